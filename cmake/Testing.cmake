@@ -1,0 +1,23 @@
+# herocity_test(NAME sources... LIBS libs... [LABELS labels...])
+# One GoogleTest executable per test folder; each test case is its own CTest entry.
+function(herocity_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE HEROCITY_SOURCE_DIR="${HEROCITY_SOURCE_DATA_DIR}")
+  herocity_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "HEROCITY_DATA_ROOT=${HEROCITY_SOURCE_DATA_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${HEROCITY_SOURCE_DATA_DIR}/tests/lsan.supp"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# herocity_bench(NAME sources... LIBS libs...)
+function(herocity_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES} ${B_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE HEROCITY_SOURCE_DIR="${HEROCITY_SOURCE_DATA_DIR}")
+  herocity_warnings(${name})
+endfunction()

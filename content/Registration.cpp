@@ -1,0 +1,7 @@
+#include "content/Registration.h"
+
+namespace content {
+
+void RegisterAll() {}
+
+}  // namespace content

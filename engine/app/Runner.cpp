@@ -1,0 +1,2 @@
+// Frame runner.
+namespace engine { int RunnerPlaceholder() { return 0; } }
