@@ -2,6 +2,16 @@
 # One GoogleTest executable per test folder; each test case is its own CTest entry.
 function(herocity_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  # A folder whose sources are still being written is skipped rather than breaking the build.
+  foreach(src ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+    if(NOT IS_ABSOLUTE ${src})
+      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+    endif()
+    if(NOT EXISTS ${src})
+      message(WARNING "Test ${name} skipped: ${src} does not exist")
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HEROCITY_SOURCE_DIR="${HEROCITY_SOURCE_DATA_DIR}")

@@ -1,7 +1,17 @@
 #include "content/Registration.h"
 
+#include "content/Scenes.h"
+
 namespace content {
 
-void RegisterAll() {}
+void RegisterAll() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // One registration function per subsystem, in the order of the frame's dependencies.
+    RegisterScenes();
+}
+
+std::string FirstScene() { return kGameScene; }
 
 }  // namespace content

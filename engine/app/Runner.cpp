@@ -1,2 +1,104 @@
-// Frame runner.
-namespace engine { int RunnerPlaceholder() { return 0; } }
+#include "engine/app/Runner.h"
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fmt/format.h>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+namespace {
+PlatformFactory g_factory;
+std::vector<std::function<std::string()>> g_summaryLines;
+std::vector<std::function<void(const RunOptions&)>> g_frameHooks;
+RunOptions g_options;
+}  // namespace
+
+void Runner::SetPlatformFactory(PlatformFactory factory) { g_factory = std::move(factory); }
+void Runner::AddSummaryLine(std::function<std::string()> line) { g_summaryLines.push_back(std::move(line)); }
+void Runner::AddFrameHook(std::function<void(const RunOptions&)> hook) { g_frameHooks.push_back(std::move(hook)); }
+const RunOptions& Runner::Options() { return g_options; }
+
+std::string Runner::FormatSummary(const RunSummary& s) {
+    std::string out = fmt::format("scene: {}\nframes: {}\nphysics steps: {}\ngame time: {:.2f} s\n", s.scene, s.frames,
+                                  s.physicsSteps, s.gameTime);
+    for (auto& line : g_summaryLines) {
+        std::string l = line();
+        if (!l.empty()) out += l + "\n";
+    }
+    return out;
+}
+
+int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSummary* summaryOut) {
+    g_options = options;
+    if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
+    Random::Seed(options.seed);
+
+    std::unique_ptr<Platform> platform;
+    if (!options.headless && g_factory) platform = g_factory(options);
+    if (!platform) platform = std::make_unique<Platform>();
+    if (!platform->Init(options)) {
+        Log::Error("The window could not be opened; running headless");
+        platform = std::make_unique<Platform>();
+        platform->Init(options);
+    }
+
+    std::string scene = options.scene.empty() ? firstScene : options.scene;
+    if (!SceneManager::Has(scene)) {
+        std::fprintf(stderr, "herocity: unknown scene '%s'\n", scene.c_str());
+        return 2;
+    }
+    World& w = World::Get();
+    SceneManager::LoadScene(scene);
+
+    auto budget = options.FrameBudget();
+    bool fixedStep = platform->Headless() && !options.wallClock;
+    auto last = std::chrono::steady_clock::now();
+    int64_t frames = 0;
+    while (!budget || frames < *budget) {
+        if (!platform->PumpEvents() || World::Get().QuitRequested()) break;
+        for (auto& h : g_frameHooks) h(options);
+        double dt = options.frameStep;
+        if (!fixedStep) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (dt <= 0) dt = 1e-4;
+        }
+        World::Get().Frame(dt);
+        platform->Present();
+        ++frames;
+    }
+    (void)w;
+
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        if (!platform->Screenshot(options.screenshot)) {
+            Log::Error("No screenshot could be written to {} (headless runs draw nothing)", options.screenshot);
+            code = 1;
+        }
+    }
+    World::Get().ApplicationQuit();
+
+    RunSummary s;
+    s.frames = Time::FrameCount();
+    s.physicsSteps = Time::FixedStepCount();
+    s.gameTime = Time::Now();
+    s.realTime = Time::RealtimeSinceStartup();
+    s.scene = SceneManager::ActiveScene().Name();
+    if (options.Bounded()) std::fputs(FormatSummary(s).c_str(), stdout);
+    if (summaryOut) *summaryOut = s;
+    World::Reset();
+    platform->Shutdown();
+    return code;
+}
+
+}  // namespace engine

@@ -3,49 +3,117 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Scalar.h"
+
 namespace engine::math {
 
 namespace {
-constexpr float kDeg2Rad = 0.017453292519943295f;
-constexpr float kRad2Deg = 57.29577951308232f;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg2RadD = kPi / 180.0;
+constexpr double kRad2DegD = 180.0 / kPi;
 
-float Wrap360(float deg) {
-    float r = std::fmod(deg, 360.f);
-    if (r < 0.f) r += 360.f;
-    if (r >= 360.f) r -= 360.f;
-    return r;
+float Wrap360(double deg) {
+    double r = std::fmod(deg, 360.0);
+    if (r < 0.0) r += 360.0;
+    float f = static_cast<float>(r);
+    if (f >= 360.f) f = 0.f;  // a value just below 360 may round up in float
+    return f;
 }
+
+Quat MakeQuat(double w, double x, double y, double z) {
+    return Quat{static_cast<float>(w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+Quat Negated(const Quat& q) { return Quat{-q.w, -q.x, -q.y, -q.z}; }
 }  // namespace
 
 Quat AngleAxis(float deg, const Vec3& axis) {
-    float len = glm::length(axis);
-    if (len < 1e-12f) return kIdentity;
-    return glm::angleAxis(deg * kDeg2Rad, axis / len);
+    double len = std::sqrt(double(axis.x) * axis.x + double(axis.y) * axis.y + double(axis.z) * axis.z);
+    if (len < 1e-12) return kIdentity;
+    double half = 0.5 * deg * kDeg2RadD;
+    double s = std::sin(half) / len;
+    return MakeQuat(std::cos(half), axis.x * s, axis.y * s, axis.z * s);
 }
 
 Quat Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, vec3::Up) * AngleAxis(xDeg, vec3::Right) * AngleAxis(zDeg, vec3::Forward);
+    // q = Ry * Rx * Rz, multiplied out in double (Z first, then X, then Y).
+    double hx = 0.5 * xDeg * kDeg2RadD, hy = 0.5 * yDeg * kDeg2RadD, hz = 0.5 * zDeg * kDeg2RadD;
+    double cx = std::cos(hx), sx = std::sin(hx);
+    double cy = std::cos(hy), sy = std::sin(hy);
+    double cz = std::cos(hz), sz = std::sin(hz);
+    return MakeQuat(cy * cx * cz + sy * sx * sz,   // w
+                    cy * sx * cz + sy * cx * sz,   // x
+                    sy * cx * cz - cy * sx * sz,   // y
+                    cy * cx * sz - sy * sx * cz);  // z
 }
 
 Quat Euler(const Vec3& deg) { return Euler(deg.x, deg.y, deg.z); }
 
 Vec3 EulerAngles(const Quat& qIn) {
-    Quat q = glm::normalize(qIn);
-    // Rotation matrix of Ry*Rx*Rz; m[col][row] in glm.
-    Mat3 m = glm::mat3_cast(q);
-    float m12 = m[2][1];  // row 1, column 2
-    float sx = std::clamp(-m12, -1.f, 1.f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::abs(sx) < 0.9999999f) {
-        y = std::atan2(m[2][0], m[2][2]);  // m02, m22
-        z = std::atan2(m[0][1], m[1][1]);  // m10, m11
+    double w = qIn.w, x = qIn.x, y = qIn.y, z = qIn.z;
+    double n = std::sqrt(w * w + x * x + y * y + z * z);
+    if (n < 1e-30) return vec3::Zero;
+    w /= n, x /= n, y /= n, z /= n;
+    // Rotation matrix M = Ry * Rx * Rz, mRC = row R, column C:
+    //   row 0: cy cz + sy sx sz, -cy sz + sy sx cz, sy cx
+    //   row 1: cx sz,            cx cz,             -sx
+    //   row 2: ...
+    double m00 = 1.0 - 2.0 * (y * y + z * z), m01 = 2.0 * (x * y - w * z), m02 = 2.0 * (x * z + w * y);
+    double m10 = 2.0 * (x * y + w * z), m11 = 1.0 - 2.0 * (x * x + z * z), m12 = 2.0 * (y * z - w * x);
+    // Pitch from atan2 (well conditioned near +-90, unlike asin).
+    double cosX = std::hypot(m10, m11);
+    double ax, az;
+    double sinX, cosXn;
+    if (cosX > 1e-6) {
+        ax = std::atan2(-m12, cosX);
+        az = std::atan2(m10, m11);
+        sinX = std::sin(ax);
+        cosXn = std::cos(ax);
     } else {
-        // Gimbal lock: put the whole turn into y.
-        z = 0.f;
-        y = std::atan2(-m[0][2], m[0][0]);  // -m20, m00
+        // Gimbal lock: the whole turn goes into y.
+        ax = m12 < 0.0 ? kPi / 2 : -kPi / 2;
+        az = 0.0;
+        sinX = m12 < 0.0 ? 1.0 : -1.0;
+        cosXn = 0.0;
     }
-    return {Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg)};
+    // Yaw fitted to the remaining rotation Ry = M * (Rx * Rz)^T, so that Euler(result) reproduces q
+    // even where x and z are ill-conditioned (near gimbal lock).
+    double sz = std::sin(az), cz = std::cos(az);
+    double ryCos = m00 * cz - m01 * sz;                          // row 0 . (Rx Rz) row 0
+    double rySin = m00 * sinX * sz + m01 * sinX * cz + m02 * cosXn;  // row 0 . (Rx Rz) row 2
+    double ay = std::atan2(rySin, ryCos);
+    return {Wrap360(ax * kRad2DegD), Wrap360(ay * kRad2DegD), Wrap360(az * kRad2DegD)};
+}
+
+Quat FromToRotation(const Vec3& fromIn, const Vec3& toIn) {
+    double fx = fromIn.x, fy = fromIn.y, fz = fromIn.z;
+    double tx = toIn.x, ty = toIn.y, tz = toIn.z;
+    double lf = std::sqrt(fx * fx + fy * fy + fz * fz);
+    double lt = std::sqrt(tx * tx + ty * ty + tz * tz);
+    if (lf < 1e-12 || lt < 1e-12) return kIdentity;
+    fx /= lf, fy /= lf, fz /= lf;
+    tx /= lt, ty /= lt, tz /= lt;
+    double cxv = fy * tz - fz * ty, cyv = fz * tx - fx * tz, czv = fx * ty - fy * tx;
+    double sinA = std::sqrt(cxv * cxv + cyv * cyv + czv * czv);
+    double cosA = fx * tx + fy * ty + fz * tz;
+    if (sinA < 1e-9) {
+        if (cosA > 0.0) return kIdentity;
+        // Opposite: 180 degrees about c x from, c the coordinate axis least aligned with from
+        // (the original engine's choice; the Z axis turns about X).
+        double ax = std::abs(fx), ay = std::abs(fy), az = std::abs(fz);
+        double c[3] = {0, 0, 0};
+        if (ax < ay) {
+            c[ax < az ? 0 : 2] = 1.0;
+        } else {
+            c[ay < az ? 1 : 2] = 1.0;
+        }
+        double px = c[1] * fz - c[2] * fy, py = c[2] * fx - c[0] * fz, pz = c[0] * fy - c[1] * fx;
+        double lp = std::sqrt(px * px + py * py + pz * pz);
+        return MakeQuat(0.0, px / lp, py / lp, pz / lp);
+    }
+    double angle = std::atan2(sinA, cosA);
+    double s = std::sin(0.5 * angle) / sinA;
+    return MakeQuat(std::cos(0.5 * angle), cxv * s, cyv * s, czv * s);
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
@@ -54,8 +122,8 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     Vec3 z = forward / len;
     Vec3 x = glm::cross(up, z);
     if (glm::length(x) < 1e-6f) {
-        // Up parallel to forward: pick any perpendicular right.
-        x = glm::cross(std::abs(z.y) < 0.9f ? vec3::Up : vec3::Forward, z);
+        // Up parallel to forward (or zero): as the original engine, the shortest turn from +Z.
+        return FromToRotation(vec3::Forward, z);
     }
     x = glm::normalize(x);
     Vec3 y = glm::cross(z, x);
@@ -63,8 +131,75 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+Quat SlerpUnclamped(const Quat& a, const Quat& bIn, float t) {
+    double d = double(a.w) * bIn.w + double(a.x) * bIn.x + double(a.y) * bIn.y + double(a.z) * bIn.z;
+    Quat b = bIn;
+    if (d < 0.0) {  // the shorter way round
+        b = Negated(bIn);
+        d = -d;
+    }
+    double wa, wb;
+    if (d > 1.0 - 1e-7) {
+        // Nearly equal: linear blend (normalised below).
+        wa = 1.0 - t;
+        wb = t;
+    } else {
+        double theta = std::acos(std::min(d, 1.0));
+        double s = std::sin(theta);
+        wa = std::sin((1.0 - t) * theta) / s;
+        wb = std::sin(t * theta) / s;
+    }
+    double w = wa * a.w + wb * b.w, x = wa * a.x + wb * b.x, y = wa * a.y + wb * b.y, z = wa * a.z + wb * b.z;
+    double n = std::sqrt(w * w + x * x + y * y + z * z);
+    if (n < 1e-30) return kIdentity;
+    return MakeQuat(w / n, x / n, y / n, z / n);
+}
+
+Quat Slerp(const Quat& a, const Quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+
+Quat Lerp(const Quat& a, const Quat& bIn, float t) {
+    t = Clamp01(t);
+    Quat b = Dot(a, bIn) < 0.f ? Negated(bIn) : bIn;
+    double w = a.w + (double(b.w) - a.w) * t, x = a.x + (double(b.x) - a.x) * t;
+    double y = a.y + (double(b.y) - a.y) * t, z = a.z + (double(b.z) - a.z) * t;
+    double n = std::sqrt(w * w + x * x + y * y + z * z);
+    if (n < 1e-30) return kIdentity;
+    return MakeQuat(w / n, x / n, y / n, z / n);
+}
+
+float Angle(const Quat& a, const Quat& b) {
+    if (a == b) return 0.f;
+    // Relative rotation r = a^-1 * b (conjugate; the scale cancels in the atan2).
+    Quat r = glm::conjugate(a) * b;
+    double v = std::sqrt(double(r.x) * r.x + double(r.y) * r.y + double(r.z) * r.z);
+    double w = std::abs(double(r.w));
+    return static_cast<float>(2.0 * std::atan2(v, w) * kRad2DegD);
+}
+
+Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
+    float angle = Angle(from, to);
+    if (angle == 0.f || maxDegrees >= angle) return to;
+    return SlerpUnclamped(from, to, maxDegrees / angle);
+}
+
 Quat Inverse(const Quat& q) { return glm::inverse(q); }
 Quat Normalize(const Quat& q) { return glm::normalize(q); }
 float Dot(const Quat& a, const Quat& b) { return glm::dot(a, b); }
+
+Vec3 Forward(const Quat& q) { return q * vec3::Forward; }
+Vec3 Right(const Quat& q) { return q * vec3::Right; }
+Vec3 Up(const Quat& q) { return q * vec3::Up; }
+
+void ToAngleAxis(const Quat& qIn, float& angleDeg, Vec3& axis) {
+    Quat q = glm::normalize(qIn);
+    double v = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z);
+    if (v < 1e-12) {
+        angleDeg = 0.f;
+        axis = vec3::Right;
+        return;
+    }
+    angleDeg = Wrap360(2.0 * std::atan2(v, double(q.w)) * kRad2DegD);
+    axis = Vec3{static_cast<float>(q.x / v), static_cast<float>(q.y / v), static_cast<float>(q.z / v)};
+}
 
 }  // namespace engine::math

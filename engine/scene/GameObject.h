@@ -1,0 +1,160 @@
+#pragma once
+// A named object in a scene: tag, layer, active flag, transform, components and children.
+#include "engine/math/Types.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+
+#include <any>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Object {
+public:
+    // A new active object at the root of the scene being built, else of the active scene.
+    static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name) { name_ = name; }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(const std::string& tag) { tag_ = tag; }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+    // Sets the layer of this object and everything below it.
+    void SetLayerRecursively(int layer);
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Runs enable or disable hooks of everything whose effective state changes, at once.
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene* GetScene() const { return scene_; }
+    // The template this object was made from ("" when none).
+    const std::string& TemplateName() const { return templateName_; }
+    bool IsTemplate() const;
+
+    // --- components ---
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    // First component of type T (or derived, or implementing interface T) on this object.
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (!c->destroyPending_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (!c->destroyPending_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth first from this object; inactive objects only when asked.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* ch : transform_.Children())
+            if (auto* t = ch->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const GameObject* g = this; g; g = g->transform_.Parent() ? &g->transform_.Parent()->gameObject() : nullptr) {
+            if (!includeInactive && !g->activeInHierarchy_) continue;
+            if (auto* t = g->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const GameObject* g = this; g; g = g->transform_.Parent() ? &g->transform_.Parent()->gameObject() : nullptr) {
+            if (!includeInactive && !g->activeInHierarchy_) continue;
+            for (T* t : g->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components_; }
+
+    // Calls the operation `name` (registered with Operations) on every component of this object.
+    // Returns whether any component had it.
+    bool SendMessage(const std::string& name, const std::any& arg = {});
+    // The same on this object and everything below it (active objects only).
+    bool BroadcastMessage(const std::string& name, const std::any& arg = {});
+    // The same on this object and its parents.
+    bool SendMessageUpwards(const std::string& name, const std::any& arg = {});
+
+    // --- scene-wide ---
+    // First active object with this name, or a hierarchy path "/root/child" (or "root/child").
+    static GameObject* Find(const std::string& nameOrPath);
+    static GameObject* FindWithTag(const std::string& tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+    std::string DebugString() const;
+
+private:
+    friend class Scene;
+    friend class World;
+    friend class Templates;
+    friend class Behaviour;
+    friend class Transform;
+    GameObject(std::string name, Scene* scene);
+    void Attach(std::unique_ptr<Component> c);
+    void RefreshActiveState(bool parentActive);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (Transform* ch : transform_.Children()) ch->gameObject().template CollectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    std::string templateName_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    Scene* scene_ = nullptr;
+    size_t sceneIndex_ = 0;  // position in the owning scene's object list
+    Transform transform_{this};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Component helpers defined once GameObject is complete.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline const std::string& Component::Name() const { return owner_->Name(); }
+template <typename T>
+T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const { return owner_->GetComponentInChildren<T>(includeInactive); }
+template <typename T>
+T* Component::GetComponentInParent(bool includeInactive) const { return owner_->GetComponentInParent<T>(includeInactive); }
+
+}  // namespace engine

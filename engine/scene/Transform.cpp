@@ -1,0 +1,250 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/math/Rotation.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <atomic>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+namespace {
+uint64_t g_version = 1;
+}
+
+void Transform::MarkDirty() {
+    dirty_ = true;
+    version_ = ++g_version;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Recompute() const {
+    if (!dirty_) return;
+    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.f), localScale_);
+    if (parent_) {
+        world_ = parent_->LocalToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
+        worldPosition_ = Vec3(world_[3]);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+    }
+    dirty_ = false;
+}
+
+uint64_t Transform::Version() const { return version_; }
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+Vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(math::Euler(deg)); }
+
+Vec3 Transform::Position() const {
+    Recompute();
+    return worldPosition_;
+}
+Quat Transform::Rotation() const {
+    Recompute();
+    return worldRotation_;
+}
+Vec3 Transform::LossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+const Mat4& Transform::LocalToWorldMatrix() const {
+    Recompute();
+    return world_;
+}
+Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+void Transform::SetPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkDirty();
+}
+void Transform::SetRotation(const Quat& q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    MarkDirty();
+}
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    MarkDirty();
+}
+Vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
+void Transform::SetEulerAngles(const Vec3& deg) { SetRotation(math::Euler(deg)); }
+
+Vec3 Transform::Forward() const { return Rotation() * vec3::Forward; }
+Vec3 Transform::Right() const { return Rotation() * vec3::Right; }
+Vec3 Transform::Up() const { return Rotation() * vec3::Up; }
+void Transform::SetForward(const Vec3& f) { SetRotation(math::LookRotation(f, vec3::Up)); }
+void Transform::SetUp(const Vec3& u) { SetRotation(math::FromToRotation(vec3::Up, u)); }
+void Transform::SetRight(const Vec3& r) { SetRotation(math::FromToRotation(vec3::Right, r)); }
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocalMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformDirection(const Vec3& d) const { return Rotation() * d; }
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
+Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(LocalToWorldMatrix() * Vec4(v, 0.f)); }
+Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(WorldToLocalMatrix() * Vec4(v, 0.f)); }
+
+void Transform::Translate(const Vec3& delta, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+void Transform::Rotate(const Vec3& eulerDeg, Space space) {
+    Quat r = math::Euler(eulerDeg);
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * Rotation());
+}
+void Transform::Rotate(const Vec3& axis, float angleDeg, Space space) {
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * math::AngleAxis(angleDeg, axis));
+    else
+        SetRotation(math::AngleAxis(angleDeg, axis) * Rotation());
+}
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float angleDeg) {
+    Quat r = math::AngleAxis(angleDeg, axis);
+    Vec3 p = Position();
+    SetPositionAndRotation(point + r * (p - point), r * Rotation());
+}
+void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
+    Vec3 d = worldPoint - Position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    SetRotation(math::LookRotation(d, worldUp));
+}
+void Transform::LookAt(const Transform& target, const Vec3& worldUp) { LookAt(target.Position(), worldUp); }
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    Vec3 wp = Position();
+    Quat wr = Rotation();
+    Vec3 ws = LossyScale();
+    Scene* oldScene = owner_->GetScene();
+    if (parent_) {
+        DetachFromParent();
+    } else if (oldScene) {
+        oldScene->RemoveRoot(owner_);
+    }
+    if (parent) {
+        parent_ = parent;
+        parent->children_.push_back(this);
+        Scene* ps = parent->gameObject().GetScene();
+        if (ps && ps != oldScene) ps->Adopt(owner_);
+    } else if (owner_->GetScene()) {
+        owner_->GetScene()->AddRoot(owner_);
+    }
+    if (worldPositionStays) {
+        if (parent_) {
+            Quat pr = parent_->Rotation();
+            localRotation_ = glm::normalize(glm::inverse(pr) * wr);
+            localPosition_ = parent_->InverseTransformPoint(wp);
+            Vec3 ps = parent_->LossyScale();
+            localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    MarkDirty();
+    owner_->RefreshActiveState(parent_ ? parent_->gameObject().ActiveInHierarchy() : true);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    const std::vector<Transform*>* sib = nullptr;
+    std::vector<Transform*> roots;
+    if (parent_) {
+        sib = &parent_->children_;
+    } else if (owner_->GetScene()) {
+        for (GameObject* g : owner_->GetScene()->RootObjects()) roots.push_back(&g->transform());
+        sib = &roots;
+    }
+    if (!sib) return 0;
+    auto it = std::find(sib->begin(), sib->end(), this);
+    return it == sib->end() ? 0 : static_cast<int>(it - sib->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject().Name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+std::string Transform::Path() const {
+    std::string p = owner_->Name();
+    for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject().Name() + "/" + p;
+    return p;
+}
+
+}  // namespace engine

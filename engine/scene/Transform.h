@@ -1,0 +1,112 @@
+#pragma once
+// Position, rotation and scale of a game object in its parent's space, and the hierarchy.
+// World values are cached and recomputed when the object or one of its parents moves.
+#include "engine/math/Types.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { World, Self };
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    // --- local ---
+    const Vec3& LocalPosition() const { return localPosition_; }
+    const Quat& LocalRotation() const { return localRotation_; }
+    const Vec3& LocalScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
+    Vec3 LocalEulerAngles() const;  // degrees in [0, 360)
+    void SetLocalEulerAngles(const Vec3& deg);
+    void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
+
+    // --- world ---
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& p);
+    void SetRotation(const Quat& q);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    Vec3 EulerAngles() const;
+    void SetEulerAngles(const Vec3& deg);
+
+    Vec3 Forward() const;
+    Vec3 Right() const;
+    Vec3 Up() const;
+    void SetForward(const Vec3& f);
+    void SetUp(const Vec3& u);
+    void SetRight(const Vec3& r);
+
+    const Mat4& LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    // Directions ignore scale; vectors include it.
+    Vec3 TransformDirection(const Vec3& d) const;
+    Vec3 InverseTransformDirection(const Vec3& d) const;
+    Vec3 TransformVector(const Vec3& v) const;
+    Vec3 InverseTransformVector(const Vec3& v) const;
+
+    void Translate(const Vec3& delta, Space space = Space::Self);
+    void Rotate(const Vec3& eulerDeg, Space space = Space::Self);
+    void Rotate(const Vec3& axis, float angleDeg, Space space = Space::Self);
+    void RotateAround(const Vec3& point, const Vec3& axis, float angleDeg);
+    void LookAt(const Vec3& worldPoint, const Vec3& worldUp = Vec3{0.f, 1.f, 0.f});
+    void LookAt(const Transform& target, const Vec3& worldUp = Vec3{0.f, 1.f, 0.f});
+
+    // --- hierarchy ---
+    Transform* Parent() const { return parent_; }
+    // Keeps the world pose by default; false keeps the local values (UI boxes are parented so).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    Transform& Root();
+    // A direct or deeper child by name or by a path "a/b/c"; includes inactive children.
+    Transform* Find(std::string_view path) const;
+    // True when this is `ancestor` or lies anywhere below it.
+    bool IsChildOf(const Transform& ancestor) const;
+    // Hierarchy path from the root: "root/child/grandchild".
+    std::string Path() const;
+
+    // Bumped on every change of this transform or its parents' (for renderers and physics).
+    uint64_t Version() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+    void Recompute() const;
+    void DetachFromParent();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+
+    mutable bool dirty_ = true;
+    mutable Mat4 world_{1.f};
+    mutable Vec3 worldPosition_{0.f};
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,791 @@
+#include "engine/scene/World.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+#include <exception>
+#include <typeinfo>
+
+namespace engine {
+
+struct World::Clock {
+    double deltaTime = 0;
+    double unscaledDeltaTime = 0;
+    double fixedDeltaTime = 0.02;
+    double timeScale = 1;
+    double time = 0;
+    double fixedTime = 0;
+    double levelLoadTime = 0;
+    double realtime = 0;
+    double maximumDeltaTime = 1.0 / 3.0;
+    int64_t frameCount = 0;
+    int64_t fixedStepCount = 0;
+    bool inFixed = false;
+};
+
+namespace detail {
+struct RoutineEntry {
+    uint64_t id = 0;
+    Behaviour* owner = nullptr;
+    std::shared_ptr<detail::Life> ownerLife;
+    Routine::Handle root;
+    std::coroutine_handle<> current;
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+    std::function<bool()> pred;
+    int64_t setFrame = 0;
+    int64_t setFixed = 0;
+    bool running = false;
+    bool stop = false;
+    bool done = false;
+};
+}  // namespace detail
+
+namespace {
+struct InvokeEntry {
+    const Behaviour* owner;
+    std::shared_ptr<detail::Life> life;
+    std::string name;
+    double due;
+    double repeat;
+    std::function<void()> fn;
+    bool cancelled = false;
+};
+
+struct PendingDestroy {
+    Object* target;
+    std::shared_ptr<detail::Life> life;
+    bool isObject;
+    double due;
+};
+
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+template <typename F>
+void Guard(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("Exception in {}.{} on '{}': {}", typeid(*c).name(), hook, c->gameObject().Name(), e.what());
+    } catch (...) {
+        Log::Error("Exception in {}.{} on '{}'", typeid(*c).name(), hook, c->gameObject().Name());
+    }
+}
+}  // namespace
+
+struct World::Impl {
+    Clock clock;
+    std::unique_ptr<Scene> active = std::make_unique<Scene>("", Scene::Kind::Regular);
+    std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent);
+    std::unique_ptr<Scene> templates = std::make_unique<Scene>("Templates", Scene::Kind::TemplateStore);
+    Scene* building = nullptr;
+
+    // Behaviours sorted by (execution order, creation); null slots are compacted between phases.
+    std::vector<Component*> behaviours;
+    std::vector<Component*> newBehaviours;
+    bool behavioursDirty = false;
+    uint64_t nextCreation = 1;
+
+    std::vector<Weak<Component>> pendingAwake;
+    std::vector<Weak<Component>> pendingStart;
+
+    std::vector<std::unique_ptr<detail::RoutineEntry>> routines;
+    uint64_t nextRoutineId = 1;
+    std::vector<InvokeEntry> invokes;
+    std::vector<PendingDestroy> destroys;
+    std::vector<std::function<void()>> frameEnd;
+};
+
+namespace {
+std::unique_ptr<World>& Instance() {
+    static std::unique_ptr<World> w;
+    return w;
+}
+}  // namespace
+
+World::World() : impl_(std::make_unique<Impl>()) {}
+
+World::~World() {
+    for (auto& e : impl_->routines)
+        if (e->root) e->root.destroy();
+    impl_->routines.clear();
+}
+
+World& World::Get() {
+    auto& w = Instance();
+    if (!w) w.reset(new World());
+    return *w;
+}
+
+void World::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
+void World::Reset() {
+    auto& w = Instance();
+    if (w) {
+        World& self = *w;
+        for (auto& h : ResetHooks()) h();
+        for (Scene* s : {self.impl_->active.get(), self.impl_->persistent.get()}) {
+            for (auto& e : self.systems_) e.system->OnSceneUnloading(*s);
+            auto roots = s->RootObjects();
+            for (GameObject* r : roots) self.DestroyNow(r);
+        }
+        Templates::ClearPrototypes();
+        self.systems_.clear();
+        w.reset();
+    }
+    SceneManager::ClearListeners();
+    w.reset(new World());
+}
+
+World::Clock& World::clock() { return impl_->clock; }
+
+Scene& World::ActiveScene() { return *impl_->active; }
+Scene& World::PersistentScene() { return *impl_->persistent; }
+Scene& World::TemplateStore() { return *impl_->templates; }
+Scene& World::TargetScene() { return impl_->building ? *impl_->building : *impl_->active; }
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    GameObject* root = &go->transform().Root().gameObject();
+    if (root != go) Log::Warning("DontDestroyOnLoad only works for root objects; keeping the root of {}", go->Name());
+    if (root->GetScene() == impl_->templates.get()) return;
+    impl_->persistent->Adopt(root);
+}
+
+// ---------------------------------------------------------------- systems
+
+void World::InsertSystem(std::type_index type, std::unique_ptr<System> s) {
+    int order = s->Order();
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
+                               [](int o, const SystemEntry& e) { return o < e.system->Order(); });
+    systems_.insert(it, SystemEntry{type, std::move(s)});
+}
+
+// ---------------------------------------------------------------- components and hooks
+
+void World::RegisterComponent(Component* c) {
+    Scene* s = c->gameObject().GetScene();
+    if (!s || !s->RunsHooks()) return;
+    c->creation_ = impl_->nextCreation++;
+    if (c->isBehaviour_) {
+        c->regList_ = 2;
+        c->regIndex_ = impl_->newBehaviours.size();
+        impl_->newBehaviours.push_back(c);
+    }
+    if (buildDepth_ > 0) {
+        impl_->pendingAwake.emplace_back(c);
+        return;
+    }
+    OnComponentActiveChanged(c);
+}
+
+void World::OnComponentActiveChanged(Component* c) {
+    GameObject& go = c->gameObject();
+    Scene* s = go.GetScene();
+    if (!s || !s->RunsHooks() || c->creation_ == 0) return;
+    if (buildDepth_ > 0 && !c->awoken_) return;  // the build's end runs the hooks
+    if (!go.ActiveInHierarchy() && c->isBehaviour_) StopRoutines(static_cast<Behaviour*>(c));
+    bool should = c->IsActiveAndEnabled();
+    if (should && !c->enabledNotified_) {
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard(c, "Awake", [&] { c->Awake(); });
+            if (!c->IsActiveAndEnabled() || c->enabledNotified_) return;
+        }
+        c->enabledNotified_ = true;
+        Guard(c, "OnEnable", [&] { c->OnEnable(); });
+        if (c->isBehaviour_ && !c->started_) impl_->pendingStart.emplace_back(c);
+    } else if (!should && c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+    } else if (!should && !c->awoken_ && go.ActiveInHierarchy() && !c->destroyPending_) {
+        // A disabled behaviour on an active object is still created.
+        c->awoken_ = true;
+        Guard(c, "Awake", [&] { c->Awake(); });
+    }
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    if (buildDepth_ <= 0) return;
+    if (--buildDepth_ > 0) return;
+    std::vector<Weak<Component>> list;
+    list.swap(impl_->pendingAwake);
+    for (auto& w : list) {
+        Component* c = w.Get();
+        if (!c || c->awoken_ || c->destroyPending_ || !c->gameObject().ActiveInHierarchy()) continue;
+        c->awoken_ = true;
+        Guard(c, "Awake", [&] { c->Awake(); });
+    }
+    for (auto& w : list) {
+        Component* c = w.Get();
+        if (!c || c->enabledNotified_ || !c->IsActiveAndEnabled()) continue;
+        c->enabledNotified_ = true;
+        Guard(c, "OnEnable", [&] { c->OnEnable(); });
+        if (c->isBehaviour_ && !c->started_) impl_->pendingStart.emplace_back(c);
+    }
+}
+
+void World::RunStarts() {
+    while (!impl_->pendingStart.empty()) {
+        std::vector<Weak<Component>> list;
+        list.swap(impl_->pendingStart);
+        for (auto& w : list) {
+            Component* c = w.Get();
+            if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
+            c->started_ = true;
+            Guard(c, "Start", [&] { c->Start(); });
+        }
+    }
+}
+
+namespace {
+bool BehaviourLess(const Component* a, const Component* b) {
+    if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+    return a->CreationIndex() < b->CreationIndex();
+}
+}  // namespace
+
+// Merges new behaviours and drops destroyed ones; only between phases, never while iterating.
+static void SyncBehaviours(World::Impl& im) {
+    bool changed = false;
+    if (im.behavioursDirty) {
+        std::erase(im.behaviours, nullptr);
+        im.behavioursDirty = false;
+        changed = true;
+    }
+    if (!im.newBehaviours.empty()) {
+        std::erase(im.newBehaviours, nullptr);
+        std::sort(im.newBehaviours.begin(), im.newBehaviours.end(), BehaviourLess);
+        size_t mid = im.behaviours.size();
+        im.behaviours.insert(im.behaviours.end(), im.newBehaviours.begin(), im.newBehaviours.end());
+        std::inplace_merge(im.behaviours.begin(), im.behaviours.begin() + static_cast<long>(mid), im.behaviours.end(),
+                           BehaviourLess);
+        im.newBehaviours.clear();
+        changed = true;
+    }
+    if (changed)
+        for (size_t i = 0; i < im.behaviours.size(); ++i) World::SetRegistrySlot(im.behaviours[i], 1, i);
+}
+
+template <typename F>
+static void ForBehaviours(World::Impl& im, const char* hook, F&& call) {
+    SyncBehaviours(im);
+    size_t n = im.behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = im.behaviours[i];
+        if (!c || !c->Started() || !c->IsActiveAndEnabled()) continue;
+        Guard(c, hook, [&] { call(c); });
+    }
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Frame(double realDt) {
+    Impl& im = *impl_;
+    Clock& k = im.clock;
+    inFrame_ = true;
+    if (realDt < 0) realDt = 0;
+    k.unscaledDeltaTime = realDt;
+    k.realtime += realDt;
+    double scaled = std::min(realDt, k.maximumDeltaTime) * k.timeScale;
+    k.deltaTime = scaled;
+    k.time += scaled;
+
+    SyncBehaviours(im);
+    RunStarts();
+
+    // Physics steps catch up with game time; none while the time scale is 0.
+    const double eps = 1e-9;
+    while (k.fixedTime + k.fixedDeltaTime <= k.time + eps) FixedStep();
+    k.deltaTime = scaled;
+
+    RunStarts();
+    ForBehaviours(im, "Update", [](Component* c) { c->Update(); });
+    ResumeRoutines(WaitKind::NextFrame);
+    RunInvokes();
+    SceneManager::AdvanceAsyncLoads();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnUpdate(scaled);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate(scaled);
+    ForBehaviours(im, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnRender();
+    ResumeRoutines(WaitKind::EndOfFrame);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
+    ProcessDestroys();
+    RunDelayedFrameEnd();
+    ++k.frameCount;
+    inFrame_ = false;
+}
+
+void World::FixedStep() {
+    Impl& im = *impl_;
+    Clock& k = im.clock;
+    k.fixedTime += k.fixedDeltaTime;
+    k.inFixed = true;
+    k.deltaTime = k.fixedDeltaTime;
+    RunStarts();
+    ForBehaviours(im, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(k.fixedDeltaTime);
+    ResumeRoutines(WaitKind::NextFixedStep);
+    ++k.fixedStepCount;
+    k.inFixed = false;
+}
+
+void World::ScheduleAtFrameEnd(std::function<void()> fn) { impl_->frameEnd.push_back(std::move(fn)); }
+
+void World::RunDelayedFrameEnd() {
+    while (!impl_->frameEnd.empty()) {
+        auto list = std::move(impl_->frameEnd);
+        impl_->frameEnd.clear();
+        for (auto& f : list) f();
+    }
+}
+
+// ---------------------------------------------------------------- scene loading
+
+void World::LoadSceneNow(const std::string& name, const std::function<void(Scene&)>& builder) {
+    Impl& im = *impl_;
+    Scene& old = *im.active;
+    for (auto& e : systems_) e.system->OnSceneUnloading(old);
+    SceneManager::NotifyUnloaded(old);
+    auto roots = old.RootObjects();
+    for (GameObject* r : roots) DestroyNow(r);
+    im.active = std::make_unique<Scene>(name, Scene::Kind::Regular);
+    im.building = im.active.get();
+    BeginBuild();
+    try {
+        builder(*im.active);
+    } catch (const std::exception& e) {
+        Log::Error("Building scene {} failed: {}", name, e.what());
+    }
+    im.building = nullptr;
+    EndBuild();
+    im.clock.levelLoadTime = im.clock.time;
+    SceneManager::NotifyLoaded(*im.active);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(GameObject* go, double delay) {
+    if (!go || !go->Alive()) return;
+    if (go->IsTemplate()) {
+        Log::Error("Destroying a template's prototype is not allowed: {}", go->Name());
+        return;
+    }
+    if (delay > 0) {
+        impl_->destroys.push_back({go, go->LifeToken(), true, impl_->clock.time + delay});
+        return;
+    }
+    if (go->destroyPending_) return;
+    go->destroyPending_ = true;
+    if (go->transform().Parent()) go->transform().SetParent(nullptr, true);
+    impl_->destroys.push_back({go, go->LifeToken(), true, -1});
+    if (!inFrame_) ProcessDestroys();
+}
+
+void World::Destroy(Component* c, double delay) {
+    if (!c || !c->Alive()) return;
+    if (delay > 0) {
+        impl_->destroys.push_back({c, c->LifeToken(), false, impl_->clock.time + delay});
+        return;
+    }
+    if (c->destroyPending_) return;
+    impl_->destroys.push_back({c, c->LifeToken(), false, -1});
+    if (!inFrame_) ProcessDestroys();
+}
+
+void World::DestroyImmediate(GameObject* go) {
+    if (go && go->Alive()) DestroyNow(go);
+}
+
+void World::DestroyImmediate(Component* c) {
+    if (c && c->Alive()) DestroyComponentNow(c);
+}
+
+void World::ProcessDestroys() {
+    Impl& im = *impl_;
+    double now = im.clock.time;
+    // Delayed ones that are due become immediate requests.
+    for (size_t i = 0; i < im.destroys.size(); ++i) {
+        auto& d = im.destroys[i];
+        if (d.due >= 0 && d.due <= now + 1e-9 && d.life->alive) {
+            d.due = -2;  // handled below
+            if (d.isObject) {
+                auto* go = static_cast<GameObject*>(d.target);
+                if (!go->destroyPending_) {
+                    go->destroyPending_ = true;
+                    if (go->transform().Parent()) go->transform().SetParent(nullptr, true);
+                }
+            }
+        }
+    }
+    std::vector<PendingDestroy> now_list, later;
+    for (auto& d : im.destroys) {
+        if (!d.life->alive) continue;
+        if (d.due == -1 || d.due == -2)
+            now_list.push_back(d);
+        else
+            later.push_back(d);
+    }
+    im.destroys = std::move(later);
+    for (auto& d : now_list) {
+        if (!d.life->alive) continue;
+        if (d.isObject)
+            DestroyNow(static_cast<GameObject*>(d.target));
+        else
+            DestroyComponentNow(static_cast<Component*>(d.target));
+    }
+}
+
+namespace {
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform().Children()) CollectSubtree(&c->gameObject(), out);
+}
+}  // namespace
+
+void World::DestroyNow(GameObject* go) {
+    std::vector<GameObject*> all;
+    CollectSubtree(go, all);
+    std::vector<std::shared_ptr<detail::Life>> lives;
+    for (GameObject* g : all) {
+        g->destroyPending_ = true;
+        lives.push_back(g->LifeToken());
+    }
+    for (GameObject* g : all) {
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            c->destroyPending_ = true;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                Guard(c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            if (c->isBehaviour_) {
+                StopRoutines(static_cast<Behaviour*>(c));
+                CancelInvoke(static_cast<Behaviour*>(c), nullptr);
+            }
+        }
+    }
+    for (GameObject* g : all)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    // Unregister and free, children first.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        GameObject* g = *it;
+        for (auto& c : g->components_) {
+            c->MarkDead();
+            if (c->isBehaviour_) Unregister(c.get());
+        }
+        g->transform().DetachFromParent();
+        for (Transform* ch : std::vector<Transform*>(g->transform().Children())) ch->parent_ = nullptr;
+        g->transform().children_.clear();
+        Scene* s = g->GetScene();
+        std::unique_ptr<GameObject> owned = s ? s->Remove(g) : nullptr;
+        owned.reset();
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c->Alive()) return;
+    GameObject& g = c->gameObject();
+    c->destroyPending_ = true;
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+    }
+    if (c->isBehaviour_) {
+        StopRoutines(static_cast<Behaviour*>(c));
+        CancelInvoke(static_cast<Behaviour*>(c), nullptr);
+    }
+    if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    c->MarkDead();
+    if (c->isBehaviour_) Unregister(c);
+    auto& v = g.components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
+}
+
+void World::SetRegistrySlot(Component* c, int list, size_t index) {
+    c->regList_ = list;
+    c->regIndex_ = index;
+}
+
+void World::Unregister(Component* c) {
+    if (c->regList_ == 1 && c->regIndex_ < impl_->behaviours.size() && impl_->behaviours[c->regIndex_] == c) {
+        impl_->behaviours[c->regIndex_] = nullptr;
+        impl_->behavioursDirty = true;
+    } else if (c->regList_ == 2 && c->regIndex_ < impl_->newBehaviours.size() &&
+               impl_->newBehaviours[c->regIndex_] == c) {
+        impl_->newBehaviours[c->regIndex_] = nullptr;
+    }
+    c->regList_ = 0;
+}
+
+// ---------------------------------------------------------------- queries
+
+void World::ForEachObject(const std::function<void(GameObject*)>& fn) {
+    for (Scene* s : {impl_->active.get(), impl_->persistent.get()}) {
+        size_t n = s->objects_.size();
+        for (size_t i = 0; i < n && i < s->objects_.size(); ++i) {
+            GameObject* g = s->objects_[i].get();
+            if (!g->destroyPending_) fn(g);
+        }
+    }
+}
+
+void World::ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& fn) {
+    for (Scene* s : {impl_->active.get(), impl_->persistent.get()}) {
+        for (size_t i = 0; i < s->objects_.size(); ++i) {
+            GameObject* g = s->objects_[i].get();
+            if (g->destroyPending_ || (!includeInactive && !g->ActiveInHierarchy())) continue;
+            for (auto& c : g->components_)
+                if (!c->destroyPending_ && !fn(c.get())) return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- application notifications
+
+void World::ApplicationPause(bool paused) {
+    ForBehaviours(*impl_, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+}
+void World::ApplicationFocus(bool focused) {
+    ForBehaviours(*impl_, "OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
+}
+void World::ApplicationQuit() {
+    ForBehaviours(*impl_, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::StartRoutine(Behaviour* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    if (!owner || !owner->gameObject().ActiveInHierarchy()) {
+        Log::Warning("A routine cannot start because the object '{}' is inactive",
+                     owner ? owner->gameObject().Name() : std::string("?"));
+        return {};
+    }
+    auto e = std::make_unique<detail::RoutineEntry>();
+    detail::RoutineEntry* raw = e.get();
+    raw->id = impl_->nextRoutineId++;
+    raw->owner = owner;
+    raw->ownerLife = owner->LifeToken();
+    raw->root = routine.Release();
+    raw->root.promise().entry = raw;
+    raw->current = raw->root;
+    impl_->routines.push_back(std::move(e));
+    RoutineId id{raw->id};
+    raw->running = true;
+    raw->current.resume();
+    raw->running = false;
+    if (raw->done || raw->stop) {
+        raw->root.destroy();
+        raw->root = {};
+        raw->done = true;
+    }
+    return id;
+}
+
+void World::StopRoutine(RoutineId id) {
+    for (auto& e : impl_->routines)
+        if (e->id == id.value && !e->done) {
+            e->stop = true;
+            if (!e->running && e->root) {
+                e->root.destroy();
+                e->root = {};
+                e->done = true;
+            }
+        }
+}
+
+void World::StopRoutines(Behaviour* owner) {
+    for (auto& e : impl_->routines)
+        if (e->owner == owner && !e->done && e->ownerLife && e->ownerLife == owner->LifeToken()) {
+            e->stop = true;
+            if (!e->running && e->root) {
+                e->root.destroy();
+                e->root = {};
+                e->done = true;
+            }
+        }
+}
+
+bool World::RoutineRunning(RoutineId id) const {
+    for (auto& e : impl_->routines)
+        if (e->id == id.value) return !e->done && !e->stop;
+    return false;
+}
+
+void World::ResumeRoutines(WaitKind phase) {
+    Impl& im = *impl_;
+    Clock& k = im.clock;
+    size_t n = im.routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        detail::RoutineEntry* e = im.routines[i].get();
+        if (e->done || e->stop || !e->root) continue;
+        if (!e->ownerLife->alive) {
+            e->root.destroy();
+            e->root = {};
+            e->done = true;
+            continue;
+        }
+        bool go = false;
+        switch (phase) {
+            case WaitKind::NextFrame:
+                if (k.frameCount <= e->setFrame && e->kind != WaitKind::None) break;
+                if (e->kind == WaitKind::NextFrame)
+                    go = true;
+                else if (e->kind == WaitKind::GameSeconds)
+                    go = k.time + 1e-9 >= e->until;
+                else if (e->kind == WaitKind::RealSeconds)
+                    go = k.realtime + 1e-9 >= e->until;
+                else if (e->kind == WaitKind::Until) {
+                    try {
+                        go = e->pred && e->pred();
+                    } catch (...) {
+                        go = true;
+                    }
+                }
+                break;
+            case WaitKind::NextFixedStep:
+                go = e->kind == WaitKind::NextFixedStep && k.fixedStepCount >= e->setFixed;
+                break;
+            case WaitKind::EndOfFrame:
+                go = e->kind == WaitKind::EndOfFrame;
+                break;
+            default:
+                break;
+        }
+        if (!go) continue;
+        e->kind = WaitKind::None;
+        e->running = true;
+        e->current.resume();
+        e->running = false;
+        if (e->done || e->stop) {
+            if (e->root) e->root.destroy();
+            e->root = {};
+            e->done = true;
+        }
+    }
+    std::erase_if(im.routines, [](const auto& e) { return e->done && !e->running; });
+}
+
+void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
+    RoutineEntry* e = h.promise().entry;
+    if (!e) return;
+    auto& k = World::Get().clock();
+    e->kind = kind;
+    e->pred = std::move(pred);
+    // Between frames, the wait belongs to the frame that just ended.
+    e->setFrame = World::Get().InFrame() ? k.frameCount : k.frameCount - 1;
+    e->setFixed = k.fixedStepCount;
+    if (kind == WaitKind::GameSeconds) e->until = (k.inFixed ? k.fixedTime : k.time) + seconds;
+    if (kind == WaitKind::RealSeconds) e->until = k.realtime + seconds;
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    auto& p = h_.promise();
+    p.entry = parent.promise().entry;
+    p.continuation = parent;
+    if (p.entry) p.entry->current = h_;
+    return h_;
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        if (p.entry) p.entry->current = p.continuation;
+        return p.continuation;
+    }
+    if (p.entry) p.entry->done = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("Exception in a routine: {}", e.what());
+    } catch (...) {
+        Log::Error("Exception in a routine");
+    }
+    // The whole routine ends, not only the failing part.
+    continuation = {};
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::AddInvoke(Behaviour* owner, const std::string& name, double delay, std::function<void()> fn, double repeat) {
+    if (!owner) return;
+    impl_->invokes.push_back({owner, owner->LifeToken(), name, impl_->clock.time + std::max(0.0, delay), repeat,
+                              std::move(fn)});
+}
+
+void World::CancelInvoke(Behaviour* owner, const std::string* name) {
+    for (auto& e : impl_->invokes)
+        if (e.owner == owner && (!name || e.name == *name)) e.cancelled = true;
+}
+
+bool World::IsInvoking(const Behaviour* owner, const std::string& name) const {
+    for (auto& e : impl_->invokes)
+        if (e.owner == owner && e.name == name && !e.cancelled && e.life->alive) return true;
+    return false;
+}
+
+void World::RunInvokes() {
+    Impl& im = *impl_;
+    double now = im.clock.time;
+    size_t n = im.invokes.size();
+    for (size_t i = 0; i < n; ++i) {
+        InvokeEntry& e = im.invokes[i];
+        if (e.cancelled || !e.life->alive || now + 1e-9 < e.due) continue;
+        std::function<void()> fn = e.fn;
+        if (e.repeat > 0)
+            e.due += e.repeat;
+        else
+            e.cancelled = true;
+        try {
+            fn();
+        } catch (const std::exception& ex) {
+            Log::Error("Exception in delayed call: {}", ex.what());
+        }
+    }
+    std::erase_if(im.invokes, [](const InvokeEntry& e) { return e.cancelled || !e.life->alive; });
+}
+
+// ---------------------------------------------------------------- Time
+
+double Time::DeltaTime() { return World::Get().clock().deltaTime; }
+double Time::UnscaledDeltaTime() { return World::Get().clock().unscaledDeltaTime; }
+double Time::FixedDeltaTime() { return World::Get().clock().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(double dt) {
+    if (dt > 0) World::Get().clock().fixedDeltaTime = dt;
+}
+double Time::TimeScale() { return World::Get().clock().timeScale; }
+void Time::SetTimeScale(double s) { World::Get().clock().timeScale = s < 0 ? 0 : s; }
+double Time::Now() {
+    auto& k = World::Get().clock();
+    return k.inFixed ? k.fixedTime : k.time;
+}
+double Time::FixedTime() { return World::Get().clock().fixedTime; }
+double Time::TimeSinceLevelLoad() { return Now() - World::Get().clock().levelLoadTime; }
+double Time::RealtimeSinceStartup() { return World::Get().clock().realtime; }
+double Time::UnscaledTime() { return World::Get().clock().realtime; }
+int64_t Time::FrameCount() { return World::Get().clock().frameCount; }
+int64_t Time::FixedStepCount() { return World::Get().clock().fixedStepCount; }
+bool Time::InFixedStep() { return World::Get().clock().inFixed; }
+double Time::MaximumDeltaTime() { return World::Get().clock().maximumDeltaTime; }
+void Time::SetMaximumDeltaTime(double dt) {
+    if (dt > 0) World::Get().clock().maximumDeltaTime = dt;
+}
+
+}  // namespace engine

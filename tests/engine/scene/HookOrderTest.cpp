@@ -1,0 +1,174 @@
+// The exact order of hooks across a load, frames, activation changes, disabling, destruction and
+// a paused clock.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string tag, bool logFrames = true) : tag_(std::move(tag)), frames_(logFrames) {}
+    void Awake() override { g_log.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { g_log.push_back(tag_ + ".OnEnable"); }
+    void Start() override { g_log.push_back(tag_ + ".Start"); }
+    void FixedUpdate() override {
+        if (frames_) g_log.push_back(tag_ + ".FixedUpdate");
+    }
+    void Update() override {
+        if (frames_) g_log.push_back(tag_ + ".Update");
+    }
+    void LateUpdate() override {
+        if (frames_) g_log.push_back(tag_ + ".LateUpdate");
+    }
+    void OnDisable() override { g_log.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag_ + ".OnDestroy"); }
+
+private:
+    std::string tag_;
+    bool frames_;
+};
+
+class Early : public Recorder {
+public:
+    Early() : Recorder("E") { SetExecutionOrder(-10); }
+};
+
+class Clocked : public Behaviour {
+public:
+    void Start() override {
+        StartRoutine(GameWait());
+        StartRoutine(RealWait());
+    }
+    Routine GameWait() {
+        co_await WaitSeconds(0.05);
+        g_log.push_back("game-wait-done");
+    }
+    Routine RealWait() {
+        co_await WaitRealSeconds(0.05);
+        g_log.push_back("real-wait-done");
+    }
+};
+
+class SceneFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        g_log.clear();
+    }
+    void TearDown() override { World::Reset(); }
+};
+
+std::vector<std::string> Take() {
+    auto v = g_log;
+    g_log.clear();
+    return v;
+}
+}  // namespace
+
+TEST_F(SceneFixture, HookSequenceAcrossLoadFramesToggleDestroyAndPause) {
+    SceneManager::Register("HookScene", [](Scene&) {
+        GameObject* a = GameObject::Create("A");
+        a->AddComponent<Recorder>("A");
+        GameObject* b = GameObject::Create("B");
+        b->AddComponent<Recorder>("B");
+        b->AddComponent<Early>();
+        auto* disabled = b->AddComponent<Recorder>("D");
+        disabled->SetEnabled(false);
+    });
+    SceneManager::LoadScene("HookScene");
+    // All creation hooks, then all enable hooks; a disabled behaviour is created but not enabled.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Awake", "B.Awake", "E.Awake", "D.Awake", "A.OnEnable", "B.OnEnable",
+                                                "E.OnEnable"}));
+
+    // A frame of 0.02 s: starts, one physics step, update, late update. Lower execution order first.
+    World::Get().Frame(0.02);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"A.Start", "B.Start", "E.Start", "E.FixedUpdate", "A.FixedUpdate",
+                                                "B.FixedUpdate", "E.Update", "A.Update", "B.Update", "E.LateUpdate",
+                                                "A.LateUpdate", "B.LateUpdate"}));
+
+    // A frame of 0.01 s has no physics step; the next one catches up.
+    World::Get().Frame(0.01);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"E.Update", "A.Update", "B.Update", "E.LateUpdate", "A.LateUpdate",
+                                                "B.LateUpdate"}));
+    World::Get().Frame(0.01);
+    EXPECT_EQ(Take().front(), "E.FixedUpdate");
+    EXPECT_EQ(Time::FixedStepCount(), 2);
+
+    // Deactivating B runs its disable hooks at once; reactivating runs enable hooks, no second start.
+    GameObject* b = GameObject::Find("B");
+    ASSERT_NE(b, nullptr);
+    b->SetActive(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"B.OnDisable", "E.OnDisable"}));
+    EXPECT_EQ(GameObject::Find("B"), nullptr);
+    b->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"B.OnEnable", "E.OnEnable"}));
+
+    // Enabling the disabled behaviour enables and then starts it before its first update.
+    b->GetComponents<Recorder>()[2]->SetEnabled(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"D.OnEnable"}));
+    World::Get().Frame(0.0);
+    auto frame = Take();
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame.front(), "D.Start");
+
+    // Destroy is deferred to the end of the frame; the object leaves the hierarchy at once.
+    GameObject* a = GameObject::Find("A");
+    Weak<GameObject> weakA = a;
+    World::Get().Frame(0.0);
+    Take();
+    struct Destroyer : Behaviour {
+        Weak<GameObject> victim;
+        void Update() override {
+            if (victim) Destroy(victim.Get());
+        }
+    };
+    GameObject* killer = GameObject::Create("K");
+    killer->AddComponent<Destroyer>()->victim = weakA;
+    World::Get().Frame(0.0);
+    auto d = Take();
+    EXPECT_TRUE(weakA.Get() == nullptr);
+    // A still got its late update in the frame it was destroyed in, then disable and destroy hooks.
+    auto pos = [&](const std::string& s) { return std::find(d.begin(), d.end(), s) - d.begin(); };
+    EXPECT_LT(pos("A.LateUpdate"), pos("A.OnDisable"));
+    EXPECT_LT(pos("A.OnDisable"), pos("A.OnDestroy"));
+    EXPECT_EQ(d.back(), "A.OnDestroy");
+}
+
+TEST_F(SceneFixture, TimeScaleZeroStopsStepsAndGameWaitsButNotFramesOrRealWaits) {
+    GameObject* g = GameObject::Create("clock");
+    g->AddComponent<Clocked>();
+    World::Get().Frame(0.02);  // starts the routines
+    int64_t steps = Time::FixedStepCount();
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 10; ++i) World::Get().Frame(0.02);
+    EXPECT_EQ(Time::FixedStepCount(), steps);
+    EXPECT_EQ(Time::FrameCount(), 11);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"real-wait-done"}));
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 3; ++i) World::Get().Frame(0.02);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"real-wait-done", "game-wait-done"}));
+    EXPECT_EQ(Time::FixedStepCount(), steps + 3);
+}
+
+TEST_F(SceneFixture, ExceptionInHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    GameObject::Create("t")->AddComponent<Thrower>();
+    GameObject::Create("r")->AddComponent<Recorder>("R");
+    Take();
+    World::Get().Frame(0.0);
+    auto log = Take();
+    EXPECT_NE(std::find(log.begin(), log.end(), "R.Update"), log.end());
+}

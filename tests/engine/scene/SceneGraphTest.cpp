@@ -1,0 +1,152 @@
+// Hierarchy, transforms, component queries, weak handles, templates and scene loads.
+#include "engine/math/Rotation.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Operations.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+struct IThing {
+    virtual ~IThing() = default;
+    virtual int Value() const = 0;
+};
+struct Base : Behaviour {};
+struct Derived : Base, IThing {
+    int Value() const override { return 7; }
+    int hits = 0;
+    void Hit() { ++hits; }
+    void Add(int n) { hits += n; }
+};
+
+class Graph : public ::testing::Test {
+protected:
+    void SetUp() override { World::Reset(); }
+    void TearDown() override { World::Reset(); }
+};
+
+void ExpectNear(const Vec3& a, const Vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST_F(Graph, ParentingKeepsOrDropsWorldPose) {
+    GameObject* p = GameObject::Create("P");
+    p->transform().SetPosition({10, 0, 0});
+    p->transform().SetRotation(math::Euler(0, 90, 0));
+    GameObject* c = GameObject::Create("C");
+    c->transform().SetPosition({10, 0, 5});
+    c->transform().SetParent(&p->transform(), true);
+    ExpectNear(c->transform().Position(), {10, 0, 5});
+    // Yaw +90 turns forward to right: a point 5 ahead of the parent's old forward is now 5 "behind" its right.
+    ExpectNear(c->transform().LocalPosition(), {-5, 0, 0});
+    ExpectNear(p->transform().Forward(), {1, 0, 0});
+
+    GameObject* k = GameObject::Create("K");
+    k->transform().SetLocalPosition({0, 0, 1});
+    k->transform().SetParent(&p->transform(), false);
+    ExpectNear(k->transform().Position(), {11, 0, 0});
+    EXPECT_EQ(p->transform().Find("K"), &k->transform());
+    EXPECT_TRUE(k->transform().IsChildOf(p->transform()));
+    EXPECT_EQ(GameObject::Find("/P/C"), c);
+    EXPECT_EQ(k->transform().Path(), "P/K");
+}
+
+TEST_F(Graph, ComponentQueriesFindBaseTypesInterfacesChildrenAndParents) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    auto* d = child->AddComponent<Derived>();
+    EXPECT_EQ(child->GetComponent<Base>(), d);
+    EXPECT_EQ(child->GetComponent<IThing>()->Value(), 7);
+    EXPECT_EQ(root->GetComponentInChildren<Derived>(), d);
+    EXPECT_EQ(d->GetComponentInParent<Derived>(), d);
+    EXPECT_EQ(FindObjectOfType<IThing>(), static_cast<IThing*>(d));
+    child->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Derived>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Derived>(true), d);
+    EXPECT_EQ(FindObjectOfType<Derived>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Derived>(true), d);
+}
+
+TEST_F(Graph, WeakHandlesReadNoneAfterDestructionAndChildrenGoToo) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    auto* comp = child->AddComponent<Derived>();
+    Weak<GameObject> wr = root, wc = child;
+    Weak<Derived> wd = comp;
+    Destroy(root);  // outside a frame: at once
+    EXPECT_FALSE(wr);
+    EXPECT_FALSE(wc);
+    EXPECT_FALSE(wd);
+}
+
+TEST_F(Graph, TemplatesCopyWithCloneNameAndHooksBeforeReturn) {
+    static int awakes = 0;
+    struct Counter : Behaviour {
+        void Awake() override { ++awakes; }
+    };
+    Templates::Register("Crate", [](GameObject& root) {
+        root.AddComponent<Counter>();
+        GameObject::Create("Lid", &root.transform());
+    });
+    GameObject* proto = Templates::Get("Crate");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_TRUE(proto->IsTemplate());
+    EXPECT_EQ(awakes, 0);  // prototypes run no hooks
+    GameObject* copy = Instantiate(proto, Vec3{1, 2, 3}, kIdentity);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), "Crate(Clone)");
+    EXPECT_EQ(awakes, 1);
+    ExpectNear(copy->transform().Position(), {1, 2, 3});
+    EXPECT_NE(copy->transform().Find("Lid"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Counter>(), copy->GetComponent<Counter>());
+}
+
+TEST_F(Graph, SceneLoadsReplaceObjectsButKeepPersistentOnes) {
+    int loaded = 0;
+    SceneManager::Register("One", [](Scene&) { GameObject::Create("inOne"); });
+    SceneManager::Register("Two", [](Scene&) { GameObject::Create("inTwo"); });
+    SceneManager::OnSceneLoaded([&](Scene&) { ++loaded; });
+    SceneManager::LoadScene("One");
+    GameObject* keep = GameObject::Create("keep");
+    DontDestroyOnLoad(keep);
+    SceneManager::LoadScene("Two");
+    EXPECT_EQ(GameObject::Find("inOne"), nullptr);
+    EXPECT_NE(GameObject::Find("inTwo"), nullptr);
+    EXPECT_EQ(GameObject::Find("keep"), keep);
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(SceneManager::ActiveScene().Name(), "Two");
+    EXPECT_FALSE(SceneManager::LoadScene("Nope"));
+}
+
+TEST_F(Graph, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+    SceneManager::Register("Async", [](Scene&) { GameObject::Create("inAsync"); });
+    auto op = SceneManager::LoadSceneAsync("Async");
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 10; ++i) World::Get().Frame(0.02);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(GameObject::Find("inAsync"), nullptr);
+    op->allowSceneActivation = true;
+    World::Get().Frame(0.02);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_NE(GameObject::Find("inAsync"), nullptr);
+}
+
+TEST_F(Graph, OperationsByNameReachDerivedClasses) {
+    Operations::Register<Derived>("Hit", &Derived::Hit);
+    Operations::Register<Derived, int>("Add", &Derived::Add);
+    GameObject* g = GameObject::Create("g");
+    auto* d = g->AddComponent<Derived>();
+    EXPECT_TRUE(g->SendMessage("Hit"));
+    EXPECT_TRUE(g->SendMessage("Add", 5));
+    EXPECT_FALSE(g->SendMessage("Missing"));
+    EXPECT_EQ(d->hits, 6);
+}
