@@ -143,10 +143,7 @@ private:
     // Opens the database and merges its values under the ones set since (those are newer).
     bool Connect() {
         Outcome out = TryConnect();
-        if (out == Outcome::Corrupt && access_ == Prefs::Access::ReadWrite) {
-            if (!Recover()) return false;
-            return true;
-        }
+        if (out == Outcome::Corrupt && access_ == Prefs::Access::ReadWrite) return Recover();
         if (out != Outcome::Ok) {
             Log::Error("Preference store {}: cannot open ({})", path_, error_);
             Disconnect();
@@ -158,6 +155,8 @@ private:
     // Moves the corrupt files aside and starts an empty database in their place.
     bool Recover() {
         std::string reason = error_;
+        // Closing would otherwise checkpoint into the corrupt file and delete the -wal and -shm.
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Disconnect();
         std::string aside = MoveAside();
         if (aside.empty()) {
@@ -184,7 +183,8 @@ private:
         std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
         std::string base = path_ + ".corrupt-" + stamp;
         std::error_code ec;
-        for (int n = 1; fs::exists(base, ec); ++n) base = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
+        for (int n = 1; fs::exists(base, ec); ++n)
+            base = path_ + ".corrupt-" + stamp + "-" + std::to_string(n);
         fs::rename(path_, base, ec);
         if (ec) {
             error_ = ec.message();
@@ -212,20 +212,19 @@ private:
         return rc == SQLITE_OK ? Outcome::Ok : Fail(rc);
     }
 
+    // On failure the connection stays open for the caller to close, so a corrupt one can be closed
+    // without touching its files.
     Outcome TryConnect() {
         bool writable = access_ == Prefs::Access::ReadWrite;
         int flags = (writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
                     SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            Outcome out = Fail(rc);
-            Disconnect();
-            return out;
-        }
+        if (rc != SQLITE_OK) return Fail(rc);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         Outcome out = Outcome::Ok;
-        if (writable) {
+        // A file the user may not write opens read-only: its values still load, saves are refused.
+        if (writable && sqlite3_db_readonly(db_, "main") != 1) {
             out = SetJournalMode();
             if (out == Outcome::Ok) out = Exec("PRAGMA synchronous=NORMAL");
         }
@@ -234,10 +233,10 @@ private:
         if (out == Outcome::Ok) out = Prepare("BEGIN IMMEDIATE", &begin_);
         if (out == Outcome::Ok) out = Prepare("COMMIT", &commit_);
         if (out == Outcome::Ok) out = Prepare("ROLLBACK", &rollback_);
-        if (out == Outcome::Ok) out = Prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", &upsert_);
+        if (out == Outcome::Ok)
+            out = Prepare("INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", &upsert_);
         if (out == Outcome::Ok) out = Prepare("DELETE FROM prefs WHERE key = ?1", &erase_);
         if (out == Outcome::Ok) out = Prepare("DELETE FROM prefs", &clear_);
-        if (out != Outcome::Ok) Disconnect();
         return out;
     }
 
@@ -249,7 +248,8 @@ private:
         if (rc == SQLITE_ROW) {
             auto mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
             if (!mode || std::string_view(mode) != "wal")
-                Log::Warning("Preference store {}: journal mode is {}, not wal", path_, mode ? mode : "unknown");
+                Log::Warning("Preference store {}: journal mode is {}, not wal", path_,
+                             mode ? mode : "unknown");
             rc = sqlite3_step(stmt);
         }
         if (rc != SQLITE_DONE) out = Fail(rc);
@@ -285,7 +285,8 @@ private:
         switch (sqlite3_column_type(stmt, col)) {
             case SQLITE_TEXT: {
                 auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-                return Value(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+                return Value(
+                    std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
             }
             case SQLITE_INTEGER: {
                 sqlite3_int64 i = sqlite3_column_int64(stmt, col);
@@ -297,8 +298,10 @@ private:
                 if (std::isfinite(d) && std::fabs(d) > FLT_MAX) break;
                 return Value(static_cast<float>(d));
             }
-            case SQLITE_NULL: return Value(std::numeric_limits<float>::quiet_NaN());
-            default: break;
+            case SQLITE_NULL:
+                return Value(std::numeric_limits<float>::quiet_NaN());
+            default:
+                break;
         }
         return std::nullopt;
     }
@@ -367,74 +370,87 @@ private:
     std::string error_;
 
     ValueMap values_;
-    KeySet dirty_;           // keys set or deleted since the last successful flush
+    KeySet dirty_;               // keys set or deleted since the last successful flush
     bool clearPending_ = false;  // DeleteAll since the last successful flush
 };
 
-Store g_store;
+// Built on first use, so no static initialisation order can reach it unbuilt.
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+// Runs f on the store under its lock, opening the default database on first use.
+template <typename F>
+auto WithStore(F&& f) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.EnsureSelected();
+    return f(store);
+}
 
 template <typename T>
 T GetAs(std::string_view key, T def) {
-    std::lock_guard lock(g_store.mutex);
-    g_store.EnsureSelected();
-    const Value* v = g_store.Find(key);
-    if (!v) return def;
-    const T* t = std::get_if<T>(v);
-    return t ? *t : def;
+    return WithStore([&](Store& store) {
+        const Value* v = store.Find(key);
+        const T* t = v ? std::get_if<T>(v) : nullptr;
+        return t ? *t : std::move(def);
+    });
 }
 
 void SetValue(std::string_view key, Value v) {
-    std::lock_guard lock(g_store.mutex);
-    g_store.EnsureSelected();
-    g_store.Set(key, std::move(v));
+    WithStore([&](Store& store) { store.Set(key, std::move(v)); });
 }
 
 }  // namespace
 
 bool Prefs::Open(const std::string& path, Access access) {
-    std::lock_guard lock(g_store.mutex);
-    g_store.Deselect();
-    return g_store.Select(path, access);
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.Deselect();
+    return store.Select(path, access);
 }
 
 bool Prefs::Close() {
-    std::lock_guard lock(g_store.mutex);
-    return g_store.Deselect();
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.Deselect();
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) { SetValue(key, std::string(value)); }
-void Prefs::SetInt(std::string_view key, int32_t value) { SetValue(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { SetValue(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    SetValue(key, std::string(value));
+}
+void Prefs::SetInt(std::string_view key, int32_t value) {
+    SetValue(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    SetValue(key, value);
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view def) {
     return GetAs<std::string>(key, std::string(def));
 }
-
-int32_t Prefs::GetInt(std::string_view key, int32_t def) { return GetAs<int32_t>(key, def); }
-float Prefs::GetFloat(std::string_view key, float def) { return GetAs<float>(key, def); }
+int32_t Prefs::GetInt(std::string_view key, int32_t def) {
+    return GetAs<int32_t>(key, def);
+}
+float Prefs::GetFloat(std::string_view key, float def) {
+    return GetAs<float>(key, def);
+}
 
 bool Prefs::HasKey(std::string_view key) {
-    std::lock_guard lock(g_store.mutex);
-    g_store.EnsureSelected();
-    return g_store.Find(key) != nullptr;
+    return WithStore([&](Store& store) { return store.Find(key) != nullptr; });
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    std::lock_guard lock(g_store.mutex);
-    g_store.EnsureSelected();
-    g_store.Delete(key);
+    WithStore([&](Store& store) { store.Delete(key); });
 }
 
 void Prefs::DeleteAll() {
-    std::lock_guard lock(g_store.mutex);
-    g_store.EnsureSelected();
-    g_store.DeleteAll();
+    WithStore([](Store& store) { store.DeleteAll(); });
 }
 
 bool Prefs::Save() {
-    std::lock_guard lock(g_store.mutex);
-    g_store.EnsureSelected();
-    return g_store.Flush();
+    return WithStore([](Store& store) { return store.Flush(); });
 }
 
 }  // namespace engine

@@ -89,8 +89,9 @@ TEST_F(PrefsFailure, CorruptionFoundWhileSavingKeepsEveryValueInTheFreshDatabase
     Prefs::SetInt("Money", 10);
     Prefs::SetString("Name", "hero");
     ASSERT_TRUE(Prefs::Save());
-    // Overwrite the files under the open connection, the shared index included, so it rereads.
+    // Overwrite all three files under the open connection, so that it has to read them again.
     WriteBytes(db_, Garbage(16384));
+    WriteBytes(db_ + "-wal", Garbage(fs::file_size(db_ + "-wal")));
     WriteBytes(db_ + "-shm", Garbage(32768));
 
     LogCapture log;
@@ -171,8 +172,12 @@ TEST_F(PrefsFailure, DatabaseLockedAtOpenIsReadOnceItIsFree) {
 // flushes once, then reports the number on a pipe.
 constexpr int kKeys = 50;
 
-std::string Key(int i) { return "gen" + std::to_string(i); }
-std::string Marker(int32_t gen) { return "marker" + std::to_string(gen); }
+std::string Key(int i) {
+    return "gen" + std::to_string(i);
+}
+std::string Marker(int32_t gen) {
+    return "marker" + std::to_string(gen);
+}
 
 [[noreturn]] void WriteGenerations(const std::string& db, int ackFd) {
     fcntl(ackFd, F_SETFL, O_NONBLOCK);  // a full pipe must not stall the writer
@@ -235,7 +240,8 @@ TEST_F(PrefsFailure, KilledWriterLeavesTheLastCompleteFlush) {
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended on its own: " << status;
         for (int32_t gen; read(fds[0], &gen, sizeof gen) == sizeof gen;) acked = std::max(acked, gen);
         close(fds[0]);
 

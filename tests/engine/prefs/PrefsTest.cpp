@@ -163,7 +163,8 @@ TEST_F(PrefsValues, OddKeysAreDataNotSql) {
     for (size_t i = 0; i < keys.size(); ++i) Prefs::SetInt(keys[i], static_cast<int32_t>(i + 1));
     ASSERT_TRUE(Prefs::Save());
     Reopen();
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(Prefs::GetInt(keys[i]), static_cast<int32_t>(i + 1)) << i;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(Prefs::GetInt(keys[i]), static_cast<int32_t>(i + 1)) << i;
     EXPECT_FALSE(Prefs::HasKey("nul"));
 
     Prefs::DeleteKey("x' OR '1'='1");
