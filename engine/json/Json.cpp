@@ -15,7 +15,8 @@ std::optional<Json> Parse(std::string_view text, std::string_view what) {
 
 std::string Validate(std::string_view text) {
     try {
-        (void)Json::parse(text.begin(), text.end(), nullptr, true, true);
+        Json parsed = Json::parse(text.begin(), text.end(), nullptr, true, true);
+        (void)parsed;
         return {};
     } catch (const std::exception& e) {
         return e.what();
