@@ -15,13 +15,16 @@ inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 
-// value limited to [min, max] (value < min gives min, else value > max gives max). The type comes
-// from the first argument only, so Clamp(speed, 0, 10) is a float clamp and Clamp(i, 0, 10) an int one.
-template <class T>
-constexpr T Clamp(T value, std::type_identity_t<T> min, std::type_identity_t<T> max) {
-    if (value < min) return min;
-    if (value > max) return max;
-    return value;
+// value limited to [min, max] (value < min gives min, else value > max gives max). Computed in the
+// common type of the arguments: Clamp(speed, 0, 10) is a float clamp, Clamp(i, 0, 10) an int one,
+// and Clamp(i, 0.5f, 1.5f) a float one (no silent truncation of the bounds).
+template <class T, class U, class V>
+    requires std::is_arithmetic_v<T> && std::is_arithmetic_v<U> && std::is_arithmetic_v<V>
+constexpr std::common_type_t<T, U, V> Clamp(T value, U min, V max) {
+    using R = std::common_type_t<T, U, V>;
+    if (R(value) < R(min)) return R(min);
+    if (R(value) > R(max)) return R(max);
+    return R(value);
 }
 constexpr float Clamp01(float value) { return Clamp(value, 0.f, 1.f); }
 

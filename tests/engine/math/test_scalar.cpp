@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/math/Scalar.h"
 
@@ -34,6 +35,11 @@ TEST(MathScalar, Clamp) {
     EXPECT_EQ(Clamp(7, 0, 5), 5);          // int clamp
     EXPECT_EQ(Clamp(-7, 0, 5), 0);
     EXPECT_EQ(Clamp(2.5, 0.0, 1.0), 1.0);  // double clamp
+    EXPECT_EQ(Clamp(1, 0.5f, 1.5f), 1.f);  // float bounds are not truncated
+    EXPECT_EQ(Clamp(0, 0.5f, 1.5f), 0.5f);
+    static_assert(std::is_same_v<decltype(Clamp(7, 0, 5)), int>);
+    static_assert(std::is_same_v<decltype(Clamp(0.5f, 0, 1)), float>);
+    static_assert(Clamp(3, 0, 2) == 2 && Clamp01(2.f) == 1.f);  // usable in constant expressions
     // min above max: below min gives min, otherwise above max gives max (the original's order).
     EXPECT_EQ(Clamp(0.5f, 1.f, 0.f), 1.f);
     EXPECT_EQ(Clamp(2.f, 1.f, 0.f), 0.f);
