@@ -1,6 +1,7 @@
 #include "content/Registration.h"
 
 #include "content/Scenes.h"
+#include "core/CoreRegistration.h"
 
 namespace content {
 
@@ -9,6 +10,7 @@ void RegisterAll() {
     if (done) return;
     done = true;
     // One registration function per subsystem, in the order of the frame's dependencies.
+    RegisterCore();
     RegisterScenes();
 }
 

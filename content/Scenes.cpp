@@ -1,4 +1,5 @@
 #include "content/Scenes.h"
+#include "content/CorePlacement.h"
 
 #include "engine/scene/SceneManager.h"
 
@@ -10,10 +11,10 @@ void RegisterScenes() {
     engine::SceneManager::Register(kPerformanceScene, BuildPerformanceScene);
 }
 
-void BuildMenuScene(engine::Scene&) {}
+void BuildMenuScene(engine::Scene& scene) { PlaceCoreManagers(scene, false); }
 
-void BuildGameScene(engine::Scene&) {}
+void BuildGameScene(engine::Scene& scene) { PlaceCoreManagers(scene, true); }
 
-void BuildPerformanceScene(engine::Scene&) {}
+void BuildPerformanceScene(engine::Scene& scene) { PlaceCoreManagers(scene, false); }
 
 }  // namespace content

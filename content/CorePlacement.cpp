@@ -1,0 +1,17 @@
+#include "content/CorePlacement.h"
+
+#include "core/MainThreadExecuter.h"
+#include "core/PoolManager.h"
+#include "engine/scene/GameObject.h"
+#include "missions/GameManager.h"
+
+namespace content {
+
+void PlaceCoreManagers(engine::Scene&, bool gameScene) {
+    engine::GameObject::Create("MainThreadExecuter")->AddComponent<MainThreadExecuter>();
+    if (!gameScene) return;
+    engine::GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
+    engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+}
+
+}  // namespace content

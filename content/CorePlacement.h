@@ -1,0 +1,13 @@
+#pragma once
+// Places the core framework's scene managers in a scene being built.
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+// Every scene gets the main-thread queue (the first one survives, later copies remove
+// themselves); the game scene also gets the object pool and the game-wide switches.
+void PlaceCoreManagers(engine::Scene& scene, bool gameScene);
+
+}  // namespace content

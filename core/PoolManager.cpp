@@ -1,0 +1,285 @@
+#include "core/PoolManager.h"
+
+#include "core/IInitable.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Time.h"
+#include "missions/GameManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace {
+const engine::Quat kIdentity(1.f, 0.f, 0.f, 0.f);
+
+[[noreturn]] void NoSuchPool(const std::string& name) { throw std::runtime_error("No such pool named " + name); }
+
+// Every component on the object itself whose type is exactly `type`.
+template <typename F>
+void ForEachInitable(engine::GameObject* go, const std::type_index& type, F&& f) {
+    for (engine::Component* c : go->GetComponents<engine::Component>())
+        if (std::type_index(typeid(*c)) == type)
+            if (auto* i = dynamic_cast<IInitable*>(c)) f(*i);
+}
+}  // namespace
+
+PoolManager::PoolManager()
+    : debugTimer_([this] { DebugSlowUpdate(); }, kDebugPeriod),
+      autoFillTimer_([this] { AutoFillSlowUpdate(); }, kAutoFillPeriod) {}
+
+PoolManager* PoolManager::Instance() {
+    if (PoolManager* m = FindInstance()) return m;
+    throw std::runtime_error("PoolManager is not initialized");
+}
+
+// --- making pools ---
+
+void PoolManager::InitPoolingPrefab(engine::Component* prefab, int initialCount) {
+    InitPoolingPrefab(prefab ? &prefab->gameObject() : nullptr, initialCount);
+}
+
+void PoolManager::InitPoolingPrefab(engine::GameObject* prefab, int initialCount) {
+    // Only template objects can be copied, so anything else is refused like a copy.
+    if (!prefab || !prefab->Alive() || prefab->TemplateName().empty())
+        throw std::runtime_error("Prefab based objects are only allowed");
+    const std::string& name = prefab->Name();
+    if (pools_.count(name)) return;
+    if (name.find("(Clone)") != std::string::npos) throw std::runtime_error("Prefab based objects are only allowed");
+
+    Pool pool;
+    pool.config.Prefab = prefab;
+    pool.config.InitialCount = initialCount;
+    for (engine::Component* c : prefab->GetComponents<engine::Component>())
+        if (dynamic_cast<IInitable*>(c)) pool.config.InitableComponents.emplace_back(typeid(*c));
+
+    engine::GameObject* holder = engine::GameObject::Create(name + "_Pool", &transform());
+    holder->transform().SetPosition(engine::Vec3(0.f));
+    pool.config.Wrapper = holder;
+    pool.vacant.reserve(static_cast<size_t>(std::max(initialCount, 0)));
+
+    Pool& stored = pools_.emplace(name, std::move(pool)).first->second;
+    for (int i = 0; i < initialCount; ++i) InitObject(stored);
+}
+
+void PoolManager::InitObject(Pool& pool) {
+    engine::GameObject* holder = pool.config.Wrapper.Get();
+    engine::GameObject* go = engine::Templates::Instantiate(pool.config.Prefab.Get(), engine::Vec3(0.f), kIdentity,
+                                                            holder ? &holder->transform() : nullptr);
+    if (!go) return;
+    go->SetActive(false);
+    pool.vacant.emplace_back(go);
+    ++TotalItemsCount;
+}
+
+int PoolManager::CompleteRequest(Pool& pool) {
+    PoolConfig& cfg = pool.config;
+    if (cfg.ItemsInUse >= cfg.MaximumCount) {
+        engine::Log::Warning("PoolManager: pool, named {} exceed maximum object count {}", cfg.Prefab ? cfg.Prefab->Name() : "",
+                             cfg.MaximumCount);
+        return 0;
+    }
+    const int have = cfg.ItemsInUse + static_cast<int>(pool.vacant.size());
+    const int target = std::min(cfg.MaximumCount, have + 1);
+    const int before = TotalItemsCount;
+    for (int i = have; i < target; ++i) InitObject(pool);
+    return TotalItemsCount - before;
+}
+
+// --- taking ---
+
+engine::GameObject* PoolManager::GetFromPool(engine::Component* prefab, const engine::Vec3& position, const engine::Quat& rotation) {
+    return GetFromPool(prefab ? &prefab->gameObject() : nullptr, position, rotation);
+}
+
+engine::GameObject* PoolManager::GetFromPool(engine::GameObject* prefab, const engine::Vec3& position, const engine::Quat& rotation) {
+    InitPoolingPrefab(prefab, 2);
+    return GetFromPoolNotInitable(prefab->Name(), position, rotation);
+}
+
+engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, const engine::Vec3& position,
+                                                        const engine::Quat& rotation) {
+    auto found = pools_.find(poolName);
+    if (found == pools_.end()) NoSuchPool(poolName);
+    Pool& pool = found->second;
+
+    // A vacant copy destroyed by someone else is dropped, so the pool does not fail for good.
+    while (!pool.vacant.empty() && !pool.vacant.back()) pool.vacant.pop_back();
+    if (pool.vacant.empty()) CompleteRequest(pool);
+    if (pool.vacant.empty() || !pool.vacant.back()) NoSuchPool(poolName);
+
+    engine::GameObject* go = pool.vacant.back().Get();
+    go->transform().SetParent(nullptr, true);
+    go->transform().SetPositionAndRotation(position, rotation);
+
+    const uint64_t id = go->InstanceId();
+    itemsInUse_[id] = InUse{go, poolName, ++useCounter_};
+    activeItems_.push_back(id);
+    if (IsDebug) debugItemsInUse_[id] = engine::Time::TimeSinceLevelLoad();
+    pool.vacant.pop_back();
+    if (pool.vacant.empty()) fillRequests_.push_back(PoolFillRequest{poolName, 3});
+
+    // The books are complete before any hook runs, so an error in set-up cannot leave them half done.
+    ++pool.config.ItemsInUse;
+    ++ItemInUseCount;
+    go->SetActive(true);
+
+    const std::vector<std::type_index> types = pool.config.InitableComponents;
+    try {
+        for (const auto& type : types) ForEachInitable(go, type, [](IInitable& i) { i.Init(); });
+    } catch (...) {
+        // The caller never gets the object, so it goes back instead of staying in use unowned.
+        try {
+            ReturnToPool(go);
+        } catch (const std::exception& e) {
+            engine::Log::Error("PoolManager: tear-down after a failed set-up failed: {}", e.what());
+        }
+        throw;
+    }
+    return go;
+}
+
+// --- returning ---
+
+bool PoolManager::ReturnToPool(engine::Component* c) { return ReturnToPool(c ? &c->gameObject() : nullptr); }
+
+bool PoolManager::ReturnToPool(engine::GameObject* go) {
+    if (!go || !go->Alive()) return false;
+    auto it = itemsInUse_.find(go->InstanceId());
+    if (it == itemsInUse_.end()) return go->transform().IsChildOf(transform());
+    const uint64_t use = it->second.use;
+
+    eventProcessor_.InvokeBeforeReturnToPoolEvents(go);
+    // A callback may already have sent the object back (and it may have been taken again).
+    it = itemsInUse_.find(go->InstanceId());
+    if (it == itemsInUse_.end() || it->second.use != use || !go->Alive()) return true;
+    const std::string poolName = it->second.pool;
+
+    go->SetActive(false);
+    it = itemsInUse_.find(go->InstanceId());
+    if (it == itemsInUse_.end() || it->second.use != use) return true;
+
+    auto found = pools_.find(poolName);
+    const uint64_t id = go->InstanceId();
+    itemsInUse_.erase(it);
+    activeItems_.erase(std::remove(activeItems_.begin(), activeItems_.end(), id), activeItems_.end());
+    debugItemsInUse_.erase(id);
+    --ItemInUseCount;
+    if (found == pools_.end()) return true;
+    Pool& pool = found->second;
+    --pool.config.ItemsInUse;
+
+    // Tear-down runs with the books already settled; the first error is passed on afterwards.
+    std::exception_ptr failure;
+    const std::vector<std::type_index> types = pool.config.InitableComponents;
+    try {
+        for (const auto& type : types) ForEachInitable(go, type, [](IInitable& i) { i.DeInit(); });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    pool.vacant.emplace_back(go);
+    PlaceUnder(go, pool.config.Wrapper.Get());
+    if (failure) std::rethrow_exception(failure);
+    return true;
+}
+
+void PoolManager::PlaceUnder(engine::GameObject* go, engine::GameObject* holder) {
+    go->transform().SetParent(holder ? &holder->transform() : &transform(), true);
+    go->transform().SetPosition(engine::Vec3(0.f));
+}
+
+bool PoolManager::ReturnToPoolWithDelay(engine::Component* c, float delay) {
+    return ReturnToPoolWithDelay(c ? &c->gameObject() : nullptr, delay);
+}
+
+bool PoolManager::ReturnToPoolWithDelay(engine::GameObject* go, float delay) {
+    if (!go || !go->Alive()) return false;
+    auto it = itemsInUse_.find(go->InstanceId());
+    if (it == itemsInUse_.end()) return false;
+    StartRoutine(DelayedReturn(go, it->second.use, delay));
+    return true;
+}
+
+engine::Routine PoolManager::DelayedReturn(engine::Weak<engine::GameObject> go, uint64_t use, float delay) {
+    co_await engine::WaitSeconds(delay);
+    engine::GameObject* obj = go.Get();
+    if (!obj) co_return;
+    auto it = itemsInUse_.find(obj->InstanceId());
+    if (it == itemsInUse_.end() || it->second.use != use) co_return;
+    ReturnToPool(obj);
+}
+
+// --- callbacks and queries ---
+
+bool PoolManager::AddBeforeReturnEvent(engine::Component* c, PoolEventProcessor::PoolEvent event) {
+    return AddBeforeReturnEvent(c ? &c->gameObject() : nullptr, std::move(event));
+}
+
+bool PoolManager::AddBeforeReturnEvent(engine::GameObject* go, PoolEventProcessor::PoolEvent event) {
+    if (!go || !go->Alive() || !IsInUse(go)) return false;
+    eventProcessor_.AddEvent(go, std::move(event));
+    return true;
+}
+
+bool PoolManager::IsInUse(const engine::GameObject* go) const {
+    return go && itemsInUse_.count(go->InstanceId()) > 0;
+}
+
+engine::GameObject* PoolManager::PrefabOf(const engine::GameObject* go) const {
+    if (!go) return nullptr;
+    auto it = itemsInUse_.find(go->InstanceId());
+    if (it == itemsInUse_.end()) return nullptr;
+    auto p = pools_.find(it->second.pool);
+    return p == pools_.end() ? nullptr : p->second.config.Prefab.Get();
+}
+
+const PoolManager::PoolConfig* PoolManager::Config(const std::string& poolName) const {
+    auto it = pools_.find(poolName);
+    return it == pools_.end() ? nullptr : &it->second.config;
+}
+
+int PoolManager::VacantCount(const std::string& poolName) const {
+    auto it = pools_.find(poolName);
+    return it == pools_.end() ? 0 : static_cast<int>(it->second.vacant.size());
+}
+
+// --- timers ---
+
+void PoolManager::FixedUpdate() {
+    debugTimer_.ProceedOnFixedUpdate();
+    autoFillTimer_.ProceedOnFixedUpdate();
+}
+
+void PoolManager::AutoFillSlowUpdate() {
+    // Requests of pools that have made all the objects they may are dropped: they can never be
+    // served, and left at the head they would hold back every request behind them.
+    while (!fillRequests_.empty()) {
+        auto it = pools_.find(fillRequests_.front().PoolName);
+        if (it != pools_.end()) {
+            const Pool& pool = it->second;
+            if (pool.config.ItemsInUse + static_cast<int>(pool.vacant.size()) < pool.config.MaximumCount) break;
+        }
+        fillRequests_.pop_front();
+    }
+    if (fillRequests_.empty()) return;
+    PoolFillRequest& request = fillRequests_.front();
+    request.ToFillCount -= CompleteRequest(pools_.at(request.PoolName));
+    if (request.ToFillCount <= 0) fillRequests_.pop_front();
+}
+
+void PoolManager::DebugSlowUpdate() {
+    if (!IsDebug) return;
+    DebugArray.clear();
+    std::string text;
+    for (const auto& [id, takenAt] : debugItemsInUse_) {
+        auto it = itemsInUse_.find(id);
+        if (it == itemsInUse_.end()) continue;
+        engine::GameObject* go = it->second.object.Get();
+        if (!go) continue;
+        DebugArray.emplace_back(go);
+        text += fmt::format("{} {}\n", takenAt, go->DebugString());
+    }
+    if (Game::Managers::GameManager::ShowDebugs) engine::Log::Info("{}", text);
+}
