@@ -1,0 +1,9 @@
+#include "core/ClearPrefsButton.h"
+
+#include "core/BaseProfile.h"
+
+namespace core {
+
+void ClearPrefsButton::Click() { BaseProfile::ClearProfile(); }
+
+}  // namespace core
