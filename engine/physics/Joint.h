@@ -1,0 +1,66 @@
+#pragma once
+// A joint between the body on this object and `connectedBody` (the world when none). Anchor and
+// axis are in this object's local space. A joint whose force or torque exceeds its break values
+// in a step is removed.
+#include "engine/math/Types.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <limits>
+#include <memory>
+
+class btTypedConstraint;
+
+namespace engine {
+
+class Rigidbody;
+
+class Joint : public Component {
+public:
+    ~Joint() override;
+    Rigidbody* ConnectedBody() const { return connected_.Get(); }
+    void SetConnectedBody(Rigidbody* b);
+    const Vec3& Anchor() const { return anchor_; }
+    void SetAnchor(const Vec3& a);
+    const Vec3& Axis() const { return axis_; }
+    void SetAxis(const Vec3& a);
+    float BreakForce() const { return breakForce_; }
+    void SetBreakForce(float f) { breakForce_ = f; }
+    float BreakTorque() const { return breakTorque_; }
+    void SetBreakTorque(float t) { breakTorque_ = t; }
+    bool Broken() const { return broken_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Internal, for the physics world.
+    btTypedConstraint* Constraint() const { return constraint_; }
+    void Build();      // (re)creates the constraint once both bodies exist
+    void Release();    // removes it from the world
+    void CheckBreak(float dt);
+    bool Dirty() const { return dirty_; }
+    void MarkForRebuild() { dirty_ = true; }
+    // Forgets the constraint without touching the (already gone) Bullet world.
+    void Detach();
+
+protected:
+    Joint() = default;
+    // Configure the constraint's free axes; called after creation and on every change.
+    virtual void Configure() = 0;
+    void MarkDirty();
+    btTypedConstraint* constraint_ = nullptr;
+
+private:
+    Weak<Rigidbody> connected_;
+    Vec3 anchor_{0.f};
+    Vec3 axis_{1.f, 0.f, 0.f};
+    float breakForce_ = std::numeric_limits<float>::infinity();
+    float breakTorque_ = std::numeric_limits<float>::infinity();
+    bool broken_ = false;
+    bool dirty_ = true;
+    struct Feedback;
+    std::unique_ptr<Feedback> feedback_;
+};
+
+}  // namespace engine

@@ -1,0 +1,331 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletState.h"
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/GameObject.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using detail::FromBt;
+using detail::ToBt;
+using detail::WorldImpl;
+
+namespace {
+
+bool HitTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::UseGlobal ? detail::GetSettings().queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
+}
+
+// Whether a collider takes part in a query.
+bool Accepts(const Collider* c, uint32_t mask, bool triggers) {
+    if (!c) return false;
+    if (c->IsTrigger() && !triggers) return false;
+    return (mask & Layers::Bit(c->gameObject().Layer())) != 0;
+}
+
+// Quick rejection of whole objects (a body is checked shape by shape later).
+bool AcceptsObject(const btCollisionObject* o, uint32_t mask, bool triggers) {
+    auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
+    if (!tag) return false;
+    if (tag->collider) return Accepts(tag->collider, mask, triggers);
+    return tag->body && !tag->body->State().children.empty();
+}
+
+// True when `p` lies inside the convex collider `c`.
+bool ConvexContains(Collider* c, const btVector3& p) {
+    auto& st = c->State();
+    if (!st.shape || !st.shape->isConvex()) return false;
+    if (st.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        btGjkEpaSolver2::sResults res;
+        btTransform pose = detail::ColliderWorldPose(*c);
+        btScalar d = btGjkEpaSolver2::SignedDistance(p, 0, static_cast<btConvexShape*>(st.shape.get()), pose, res);
+        return d < 0;
+    }
+    Vec3 q = FromBt(p);
+    return glm::length(c->ClosestPoint(q) - q) < 1e-5f;
+}
+
+struct Found {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+    btVector3 point;
+    int triangle;
+};
+
+void Keep(std::vector<Found>& hits, const Found& f) {
+    for (Found& h : hits)
+        if (h.collider == f.collider) {
+            if (f.fraction < h.fraction) h = f;
+            return;
+        }
+    hits.push_back(f);
+}
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    btVector3 from, to;
+    uint32_t mask;
+    bool triggers;
+    bool closestOnly;
+    std::vector<Found> hits;
+    std::vector<Collider*> inside;
+    RayCollector(const btVector3& f, const btVector3& t, uint32_t m, bool trig, bool closest)
+        : from(f), to(t), mask(m), triggers(trig), closestOnly(closest) {
+        m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = WorldImpl::Resolve(r.m_collisionObject, part);
+        if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
+        if (c->State().Convex()) {
+            if (std::find(inside.begin(), inside.end(), c) != inside.end()) return m_closestHitFraction;
+            if (ConvexContains(c, from)) {
+                inside.push_back(c);
+                return m_closestHitFraction;
+            }
+        }
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        bool mesh = !c->State().Convex();
+        Keep(hits, Found{c, r.m_hitFraction, n.normalized(), from.lerp(to, r.m_hitFraction), mesh ? part : -1});
+        if (closestOnly) m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    uint32_t mask;
+    bool triggers;
+    bool closestOnly;
+    std::vector<Found> hits;
+    SweepCollector(uint32_t m, bool trig, bool closest) : mask(m), triggers(trig), closestOnly(closest) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = WorldImpl::Resolve(r.m_hitCollisionObject, part);
+        if (!Accepts(c, mask, triggers) || r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Keep(hits, Found{c, r.m_hitFraction, n.normalized(), r.m_hitPointLocal, -1});
+        if (closestOnly) m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* query;
+    uint32_t mask;
+    bool triggers;
+    bool any;
+    std::vector<Collider*> found;
+    OverlapCollector(const btCollisionObject* q, uint32_t m, bool trig, bool anyOnly)
+        : query(q), mask(m), triggers(trig), any(anyOnly) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (any && !found.empty()) return false;
+        return AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        if (cp.getDistance() > 1e-4f) return 0;
+        bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = WorldImpl::Resolve(other, firstIsQuery ? i1 : i0);
+        if (Accepts(c, mask, triggers) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return 0;
+    }
+};
+
+RaycastHit ToHit(const Found& f, float length) {
+    RaycastHit h;
+    h.point = FromBt(f.point);
+    h.normal = FromBt(f.normal);
+    h.distance = f.fraction * length;
+    h.collider = f.collider;
+    h.rigidbody = f.collider->State().body;
+    h.transform = &f.collider->transform();
+    h.triangleIndex = f.triangle;
+    return h;
+}
+
+PhysicsWorld* QueryWorld() {
+    PhysicsWorld* w = PhysicsWorld::Find();
+    if (w) w->SyncForQueries();
+    return w;
+}
+
+float Length(float maxDistance) {
+    if (!(maxDistance > 0.f)) return 0.f;
+    return std::min(maxDistance, Physics::kMaxRayDistance);
+}
+
+std::vector<Found> RayQuery(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                            QueryTriggerInteraction q, bool closest, float& length) {
+    length = Length(maxDistance);
+    PhysicsWorld* w = QueryWorld();
+    float dl = glm::length(direction);
+    if (!w || length <= 0.f || !(dl > 1e-8f)) return {};
+    btVector3 from = ToBt(origin), to = ToBt(origin + direction * (length / dl));
+    RayCollector cb(from, to, mask, HitTriggers(q), closest);
+    w->Bullet().rayTest(from, to, cb);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    return std::move(cb.hits);
+}
+
+std::vector<Found> SweepQuery(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                              uint32_t mask, QueryTriggerInteraction q, bool closest, float& length) {
+    length = Length(maxDistance);
+    PhysicsWorld* w = QueryWorld();
+    float dl = glm::length(direction);
+    if (!w || length <= 0.f || !(dl > 1e-8f) || !(radius > 0.f)) return {};
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * (length / dl)));
+    SweepCollector cb(mask, HitTriggers(q), closest);
+    w->Bullet().convexSweepTest(&sphere, from, to, cb, 0.f);
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    return std::move(cb.hits);
+}
+
+std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, uint32_t mask,
+                               QueryTriggerInteraction q, bool any) {
+    PhysicsWorld* w = QueryWorld();
+    if (!w) return {};
+    btCollisionObject obj;
+    obj.setCollisionShape(&shape);
+    obj.setWorldTransform(pose);
+    OverlapCollector cb(&obj, mask, HitTriggers(q), any);
+    w->Bullet().contactTest(&obj, cb);
+    return std::move(cb.found);
+}
+
+}  // namespace
+
+Vec3 Physics::gravity() { return FromBt(detail::GetSettings().gravity); }
+
+void Physics::SetGravity(const Vec3& g) {
+    detail::GetSettings().gravity = ToBt(g);
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->GravityChanged();
+}
+
+bool Physics::queriesHitTriggers() { return detail::GetSettings().queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { detail::GetSettings().queriesHitTriggers = hit; }
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction q) {
+    float length = 0;
+    auto hits = RayQuery(origin, direction, maxDistance, layerMask, q, true, length);
+    if (hits.empty()) return false;
+    if (hit) *hit = ToHit(hits.front(), length);
+    return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            uint32_t layerMask, QueryTriggerInteraction q) {
+    float length = 0;
+    auto hits = RayQuery(origin, direction, maxDistance, layerMask, q, false, length);
+    std::vector<RaycastHit> out;
+    out.reserve(hits.size());
+    for (const Found& f : hits) out.push_back(ToHit(f, length));
+    return out;
+}
+
+int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, float maxDistance,
+                             uint32_t layerMask, QueryTriggerInteraction q) {
+    if (!results || capacity <= 0) return 0;
+    float length = 0;
+    auto hits = RayQuery(ray.origin, ray.direction, maxDistance, layerMask, q, false, length);
+    int n = std::min(capacity, static_cast<int>(hits.size()));
+    for (int i = 0; i < n; ++i) results[i] = ToHit(hits[static_cast<size_t>(i)], length);
+    return n;
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit* hit, uint32_t layerMask,
+                       QueryTriggerInteraction q) {
+    Vec3 d = end - start;
+    float len = glm::length(d);
+    if (len <= 0.f) return false;
+    return Raycast(start, d / len, hit, len, layerMask, q);
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                         float maxDistance, uint32_t layerMask, QueryTriggerInteraction q) {
+    float length = 0;
+    auto hits = SweepQuery(origin, radius, direction, maxDistance, layerMask, q, true, length);
+    if (hits.empty()) return false;
+    if (hit) *hit = ToHit(hits.front(), length);
+    return true;
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
+                                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction q) {
+    float length = 0;
+    auto hits = SweepQuery(origin, radius, direction, maxDistance, layerMask, q, false, length);
+    std::vector<RaycastHit> out;
+    for (const Found& f : hits) out.push_back(ToHit(f, length));
+    return out;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction q) {
+    btSphereShape s(std::max(radius, 1e-4f));
+    return Overlap(s, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, q, false);
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
+                                           uint32_t layerMask, QueryTriggerInteraction q) {
+    btBoxShape b(ToBt(glm::max(glm::abs(halfExtents), Vec3{1e-4f})));
+    b.setMargin(0);
+    return Overlap(b, ToBt(center, orientation), layerMask, q, false);
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, uint32_t layerMask, QueryTriggerInteraction q) {
+    btSphereShape s(std::max(radius, 1e-4f));
+    return !Overlap(s, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, q, true).empty();
+}
+
+void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b || a == b) return;
+    PhysicsWorld::Get().PairIgnoreChanged(a, b, ignore);
+}
+
+bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
+    PhysicsWorld* w = PhysicsWorld::Find();
+    return w && a && b && w->PairIgnored(a, b);
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) return;
+    auto& m = detail::GetSettings().layerMatrix;
+    if (ignore) {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    } else {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return !detail::GetSettings().LayersCollide(a, b); }
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->SyncTransforms();
+}
+
+}  // namespace engine

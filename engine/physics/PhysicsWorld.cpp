@@ -1,0 +1,875 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletState.h"
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace engine {
+
+using detail::FromBt;
+using detail::ToBt;
+
+namespace {
+PhysicsWorld* g_instance = nullptr;
+// Contacts count from this separation on (Bullet keeps points a little before they touch).
+constexpr float kContactSlop = 0.01f;
+
+template <typename Fn>
+void Guarded(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error("{} threw: {}", what, e.what());
+    } catch (...) {
+        Log::Error("{} threw", what);
+    }
+}
+
+template <typename Fn>
+void ForEachReceiver(Collider* self, Fn&& fn) {
+    GameObject* objs[2] = {&self->gameObject(), nullptr};
+    Rigidbody* body = self->State().body;
+    if (body && &body->gameObject() != objs[0]) objs[1] = &body->gameObject();
+    for (GameObject* go : objs) {
+        if (!go || !go->ActiveInHierarchy()) continue;
+        std::vector<Weak<Component>> list;
+        for (Component* c : go->GetComponents<Component>())
+            if (c->IsBehaviour()) list.emplace_back(c);
+        for (auto& w : list)
+            if (Component* c = w.Get()) fn(c);
+    }
+}
+}  // namespace
+
+namespace detail {
+
+Settings::Settings() {
+    for (auto& row : layerMatrix) row = 0xFFFFFFFFu;
+}
+
+Settings& GetSettings() {
+    static Settings s;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        World::AddResetHook([] { s = Settings(); });
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------- Bullet subclasses
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    return impl->ShouldPair(static_cast<const btCollisionObject*>(a->m_clientObject),
+                            static_cast<const btCollisionObject*>(b->m_clientObject));
+}
+
+bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    return btCollisionDispatcher::needsCollision(a, b) && impl->ShouldPair(a, b);
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    impl->BeforeSolve();
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+    impl->BeforeIntegrate(dt);
+    btDiscreteDynamicsWorld::integrateTransforms(dt);
+}
+
+// ---------------------------------------------------------------- WorldImpl
+
+WorldImpl::WorldImpl()
+    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    dispatcher.impl = this;
+    world.impl = this;
+    filter.impl = this;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(GetSettings().gravity);
+    world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+}
+
+Rigidbody* WorldImpl::OwnerBody(const btCollisionObject* o) {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->body) return tag->body;
+    return tag->collider ? tag->collider->State().body : nullptr;
+}
+
+int WorldImpl::ObjectLayer(const btCollisionObject* o) {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag) return -1;
+    if (tag->collider) return tag->collider->gameObject().Layer();
+    return tag->body ? tag->body->gameObject().Layer() : -1;
+}
+
+Collider* WorldImpl::Resolve(const btCollisionObject* o, int index) {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (!tag->body) return nullptr;
+    auto& ch = tag->body->State().children;
+    if (index >= 0 && static_cast<size_t>(index) < ch.size()) return ch[static_cast<size_t>(index)];
+    return ch.size() == 1 ? ch[0] : nullptr;
+}
+
+bool WorldImpl::Ignored(const Collider* a, const Collider* b) const {
+    if (ignored.empty()) return false;
+    uint64_t x = a->InstanceId(), y = b->InstanceId();
+    return ignored.count(x < y ? std::make_pair(x, y) : std::make_pair(y, x)) != 0;
+}
+
+bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (a->isStaticObject() && b->isStaticObject()) return false;
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
+        b->hasContactResponse())
+        return false;
+    Rigidbody* ba = OwnerBody(a);
+    if (ba && ba == OwnerBody(b)) return false;
+    if (!GetSettings().LayersCollide(ObjectLayer(a), ObjectLayer(b))) return false;
+    if (!ignored.empty()) {
+        // Ignored when every collider pair of the two objects is.
+        auto list = [](const btCollisionObject* o, std::vector<Collider*>& out) {
+            auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+            if (!tag) return;
+            if (tag->collider) out.push_back(tag->collider);
+            else if (tag->body) out = tag->body->State().children;
+        };
+        std::vector<Collider*> ca, cb;
+        list(a, ca);
+        list(b, cb);
+        if (ca.empty() || cb.empty()) return true;
+        for (Collider* x : ca)
+            for (Collider* y : cb)
+                if (!Ignored(x, y)) return true;
+        return false;
+    }
+    return true;
+}
+
+void WorldImpl::BeforeSolve() {
+    // Materials may change every step: combine them for every contact now.
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            btManifoldPoint& p = m->getContactPoint(j);
+            Collider* a = Resolve(m->getBody0(), p.m_index0);
+            Collider* b = Resolve(m->getBody1(), p.m_index1);
+            const PhysicMaterial& ma = a ? a->EffectiveMaterial() : PhysicMaterial::Default();
+            const PhysicMaterial& mb = b ? b->EffectiveMaterial() : PhysicMaterial::Default();
+            p.m_combinedFriction =
+                PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+            p.m_combinedRestitution =
+                PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+        }
+    }
+    for (Rigidbody* r : bodies) {
+        auto& st = r->State();
+        if (st.body) st.preVelocity = st.body->getLinearVelocity();
+    }
+}
+
+void WorldImpl::BeforeIntegrate(btScalar dt) {
+    for (Rigidbody* r : bodies) {
+        auto& st = r->State();
+        btRigidBody* b = st.body.get();
+        if (!b || !st.inWorld || r->IsKinematic() || !b->isActive()) continue;
+        btVector3 v = b->getLinearVelocity();
+        btVector3 w = b->getAngularVelocity();
+        v *= std::max(0.f, 1.f - r->Drag() * dt);
+        w *= std::max(0.f, 1.f - r->AngularDrag() * dt);
+        uint32_t c = r->Constraints();
+        if (c & RigidbodyConstraints::FreezeRotation) {
+            // Locks about the object's own axes.
+            btMatrix3x3 basis = b->getWorldTransform().getBasis() * st.comFrame.getBasis().transpose();
+            btVector3 local = basis.transpose() * w;
+            if (c & RigidbodyConstraints::FreezeRotationX) local.setX(0);
+            if (c & RigidbodyConstraints::FreezeRotationY) local.setY(0);
+            if (c & RigidbodyConstraints::FreezeRotationZ) local.setZ(0);
+            w = basis * local;
+        }
+        if (c & RigidbodyConstraints::FreezePositionX) v.setX(0);
+        if (c & RigidbodyConstraints::FreezePositionY) v.setY(0);
+        if (c & RigidbodyConstraints::FreezePositionZ) v.setZ(0);
+        float maxW = r->MaxAngularVelocity();
+        if (w.length2() > maxW * maxW) w *= maxW / w.length();
+        b->setLinearVelocity(v);
+        b->setAngularVelocity(w);
+    }
+}
+
+// ---------------------------------------------------------------- attachment
+
+void WorldImpl::RemoveObject(Collider* c) {
+    auto& st = c->State();
+    if (st.object) {
+        world.removeCollisionObject(st.object.get());
+        st.object.reset();
+    }
+    if (Rigidbody* b = st.body) {
+        auto& bs = b->State();
+        auto drop = [c](std::vector<Collider*>& v) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); };
+        drop(bs.children);
+        drop(bs.triggers);
+        drop(bs.movingChildren);
+        if (!c->IsTrigger() || st.childIndex >= 0) MarkBody(b);
+        st.body = nullptr;
+        st.childIndex = -1;
+    }
+}
+
+void WorldImpl::Attach(Collider* c) {
+    auto& st = c->State();
+    RemoveObject(c);
+    st.dirty = false;
+    st.scale = glm::abs(c->transform().LossyScale());
+    st.shape.reset(c->BuildShape(st.scale));
+    if (!st.shape) return;
+    Rigidbody* body = c->GetComponentInParent<Rigidbody>();
+    if (body && !body->State().registered) body = nullptr;
+    st.body = body;
+    st.tag = ObjectTag{c, nullptr};
+    if (body && !c->IsTrigger()) {
+        if (!st.shape->isConvex() && !body->IsKinematic()) {
+            Log::Error("Concave MeshCollider {} on a dynamic body is skipped (make it convex)", c->Name());
+            st.body = nullptr;
+            return;
+        }
+        body->State().children.push_back(c);
+        if (&c->gameObject() != &body->gameObject()) body->State().movingChildren.push_back(c);
+        MarkBody(body);
+        return;
+    }
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(st.shape.get());
+    obj->setWorldTransform(ColliderWorldPose(*c));
+    obj->setUserPointer(&st.tag);
+    int flags = 0;
+    if (body) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj->setActivationState(DISABLE_DEACTIVATION);
+        body->State().triggers.push_back(c);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        obj->setActivationState(ISLAND_SLEEPING);
+    }
+    if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    world.addCollisionObject(obj.get(), -1, -1);
+    st.object = std::move(obj);
+    st.version = c->transform().Version();
+}
+
+void WorldImpl::MarkBody(Rigidbody* b) {
+    auto& st = b->State();
+    if (!st.dirty) {
+        st.dirty = true;
+        dirtyBodies.push_back(b);
+    }
+    anyDirty = true;
+}
+
+void WorldImpl::MarkCollider(Collider* c) {
+    auto& st = c->State();
+    if (!st.dirty) {
+        st.dirty = true;
+        dirtyColliders.push_back(c);
+    }
+    anyDirty = true;
+}
+
+void WorldImpl::ReleaseJoints() {
+    for (Joint* j : joints) j->Release();
+}
+
+void WorldImpl::RemoveBody(Rigidbody* r) {
+    auto& st = r->State();
+    if (st.inWorld) {
+        ReleaseJoints();
+        world.removeRigidBody(st.body.get());
+        st.inWorld = false;
+    }
+}
+
+void WorldImpl::RebuildBody(Rigidbody* r) {
+    auto& st = r->State();
+    st.dirty = false;
+    btVector3 lin(0, 0, 0), ang(0, 0, 0);
+    bool hadBody = st.body != nullptr;
+    if (hadBody) {
+        lin = st.body->getLinearVelocity();
+        ang = st.body->getAngularVelocity();
+    } else {
+        lin = ToBt(st.cachedVelocity);
+        ang = ToBt(st.cachedAngular);
+    }
+    RemoveBody(r);
+    st.body.reset();
+    st.shape.reset();
+    if (!st.registered) return;
+
+    const Transform& t = r->transform();
+    Vec3 objPos = t.Position();
+    Quat objRot = t.Rotation();
+    btTransform objInv = ToBt(objPos, objRot).inverse();
+    std::vector<btTransform> local;
+    std::vector<btScalar> masses;
+    btScalar volume = 0;
+    for (Collider* c : st.children) {
+        local.push_back(objInv * ColliderWorldPose(*c));
+        btVector3 mn, mx;
+        c->State().shape->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 e = mx - mn;
+        btScalar v = std::max(e.x() * e.y() * e.z(), btScalar(1e-6));
+        masses.push_back(v);
+        volume += v;
+    }
+    for (auto& m : masses) m *= r->Mass() / volume;
+
+    btTransform principal = btTransform::getIdentity();
+    btVector3 inertia(1, 1, 1);
+    inertia *= r->Mass() * 0.4f * 0.25f;  // a ball of radius 0.5 when there is no shape
+    if (!st.children.empty()) {
+        btCompoundShape tmp(false, static_cast<int>(st.children.size()));
+        for (size_t i = 0; i < st.children.size(); ++i) tmp.addChildShape(local[i], st.children[i]->State().shape.get());
+        tmp.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+    }
+    st.comFrame = principal;
+    if (st.comSet) st.comFrame.setOrigin(ToBt(st.com));
+    if (st.inertiaSet) {
+        st.comFrame.setRotation(ToBt(st.inertiaRot));
+        inertia = ToBt(st.inertia);
+    }
+    st.localInertia = inertia;
+
+    if (st.children.empty()) {
+        st.shape = std::make_unique<btEmptyShape>();
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(st.children.size() > 4, static_cast<int>(st.children.size()));
+        btTransform comInv = st.comFrame.inverse();
+        for (size_t i = 0; i < st.children.size(); ++i) {
+            auto& cs = st.children[i]->State();
+            cs.childIndex = static_cast<int>(i);
+            cs.childLocal = comInv * local[i];
+            compound->addChildShape(cs.childLocal, cs.shape.get());
+        }
+        st.shape = std::move(compound);
+    }
+    bool kinematic = r->IsKinematic();
+    btScalar mass = kinematic ? 0.f : r->Mass();
+    btVector3 bodyInertia = kinematic ? btVector3(0, 0, 0) : inertia;
+    st.motion.pose = st.BodyFrameFor(objPos, objRot);
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, &st.motion, st.shape.get(), bodyInertia);
+    ci.m_linearDamping = 0;
+    ci.m_angularDamping = 0;
+    ci.m_friction = 0.6f;
+    st.body = std::make_unique<btRigidBody>(ci);
+    btRigidBody* b = st.body.get();
+    st.tag = ObjectTag{nullptr, r};
+    b->setUserPointer(&st.tag);
+    int flags = b->getCollisionFlags();
+    if (kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (st.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b->setCollisionFlags(flags);
+    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    uint32_t c = r->Constraints();
+    b->setLinearFactor(btVector3(c & RigidbodyConstraints::FreezePositionX ? 0 : 1,
+                                 c & RigidbodyConstraints::FreezePositionY ? 0 : 1,
+                                 c & RigidbodyConstraints::FreezePositionZ ? 0 : 1));
+    // Upright locks are exact as world factors too, which also keeps the solver from spending
+    // contact impulses on rotations that are thrown away.
+    uint32_t rot = c & RigidbodyConstraints::FreezeRotation;
+    if (rot == RigidbodyConstraints::FreezeRotation) b->setAngularFactor(0);
+    else if (rot == (RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ))
+        b->setAngularFactor(btVector3(0, 1, 0));
+    world.addRigidBody(b, -1, -1);
+    b->setGravity(r->UseGravity() ? GetSettings().gravity : btVector3(0, 0, 0));
+    if (!kinematic) {
+        b->setLinearVelocity(lin);
+        b->setAngularVelocity(ang);
+    }
+    st.inWorld = true;
+    st.version = t.Version();
+    for (Collider* tr : st.triggers) tr->State().version = 0;
+    for (Joint* j : joints) j->MarkForRebuild();
+}
+
+void WorldImpl::ProcessDirty() {
+    if (!anyDirty) return;
+    anyDirty = false;
+    while (!dirtyColliders.empty()) {
+        std::vector<Collider*> list;
+        list.swap(dirtyColliders);
+        for (Collider* c : list)
+            if (c->State().registered && c->State().dirty) Attach(c);
+    }
+    std::vector<Rigidbody*> list;
+    list.swap(dirtyBodies);
+    for (Rigidbody* r : list)
+        if (r->State().dirty) RebuildBody(r);
+    for (Joint* j : joints)
+        if (j->Dirty()) j->Build();
+}
+
+void WorldImpl::SyncPoses() {
+    for (Collider* c : colliders) {
+        auto& st = c->State();
+        if (!st.object) continue;
+        uint64_t v = c->transform().Version();
+        if (v == st.version) continue;
+        st.version = v;
+        st.object->setWorldTransform(ColliderWorldPose(*c));
+        world.updateSingleAabb(st.object.get());
+    }
+    for (Rigidbody* r : bodies) {
+        auto& st = r->State();
+        if (!st.inWorld) continue;
+        const Transform& t = r->transform();
+        uint64_t v = t.Version();
+        bool moved = v != st.version || st.hasMovePos || st.hasMoveRot;
+        if (moved) {
+            Vec3 p = st.hasMovePos ? st.movePos : t.Position();
+            Quat q = st.hasMoveRot ? st.moveRot : t.Rotation();
+            st.hasMovePos = st.hasMoveRot = false;
+            btTransform frame = st.BodyFrameFor(p, q);
+            if (r->IsKinematic()) {
+                st.motion.pose = frame;
+            } else {
+                st.body->setWorldTransform(frame);
+                st.body->setInterpolationWorldTransform(frame);
+                st.body->activate(true);
+                if (v != st.version) world.updateSingleAabb(st.body.get());
+            }
+            st.version = v;
+        }
+        if (!st.movingChildren.empty() && st.shape && st.shape->isCompound()) {
+            auto* compound = static_cast<btCompoundShape*>(st.shape.get());
+            btTransform inv = (ToBt(t.Position(), t.Rotation()) * st.comFrame).inverse();
+            bool changed = false;
+            for (Collider* c : st.movingChildren) {
+                auto& cs = c->State();
+                btTransform rel = inv * ColliderWorldPose(*c);
+                if ((rel.getOrigin() - cs.childLocal.getOrigin()).length2() > 1e-10f ||
+                    rel.getRotation().angleShortestPath(cs.childLocal.getRotation()) > 1e-5f) {
+                    cs.childLocal = rel;
+                    compound->updateChildTransform(cs.childIndex, rel, false);
+                    changed = true;
+                }
+            }
+            if (changed) {
+                compound->recalculateLocalAabb();
+                world.updateSingleAabb(st.body.get());
+            }
+        }
+    }
+}
+
+void WorldImpl::Sync() {
+    ProcessDirty();
+    SyncPoses();
+    syncFrame = Time::FrameCount();
+    syncStep = steps;
+}
+
+// ---------------------------------------------------------------- stepping
+
+void WorldImpl::ApplyPushes(float dt) {
+    (void)dt;
+    for (Rigidbody* r : bodies) {
+        auto& st = r->State();
+        if (!st.inWorld || r->IsKinematic()) {
+            st.dv = st.dw = st.dwDirect = Vec3{0.f};
+            continue;
+        }
+        bool lin = st.dv != Vec3{0.f}, ang = st.dw != Vec3{0.f} || st.dwDirect != Vec3{0.f};
+        if (!lin && !ang) continue;
+        btRigidBody* b = st.body.get();
+        if (lin) b->setLinearVelocity(b->getLinearVelocity() + ToBt(st.dv) * b->getLinearFactor());
+        if (ang) {
+            btVector3 dw = b->getInvInertiaTensorWorld() * ToBt(st.dw) + ToBt(st.dwDirect);
+            b->setAngularVelocity(b->getAngularVelocity() + dw * b->getAngularFactor());
+        }
+        b->activate(true);
+        st.dv = st.dw = st.dwDirect = Vec3{0.f};
+    }
+}
+
+void WorldImpl::WriteBack() {
+    for (Rigidbody* r : bodies) {
+        auto& st = r->State();
+        if (!st.inWorld || r->IsKinematic() || !st.body->isActive()) continue;
+        Vec3 p;
+        Quat q;
+        st.ObjectPose(p, q);
+        Transform& t = r->transform();
+        t.SetPositionAndRotation(p, q);
+        st.version = t.Version();
+    }
+}
+
+void WorldImpl::CollectPairs() {
+    fresh.clear();
+    index.clear();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!ShouldPair(o0, o1)) continue;
+        bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            float d = p.getDistance();
+            if (trigger ? d > 0.f : d > kContactSlop) continue;
+            Collider* c0 = Resolve(o0, p.m_index0);
+            Collider* c1 = Resolve(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1 || Ignored(c0, c1)) continue;
+            bool swap = c1->InstanceId() < c0->InstanceId();
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            auto key = std::make_pair(a->InstanceId(), b->InstanceId());
+            auto [it, added] = index.try_emplace(key, fresh.size());
+            if (added) {
+                PairRecord rec;
+                rec.key = key;
+                rec.a = a;
+                rec.b = b;
+                rec.trigger = trigger;
+                auto vel = [](const btCollisionObject* o) {
+                    Rigidbody* body = OwnerBody(o);
+                    if (!body || !body->State().body || !o->hasContactResponse()) return btVector3(0, 0, 0);
+                    return body->State().preVelocity;
+                };
+                btVector3 va = vel(swap ? o1 : o0), vb = vel(swap ? o0 : o1);
+                rec.relativeVelocity = FromBt(vb - va);
+                fresh.push_back(std::move(rec));
+            }
+            PairRecord& rec = fresh[it->second];
+            if (trigger) continue;
+            // normalWorldOnB points from body 1 towards body 0.
+            btVector3 towardA = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+            ContactPoint cp;
+            cp.point = FromBt(p.m_positionWorldOnB);
+            cp.normal = FromBt(towardA);
+            cp.separation = d;
+            rec.contacts.push_back(cp);
+            rec.impulse += FromBt(towardA * p.getAppliedImpulse());
+        }
+    }
+    std::sort(fresh.begin(), fresh.end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+}
+
+Collision WorldImpl::MakeCollision(const PairRecord& rec, bool forA) {
+    Collider* self = forA ? rec.a.Get() : rec.b.Get();
+    Collider* other = forA ? rec.b.Get() : rec.a.Get();
+    Collision c;
+    c.collider = other;
+    c.rigidbody = other ? other->State().body : nullptr;
+    c.gameObject = other ? &other->gameObject() : nullptr;
+    c.transform = c.rigidbody ? &c.rigidbody->transform() : (other ? &other->transform() : nullptr);
+    float s = forA ? 1.f : -1.f;
+    c.impulse = rec.impulse * s;
+    c.relativeVelocity = rec.relativeVelocity * s;
+    c.contacts.reserve(rec.contacts.size());
+    for (const ContactPoint& p : rec.contacts) {
+        ContactPoint q = p;
+        q.normal = p.normal * s;
+        q.thisCollider = self;
+        q.otherCollider = other;
+        c.contacts.push_back(q);
+    }
+    return c;
+}
+
+void WorldImpl::Notify(const PairRecord& rec, Phase phase, bool toA, bool toB) {
+    for (int side = 0; side < 2; ++side) {
+        if ((side == 0 && !toA) || (side == 1 && !toB)) continue;
+        Collider* self = side == 0 ? rec.a.Get() : rec.b.Get();
+        Collider* other = side == 0 ? rec.b.Get() : rec.a.Get();
+        if (!self || !other) continue;
+        if (rec.trigger) {
+            ForEachReceiver(self, [&](Component* c) {
+                Guarded("trigger notification", [&] {
+                    if (phase == Phase::Enter) c->OnTriggerEnter(*other);
+                    else if (phase == Phase::Stay) c->OnTriggerStay(*other);
+                    else c->OnTriggerExit(*other);
+                });
+            });
+        } else {
+            Collision col = MakeCollision(rec, side == 0);
+            ForEachReceiver(self, [&](Component* c) {
+                Guarded("collision notification", [&] {
+                    if (phase == Phase::Enter) c->OnCollisionEnter(col);
+                    else if (phase == Phase::Stay) c->OnCollisionStay(col);
+                    else c->OnCollisionExit(col);
+                });
+            });
+        }
+    }
+}
+
+void WorldImpl::DeliverEvents() {
+    struct Event {
+        PairRecord rec;
+        Phase phase;
+    };
+    std::vector<Event> events;
+    size_t i = 0, j = 0;
+    while (i < pairs.size() || j < fresh.size()) {
+        if (j == fresh.size() || (i < pairs.size() && pairs[i].key < fresh[j].key)) {
+            PairRecord exit = pairs[i++];
+            exit.contacts.clear();
+            exit.impulse = Vec3{0.f};
+            events.push_back({std::move(exit), Phase::Exit});
+        } else if (i == pairs.size() || fresh[j].key < pairs[i].key) {
+            events.push_back({fresh[j++], Phase::Enter});
+        } else {
+            if (pairs[i].trigger != fresh[j].trigger) {
+                events.push_back({pairs[i], Phase::Exit});
+                events.push_back({fresh[j], Phase::Enter});
+            } else {
+                events.push_back({fresh[j], Phase::Stay});
+            }
+            ++i;
+            ++j;
+        }
+    }
+    pairs.swap(fresh);
+    for (const Event& e : events) {
+        Collider* a = e.rec.a.Get();
+        Collider* b = e.rec.b.Get();
+        if (!a || !b) continue;
+        if (e.phase != Phase::Exit && (!a->State().registered || !b->State().registered)) continue;
+        Notify(e.rec, e.phase, true, true);
+    }
+}
+
+void WorldImpl::DropPairs(Collider* c) {
+    std::vector<PairRecord> gone;
+    auto it = std::remove_if(pairs.begin(), pairs.end(), [&](const PairRecord& p) {
+        if (p.a.Raw() != c && p.b.Raw() != c) return false;
+        gone.push_back(p);
+        return true;
+    });
+    pairs.erase(it, pairs.end());
+    bool selfActive = c->gameObject().ActiveInHierarchy();
+    for (PairRecord& p : gone) {
+        p.contacts.clear();
+        p.impulse = Vec3{0.f};
+        bool cIsA = p.a.Raw() == c;
+        Notify(p, Phase::Exit, cIsA ? selfActive : true, cIsA ? true : selfActive);
+    }
+}
+
+void WorldImpl::Step(float dt) {
+    Sync();
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        auto fn = hooks[i].second;
+        Guarded("physics pre-step hook", [&] { fn(dt); });
+    }
+    ProcessDirty();
+    ApplyPushes(dt);
+    world.stepSimulation(dt, 0, dt);
+    ++steps;
+    WriteBack();
+    for (size_t i = 0; i < joints.size(); ++i) joints[i]->CheckBreak(dt);
+    syncStep = steps;
+    syncFrame = Time::FrameCount();
+    CollectPairs();
+    DeliverEvents();
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) { g_instance = this; }
+
+PhysicsWorld::~PhysicsWorld() {
+    auto& w = *impl_;
+    w.ReleaseJoints();
+    for (Joint* j : w.joints) j->Detach();
+    for (Collider* c : w.colliders) {
+        auto& st = c->State();
+        if (st.object) w.world.removeCollisionObject(st.object.get());
+        st.object.reset();
+        st.registered = false;
+        st.body = nullptr;
+    }
+    for (Rigidbody* r : w.bodies) {
+        auto& st = r->State();
+        if (st.inWorld) w.world.removeRigidBody(st.body.get());
+        st.inWorld = false;
+        st.body.reset();
+        st.shape.reset();
+        st.registered = false;
+        st.children.clear();
+        st.triggers.clear();
+        st.movingChildren.clear();
+    }
+    if (g_instance == this) g_instance = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    if (g_instance) return *g_instance;
+    return World::Get().GetOrAddSystem<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::Find() { return g_instance; }
+
+void PhysicsWorld::OnFixedStep(double dt) { impl_->Step(static_cast<float>(dt)); }
+
+int PhysicsWorld::AddPreStepHook(std::function<void(float)> hook) {
+    int id = ++impl_->nextHook;
+    impl_->hooks.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void PhysicsWorld::RemovePreStepHook(int id) {
+    auto& h = impl_->hooks;
+    h.erase(std::remove_if(h.begin(), h.end(), [id](const auto& e) { return e.first == id; }), h.end());
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+
+void PhysicsWorld::SyncForQueries() {
+    auto& w = *impl_;
+    if (w.anyDirty || w.syncFrame != Time::FrameCount() || w.syncStep != w.steps) w.Sync();
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }
+
+int64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+
+void PhysicsWorld::GravityChanged() {
+    btVector3 g = detail::GetSettings().gravity;
+    impl_->world.setGravity(g);
+    for (Rigidbody* r : impl_->bodies)
+        if (auto* b = r->State().body.get()) {
+            b->setGravity(r->UseGravity() ? g : btVector3(0, 0, 0));
+            b->activate(true);
+        }
+}
+
+void PhysicsWorld::Register(Collider* c) {
+    auto& st = c->State();
+    if (st.registered) return;
+    st.registered = true;
+    st.listIndex = impl_->colliders.size();
+    impl_->colliders.push_back(c);
+    st.dirty = false;
+    impl_->MarkCollider(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+    auto& w = *impl_;
+    auto& st = c->State();
+    if (!st.registered) return;
+    st.registered = false;
+    Rigidbody* body = st.childIndex >= 0 ? st.body : nullptr;
+    w.RemoveObject(c);
+    st.shape.reset();
+    // The body must not keep the freed shape: rebuild it at once.
+    if (body) w.RebuildBody(body);
+    size_t i = st.listIndex;
+    w.colliders[i] = w.colliders.back();
+    w.colliders[i]->State().listIndex = i;
+    w.colliders.pop_back();
+    w.DropPairs(c);
+}
+
+void PhysicsWorld::MarkDirty(Collider* c) {
+    if (c->State().registered) impl_->MarkCollider(c);
+}
+
+void PhysicsWorld::Register(Rigidbody* r) {
+    auto& st = r->State();
+    if (st.registered) return;
+    st.registered = true;
+    st.listIndex = impl_->bodies.size();
+    impl_->bodies.push_back(r);
+    st.dirty = false;
+    impl_->MarkBody(r);
+    // Colliders below join this body (they may have been static or on a body further up).
+    for (Collider* c : r->gameObject().GetComponentsInChildren<Collider>())
+        if (c->State().registered) impl_->MarkCollider(c);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* r) {
+    auto& w = *impl_;
+    auto& st = r->State();
+    if (!st.registered) return;
+    if (st.body) {
+        st.cachedVelocity = FromBt(st.body->getLinearVelocity());
+        st.cachedAngular = FromBt(st.body->getAngularVelocity());
+    }
+    st.registered = false;
+    w.RemoveBody(r);
+    std::vector<Collider*> members = st.children;
+    members.insert(members.end(), st.triggers.begin(), st.triggers.end());
+    for (Collider* c : members) {
+        c->State().body = nullptr;
+        c->State().childIndex = -1;
+        w.MarkCollider(c);
+    }
+    st.children.clear();
+    st.triggers.clear();
+    st.movingChildren.clear();
+    st.body.reset();
+    st.shape.reset();
+    size_t i = st.listIndex;
+    w.bodies[i] = w.bodies.back();
+    w.bodies[i]->State().listIndex = i;
+    w.bodies.pop_back();
+    w.dirtyBodies.erase(std::remove(w.dirtyBodies.begin(), w.dirtyBodies.end(), r), w.dirtyBodies.end());
+    st.dirty = false;
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody* r) {
+    if (r->State().registered) impl_->MarkBody(r);
+}
+
+void PhysicsWorld::Register(Joint* j) {
+    auto& v = impl_->joints;
+    if (std::find(v.begin(), v.end(), j) == v.end()) v.push_back(j);
+    impl_->anyDirty = true;
+}
+
+void PhysicsWorld::Unregister(Joint* j) {
+    j->Release();
+    auto& v = impl_->joints;
+    v.erase(std::remove(v.begin(), v.end(), j), v.end());
+}
+
+void PhysicsWorld::PairIgnoreChanged(Collider* a, Collider* b, bool ignore) {
+    uint64_t x = a->InstanceId(), y = b->InstanceId();
+    auto key = x < y ? std::make_pair(x, y) : std::make_pair(y, x);
+    if (ignore) impl_->ignored.insert(key);
+    else impl_->ignored.erase(key);
+}
+
+bool PhysicsWorld::PairIgnored(const Collider* a, const Collider* b) const { return impl_->Ignored(a, b); }
+
+void PhysicsWorld::ForgetIgnores(const Collider* c) {
+    uint64_t id = c->InstanceId();
+    auto& s = impl_->ignored;
+    for (auto it = s.begin(); it != s.end();) it = (it->first == id || it->second == id) ? s.erase(it) : std::next(it);
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Internal: the Bullet side of colliders and bodies. Included by the physics sources only.
+#include "engine/math/Types.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3{v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// What a Bullet collision object stands for (its user pointer).
+struct ObjectTag {
+    Collider* collider = nullptr;  // static colliders and triggers that follow a body
+    Rigidbody* body = nullptr;     // body compounds (the collider is found by child index)
+};
+
+// Global settings that outlive the physics system (reset with the world).
+struct Settings {
+    btVector3 gravity{0.f, -9.81f, 0.f};
+    uint32_t layerMatrix[32];
+    bool queriesHitTriggers = true;
+    Settings();
+    bool LayersCollide(int a, int b) const {
+        return a < 0 || b < 0 || a >= 32 || b >= 32 || (layerMatrix[a] >> b & 1u) != 0;
+    }
+};
+Settings& GetSettings();
+
+struct ColliderState {
+    bool registered = false;
+    bool dirty = true;
+    size_t listIndex = 0;
+    Rigidbody* body = nullptr;  // the body this collider is a shape of (or a trigger that follows it)
+    int childIndex = -1;        // in the body's compound
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers on bodies
+    ObjectTag tag;
+    uint64_t version = 0;  // Transform version at the last pose sync
+    btTransform childLocal;  // pose in the body frame, for compound children
+    Vec3 scale{1.f};
+    btCollisionObject* BulletObject() const;
+    bool Convex() const { return shape && shape->isConvex(); }
+};
+
+class MotionState : public btMotionState {
+public:
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+struct BodyState {
+    size_t listIndex = 0;
+    bool registered = false;
+    bool dirty = true;
+    bool inWorld = false;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionShape> shape;  // compound or empty shape
+    MotionState motion;
+    ObjectTag tag;
+    std::vector<Collider*> children;  // compound child order
+    std::vector<Collider*> triggers;  // trigger colliders that follow the body
+    std::vector<Collider*> movingChildren;  // children on other objects (poses checked each step)
+    uint64_t version = 0;
+    btTransform comFrame = btTransform::getIdentity();  // centre-of-mass frame in object space
+    bool comSet = false;
+    Vec3 com{0.f};
+    bool inertiaSet = false;
+    Vec3 inertia{1.f};
+    Quat inertiaRot{1.f, 0.f, 0.f, 0.f};
+    btVector3 localInertia{1.f, 1.f, 1.f};
+    Vec3 dv{0.f};
+    Vec3 dw{0.f};        // angular impulse, divided by the inertia at the step
+    Vec3 dwDirect{0.f};  // angular velocity change
+    btVector3 preVelocity{0.f, 0.f, 0.f};
+    Vec3 cachedVelocity{0.f}, cachedAngular{0.f};
+    bool hasMovePos = false, hasMoveRot = false;
+    Vec3 movePos{0.f};
+    Quat moveRot{1.f, 0.f, 0.f, 0.f};
+    bool sleepRequested = false;
+    // Object pose from the Bullet body.
+    void ObjectPose(Vec3& p, Quat& q) const;
+    btTransform BodyFrameFor(const Vec3& p, const Quat& q) const { return ToBt(p, q) * comFrame; }
+};
+
+// Pose of a collider's shape in world space (object pose, centre offset scaled).
+btTransform ColliderWorldPose(const Collider& c);
+
+}  // namespace engine::detail
