@@ -1,0 +1,146 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Vec2 g_screen{1280.f, 720.f};
+
+struct Clip {
+    bool on = false;
+    UiRect rect;
+};
+
+void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
+    const GameObject& go = t.gameObject();
+    if (!go.ActiveInHierarchy()) return;
+    bool hideOwn = false;
+    Clip childClip = clip;
+    auto addClip = [&](const RectTransform& rt) {
+        const UiRect r = rt.ScreenRect();
+        childClip.rect = childClip.on ? childClip.rect.Intersect(r) : r;
+        childClip.on = true;
+    };
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+        for (Mask* m : go.GetComponents<Mask>())
+            if (m->Enabled()) {
+                addClip(*rt);
+                hideOwn = !m->showMaskGraphic;
+            }
+        for (RectMask2D* m : go.GetComponents<RectMask2D>())
+            if (m->Enabled()) addClip(*rt);
+    }
+    for (Graphic* g : go.GetComponents<Graphic>()) {
+        if (!g->Enabled()) continue;
+        out.push_back({g, static_cast<int>(out.size()), !hideOwn, clip.on, clip.rect});
+    }
+    for (const Transform* child : t.Children()) Collect(*child, childClip, out);
+}
+
+}  // namespace
+
+void Canvas::SetScreenSize(const Vec2& size) { g_screen = size; }
+Vec2 Canvas::ScreenSize() { return g_screen; }
+
+void Canvas::Awake() {
+    rectTransform();
+    World::Get().GetOrAddSystem<EventSystem>();
+}
+
+RectTransform& Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = transform().Parent(); t; t = t->Parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::ScaleFactor() const {
+    if (auto* s = GetComponent<CanvasScaler>(); s && s->Enabled()) return s->ComputeScaleFactor(g_screen);
+    return scaleFactor_;
+}
+
+void Canvas::Refresh() {
+    RectTransform& rt = rectTransform();
+    if (IsRootCanvas()) {
+        const float s = std::max(ScaleFactor(), 1e-4f);
+        transform().SetLocalPosition(Vec3(g_screen * 0.5f, 0.f));
+        transform().SetLocalRotation(kIdentity);
+        transform().SetLocalScale(Vec3(s, s, 1.f));
+        rt.SetAnchors(Vec2(0.5f), Vec2(0.5f));
+        rt.SetPivot(Vec2(0.5f));
+        rt.SetSizeDelta(g_screen / s);
+    }
+    LayoutUtility::Rebuild(rt);
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : RootCanvasesInDrawOrder()) c->Refresh();
+}
+
+std::vector<Canvas::Entry> Canvas::Graphics() const {
+    std::vector<Entry> out;
+    Collect(transform(), {}, out);
+    return out;
+}
+
+std::vector<RaycastResult> Canvas::Raycast(const Vec2& p) const {
+    std::vector<RaycastResult> hits;
+    const auto entries = Graphics();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        const RectTransform& rt = g->rectTransform();
+        const Vec3 local = rt.transform().InverseTransformPoint(Vec3(p, 0.f));
+        if (!rt.Rect().Contains(Vec2(local))) continue;
+        if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
+        hits.push_back({&g->gameObject(), g, sortingOrder_, it->depth, p});
+    }
+    return hits;
+}
+
+void Canvas::Draw(UiDrawList& list) const {
+    for (const Entry& e : Graphics()) {
+        if (!e.visible) continue;
+        const Graphic& g = *e.graphic;
+        Vec4 c = g.color * g.Tint();
+        c.w *= CanvasGroup::EffectiveAlpha(g.gameObject());
+        list.Begin(&g.gameObject(), g.transform().LocalToWorldMatrix(), g.Texture(), g.GlyphFont());
+        list.SetClip(e.clipped, e.clip);
+        g.Populate(list, c);
+        list.End();
+    }
+}
+
+void Canvas::DrawAll(UiDrawList& list) {
+    list.Clear();
+    for (Canvas* c : RootCanvasesInDrawOrder()) {
+        c->Refresh();
+        c->Draw(list);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+namespace {
+
+// Visits the enabled groups from `go` upward, stopping after one that ignores its parents or
+// when `fn` returns false.
+template <typename Fn>
+void ForEachGroup(const GameObject& go, Fn fn) {
+    for (const Transform* t = &go.transform(); t; t = t->Parent()) {
+        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+            if (!g->Enabled()) continue;
+            if (!fn(*g) || g->ignoreParentGroups) return;
+        }
+    }
+}
+
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const GameObject& go) {
+    float a = 1.f;
+    ForEachGroup(go, [&](const CanvasGroup& g) {
+        a *= g.alpha;
+        return true;
+    });
+    return a;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject& go) {
+    bool ok = true;
+    ForEachGroup(go, [&](const CanvasGroup& g) { return ok = g.interactable; });
+    return ok;
+}
+
+bool CanvasGroup::AllowsRaycasts(const GameObject& go) {
+    bool ok = true;
+    ForEachGroup(go, [&](const CanvasGroup& g) { return ok = g.blocksRaycasts; });
+    return ok;
+}
+
+}  // namespace engine

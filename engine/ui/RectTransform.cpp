@@ -1,0 +1,132 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+RectTransform* RectTransform::Create(const std::string& name, RectTransform* parent) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform().SetParent(&parent->transform(), false);
+    return go->AddComponent<RectTransform>();
+}
+
+RectTransform& RectTransform::Of(GameObject& go) {
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    return rt ? *rt : *go.AddComponent<RectTransform>();
+}
+
+void RectTransform::SetAnchorMin(const Vec2& v) {
+    if (v == anchorMin_) return;
+    anchorMin_ = v;
+    Changed();
+}
+void RectTransform::SetAnchorMax(const Vec2& v) {
+    if (v == anchorMax_) return;
+    anchorMax_ = v;
+    Changed();
+}
+void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+void RectTransform::SetPivot(const Vec2& v) {
+    if (v == pivot_) return;
+    pivot_ = v;
+    Changed();
+}
+void RectTransform::SetAnchoredPosition(const Vec2& v) {
+    if (v == anchoredPosition_) return;
+    anchoredPosition_ = v;
+    Changed();
+}
+void RectTransform::SetSizeDelta(const Vec2& v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    Changed();
+}
+
+Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vec2(1.f) - pivot_); }
+
+void RectTransform::SetOffsetMin(const Vec2& v) {
+    const Vec2 offset = v - OffsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += offset * (Vec2(1.f) - pivot_);
+    Changed();
+}
+void RectTransform::SetOffsetMax(const Vec2& v) {
+    const Vec2 offset = v - OffsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += offset * pivot_;
+    Changed();
+}
+
+void RectTransform::Stretch() {
+    anchorMin_ = Vec2(0.f);
+    anchorMax_ = Vec2(1.f);
+    anchoredPosition_ = Vec2(0.f);
+    sizeDelta_ = Vec2(0.f);
+    Changed();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const int i = static_cast<int>(axis);
+    const float parent = ParentRect() ? ParentRect()->Size()[i] : 0.f;
+    Vec2 sd = sizeDelta_;
+    sd[i] = size - parent * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeDelta(sd);
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    Transform* p = transform().Parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+UiRect RectTransform::Rect() const {
+    Vec2 size = sizeDelta_;
+    if (RectTransform* parent = ParentRect()) size += parent->Size() * (anchorMax_ - anchorMin_);
+    return {-pivot_ * size, size};
+}
+
+Vec2 RectTransform::LocalPivotPosition() const {
+    RectTransform* parent = ParentRect();
+    if (!parent) return Vec2(transform().LocalPosition());
+    const UiRect pr = parent->Rect();
+    const Vec2 anchor = pr.min + pr.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+    return anchor + anchoredPosition_;
+}
+
+std::array<Vec2, 4> RectTransform::WorldCorners() const {
+    const UiRect r = Rect();
+    const Vec2 hi = r.Max();
+    const Vec2 local[4] = {r.min, {r.min.x, hi.y}, hi, {hi.x, r.min.y}};
+    std::array<Vec2, 4> out;
+    for (int i = 0; i < 4; ++i) out[i] = Vec2(transform().TransformPoint(Vec3(local[i], 0.f)));
+    return out;
+}
+
+UiRect RectTransform::ScreenRect() const {
+    const auto c = WorldCorners();
+    Vec2 lo = c[0], hi = c[0];
+    for (const Vec2& p : c) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return UiRect::FromMinMax(lo, hi);
+}
+
+void RectTransform::Apply() {
+    if (ParentRect()) {
+        const Vec2 p = LocalPivotPosition();
+        const Vec3& cur = transform().LocalPosition();
+        if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition(Vec3(p, cur.z));
+    }
+    for (Transform* child : transform().Children())
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->Apply();
+}
+
+void RectTransform::Changed() { Apply(); }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The rectangle of a UI object inside its parent's rectangle: anchors (fractions of the parent),
+// pivot (fraction of itself), anchored position (pivot offset from the anchor point) and size
+// delta (size beyond the anchors' span). Rotation and scale are the object's Transform; the pivot
+// point is written to the Transform's local position, so world placement follows the hierarchy.
+#include "engine/scene/Component.h"
+#include "engine/ui/UiRect.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+class RectTransform : public Component {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    // A new UI object under `parent` (keeping local values) with a rectangle.
+    static RectTransform* Create(const std::string& name, RectTransform* parent = nullptr);
+    // The object's rectangle, added when it has none.
+    static RectTransform& Of(GameObject& go);
+
+    const Vec2& AnchorMin() const { return anchorMin_; }
+    const Vec2& AnchorMax() const { return anchorMax_; }
+    const Vec2& Pivot() const { return pivot_; }
+    const Vec2& AnchoredPosition() const { return anchoredPosition_; }
+    const Vec2& SizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(const Vec2& v);
+    void SetAnchorMax(const Vec2& v);
+    void SetAnchors(const Vec2& min, const Vec2& max);
+    void SetPivot(const Vec2& v);
+    void SetAnchoredPosition(const Vec2& v);
+    void SetSizeDelta(const Vec2& v);
+    // Edges relative to the anchor corners (lower left and upper right).
+    Vec2 OffsetMin() const;
+    Vec2 OffsetMax() const;
+    void SetOffsetMin(const Vec2& v);
+    void SetOffsetMax(const Vec2& v);
+    // Anchors 0..1 and zero offsets: fills the parent.
+    void Stretch();
+    // Sets the size along one axis, keeping the anchors.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+    // The rectangle in this object's local space (origin at the pivot).
+    UiRect Rect() const;
+    Vec2 Size() const { return Rect().size; }
+    // The pivot point in the parent's local space.
+    Vec2 LocalPivotPosition() const;
+    // Corners in world (screen) space: lower left, upper left, upper right, lower right.
+    std::array<Vec2, 4> WorldCorners() const;
+    // The axis-aligned bounds of the world corners.
+    UiRect ScreenRect() const;
+
+    RectTransform* ParentRect() const;
+
+    // Writes the pivot point into the Transform, here and below (after a parent's size changed or
+    // a re-parenting).
+    void Apply();
+
+    void Awake() override { Apply(); }
+
+private:
+    friend class Canvas;
+    void Changed();
+
+    Vec2 anchorMin_{0.5f};
+    Vec2 anchorMax_{0.5f};
+    Vec2 pivot_{0.5f};
+    Vec2 anchoredPosition_{0.f};
+    Vec2 sizeDelta_{100.f};
+};
+
+}  // namespace engine
