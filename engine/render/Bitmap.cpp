@@ -1,0 +1,78 @@
+#include "engine/render/Bitmap.h"
+
+#include "engine/core/Log.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace engine {
+
+void Bitmap::FlipVertically() {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = &pixels[y * row];
+        uint8_t* b = &pixels[(height - 1 - y) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+std::optional<Bitmap> Bitmap::Decode(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::Error("Image decode: no data");
+        return std::nullopt;
+    }
+    int w = 0, h = 0, n = 0;
+    uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!data) {
+        Log::Error("Image decode failed: {}", stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return std::nullopt;
+    }
+    Bitmap img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+std::optional<Bitmap> Bitmap::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Image {} cannot be read", path);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Decode(bytes);
+}
+
+std::vector<uint8_t> Bitmap::EncodePng(const Bitmap& image) {
+    std::vector<uint8_t> out;
+    if (image.Empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4) return out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+            v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, image.width, image.height, 4, image.pixels.data(), image.width * 4);
+    return out;
+}
+
+bool Bitmap::SavePng(const Bitmap& image, const std::string& path) {
+    std::vector<uint8_t> png = EncodePng(image);
+    if (png.empty()) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        Log::Error("Screenshot {} cannot be written", path);
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace engine

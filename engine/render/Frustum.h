@@ -1,0 +1,34 @@
+#pragma once
+// The six planes of a camera's view volume, for culling.
+#include "engine/math/Types.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include <array>
+
+namespace engine {
+
+struct Plane {
+    Vec3 normal{0.f, 1.f, 0.f};  // points into the volume
+    float distance = 0;          // dot(normal, p) + distance >= 0 inside
+    float GetDistanceToPoint(const Vec3& p) const { return normal.x * p.x + normal.y * p.y + normal.z * p.z + distance; }
+};
+
+class Frustum {
+public:
+    enum Side { Left, Right, Bottom, Top, Near, Far };
+
+    Frustum() = default;
+    // From a world-to-clip matrix (projection * view) in OpenGL clip space.
+    static Frustum FromMatrix(const Mat4& worldToClip);
+
+    const std::array<Plane, 6>& Planes() const { return planes_; }
+    bool Contains(const Vec3& point) const;
+    bool IntersectsSphere(const Vec3& center, float radius) const;
+    // True when the box is inside or crosses the volume.
+    bool Intersects(const Bounds& b) const;
+
+private:
+    std::array<Plane, 6> planes_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+namespace engine {
+
+namespace {
+RenderBackend* g_backend = nullptr;
+
+const Material* MaterialFor(const Renderer& r, int submesh) {
+    const auto& mats = r.sharedMaterials();
+    return mats[std::min<size_t>(submesh, mats.size() - 1)].get();
+}
+}  // namespace
+
+RenderSystem& RenderSystem::Get() { return World::Get().GetOrAddSystem<RenderSystem>(); }
+RenderSystem* RenderSystem::Find() { return World::Get().GetSystem<RenderSystem>(); }
+void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
+RenderBackend* RenderSystem::Backend() { return g_backend; }
+
+std::string RenderSystem::SummaryLine() {
+    RenderSystem* s = Find();
+    return fmt::format("draw calls: {}", s ? s->LastFrame().drawCalls : 0);
+}
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    for (Entry& e : entries_) e.renderer->systemIndex = -1;
+}
+
+// ---------------------------------------------------------------- bookkeeping
+
+void RenderSystem::Add(Renderer* r) {
+    if (r->systemIndex >= 0) return;
+    r->systemIndex = static_cast<int>(entries_.size());
+    entries_.push_back(Entry{r, false, {}, 0, 0});
+    if (Batchable(r)) Batch(entries_.back());
+}
+
+void RenderSystem::Remove(Renderer* r) {
+    int i = r->systemIndex;
+    if (i < 0 || i >= static_cast<int>(entries_.size()) || entries_[i].renderer != r) return;
+    Unbatch(entries_[i]);
+    entries_[i] = std::move(entries_.back());
+    entries_[i].renderer->systemIndex = i;
+    entries_.pop_back();
+    r->systemIndex = -1;
+}
+
+void RenderSystem::Changed(Renderer* r) {
+    int i = r->systemIndex;
+    if (i < 0 || i >= static_cast<int>(entries_.size())) return;
+    Unbatch(entries_[i]);
+    if (Batchable(r)) Batch(entries_[i]);
+}
+
+bool RenderSystem::Batchable(Renderer* r) const {
+    if (!r->IsStatic() || r->Fadable() || !r->DrawMesh()) return false;
+    for (const auto& m : r->sharedMaterials())
+        if (m->Transparent()) return false;
+    return true;
+}
+
+void RenderSystem::Batch(Entry& e) {
+    Renderer* r = e.renderer;
+    const Mesh* mesh = r->DrawMesh();
+    Vec3 c = r->WorldBounds().center;
+    int cx = static_cast<int>(std::floor(c.x / kBatchCell)), cz = static_cast<int>(std::floor(c.z / kBatchCell));
+    int layer = r->gameObject().Layer();
+    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+        const auto& mats = r->sharedMaterials();
+        const auto& mat = mats[std::min<size_t>(sub, mats.size() - 1)];
+        BatchKey key{mat.get(), layer, cx, cz};
+        StaticBatch& b = batches_[key];
+        b.material = mat;
+        b.layer = layer;
+        b.members.emplace_back(r, sub);
+        b.dirty = true;
+        e.keys.push_back(key);
+    }
+    e.batched = true;
+    e.version = r->transform().Version();
+    e.meshVersion = mesh->Version();
+}
+
+void RenderSystem::Unbatch(Entry& e) {
+    for (const BatchKey& key : e.keys) {
+        auto it = batches_.find(key);
+        if (it == batches_.end()) continue;
+        auto& m = it->second.members;
+        m.erase(std::remove_if(m.begin(), m.end(), [&](const auto& x) { return x.first == e.renderer; }), m.end());
+        it->second.dirty = true;
+        if (m.empty()) batches_.erase(it);
+    }
+    e.keys.clear();
+    e.batched = false;
+}
+
+void RenderSystem::Rebuild(StaticBatch& b) {
+    if (!b.mesh) b.mesh = std::make_shared<Mesh>();
+    Mesh& out = *b.mesh;
+    out.name = "Static batch";
+    out.vertices.clear();
+    out.normals.clear();
+    out.uv.clear();
+    out.colors.clear();
+    std::vector<uint32_t> tris;
+    for (const auto& [r, sub] : b.members) {
+        const Mesh& m = *r->DrawMesh();
+        const Mat4 model = r->DrawMatrix();
+        const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(model)));
+        const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            out.vertices.push_back(Vec3(model * Vec4(m.vertices[i], 1)));
+            Vec3 n = i < m.normals.size() ? normalMatrix * m.normals[i] : Vec3(0, 1, 0);
+            out.normals.push_back(glm::length(n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0));
+            out.uv.push_back(i < m.uv.size() ? m.uv[i] : Vec2(0));
+            out.colors.push_back(i < m.colors.size() ? m.colors[i] : Color::White());
+        }
+        for (uint32_t idx : m.Triangles(sub)) tris.push_back(base + idx);
+    }
+    out.SetTriangles(std::move(tris));
+    b.dirty = false;
+}
+
+void RenderSystem::RefreshBatches() {
+    // Static objects that moved or changed their mesh or layer are merged again.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.batched) continue;
+        Renderer* r = e.renderer;
+        if (r->transform().Version() != e.version || r->DrawMesh()->Version() != e.meshVersion ||
+            e.keys.front().layer != r->gameObject().Layer() || e.keys.front().material != MaterialFor(*r, 0))
+            Changed(r);
+    }
+    for (auto& [key, b] : batches_)
+        if (b.dirty) Rebuild(b);
+}
+
+// ---------------------------------------------------------------- planning
+
+void RenderSystem::Plan() {
+    plan_.Clear();
+    stats_ = RenderStats{};
+    plan_.width = Screen::Width();
+    plan_.height = Screen::Height();
+    plan_.settings = RenderSettings::Get();
+    if (Light* sun = Light::Sun()) {
+        plan_.lightDirection = sun->transform().Forward();
+        plan_.lightColor = sun->color * sun->intensity;
+    } else {
+        plan_.lightColor = Color::Black();
+    }
+    for (Camera* cam : Camera::allCameras()) {
+        if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
+        plan_.cameras.emplace_back();
+        PlanCamera(*cam, plan_.cameras.back());
+    }
+    plan_.overlay = &overlay_;
+    stats_.cameras = static_cast<int>(plan_.cameras.size());
+    stats_.staticBatches = static_cast<int>(batches_.size());
+    stats_.drawCalls = plan_.DrawCalls();
+}
+
+void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
+    out.view = cam.worldToCameraMatrix();
+    out.projection = cam.projectionMatrix();
+    out.position = cam.transform().Position();
+    out.farClip = cam.farClipPlane;
+    out.clearFlags = static_cast<int>(cam.clearFlags);
+    out.background = cam.backgroundColor;
+    out.pixelRect = cam.pixelRect();
+    out.target = cam.targetTexture.get();
+    const Frustum frustum = Frustum::FromMatrix(out.projection * out.view);
+    const uint32_t mask = cam.cullingMask;
+
+    for (auto& [key, b] : batches_) {
+        if (!(mask & Layers::Bit(key.layer)) || !b.mesh) continue;
+        if (!frustum.Intersects(b.mesh->bounds())) {
+            stats_.culledRenderers += static_cast<int>(b.members.size());
+            continue;
+        }
+        stats_.visibleRenderers += static_cast<int>(b.members.size());
+        stats_.triangles += static_cast<int64_t>(b.mesh->IndexCount() / 3);
+        DrawCommand cmd;
+        cmd.mesh = b.mesh.get();
+        cmd.material = b.material.get();
+        out.opaque.push_back(cmd);
+    }
+
+    struct Pending {
+        const Mesh* mesh;
+        int submesh;
+        const Material* material;
+        DrawInstance instance;
+    };
+    std::vector<Pending> grouped;
+    for (Entry& e : entries_) {
+        if (e.batched) continue;
+        Renderer* r = e.renderer;
+        if (!(mask & Layers::Bit(r->gameObject().Layer()))) continue;
+        const Bounds bounds = r->WorldBounds();
+        if (!frustum.Intersects(bounds)) {
+            ++stats_.culledRenderers;
+            continue;
+        }
+        ++stats_.visibleRenderers;
+        const float distance = glm::length(bounds.center - out.position);
+        if (const Mesh* mesh = r->DrawMesh()) {
+            const Mat4 model = r->DrawMatrix();
+            for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+                const Material* mat = MaterialFor(*r, sub);
+                stats_.triangles += static_cast<int64_t>(mesh->Triangles(sub).size() / 3);
+                if (!mat->Transparent()) {
+                    grouped.push_back({mesh, sub, mat, {model, r->tint}});
+                    continue;
+                }
+                DrawCommand cmd;
+                cmd.mesh = mesh;
+                cmd.submesh = sub;
+                cmd.material = mat;
+                cmd.firstInstance = static_cast<uint32_t>(plan_.instances.size());
+                cmd.instanceCount = 1;
+                cmd.sortDistance = distance;
+                cmd.sortingOrder = r->sortingOrder;
+                plan_.instances.push_back({model, r->tint});
+                out.transparent.push_back(cmd);
+            }
+            continue;
+        }
+        const uint32_t first = static_cast<uint32_t>(plan_.geometry.indices.size());
+        if (!r->BuildGeometry(cam, plan_.geometry)) continue;
+        DrawCommand cmd;
+        cmd.material = r->sharedMaterial().get();
+        cmd.firstIndex = first;
+        cmd.indexCount = static_cast<uint32_t>(plan_.geometry.indices.size()) - first;
+        cmd.progress = r->GetPropertyFloat("_Progress", cmd.material->GetFloat("_Progress", 1));
+        cmd.sortDistance = distance;
+        cmd.sortingOrder = r->sortingOrder;
+        stats_.triangles += cmd.indexCount / 3;
+        (cmd.material->Transparent() ? out.transparent : out.opaque).push_back(cmd);
+    }
+
+    // Opaque meshes of one mesh and material draw as one instanced call.
+    std::stable_sort(grouped.begin(), grouped.end(), [](const Pending& a, const Pending& b) {
+        return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+    });
+    for (size_t i = 0; i < grouped.size();) {
+        size_t j = i;
+        DrawCommand cmd;
+        cmd.mesh = grouped[i].mesh;
+        cmd.submesh = grouped[i].submesh;
+        cmd.material = grouped[i].material;
+        cmd.firstInstance = static_cast<uint32_t>(plan_.instances.size());
+        while (j < grouped.size() && grouped[j].mesh == cmd.mesh && grouped[j].submesh == cmd.submesh &&
+               grouped[j].material == cmd.material) {
+            plan_.instances.push_back(grouped[j].instance);
+            ++j;
+        }
+        cmd.instanceCount = static_cast<uint32_t>(j - i);
+        out.opaque.push_back(cmd);
+        i = j;
+    }
+
+    std::stable_sort(out.transparent.begin(), out.transparent.end(), [](const DrawCommand& a, const DrawCommand& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.sortDistance > b.sortDistance;
+    });
+}
+
+void RenderSystem::OnRender() {
+    overlay_ = Overlay::TakeFrame();
+    RefreshBatches();
+    Plan();
+    if (g_backend) g_backend->Execute(plan_);
+}
+
+void RenderSystem::RenderAgain() {
+    RefreshBatches();
+    Plan();
+    if (g_backend) g_backend->Execute(plan_);
+}
+
+}  // namespace engine

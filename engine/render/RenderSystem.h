@@ -1,0 +1,94 @@
+#pragma once
+// Draws every enabled camera each frame: culls renderers by camera frustum and culling mask,
+// merges static, non-fadable mesh renderers per material and area, instances the rest by mesh
+// and material, sorts transparent ones back to front, then draws the overlay. Without a graphics
+// backend (headless) it plans the same frame and counts the same draw calls, drawing nothing.
+#include "engine/render/FramePlan.h"
+#include "engine/scene/System.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+class RenderBackend;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int cameras = 0;
+    int visibleRenderers = 0;
+    int culledRenderers = 0;
+    int staticBatches = 0;
+    int64_t triangles = 0;
+};
+
+class RenderSystem : public System {
+public:
+    // The world's render system, created on first use.
+    static RenderSystem& Get();
+    static RenderSystem* Find();
+    // The graphics backend of the window (null: headless). Owned by the platform.
+    static void SetBackend(RenderBackend* backend);
+    static RenderBackend* Backend();
+    // "draw calls: N" of the last frame, for the run summary.
+    static std::string SummaryLine();
+
+    RenderSystem();
+    ~RenderSystem() override;
+    int Order() const override { return 1000; }  // after every other system's drawing submissions
+    void OnRender() override;
+
+    // Plans and (with a backend) draws the current state again, with the last frame's overlay.
+    void RenderAgain();
+    const RenderStats& LastFrame() const { return stats_; }
+    const FramePlan& LastPlan() const { return plan_; }
+
+    // Merged areas are squares of this size on the ground (culling granularity of static geometry).
+    static constexpr float kBatchCell = 64;
+
+    // --- renderer bookkeeping ---
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Changed(Renderer* r);
+
+private:
+    struct BatchKey {
+        const Material* material;
+        int layer;
+        int cellX, cellZ;
+        auto operator<=>(const BatchKey&) const = default;
+    };
+    struct StaticBatch {
+        std::shared_ptr<Material> material;
+        std::shared_ptr<Mesh> mesh;
+        std::vector<std::pair<Renderer*, int>> members;  // renderer and submesh
+        int layer = 0;
+        bool dirty = true;
+    };
+    struct Entry {
+        Renderer* renderer;
+        bool batched;
+        std::vector<BatchKey> keys;  // one per submesh of a merged renderer
+        uint64_t version = 0;
+        uint64_t meshVersion = 0;
+    };
+    std::vector<Entry> entries_;
+    std::map<BatchKey, StaticBatch> batches_;
+    FramePlan plan_;
+    RenderStats stats_;
+    Overlay::List overlay_;
+
+    bool Batchable(Renderer* r) const;
+    void Unbatch(Entry& e);
+    void Batch(Entry& e);
+    void RefreshBatches();
+    void Plan();
+    void PlanCamera(class Camera& cam, CameraPlan& out);
+    void Rebuild(StaticBatch& b);
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "RenderFixture.h"
+
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Layers.h"
+
+using namespace engine;
+
+namespace {
+class RenderSystemTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        camera = MakeCamera({0, 5, -30}, kIdentity);
+        camera->clearFlags = CameraClearFlags::SolidColor;  // no sky call in the counts
+    }
+    // Renders one frame headless and returns its draw calls.
+    int Frame() {
+        World::Get().Frame(1.0 / 60.0);
+        return RenderSystem::Get().LastFrame().drawCalls;
+    }
+    MeshRenderer* Box(const Vec3& p, std::shared_ptr<Material> m, bool isStatic, bool fadable = false) {
+        auto* go = CreatePrimitive(PrimitiveType::Box, "box", nullptr, std::move(m));
+        go->transform().SetPosition(p);
+        auto* r = go->GetComponent<MeshRenderer>();
+        r->SetStatic(isStatic);
+        r->SetFadable(fadable);
+        return r;
+    }
+    Camera* camera = nullptr;
+};
+}  // namespace
+
+TEST_F(RenderSystemTest, StaticGeometryMergesPerMaterialAndFadableObjectsStayApart) {
+    auto red = Material::Create(Color::Red());
+    auto blue = Material::Create(Color::Blue());
+    for (int i = 0; i < 50; ++i) Box({i % 10 + 1.f, 0, i / 10 * 2.f}, i % 2 ? red : blue, true);  // one batch area
+    EXPECT_EQ(Frame(), 2);  // one merged mesh per material
+    // A fadable static object is drawn on its own; moving objects of one mesh and material share
+    // one instanced call.
+    MeshRenderer* fading = Box({0, 3, 0}, red, true, true);
+    Box({2, 3, 0}, red, false);
+    Box({4, 3, 0}, red, false);
+    EXPECT_EQ(Frame(), 3);
+    // Its own copy of the material (a fade) separates it from the shared ones.
+    fading->material().color.a = 0.5f;
+    fading->material().blend = BlendMode::Transparent;
+    EXPECT_EQ(Frame(), 4);
+    EXPECT_EQ(red->color, Color::Red());
+}
+
+TEST_F(RenderSystemTest, MovedStaticObjectsAreMergedAgainAndCulledOnesCostNothing) {
+    auto grey = Material::Create(Color::Gray());
+    MeshRenderer* a = Box({0, 0, 0}, grey, true);
+    Box({1, 0, 0}, grey, true);
+    EXPECT_EQ(Frame(), 1);
+    const Mesh* merged = RenderSystem::Get().LastPlan().cameras[0].opaque[0].mesh;
+    EXPECT_NEAR(merged->bounds().Min().x, -0.5f, 1e-5f);
+    // Far off to the side, in a batch area of its own that the camera does not see.
+    a->transform().SetPosition({RenderSystem::kBatchCell * 10, 0, 0});
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(RenderSystem::Get().LastFrame().culledRenderers, 1);
+    a->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(RenderSystem::Get().LastFrame().culledRenderers, 0);
+}
+
+TEST_F(RenderSystemTest, CullingMaskAndDisabledRenderersHideObjects) {
+    MeshRenderer* r = Box({0, 0, 0}, Material::Create(Color::Red()), false);
+    EXPECT_EQ(Frame(), 1);
+    r->gameObject().SetLayer(Layers::kUI);
+    camera->cullingMask = ~Layers::Bit(Layers::kUI);
+    EXPECT_EQ(Frame(), 0);
+    camera->cullingMask = Layers::kAll;
+    r->SetEnabled(false);
+    EXPECT_EQ(Frame(), 0);
+    r->SetEnabled(true);
+    r->gameObject().SetActive(false);
+    EXPECT_EQ(Frame(), 0);
+}
+
+TEST_F(RenderSystemTest, TransparentObjectsDrawAfterOpaqueBackToFront) {
+    auto glass = Material::Create(Color(1, 1, 1, 0.5f));
+    Box({0, 0, 0}, glass, false);
+    Box({0, 0, 20}, glass, false);
+    Box({0, 0, 10}, Material::Create(Color::Red()), false);
+    Frame();
+    const CameraPlan& plan = RenderSystem::Get().LastPlan().cameras[0];
+    ASSERT_EQ(plan.transparent.size(), 2u);
+    EXPECT_GT(plan.transparent[0].sortDistance, plan.transparent[1].sortDistance);
+    EXPECT_EQ(plan.opaque.size(), 1u);
+}
+
+TEST_F(RenderSystemTest, LinesParticlesSkyAndOverlayCountAsCalls) {
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
+    auto* ps = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    ps->emissionRate = 100;
+    camera->clearFlags = CameraClearFlags::Skybox;
+    Overlay::DrawRect({10, 10, 100, 20}, Color::Black());
+    EXPECT_EQ(Frame(), 4);  // sky, line, particles, overlay
+    EXPECT_GT(ps->particleCount(), 0);
+    // The line's strip: two vertices per point, two triangles per segment.
+    EXPECT_EQ(RenderSystem::Get().LastPlan().geometry.vertices.size() % 2, 0u);
+    ps->Stop(true);
+    EXPECT_EQ(Frame(), 2);  // the overlay was only for one frame
+}
+
+TEST_F(RenderSystemTest, SummaryLineReportsTheLastFrame) {
+    Box({0, 0, 0}, Material::Default(), false);
+    Frame();
+    EXPECT_EQ(RenderSystem::SummaryLine(), "draw calls: 1");
+}
