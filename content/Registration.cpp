@@ -2,6 +2,7 @@
 
 #include "content/Scenes.h"
 #include "core/CoreRegistration.h"
+#include "core/SerializableTypes.h"
 
 namespace content {
 
@@ -11,6 +12,7 @@ void RegisterAll() {
     done = true;
     // One registration function per subsystem, in the order of the frame's dependencies.
     RegisterCore();
+    core::RegisterSerializableTypes();
     RegisterScenes();
 }
 

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 #include "content/CorePlacement.h"
+#include "content/SaveMigrationPlacement.h"
 
 #include "engine/scene/SceneManager.h"
 
@@ -11,7 +12,10 @@ void RegisterScenes() {
     engine::SceneManager::Register(kPerformanceScene, BuildPerformanceScene);
 }
 
-void BuildMenuScene(engine::Scene& scene) { PlaceCoreManagers(scene, false); }
+void BuildMenuScene(engine::Scene& scene) {
+    PlaceCoreManagers(scene, false);
+    PlaceSaveMigration(scene);
+}
 
 void BuildGameScene(engine::Scene& scene) { PlaceCoreManagers(scene, true); }
 
