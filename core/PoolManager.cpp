@@ -19,9 +19,13 @@ const engine::Quat kIdentity(1.f, 0.f, 0.f, 0.f);
 // Every component on the object itself whose type is exactly `type`.
 template <typename F>
 void ForEachInitable(engine::GameObject* go, const std::type_index& type, F&& f) {
-    for (engine::Component* c : go->GetComponents<engine::Component>())
-        if (std::type_index(typeid(*c)) == type)
+    const auto& all = go->AllComponents();
+    // By index: a hook may add components to the object.
+    for (size_t k = 0; k < all.size(); ++k) {
+        engine::Component* c = all[k].get();
+        if (c->Alive() && std::type_index(typeid(*c)) == type)
             if (auto* i = dynamic_cast<IInitable*>(c)) f(*i);
+    }
 }
 }  // namespace
 
@@ -125,7 +129,9 @@ engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolN
     ++ItemInUseCount;
     go->SetActive(true);
 
-    const std::vector<std::type_index> types = pool.config.InitableComponents;
+    // Pools live as long as the manager and their map never drops an entry, so this stays valid
+    // even when a set-up makes a new pool.
+    const std::vector<std::type_index>& types = pool.config.InitableComponents;
     try {
         for (const auto& type : types) ForEachInitable(go, type, [](IInitable& i) { i.Init(); });
     } catch (...) {
@@ -172,7 +178,7 @@ bool PoolManager::ReturnToPool(engine::GameObject* go) {
 
     // Tear-down runs with the books already settled; the first error is passed on afterwards.
     std::exception_ptr failure;
-    const std::vector<std::type_index> types = pool.config.InitableComponents;
+    const std::vector<std::type_index>& types = pool.config.InitableComponents;
     try {
         for (const auto& type : types) ForEachInitable(go, type, [](IInitable& i) { i.DeInit(); });
     } catch (...) {
