@@ -1,0 +1,67 @@
+#pragma once
+// A clip: key poses of named bones over time, a root curve for root motion, events at normalised
+// times, and how time wraps. Clips are shared, immutable assets once built (see ClipBuilder).
+#include "engine/math/Types.h"
+
+#include <any>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class WrapMode { Once, Loop, PingPong, ClampForever };
+
+template <typename T>
+struct Keyframe {
+    float time;  // seconds into the clip
+    T value;
+};
+
+// Local rotation and position keys of one bone, found by name (or by path "a/b") under the
+// animated object. Keys are sorted by time; values between keys are interpolated linearly
+// (rotations along the shorter arc).
+struct BoneTrack {
+    std::string bone;
+    std::vector<Keyframe<Quat>> rotation;
+    std::vector<Keyframe<Vec3>> position;
+};
+
+// Calls the operation `functionName` on the animated object (GameObject::SendMessage) when
+// playback passes `time` (normalised, 0..1 of the clip).
+struct AnimationEvent {
+    float time = 0;
+    std::string functionName;
+    std::any parameter;
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    float length = 1.f;  // seconds
+    WrapMode wrapMode = WrapMode::Once;
+    std::vector<BoneTrack> tracks;
+    // Displacement of the body in its own frame (X right, Y up, Z forward) since the clip's
+    // start, and its turn about its up axis in degrees (positive turns right).
+    std::vector<Keyframe<Vec3>> rootPosition;
+    std::vector<Keyframe<float>> rootYaw;
+    std::vector<AnimationEvent> events;  // sorted by time
+
+    bool IsLooping() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
+    bool HasRootMotion() const { return !rootPosition.empty() || !rootYaw.empty(); }
+
+    // Clip seconds at which a normalised playback time samples, after wrapping.
+    float SampleTime(double normalizedTime) const;
+    Quat SampleRotation(const BoneTrack& track, float seconds) const;
+    Vec3 SamplePosition(const BoneTrack& track, float seconds) const;
+
+    // Events passed by a clock going from `from` to `to` (normalised, unwrapped; either
+    // direction): (from, to] forward, [to, from) backward, plus `from` itself when includeStart.
+    // A looping clip passes each event once per loop.
+    void EventsPassed(double from, double to, bool includeStart, std::vector<const AnimationEvent*>& out) const;
+
+    // Root displacement and turn between two normalised times of an unwrapped clock: a looping
+    // clip adds a whole cycle's displacement per loop; others hold at their ends.
+    void RootDelta(double fromNormalized, double toNormalized, Vec3& position, float& yawDegrees) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/anim/AnimationSystem.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+template <typename T>
+void AddOnce(std::vector<Weak<T>>& list, T* a) {
+    for (const auto& w : list)
+        if (w.Raw() == a && w.Get()) return;
+    list.emplace_back(a);
+}
+
+template <typename T>
+void RemoveFrom(std::vector<Weak<T>>& list, T* a) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Weak<T>& w) { return w.Raw() == a || !w.Get(); }),
+               list.end());
+}
+
+// Components may be disabled or destroyed by the events and hooks of another; a copy of the
+// list and a liveness check keep the walk safe.
+template <typename T>
+void EvaluateAll(const std::vector<Weak<T>>& list, double dt) {
+    std::vector<Weak<T>> copy = list;
+    for (const auto& w : copy) {
+        T* a = w.Get();
+        if (!a || !a->IsActiveAndEnabled()) continue;
+        try {
+            a->Evaluate(dt);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in animation of '{}': {}", a->gameObject().Name(), e.what());
+        }
+    }
+}
+}  // namespace
+
+AnimationSystem& AnimationSystem::Instance() { return World::Get().GetOrAddSystem<AnimationSystem>(); }
+
+void AnimationSystem::OnAnimate(double dt) {
+    EvaluateAll(animators_, dt);
+    EvaluateAll(players_, dt);
+}
+
+void AnimationSystem::Add(Animator* a) { AddOnce(animators_, a); }
+void AnimationSystem::Remove(Animator* a) { RemoveFrom(animators_, a); }
+void AnimationSystem::Add(Animation* a) { AddOnce(players_, a); }
+void AnimationSystem::Remove(Animation* a) { RemoveFrom(players_, a); }
+
+}  // namespace engine

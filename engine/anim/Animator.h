@@ -1,0 +1,251 @@
+#pragma once
+// Runs an AnimatorController on the object's skeleton (the bones are the transforms below the
+// object, found by name). Evaluated once per frame by the AnimationSystem, in this order:
+//   1. parameters   values written since the last frame are read as they stand (damped floats
+//                   move when they are written, see SetFloat);
+//   2. transitions  each layer's state clocks advance by the frame's step times `speed`; then at
+//                   most one transition per layer starts (any-state ones first), consuming the
+//                   triggers it tests; finished cross-fades end. State behaviours' enter, update
+//                   and exit notifications and the clip events passed on the way are delivered;
+//   3. pose         states are sampled, cross-faded and layered into the bones' local poses;
+//   4. root motion  the base layer's root curves give deltaPosition/deltaRotation; behaviours
+//                   on this object that implement OnAnimatorMove receive them, else with
+//                   applyRootMotion the animator moves its object;
+//   5. IK           for each IK layer, OnAnimatorIK(layer) on this object's behaviours, then the
+//                   look-at and limb solvers on the goals set for this frame;
+//   6. bones        the bones hold the final pose; IK goals and weights are cleared.
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/math/Types.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+#include <any>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Animator : public Behaviour {
+public:
+    // The key of a parameter or state name; compute it once and keep it.
+    static int StringToHash(std::string_view name);
+
+    Animator() = default;
+    explicit Animator(std::shared_ptr<AnimatorController> controller);
+    ~Animator() override;
+
+    // --- controller ---
+    // Replacing the controller restarts every layer at its default state with default parameters.
+    void SetController(std::shared_ptr<AnimatorController> controller);
+    const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
+    bool HasController() const { return controller_ != nullptr; }
+    // Puts the bones back in their rest pose, finds the skeleton again and restarts the state
+    // machine with default parameters (after a model swap).
+    void Rebind();
+
+    // Playback rate of the whole animator (0 pauses, negative plays backward).
+    float speed = 1.f;
+    bool applyRootMotion = false;
+
+    // --- parameters (an unknown key is logged once and ignored) ---
+    void SetFloat(int key, float value);
+    // Critically damped toward `value`: x'' = -2w x' - w^2 (x - value) with w = 2 / dampTime, the
+    // same law as math::SmoothDamp, advanced by deltaTime; a dampTime <= 0 sets the value.
+    void SetFloat(int key, float value, float dampTime, float deltaTime);
+    void SetInteger(int key, int value);
+    void SetBool(int key, bool value);
+    // A trigger stays raised until a transition consumes it or it is reset.
+    void SetTrigger(int key);
+    void ResetTrigger(int key);
+    float GetFloat(int key) const;
+    int GetInteger(int key) const;
+    bool GetBool(int key) const;
+    bool HasParameter(int key) const;
+    // Name forms, hashing each call.
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+
+    // --- layers and states ---
+    int layerCount() const { return static_cast<int>(layers_.size()); }
+    int GetLayerIndex(std::string_view name) const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+    // A layer without a state (or an unknown layer) reports hashes 0.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    // Clips of the current state with their blend weights (empty when no clip plays).
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+    template <typename T>
+    T* GetBehaviour() const {
+        for (const auto& layer : behaviours_)
+            for (const auto& state : layer)
+                for (const auto& b : state)
+                    if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+
+    // --- skeleton ---
+    Transform* GetBoneTransform(HumanBodyBones bone);
+    // A bone by name (the first match below the object) or by path "metarig/mixamorig:Hips".
+    Transform* FindBone(std::string_view nameOrPath);
+
+    // --- root motion of the last evaluation ---
+    Vec3 deltaPosition() const { return deltaPosition_; }
+    Quat deltaRotation() const { return deltaRotation_; }
+    // deltaPosition over the frame's step (zero for a zero step).
+    Vec3 velocity() const { return velocity_; }
+    // Where the object would be and how it would face after this frame's root motion.
+    Vec3 rootPosition() const { return rootPosition_; }
+    Quat rootRotation() const { return rootRotation_; }
+    // Moves the object by this frame's root motion (what the animator does when no behaviour
+    // handles OnAnimatorMove); for handlers that want the default plus their own changes.
+    void ApplyBuiltinRootMotion();
+
+    // --- IK, for this frame's pass (set them in OnAnimatorIK) ---
+    void SetLookAtPosition(const Vec3& position);
+    // Weights in 0..1: overall, spine involvement, head, eyes, and how far the turn is limited
+    // (0 none, 0.5 at most 90 degrees, 1 no turn).
+    void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
+                         float clampWeight = 0.5f);
+    void SetIKPosition(AvatarIKGoal goal, const Vec3& position);
+    void SetIKRotation(AvatarIKGoal goal, const Quat& rotation);
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight);
+    void SetIKRotationWeight(AvatarIKGoal goal, float weight);
+    Vec3 GetIKPosition(AvatarIKGoal goal) const;
+    Quat GetIKRotation(AvatarIKGoal goal) const;
+    float GetIKPositionWeight(AvatarIKGoal goal) const;
+    float GetIKRotationWeight(AvatarIKGoal goal) const;
+    void SetIKHintPosition(AvatarIKHint hint, const Vec3& position);
+    void SetIKHintPositionWeight(AvatarIKHint hint, float weight);
+
+    // One evaluation in the order above; the AnimationSystem calls it each frame.
+    void Evaluate(double deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Param {
+        AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+        float f = 0;
+        int i = 0;
+        bool b = false;
+        float velocity = 0;
+    };
+    struct Play {
+        int state = -1;
+        double time = 0, prevTime = 0;
+        bool fresh = true;       // not advanced yet: its first step includes its start time
+        bool firstStep = false;  // the last advance was its first
+        std::vector<float> weights;  // blend-tree children
+        float length = 0;
+    };
+    struct LayerRun {
+        Play current, next;
+        const AnimatorStateTransition* transition = nullptr;
+        double fadeElapsed = 0;
+        float weight = 1;
+        bool started = false;
+        std::vector<uint8_t> boneMask;  // per bound bone; empty: all
+    };
+    struct Notice {
+        enum Kind { Enter, Update, Exit } kind;
+        int layer, state;
+        AnimatorStateInfo info;
+    };
+    struct PendingEvent {
+        std::string function;
+        std::any parameter;
+    };
+    struct Goal {
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        float positionWeight = 0, rotationWeight = 0;
+    };
+    struct Hint {
+        Vec3 position{0.f};
+        float weight = 0;
+    };
+    struct LookAt {
+        Vec3 position{0.f};
+        float weight = 0, body = 0, head = 1, eyes = 0, clamp = 0.5f;
+    };
+
+    Param* FindParam(int key, const char* what);
+    const Param* FindParam(int key) const;
+    void ResetStateMachine();
+    void EnsureBound();
+    void BindBones();
+    void RestoreRestPose();
+    const AnimatorState* StateOf(int layer, const Play& p) const;
+    AnimatorStateInfo Info(int layer, const Play& p) const;
+    void UpdateBlendWeights(const AnimatorState& s, Play& p);
+    void Advance(int layer, Play& p, double dt);
+    void CollectEvents(const AnimatorState& s, const Play& p);
+    bool TransitionReady(const AnimatorStateTransition& t, const Play& source, const AnimatorState* sourceState) const;
+    void StartTransition(int layer, const AnimatorStateTransition& t, int from);
+    void StepLayer(int layer, double dt);
+    void Dispatch();
+    void SamplePose();
+    void SampleState(const AnimatorState& s, const Play& p, float weight);
+    void SampleClip(const AnimationClip& clip, double normalizedTime, float weight);
+    void RootMotion(double dt);
+    void RunIK();
+    void ClearIK();
+    bool OverridesAnimatorMove(Component& c);
+
+    std::shared_ptr<AnimatorController> controller_;
+    std::vector<Param> params_;
+    std::unordered_map<int, int> paramIndex_;
+    std::vector<int> warnedKeys_;
+    std::vector<LayerRun> layers_;
+    std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
+    std::vector<Notice> notices_;
+    std::vector<PendingEvent> events_;
+    std::vector<const AnimationEvent*> passed_;
+    uint64_t generation_ = 0;  // bumped by Rebind and SetController, to drop stale notices
+    bool registered_ = false;
+
+    // Skeleton binding.
+    bool bound_ = false;
+    std::vector<Transform*> bones_;
+    std::vector<Vec3> restPosition_;
+    std::vector<Quat> restRotation_;
+    std::vector<Weak<GameObject>> boneObjects_;
+    std::unordered_map<std::string, Transform*> boneByName_;
+    std::unordered_map<const AnimationClip*, std::vector<int>> clipBones_;
+    std::array<Transform*, static_cast<size_t>(HumanBodyBones::LastBone)> humanBones_{};
+    // Pose buffers: the blended layer and the result.
+    std::vector<Vec4> layerRot_;
+    std::vector<Quat> poseRot_;
+    std::vector<Vec3> layerPos_, posePos_;
+    std::vector<float> layerRotW_, layerPosW_;
+
+    // Root motion.
+    Vec3 deltaPosition_{0.f}, velocity_{0.f}, rootPosition_{0.f};
+    Quat deltaRotation_{1.f, 0.f, 0.f, 0.f}, rootRotation_{1.f, 0.f, 0.f, 0.f};
+
+    // IK.
+    LookAt lookAt_;
+    std::array<Goal, 4> goals_{};
+    std::array<Hint, 4> hints_{};
+    Vec3 headForwardLocal_{0.f, 0.f, 1.f};
+};
+
+}  // namespace engine

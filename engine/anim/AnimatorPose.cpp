@@ -1,0 +1,342 @@
+// The Animator's skeleton binding, pose sampling, root motion and IK passes.
+#include "engine/anim/Animator.h"
+
+#include "engine/anim/LookAtIK.h"
+#include "engine/anim/TwoBoneIK.h"
+#include "engine/core/Log.h"
+#include "engine/math/Rotation.h"
+#include "engine/scene/GameObject.h"
+
+#include <algorithm>
+#include <deque>
+#include <glm/geometric.hpp>
+
+namespace engine {
+
+namespace {
+
+template <typename F>
+void Guarded(Component& c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error("Exception in {} on '{}': {}", hook, c.gameObject().Name(), e.what());
+    } catch (...) {
+        Log::Error("Exception in {} on '{}'", hook, c.gameObject().Name());
+    }
+}
+
+size_t Idx(AvatarIKGoal g) { return static_cast<size_t>(g); }
+size_t Idx(AvatarIKHint h) { return static_cast<size_t>(h); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- skeleton
+
+void Animator::EnsureBound() {
+    if (!bound_) BindBones();
+}
+
+void Animator::BindBones() {
+    bound_ = true;
+    bones_.clear();
+    boneObjects_.clear();
+    restPosition_.clear();
+    restRotation_.clear();
+    boneByName_.clear();
+    clipBones_.clear();
+    humanBones_.fill(nullptr);
+
+    // Every transform below the object by name, nearest first.
+    std::deque<Transform*> open(transform().Children().begin(), transform().Children().end());
+    while (!open.empty()) {
+        Transform* t = open.front();
+        open.pop_front();
+        boneByName_.try_emplace(t->gameObject().Name(), t);
+        for (Transform* ch : t->Children()) open.push_back(ch);
+    }
+    for (size_t i = 0; i < humanBones_.size(); ++i) {
+        auto it = boneByName_.find(std::string(HumanBoneName(static_cast<HumanBodyBones>(i))));
+        if (it != boneByName_.end()) humanBones_[i] = it->second;
+    }
+    if (Transform* head = humanBones_[static_cast<size_t>(HumanBodyBones::Head)])
+        headForwardLocal_ = math::Inverse(head->Rotation()) * transform().Forward();
+    if (!controller_) return;
+
+    auto indexOf = [&](Transform* t) {
+        for (size_t i = 0; i < bones_.size(); ++i)
+            if (bones_[i] == t) return static_cast<int>(i);
+        bones_.push_back(t);
+        boneObjects_.emplace_back(&t->gameObject());
+        restPosition_.push_back(t->LocalPosition());
+        restRotation_.push_back(t->LocalRotation());
+        return static_cast<int>(bones_.size() - 1);
+    };
+    auto bindClip = [&](const AnimationClip* clip) {
+        if (!clip || clipBones_.count(clip)) return;
+        auto& map = clipBones_[clip];
+        for (const auto& track : clip->tracks) {
+            Transform* t = FindBone(track.bone);
+            if (!t) Log::Warning("Clip '{}' animates '{}', which '{}' does not have", clip->name, track.bone, Name());
+            map.push_back(t ? indexOf(t) : -1);
+        }
+    };
+    for (const auto& layer : controller_->layers)
+        for (const auto& s : layer->states) {
+            bindClip(s->clip.get());
+            if (s->blendTree)
+                for (const auto& ch : s->blendTree->children) bindClip(ch.clip.get());
+        }
+
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const auto& def = *controller_->layers[l];
+        auto& mask = layers_[l].boneMask;
+        mask.clear();
+        if (def.mask.empty()) continue;
+        mask.assign(bones_.size(), 0);
+        for (const auto& name : def.mask) {
+            Transform* root = FindBone(name);
+            if (!root) continue;
+            for (size_t b = 0; b < bones_.size(); ++b)
+                if (bones_[b] == root || (def.maskIncludesChildren && bones_[b]->IsChildOf(*root))) mask[b] = 1;
+        }
+    }
+    size_t n = bones_.size();
+    layerRot_.assign(n, Vec4{0.f});
+    layerPos_.assign(n, Vec3{0.f});
+    layerRotW_.assign(n, 0.f);
+    layerPosW_.assign(n, 0.f);
+    poseRot_ = restRotation_;
+    posePos_ = restPosition_;
+}
+
+void Animator::RestoreRestPose() {
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (boneObjects_[i]) bones_[i]->SetLocalPositionAndRotation(restPosition_[i], restRotation_[i]);
+}
+
+Transform* Animator::FindBone(std::string_view nameOrPath) {
+    if (nameOrPath.find('/') != std::string_view::npos) return transform().Find(nameOrPath);
+    if (!bound_) BindBones();
+    auto it = boneByName_.find(std::string(nameOrPath));
+    if (it != boneByName_.end() && it->second->IsChildOf(transform())) return it->second;
+    // The hierarchy changed since the binding.
+    return transform().Find(nameOrPath) ? transform().Find(nameOrPath) : nullptr;
+}
+
+Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
+    if (bone == HumanBodyBones::LastBone) return nullptr;
+    EnsureBound();
+    return humanBones_[static_cast<size_t>(bone)];
+}
+
+// ---------------------------------------------------------------- pose
+
+void Animator::SampleClip(const AnimationClip& clip, double normalizedTime, float weight) {
+    auto it = clipBones_.find(&clip);
+    if (it == clipBones_.end() || weight <= 0) return;
+    const float t = clip.SampleTime(normalizedTime);
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        int b = it->second[i];
+        if (b < 0) continue;
+        const BoneTrack& track = clip.tracks[i];
+        size_t bi = static_cast<size_t>(b);
+        if (!track.rotation.empty()) {
+            Quat q = clip.SampleRotation(track, t);
+            // Accumulate in one hemisphere so opposite signs of one rotation do not cancel.
+            if (math::Dot(q, restRotation_[bi]) < 0) q = Quat{-q.w, -q.x, -q.y, -q.z};
+            layerRot_[bi] += Vec4{q.x, q.y, q.z, q.w} * weight;
+            layerRotW_[bi] += weight;
+        }
+        if (!track.position.empty()) {
+            layerPos_[bi] += clip.SamplePosition(track, t) * weight;
+            layerPosW_[bi] += weight;
+        }
+    }
+}
+
+void Animator::SampleState(const AnimatorState& s, const Play& p, float weight) {
+    if (weight <= 0) return;
+    if (s.clip) SampleClip(*s.clip, p.time, weight);
+    if (s.blendTree)
+        for (size_t i = 0; i < s.blendTree->children.size() && i < p.weights.size(); ++i)
+            SampleClip(*s.blendTree->children[i].clip, p.time, weight * p.weights[i]);
+}
+
+void Animator::SamplePose() {
+    const size_t n = bones_.size();
+    if (n == 0) return;
+    poseRot_ = restRotation_;
+    posePos_ = restPosition_;
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        const LayerRun& run = layers_[l];
+        const float layerWeight = l == 0 ? 1.f : run.weight;
+        if (layerWeight <= 0) continue;
+        std::fill(layerRot_.begin(), layerRot_.end(), Vec4{0.f});
+        std::fill(layerPos_.begin(), layerPos_.end(), Vec3{0.f});
+        std::fill(layerRotW_.begin(), layerRotW_.end(), 0.f);
+        std::fill(layerPosW_.begin(), layerPosW_.end(), 0.f);
+        float fade = 0;
+        if (run.transition)
+            fade = run.transition->duration > 0
+                       ? std::clamp(static_cast<float>(run.fadeElapsed / run.transition->duration), 0.f, 1.f)
+                       : 1.f;
+        if (const AnimatorState* s = StateOf(static_cast<int>(l), run.current)) SampleState(*s, run.current, 1 - fade);
+        if (run.transition)
+            if (const AnimatorState* s = StateOf(static_cast<int>(l), run.next)) SampleState(*s, run.next, fade);
+        for (size_t b = 0; b < n; ++b) {
+            if (!run.boneMask.empty() && !run.boneMask[b]) continue;
+            if (layerRotW_[b] > 0) {
+                const Quat& rest = restRotation_[b];
+                Vec4 acc = layerRot_[b];
+                // Weight a state gives no key for this bone falls back to the rest pose.
+                if (layerRotW_[b] < 1) acc += Vec4{rest.x, rest.y, rest.z, rest.w} * (1 - layerRotW_[b]);
+                Quat q = math::Normalize(Quat{acc.w, acc.x, acc.y, acc.z});
+                poseRot_[b] = layerWeight >= 1 ? q : math::Slerp(poseRot_[b], q, layerWeight);
+            }
+            if (layerPosW_[b] > 0) {
+                Vec3 p = layerPos_[b];
+                if (layerPosW_[b] < 1) p += restPosition_[b] * (1 - layerPosW_[b]);
+                else p /= layerPosW_[b];
+                posePos_[b] = posePos_[b] + (p - posePos_[b]) * layerWeight;
+            }
+        }
+    }
+    for (size_t b = 0; b < n; ++b)
+        if (boneObjects_[b]) bones_[b]->SetLocalPositionAndRotation(posePos_[b], poseRot_[b]);
+}
+
+// ---------------------------------------------------------------- root motion
+
+bool Animator::OverridesAnimatorMove(Component& c) {
+#if defined(__GNUC__) && !defined(__clang__)
+    // Unity-style semantics: implementing the hook takes root motion over. GCC can read the
+    // function a virtual call would reach; the animator itself has the empty base version.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Fn = void (*)(Component*);
+    Fn base = reinterpret_cast<Fn>(static_cast<Component*>(this)->*(&Component::OnAnimatorMove));
+    Fn actual = reinterpret_cast<Fn>(c.*(&Component::OnAnimatorMove));
+#pragma GCC diagnostic pop
+    return base != actual;
+#else
+    (void)c;
+    return false;
+#endif
+}
+
+void Animator::RootMotion(double deltaTime) {
+    Vec3 local{0.f};
+    float yaw = 0;
+    if (!layers_.empty()) {
+        const LayerRun& run = layers_[0];
+        float fade = 0;
+        if (run.transition)
+            fade = run.transition->duration > 0
+                       ? std::clamp(static_cast<float>(run.fadeElapsed / run.transition->duration), 0.f, 1.f)
+                       : 1.f;
+        auto add = [&](const Play& p, float weight) {
+            const AnimatorState* s = StateOf(0, p);
+            if (!s || weight <= 0 || p.prevTime == p.time) return;
+            auto addClip = [&](const AnimationClip& clip, float w) {
+                if (w <= 0 || !clip.HasRootMotion()) return;
+                Vec3 dp;
+                float dy;
+                clip.RootDelta(p.prevTime, p.time, dp, dy);
+                local += dp * w;
+                yaw += dy * w;
+            };
+            if (s->clip) addClip(*s->clip, weight);
+            if (s->blendTree)
+                for (size_t i = 0; i < s->blendTree->children.size() && i < p.weights.size(); ++i)
+                    addClip(*s->blendTree->children[i].clip, weight * p.weights[i]);
+        };
+        add(run.current, 1 - fade);
+        if (run.transition) add(run.next, fade);
+    }
+    const Quat q = transform().Rotation();
+    deltaPosition_ = q * (local * transform().LossyScale());
+    // The turn is about the object's own up axis, applied after its rotation.
+    rootRotation_ = q * math::AngleAxis(yaw, vec3::Up);
+    deltaRotation_ = rootRotation_ * math::Inverse(q);
+    rootPosition_ = transform().Position() + deltaPosition_;
+    velocity_ = deltaTime > 0 ? deltaPosition_ / static_cast<float>(deltaTime) : Vec3{0.f};
+
+    std::vector<Component*> hooks;
+    for (const auto& c : gameObject().AllComponents())
+        if (c.get() != this && c->IsBehaviour() && c->IsActiveAndEnabled() && OverridesAnimatorMove(*c))
+            hooks.push_back(c.get());
+    for (Component* c : hooks) Guarded(*c, "OnAnimatorMove", [&] { c->OnAnimatorMove(); });
+    if (hooks.empty() && applyRootMotion) ApplyBuiltinRootMotion();
+}
+
+void Animator::ApplyBuiltinRootMotion() {
+    transform().SetPositionAndRotation(transform().Position() + deltaPosition_,
+                                       deltaRotation_ * transform().Rotation());
+}
+
+// ---------------------------------------------------------------- IK
+
+void Animator::SetLookAtPosition(const Vec3& position) { lookAt_.position = position; }
+
+void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
+    lookAt_.weight = weight;
+    lookAt_.body = body;
+    lookAt_.head = head;
+    lookAt_.eyes = eyes;
+    lookAt_.clamp = clamp;
+}
+
+void Animator::SetIKPosition(AvatarIKGoal g, const Vec3& p) { goals_[Idx(g)].position = p; }
+void Animator::SetIKRotation(AvatarIKGoal g, const Quat& r) { goals_[Idx(g)].rotation = r; }
+void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) { goals_[Idx(g)].positionWeight = std::clamp(w, 0.f, 1.f); }
+void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) { goals_[Idx(g)].rotationWeight = std::clamp(w, 0.f, 1.f); }
+Vec3 Animator::GetIKPosition(AvatarIKGoal g) const { return goals_[Idx(g)].position; }
+Quat Animator::GetIKRotation(AvatarIKGoal g) const { return goals_[Idx(g)].rotation; }
+float Animator::GetIKPositionWeight(AvatarIKGoal g) const { return goals_[Idx(g)].positionWeight; }
+float Animator::GetIKRotationWeight(AvatarIKGoal g) const { return goals_[Idx(g)].rotationWeight; }
+void Animator::SetIKHintPosition(AvatarIKHint h, const Vec3& p) { hints_[Idx(h)].position = p; }
+void Animator::SetIKHintPositionWeight(AvatarIKHint h, float w) { hints_[Idx(h)].weight = std::clamp(w, 0.f, 1.f); }
+
+void Animator::RunIK() {
+    using B = HumanBodyBones;
+    auto bone = [&](B b) { return humanBones_[static_cast<size_t>(b)]; };
+    static constexpr B kChains[4][3] = {{B::LeftUpperLeg, B::LeftLowerLeg, B::LeftFoot},
+                                        {B::RightUpperLeg, B::RightLowerLeg, B::RightFoot},
+                                        {B::LeftUpperArm, B::LeftLowerArm, B::LeftHand},
+                                        {B::RightUpperArm, B::RightLowerArm, B::RightHand}};
+    for (size_t l = 0; l < layers_.size(); ++l) {
+        if (!controller_->layers[l]->ikPass) continue;
+        std::vector<Component*> hooks;
+        for (const auto& c : gameObject().AllComponents())
+            if (c.get() != this && c->IsBehaviour() && c->IsActiveAndEnabled()) hooks.push_back(c.get());
+        for (Component* c : hooks) Guarded(*c, "OnAnimatorIK", [&] { c->OnAnimatorIK(static_cast<int>(l)); });
+
+        if (Transform* head = bone(B::Head); head && lookAt_.weight > 0) {
+            std::vector<Transform*> spine = {bone(B::Spine), bone(B::Chest), bone(B::UpperChest)};
+            SolveLookAt(spine, bone(B::Neck), *head, headForwardLocal_, transform().Forward(), lookAt_.position,
+                        LookAtWeights{lookAt_.weight, lookAt_.body, lookAt_.head, lookAt_.clamp});
+        }
+        for (size_t g = 0; g < 4; ++g) {
+            const Goal& goal = goals_[g];
+            if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) continue;
+            Transform *a = bone(kChains[g][0]), *b = bone(kChains[g][1]), *c = bone(kChains[g][2]);
+            if (!a || !b || !c) continue;
+            const Quat animated = c->Rotation();
+            if (goal.positionWeight > 0) {
+                Vec3 from = c->Position();
+                Vec3 target = from + (goal.position - from) * goal.positionWeight;
+                SolveTwoBoneIK(*a, *b, *c, target, hints_[g].position, hints_[g].weight);
+            }
+            if (goal.rotationWeight > 0) c->SetRotation(math::Slerp(animated, goal.rotation, goal.rotationWeight));
+        }
+    }
+}
+
+void Animator::ClearIK() {
+    lookAt_.weight = 0;
+    for (auto& g : goals_) g.positionWeight = g.rotationWeight = 0;
+    for (auto& h : hints_) h.weight = 0;
+}
+
+}  // namespace engine
