@@ -1,5 +1,6 @@
 #include "core/PseudoDynamicObject.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -18,8 +19,12 @@ void PseudoDynamicObject::Awake() {
 
 void PseudoDynamicObject::SetAnimationPlaying(bool playing) {
     if (!isAnimated) return;
-    // The prop's clip player answers these by name.
-    gameObject().SendMessage(playing ? "Play" : "Stop");
+    engine::Animation* clip = GetComponentInChildren<engine::Animation>(true);
+    if (!clip) return;
+    if (playing)
+        clip->Play();
+    else
+        clip->Stop();
 }
 
 void PseudoDynamicObject::OnCollisionEnter(const engine::Collision& collision) {
