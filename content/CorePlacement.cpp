@@ -1,5 +1,6 @@
 #include "content/CorePlacement.h"
 
+#include "combat/FactionsManager.h"
 #include "core/MainThreadExecuter.h"
 #include "core/PoolManager.h"
 #include "engine/scene/GameObject.h"
@@ -12,6 +13,7 @@ void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     if (!gameScene) return;
     engine::GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
     engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+    engine::GameObject::Create("FactionsManager")->AddComponent<Game::Factions::FactionsManager>();
 }
 
 }  // namespace content
