@@ -141,6 +141,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool destroying_ = false;  // its destruction is under way
     Scene* scene_ = nullptr;
     size_t sceneIndex_ = 0;  // position in the owning scene's object list
     Transform transform_{this};

@@ -452,28 +452,30 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
+// Disable hooks, routines and delayed calls end before any destroy hook runs.
+void World::Quiesce(Component* c) {
+    c->destroyPending_ = true;
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        Guard(c, "OnDisable", [&] { c->OnDisable(); });
+    }
+    if (c->isBehaviour_) {
+        StopRoutines(static_cast<Behaviour*>(c));
+        CancelInvoke(static_cast<Behaviour*>(c), nullptr);
+    }
+}
+
 void World::DestroyNow(GameObject* go) {
+    // A hook of a dying object may destroy part of the same subtree again; the outer call frees it.
+    if (go->destroying_) return;
     std::vector<GameObject*> all;
     CollectSubtree(go, all);
-    std::vector<std::shared_ptr<detail::Life>> lives;
     for (GameObject* g : all) {
         g->destroyPending_ = true;
-        lives.push_back(g->LifeToken());
+        g->destroying_ = true;
     }
-    for (GameObject* g : all) {
-        for (size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            c->destroyPending_ = true;
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                Guard(c, "OnDisable", [&] { c->OnDisable(); });
-            }
-            if (c->isBehaviour_) {
-                StopRoutines(static_cast<Behaviour*>(c));
-                CancelInvoke(static_cast<Behaviour*>(c), nullptr);
-            }
-        }
-    }
+    for (GameObject* g : all)
+        for (size_t i = 0; i < g->components_.size(); ++i) Quiesce(g->components_[i].get());
     for (GameObject* g : all)
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
@@ -498,15 +500,8 @@ void World::DestroyNow(GameObject* go) {
 void World::DestroyComponentNow(Component* c) {
     if (!c->Alive()) return;
     GameObject& g = c->gameObject();
-    c->destroyPending_ = true;
-    if (c->enabledNotified_) {
-        c->enabledNotified_ = false;
-        Guard(c, "OnDisable", [&] { c->OnDisable(); });
-    }
-    if (c->isBehaviour_) {
-        StopRoutines(static_cast<Behaviour*>(c));
-        CancelInvoke(static_cast<Behaviour*>(c), nullptr);
-    }
+    if (g.destroying_) return;
+    Quiesce(c);
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     c->MarkDead();
     if (c->isBehaviour_) Unregister(c);

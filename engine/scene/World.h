@@ -139,6 +139,7 @@ private:
     void RunInvokes();
     void ProcessDestroys();
     void DestroyNow(GameObject* go);
+    void Quiesce(Component* c);
     void DestroyComponentNow(Component* c);
 
     std::unique_ptr<Impl> impl_;

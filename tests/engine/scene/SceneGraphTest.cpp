@@ -150,3 +150,23 @@ TEST_F(Graph, OperationsByNameReachDerivedClasses) {
     EXPECT_FALSE(g->SendMessage("Missing"));
     EXPECT_EQ(d->hits, 6);
 }
+
+TEST_F(Graph, DestroyHooksThatDestroyTheirOwnSubtreeAgainAreSafe) {
+    struct Greedy : Behaviour {
+        Weak<GameObject> other;
+        void OnDestroy() override {
+            if (GameObject* o = other.Get()) World::Get().DestroyImmediate(o);
+        }
+        void OnDisable() override {
+            if (GameObject* o = other.Get()) World::Get().Destroy(o);
+        }
+    };
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    root->AddComponent<Greedy>()->other = child;
+    child->AddComponent<Greedy>()->other = root;
+    Weak<GameObject> wr = root, wc = child;
+    World::Get().DestroyImmediate(root);
+    EXPECT_FALSE(wr);
+    EXPECT_FALSE(wc);
+}
