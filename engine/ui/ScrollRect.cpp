@@ -78,7 +78,9 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = Vec2
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != PointerEventData::InputButton::Left || !IsActiveAndEnabled() || !content) return;
     RectTransform* view = View();
-    if (!view || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.position, pointerStart_)) return;
+    // From the press, so the content keeps up with the finger across the drag threshold.
+    if (!view || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, pointerStart_))
+        return;
     contentStart_ = content->AnchoredPosition();
     dragging_ = true;
 }
