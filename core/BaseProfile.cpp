@@ -60,9 +60,9 @@ void BaseProfile::ClearProfile() {
 }
 
 void BaseProfile::ClearProgressKeys() {
-    for (std::string_view name : keys::StatNames()) ClearValue(name);
-    for (std::string_view name : keys::WeaponNames()) ClearValue(name);
-    for (std::string_view name : keys::QuestKeys()) ClearValue(name);
+    for (const std::string& name : keys::StatNames()) ClearValue(name);
+    for (const std::string& name : keys::WeaponNames()) ClearValue(name);
+    for (const std::string& name : keys::QuestKeys()) ClearValue(name);
     ClearValue(keys::kSkipTraining);
     ClearArray(keys::kCompletedTrainings);
     ClearArray(keys::kBoughtItemsKeys);
@@ -73,7 +73,7 @@ void BaseProfile::ClearProgressKeys() {
 }
 
 void BaseProfile::ClearPlayerProgressValues() {
-    for (std::string_view name : keys::ClearedProgressValues()) ClearValue(name);
+    for (const std::string& name : keys::ClearedProgressValues()) ClearValue(name);
     // The player keeps every gem ever received.
     int32_t gems = ResolveValue<int32_t>(keys::kAllReceivedGems, 0);
     StoreValue(gems, keys::kGems);

@@ -1,35 +1,34 @@
 #include "core/ProgressKeys.h"
 
+#include "combat/WeaponNameList.h"
+#include "missions/QwestProfileList.h"
+#include "player/PlayerInfoType.h"
+#include "player/StatsList.h"
+
 namespace core::progress_keys {
 
 namespace {
 
-constexpr std::string_view kStats[] = {
-    "none",           "Health",          "HealthRegeneration",     "Stamina",
-    "StaminaRegeneration", "DrivingMaxSpeed", "CarAcceleration",   "MeleeWeaponDamage",
-    "MeleeWeaponAttackSpeed", "ScatterBullets", "SpecialWeaponDamage", "SpecialWeaponStaminaCost",
-    "SuperFlySpeedMult", "SuperFlySprintStaminaCost", "ExplosionDamageMult", "ExplosionForceMult",
-    "BulletsDefence", "EnergyDefence", "ExplosionsDefence", "SpecialStat1",
-    "SpecialStat2",   "SpecialStat3",
-};
-
-constexpr std::string_view kWeapons[] = {
-    "SuperKick", "Ability",  "Any",      "None",        "Fists",  "Baton",      "Bat",     "SmallKnife",
-    "Crowbar",   "GolfClub", "Knife",    "Axe",         "Glock",  "Magnum",     "DesertEagle", "Ak74",
-    "M4A1",      "PKM",      "Shotgun",  "ShortShotgun", "SPAS",  "Uzi",        "Launcher", "Blaster",
-    "Lasergun",  "Railgun",  "FLASH",    "RPG",         "Minigun", "PlasmaBlades",
-};
-
-constexpr std::string_view kQuests[] = {"QwestStatus", "QwestArrow"};
-
-constexpr std::string_view kCleared[] = {"MoneyPlayerInfo",  "GemsPlayerInfo",    "ExperiencePlayerInfo",
-                                         "LvLPlayerInfo",    "VipLvLPlayerInfo",  "UpgradePointsPlayerInfo"};
+template <typename E>
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : EnumEntries<E>()) names.emplace_back(e.name);
+    return names;
+}
 
 }  // namespace
 
-std::span<const std::string_view> StatNames() { return kStats; }
-std::span<const std::string_view> WeaponNames() { return kWeapons; }
-std::span<const std::string_view> QuestKeys() { return kQuests; }
-std::span<const std::string_view> ClearedProgressValues() { return kCleared; }
+std::vector<std::string> StatNames() { return Names<Game::Character::Stats::StatsList>(); }
+std::vector<std::string> WeaponNames() { return Names<Game::Shop::WeaponNameList>(); }
+std::vector<std::string> QuestKeys() { return Names<Game::GlobalComponent::Qwest::QwestProfileList>(); }
+
+std::vector<std::string> ClearedProgressValues() {
+    using Game::Character::PlayerInfoType;
+    std::vector<std::string> keys;
+    for (PlayerInfoType t : {PlayerInfoType::Money, PlayerInfoType::Gems, PlayerInfoType::Experience,
+                             PlayerInfoType::LvL, PlayerInfoType::VipLvL, PlayerInfoType::UpgradePoints})
+        keys.push_back(std::string(EnumName(t)) + "PlayerInfo");
+    return keys;
+}
 
 }  // namespace core::progress_keys

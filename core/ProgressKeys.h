@@ -1,17 +1,18 @@
 #pragma once
 // The stored key families of the game progress that the resets remove, and the player's stored
 // progress values. The names are those of the stats, weapons, quest keys and progress values.
-#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace core::progress_keys {
 
 // Spent upgrade levels, one key per stat name ("none" included).
-std::span<const std::string_view> StatNames();
+std::vector<std::string> StatNames();
 // The old save layout's weapon flags, one key per weapon name.
-std::span<const std::string_view> WeaponNames();
+std::vector<std::string> WeaponNames();
 // "QwestStatus", "QwestArrow".
-std::span<const std::string_view> QuestKeys();
+std::vector<std::string> QuestKeys();
 
 inline constexpr std::string_view kSkipTraining = "SkipTraining";
 inline constexpr std::string_view kCompletedTrainings = "CompletedTrainingsArray";
@@ -28,7 +29,7 @@ inline constexpr std::string_view kExperience = "ExperiencePlayerInfo";
 inline constexpr std::string_view kUpgradePoints = "UpgradePointsPlayerInfo";
 inline constexpr std::string_view kAllReceivedGems = "AllReceivedGemsPlayerInfo";
 // The values a full reset removes; the lifetime counters stay.
-std::span<const std::string_view> ClearedProgressValues();
+std::vector<std::string> ClearedProgressValues();
 
 // The plain copies of money and gems (no prefix, no JSON) that win when the game starts.
 inline constexpr const char* kPlainMoney = "Money";

@@ -30,7 +30,7 @@ int Converted(int64_t amount, float rate) {
 }  // namespace
 
 void SyncStoredData::Awake() {
-    weaponsNames_.assign(keys::WeaponNames().begin(), keys::WeaponNames().end());
+    weaponsNames_ = keys::WeaponNames();
 }
 
 void SyncStoredData::Start() {

@@ -21,8 +21,10 @@ class ProfileResetTest : public ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
-        for (std::string_view k : keys::StatNames()) Put(std::string(k), Fate::Removed);
-        for (std::string_view k : keys::WeaponNames()) Put(std::string(k), Fate::Removed);
+        for (const std::string& k : keys::StatNames()) Put(k, Fate::Removed);
+        for (const std::string& k : keys::WeaponNames()) Put(k, Fate::Removed);
+        // Spot checks by name, at both ends of the stat and weapon lists.
+        for (const char* k : {"none", "Health", "SpecialStat3", "SuperKick", "Fists", "PlasmaBlades"}) Put(k, Fate::Removed);
         Put("QwestStatus", Fate::Removed);
         Put("QwestArrow", Fate::Removed);
         Put("SkipTraining", Fate::Removed);

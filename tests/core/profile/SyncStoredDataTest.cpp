@@ -71,8 +71,8 @@ TEST_F(SyncStoredDataTest, OldProgressIsConvertedOnceAndSurvivesARestart) {
 
 TEST_F(SyncStoredDataTest, EmptyProfileIsMarkedSoLaterProgressIsNeverWiped) {
     Start();
-    for (std::string_view weapon : keys::WeaponNames())
-        EXPECT_EQ(Stored(std::string(weapon)), R"({"$content":false,"$type":"System.Boolean"})") << weapon;
+    for (const std::string& weapon : keys::WeaponNames())
+        EXPECT_EQ(Stored(weapon), R"({"$content":false,"$type":"System.Boolean"})") << weapon;
     EXPECT_FALSE(BaseProfile::HasKey(keys::kMoney) && Value(keys::kMoney) != 0);
     Reopen();
     EXPECT_EQ(engine::Prefs::GetString(SyncStoredData::VersionKeyHesh), "v2");
@@ -107,7 +107,7 @@ TEST_F(SyncStoredDataTest, PanelHidesAfterFiveSecondsOfGameTime) {
 
 TEST_F(SyncStoredDataTest, MoneyNearTheCapDoesNotOverflow) {
     BaseProfile::StoreValue(int32_t{2146999000}, keys::kMoney);
-    for (std::string_view weapon : keys::WeaponNames()) BaseProfile::StoreValue(true, weapon);
+    for (const std::string& weapon : keys::WeaponNames()) BaseProfile::StoreValue(true, weapon);
     SyncStoredData* sync = Start();
     EXPECT_EQ(sync->currentMoney, 2147000000);
     // Converted in single precision: 2147000000 is 2147000064 as a float.
