@@ -10,9 +10,13 @@ namespace core {
 
 namespace keys = progress_keys;
 
-std::string BaseProfile::StoredKey(std::string_view key) { return std::string(kPrefix) + std::string(key); }
+std::string BaseProfile::StoredKey(std::string_view key) {
+    return std::string(kPrefix) + std::string(key);
+}
 
-std::string BaseProfile::LengthKey(std::string_view key) { return std::string(key) + "Length"; }
+std::string BaseProfile::LengthKey(std::string_view key) {
+    return std::string(key) + "Length";
+}
 
 std::string BaseProfile::ElementKey(std::string_view key, size_t index) {
     return std::string(key) + std::to_string(index);
@@ -38,8 +42,8 @@ void BaseProfile::LogLoadError(std::string_view key) {
 
 void BaseProfile::LogDiscarded(std::string_view key, const TypeInfo* asked) {
     std::string stored = StoredKey(key);
-    engine::Log::Error("BaseProfile: value with key = {} is no {}, replaced by the default: {}", stored, asked->tag,
-                       engine::Prefs::GetString(stored));
+    engine::Log::Error("BaseProfile: value with key = {} is no {}, replaced by the default: {}", stored,
+                       asked->tag, engine::Prefs::GetString(stored));
 }
 
 void BaseProfile::ClearArray(std::string_view key) {
@@ -49,9 +53,13 @@ void BaseProfile::ClearArray(std::string_view key) {
     StoreValue(int32_t{0}, LengthKey(key));
 }
 
-void BaseProfile::ClearValue(std::string_view key) { engine::Prefs::DeleteKey(StoredKey(key)); }
+void BaseProfile::ClearValue(std::string_view key) {
+    engine::Prefs::DeleteKey(StoredKey(key));
+}
 
-bool BaseProfile::HasKey(std::string_view key) { return engine::Prefs::HasKey(StoredKey(key)); }
+bool BaseProfile::HasKey(std::string_view key) {
+    return engine::Prefs::HasKey(StoredKey(key));
+}
 
 void BaseProfile::ClearProfile() {
     engine::Prefs::DeleteAll();
@@ -93,11 +101,23 @@ void BaseProfile::ClearBaseDataAtlastLevel() {
     engine::Prefs::Save();
 }
 
-float BaseProfile::SoundVolume() { return static_cast<float>(ResolveValue<double>("SoundVolume", 1.0)); }
-void BaseProfile::SetSoundVolume(float volume) { StoreValue(static_cast<double>(volume), "SoundVolume"); }
-float BaseProfile::MusicVolume() { return ResolveValue<float>("MusicVolume", 1.f); }
-void BaseProfile::SetMusicVolume(float volume) { StoreValue(volume, "MusicVolume"); }
-bool BaseProfile::SkipTraining() { return ResolveValue<bool>("SkipTraining", false); }
-void BaseProfile::SetSkipTraining(bool skip) { StoreValue(skip, "SkipTraining"); }
+float BaseProfile::SoundVolume() {
+    return static_cast<float>(ResolveValue<double>("SoundVolume", 1.0));
+}
+void BaseProfile::SetSoundVolume(float volume) {
+    StoreValue(static_cast<double>(volume), "SoundVolume");
+}
+float BaseProfile::MusicVolume() {
+    return ResolveValue<float>("MusicVolume", 1.f);
+}
+void BaseProfile::SetMusicVolume(float volume) {
+    StoreValue(volume, "MusicVolume");
+}
+bool BaseProfile::SkipTraining() {
+    return ResolveValue<bool>("SkipTraining", false);
+}
+void BaseProfile::SetSkipTraining(bool skip) {
+    StoreValue(skip, "SkipTraining");
+}
 
 }  // namespace core

@@ -58,7 +58,8 @@ public:
     static T GetValue(std::string_view key) {
         std::optional<ObjectGraph> stored = Load(key);
         T out{};
-        if (!stored || stored->root.IsNull() || !FromValue(stored->root, out)) throw NullValueStoredExeption();
+        if (!stored || stored->root.IsNull() || !FromValue(stored->root, out))
+            throw NullValueStoredExeption();
         return out;
     }
 

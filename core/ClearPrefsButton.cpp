@@ -4,6 +4,8 @@
 
 namespace core {
 
-void ClearPrefsButton::Click() { BaseProfile::ClearProfile(); }
+void ClearPrefsButton::Click() {
+    BaseProfile::ClearProfile();
+}
 
 }  // namespace core

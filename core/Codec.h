@@ -125,15 +125,18 @@ RecordDescription<T>& RecordDescription<T>::Base() {
     static_assert(std::is_base_of_v<B, T>);
     baseType_ = TypeOf<B>();
     for (const auto& a : RecordCodec<B>::Get().fields) {
-        base_.push_back({a.name, a.type,
-                         [get = a.get](const T& t, ObjectGraph& g) { return get(static_cast<const B&>(t), g); },
-                         [set = a.set](T& t, const Value& v) { return set(static_cast<B&>(t), v); }});
+        base_.push_back(
+            {a.name, a.type,
+             [get = a.get](const T& t, ObjectGraph& g) { return get(static_cast<const B&>(t), g); },
+             [set = a.set](T& t, const Value& v) { return set(static_cast<B&>(t), v); }});
     }
     return *this;
 }
 
 template <typename T>
-concept SerialRecord = requires(RecordDescription<T>& d) { Serial<T>::Describe(d); };
+concept SerialRecord = requires(RecordDescription<T>& d) {
+    Serial<T>::Describe(d);
+};
 
 template <typename T>
 struct Codec<T, std::enable_if_t<SerialRecord<T>>> {
@@ -184,7 +187,9 @@ private:
 };
 
 template <typename E>
-concept SerialEnum = std::is_enum_v<E> && requires(EnumDescription<E>& d) { Serial<E>::Describe(d); };
+concept SerialEnum = std::is_enum_v<E> && requires(EnumDescription<E>& d) {
+    Serial<E>::Describe(d);
+};
 
 template <typename E>
 struct Codec<E, std::enable_if_t<SerialEnum<E>>> {
@@ -196,7 +201,9 @@ struct Codec<E, std::enable_if_t<SerialEnum<E>>> {
         }();
         return type;
     }
-    static core::Value To(E value, ObjectGraph&) { return core::Value::Enum(Type(), static_cast<int64_t>(value)); }
+    static core::Value To(E value, ObjectGraph&) {
+        return core::Value::Enum(Type(), static_cast<int64_t>(value));
+    }
     static bool From(const core::Value& value, E& out) {
         int64_t n = 0;
         if (!ConvertToEnum(value, Type(), n)) return false;
@@ -232,7 +239,8 @@ struct Codec<int64_t> {
     static const TypeInfo* Type() { return TypeRegistry::Int64(); }
     static Value To(int64_t v, ObjectGraph&) { return Value::Int64(v); }
     static bool From(const Value& v, int64_t& out) {
-        return ConvertToInteger(v, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), out);
+        return ConvertToInteger(v, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
+                                out);
     }
 };
 

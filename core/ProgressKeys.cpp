@@ -18,9 +18,15 @@ std::vector<std::string> Names() {
 
 }  // namespace
 
-std::vector<std::string> StatNames() { return Names<Game::Character::Stats::StatsList>(); }
-std::vector<std::string> WeaponNames() { return Names<Game::Shop::WeaponNameList>(); }
-std::vector<std::string> QuestKeys() { return Names<Game::GlobalComponent::Qwest::QwestProfileList>(); }
+std::vector<std::string> StatNames() {
+    return Names<Game::Character::Stats::StatsList>();
+}
+std::vector<std::string> WeaponNames() {
+    return Names<Game::Shop::WeaponNameList>();
+}
+std::vector<std::string> QuestKeys() {
+    return Names<Game::GlobalComponent::Qwest::QwestProfileList>();
+}
 
 std::vector<std::string> ClearedProgressValues() {
     using Game::Character::PlayerInfoType;

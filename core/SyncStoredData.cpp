@@ -74,7 +74,9 @@ void SyncStoredData::WriteVersionKey() {
     engine::Prefs::Save();
 }
 
-void SyncStoredData::ClearAllPrefs() { BaseProfile::ClearBaseProfileWithoutSystemSettings(); }
+void SyncStoredData::ClearAllPrefs() {
+    BaseProfile::ClearBaseProfileWithoutSystemSettings();
+}
 
 void SyncStoredData::DisablePanel() {
     if (Panel) Panel->SetActive(false);

@@ -92,7 +92,8 @@ private:
             }
             const TypeInfo* named = TypeRegistry::Find(tag->get_ref<const std::string&>());
             if (!named) {
-                engine::Log::Error("Tagged text: unknown type tag \"{}\"", tag->get_ref<const std::string&>());
+                engine::Log::Error("Tagged text: unknown type tag \"{}\"",
+                                   tag->get_ref<const std::string&>());
                 return;
             }
             if (declared && !named->IsA(declared)) {
@@ -200,10 +201,14 @@ private:
         }
         if (!j.is_string()) return false;
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
-        else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
-        else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
-        else return false;
+        if (s == "NaN")
+            out = std::numeric_limits<double>::quiet_NaN();
+        else if (s == "Infinity")
+            out = std::numeric_limits<double>::infinity();
+        else if (s == "-Infinity")
+            out = -std::numeric_limits<double>::infinity();
+        else
+            return false;
         return true;
     }
 
@@ -247,10 +252,12 @@ private:
                 case TypeKind::Enum:
                     if (Integer(j, i)) return Value::Enum(type, i);
                     if (j.is_string()) {
-                        if (auto n = type->EnumNumber(j.get_ref<const std::string&>())) return Value::Enum(type, *n);
+                        if (auto n = type->EnumNumber(j.get_ref<const std::string&>()))
+                            return Value::Enum(type, *n);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         engine::Log::Error("Tagged text: unreadable {} value", type ? type->tag : "untyped");
@@ -265,6 +272,8 @@ private:
 
 }  // namespace
 
-ObjectGraph ReadTagged(const Json& tree, const TypeInfo* declared) { return Reader().Run(tree, declared); }
+ObjectGraph ReadTagged(const Json& tree, const TypeInfo* declared) {
+    return Reader().Run(tree, declared);
+}
 
 }  // namespace core

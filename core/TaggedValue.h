@@ -58,7 +58,9 @@ struct Node {
     std::vector<std::pair<Value, Value>> entries;
 };
 
-inline Value Value::Object(Node* node) { return Value(node->type, node); }
+inline Value Value::Object(Node* node) {
+    return Value(node->type, node);
+}
 
 class ObjectGraph {
 public:

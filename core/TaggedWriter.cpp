@@ -13,13 +13,27 @@ void AppendQuoted(std::string& out, std::string_view text) {
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -127,12 +141,22 @@ private:
 
     void Scalar(const Value& v) {
         switch (v.Kind()) {
-            case TypeKind::Boolean: out_ += v.AsBool() ? "true" : "false"; break;
+            case TypeKind::Boolean:
+                out_ += v.AsBool() ? "true" : "false";
+                break;
             case TypeKind::Int32:
-            case TypeKind::Int64: out_ += std::to_string(v.AsInteger()); break;
-            case TypeKind::Single: out_ += SingleText(static_cast<float>(v.AsNumber())); break;
-            case TypeKind::Double: out_ += DoubleText(v.AsNumber()); break;
-            case TypeKind::String: AppendQuoted(out_, v.AsString()); break;
+            case TypeKind::Int64:
+                out_ += std::to_string(v.AsInteger());
+                break;
+            case TypeKind::Single:
+                out_ += SingleText(static_cast<float>(v.AsNumber()));
+                break;
+            case TypeKind::Double:
+                out_ += DoubleText(v.AsNumber());
+                break;
+            case TypeKind::String:
+                AppendQuoted(out_, v.AsString());
+                break;
             case TypeKind::Enum:
                 if (const std::string* name = v.Type()->EnumName(v.AsInteger())) {
                     AppendQuoted(out_, *name);
@@ -140,7 +164,8 @@ private:
                     out_ += std::to_string(v.AsInteger());
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -213,6 +238,8 @@ private:
 
 }  // namespace
 
-std::string WriteTagged(const Value& value, const TypeInfo* declared) { return Writer().Run(value, declared); }
+std::string WriteTagged(const Value& value, const TypeInfo* declared) {
+    return Writer().Run(value, declared);
+}
 
 }  // namespace core

@@ -4,7 +4,9 @@
 
 namespace core {
 
-bool TypeInfo::IsTextKeyMap() const { return kind == TypeKind::Map && key && key->kind == TypeKind::String; }
+bool TypeInfo::IsTextKeyMap() const {
+    return kind == TypeKind::Map && key && key->kind == TypeKind::String;
+}
 
 bool TypeInfo::IsA(const TypeInfo* other) const {
     for (const TypeInfo* t = this; t; t = t->base)
@@ -120,8 +122,8 @@ const TypeInfo* TypeRegistry::ArrayOf(const TypeInfo* element) {
 }
 
 const TypeInfo* TypeRegistry::MapOf(const TypeInfo* key, const TypeInfo* value) {
-    std::string tag =
-        "System.Collections.Generic.Dictionary`2[" + GenericArgument(key) + "," + GenericArgument(value) + "]";
+    std::string tag = "System.Collections.Generic.Dictionary`2[" + GenericArgument(key) + "," +
+                      GenericArgument(value) + "]";
     if (const TypeInfo* t = Find(tag)) return t;
     auto t = std::make_unique<TypeInfo>();
     t->tag = std::move(tag);

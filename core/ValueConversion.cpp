@@ -36,18 +36,28 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 bool ConvertToBool(const Value& v, bool& out) {
     if (v.IsNull()) return false;
     switch (v.Kind()) {
-        case TypeKind::Boolean: out = v.AsBool(); return true;
+        case TypeKind::Boolean:
+            out = v.AsBool();
+            return true;
         case TypeKind::Int32:
         case TypeKind::Int64:
-        case TypeKind::Enum: out = v.AsInteger() != 0; return true;
-        case TypeKind::Single:
-        case TypeKind::Double: out = v.AsNumber() != 0; return true;
-        case TypeKind::String:
-            if (EqualsIgnoringCase(v.AsString(), "true")) out = true;
-            else if (EqualsIgnoringCase(v.AsString(), "false")) out = false;
-            else return false;
+        case TypeKind::Enum:
+            out = v.AsInteger() != 0;
             return true;
-        default: return false;
+        case TypeKind::Single:
+        case TypeKind::Double:
+            out = v.AsNumber() != 0;
+            return true;
+        case TypeKind::String:
+            if (EqualsIgnoringCase(v.AsString(), "true"))
+                out = true;
+            else if (EqualsIgnoringCase(v.AsString(), "false"))
+                out = false;
+            else
+                return false;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -56,10 +66,14 @@ bool ConvertToInteger(const Value& v, int64_t min, int64_t max, int64_t& out) {
     int64_t whole = 0;
     double d = 0;
     switch (v.Kind()) {
-        case TypeKind::Boolean: whole = v.AsBool() ? 1 : 0; break;
+        case TypeKind::Boolean:
+            whole = v.AsBool() ? 1 : 0;
+            break;
         case TypeKind::Int32:
         case TypeKind::Int64:
-        case TypeKind::Enum: whole = v.AsInteger(); break;
+        case TypeKind::Enum:
+            whole = v.AsInteger();
+            break;
         case TypeKind::Single:
         case TypeKind::Double:
             d = std::nearbyint(v.AsNumber());  // the default rounding mode: nearest, ties to even
@@ -72,7 +86,8 @@ bool ConvertToInteger(const Value& v, int64_t min, int64_t max, int64_t& out) {
             if (ParseWhole(v.AsString(), whole)) break;
             if (!ParseNumber(v.AsString(), d)) return false;
             return ConvertToInteger(Value::Double(d), min, max, out);
-        default: return false;
+        default:
+            return false;
     }
     if (whole < min || whole > max) return false;
     out = whole;
@@ -82,14 +97,22 @@ bool ConvertToInteger(const Value& v, int64_t min, int64_t max, int64_t& out) {
 bool ConvertToDouble(const Value& v, double& out) {
     if (v.IsNull()) return false;
     switch (v.Kind()) {
-        case TypeKind::Boolean: out = v.AsBool() ? 1 : 0; return true;
+        case TypeKind::Boolean:
+            out = v.AsBool() ? 1 : 0;
+            return true;
         case TypeKind::Int32:
         case TypeKind::Int64:
-        case TypeKind::Enum: out = static_cast<double>(v.AsInteger()); return true;
+        case TypeKind::Enum:
+            out = static_cast<double>(v.AsInteger());
+            return true;
         case TypeKind::Single:
-        case TypeKind::Double: out = v.AsNumber(); return true;
-        case TypeKind::String: return ParseNumber(v.AsString(), out);
-        default: return false;
+        case TypeKind::Double:
+            out = v.AsNumber();
+            return true;
+        case TypeKind::String:
+            return ParseNumber(v.AsString(), out);
+        default:
+            return false;
     }
 }
 
@@ -104,15 +127,24 @@ bool ConvertToSingle(const Value& v, float& out) {
 bool ConvertToText(const Value& v, std::string& out) {
     if (v.IsNull()) return false;
     switch (v.Kind()) {
-        case TypeKind::String: out = v.AsString(); return true;
-        case TypeKind::Boolean: out = v.AsBool() ? "True" : "False"; return true;
-        case TypeKind::Int32:
-        case TypeKind::Int64: out = std::to_string(v.AsInteger()); return true;
-        case TypeKind::Enum:
-            if (const std::string* name = v.Type()->EnumName(v.AsInteger())) out = *name;
-            else out = std::to_string(v.AsInteger());
+        case TypeKind::String:
+            out = v.AsString();
             return true;
-        default: return false;
+        case TypeKind::Boolean:
+            out = v.AsBool() ? "True" : "False";
+            return true;
+        case TypeKind::Int32:
+        case TypeKind::Int64:
+            out = std::to_string(v.AsInteger());
+            return true;
+        case TypeKind::Enum:
+            if (const std::string* name = v.Type()->EnumName(v.AsInteger()))
+                out = *name;
+            else
+                out = std::to_string(v.AsInteger());
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -59,12 +59,16 @@ struct core::Serial<Stored> {
 
 template <>
 struct core::Serial<Kind> {
-    static void Describe(EnumDescription<Kind>& d) { d.Tag("Fuzz+Kind").Value("A", Kind::A).Value("B", Kind::B).Value("C", Kind::C); }
+    static void Describe(EnumDescription<Kind>& d) {
+        d.Tag("Fuzz+Kind").Value("A", Kind::A).Value("B", Kind::B).Value("C", Kind::C);
+    }
 };
 
 template <>
 struct core::Serial<Derived> {
-    static void Describe(RecordDescription<Derived>& d) { d.Tag("Fuzz.Derived").Field("Mode", &Derived::Mode).Base<Stored>(); }
+    static void Describe(RecordDescription<Derived>& d) {
+        d.Tag("Fuzz.Derived").Field("Mode", &Derived::Mode).Base<Stored>();
+    }
 };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

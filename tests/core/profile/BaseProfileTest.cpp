@@ -87,7 +87,8 @@ TEST_F(ProfileFixture, UnreadableValuesGiveTheDefaultAndALoggedError) {
         {"unknown type tag", R"({"$content":5,"$type":"Shell.Command"})"},
         {"malformed", R"(not json)"},
         {"truncated", R"({"$content":5,"$type":"System.Int)"},
-        {"wrong record type", R"({"isDone":true,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
+        {"wrong record type",
+         R"({"isDone":true,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
     };
     TypeOf<SaveLoadAchievmentStruct>();
     for (const Unreadable& c : cases) {
@@ -110,8 +111,9 @@ TEST_F(ProfileFixture, WrongTypedRecordReadsAsTheDefaultRecord) {
     Loadout got = BaseProfile::ResolveValue<Loadout>("Loadout", def);
     EXPECT_EQ(got.ActiveSuperpowers, def.ActiveSuperpowers);
     EXPECT_TRUE(log.Contains("no Game.Shop.Loadout", LogLevel::Error));
-    EXPECT_EQ(Stored("Loadout"),
-              R"({"Weapons":{},"Skin":{},"ActiveSuperpowers":[0,0],"PasiveSuperpowers":[],"$type":"Game.Shop.Loadout"})");
+    EXPECT_EQ(
+        Stored("Loadout"),
+        R"({"Weapons":{},"Skin":{},"ActiveSuperpowers":[0,0],"PasiveSuperpowers":[],"$type":"Game.Shop.Loadout"})");
 }
 
 TEST_F(ProfileFixture, StoredNullReadsAsTheDefault) {

@@ -24,7 +24,8 @@ protected:
         for (const std::string& k : keys::StatNames()) Put(k, Fate::Removed);
         for (const std::string& k : keys::WeaponNames()) Put(k, Fate::Removed);
         // Spot checks by name, at both ends of the stat and weapon lists.
-        for (const char* k : {"none", "Health", "SpecialStat3", "SuperKick", "Fists", "PlasmaBlades"}) Put(k, Fate::Removed);
+        for (const char* k : {"none", "Health", "SpecialStat3", "SuperKick", "Fists", "PlasmaBlades"})
+            Put(k, Fate::Removed);
         Put("QwestStatus", Fate::Removed);
         Put("QwestArrow", Fate::Removed);
         Put("SkipTraining", Fate::Removed);
@@ -40,9 +41,10 @@ protected:
         BaseProfile::StoreValue(int32_t{25}, keys::kAllReceivedGems);
         fates_[std::string(keys::kAllReceivedGems)] = Fate::Stays;
         // System settings, achievements, collections, daily bonus, discounts and levels stay.
-        for (const char* k : {"QualityLevel", "FarClipPlane", "SoundVolume", "MusicVolume", "PerformanceDetected",
-                              "KillThemAll", "BonusIndex", "BonusReceiving", "SalesUpdateTime", "CurrentSales",
-                              "LevelInfo_1_LevelInfo.StarsCount", "MainVehicle"})
+        for (const char* k :
+             {"QualityLevel", "FarClipPlane", "SoundVolume", "MusicVolume", "PerformanceDetected",
+              "KillThemAll", "BonusIndex", "BonusReceiving", "SalesUpdateTime", "CurrentSales",
+              "LevelInfo_1_LevelInfo.StarsCount", "MainVehicle"})
             Put(k, Fate::Stays);
         PutArray("Collections", Fate::Stays);
         PutArray("BoughtItemsValues", Fate::Stays);
@@ -119,7 +121,8 @@ TEST_F(ProfileResetTest, ClearPrefsButtonWipesEverythingOnDisk) {
     button->Click();
     Reopen();
     for (const auto& [key, fate] : fates_) EXPECT_FALSE(BaseProfile::HasKey(key)) << key;
-    for (const char* plain : {"PPAccepted", "VersionKey", "Money", "Gems"}) EXPECT_FALSE(engine::Prefs::HasKey(plain)) << plain;
+    for (const char* plain : {"PPAccepted", "VersionKey", "Money", "Gems"})
+        EXPECT_FALSE(engine::Prefs::HasKey(plain)) << plain;
     engine::World::Reset();
 }
 

@@ -39,21 +39,26 @@ std::vector<Golden> Table() {
     return {
         {"flag", [] { return S::JSONSerialize(true); }, R"({"$content":true,"$type":"System.Boolean"})"},
         {"int", [] { return S::JSONSerialize(int32_t{5}); }, R"({"$content":5,"$type":"System.Int32"})"},
-        {"negative int", [] { return S::JSONSerialize(int32_t{-17}); }, R"({"$content":-17,"$type":"System.Int32"})"},
+        {"negative int", [] { return S::JSONSerialize(int32_t{-17}); },
+         R"({"$content":-17,"$type":"System.Int32"})"},
         {"long", [] { return S::JSONSerialize(int64_t{42}); }, R"({"$content":42,"$type":"System.Int64"})"},
-        {"MusicVolume single 1", [] { return S::JSONSerialize(1.f); }, R"({"$content":1.0,"$type":"System.Single"})"},
+        {"MusicVolume single 1", [] { return S::JSONSerialize(1.f); },
+         R"({"$content":1.0,"$type":"System.Single"})"},
         {"single 0.5", [] { return S::JSONSerialize(0.5f); }, R"({"$content":0.5,"$type":"System.Single"})"},
         {"single 0.1 rounded to 7 digits", [] { return S::JSONSerialize(0.1f); },
          R"({"$content":0.1,"$type":"System.Single"})"},
         {"single small uses an exponent", [] { return S::JSONSerialize(1e-5f); },
          R"({"$content":1E-05,"$type":"System.Single"})"},
-        {"SoundVolume double 1", [] { return S::JSONSerialize(1.0); }, R"({"$content":1.0,"$type":"System.Double"})"},
+        {"SoundVolume double 1", [] { return S::JSONSerialize(1.0); },
+         R"({"$content":1.0,"$type":"System.Double"})"},
         {"double from single 0.8", [] { return S::JSONSerialize(static_cast<double>(0.8f)); },
          R"({"$content":0.800000011920929,"$type":"System.Double"})"},
-        {"double large whole", [] { return S::JSONSerialize(1e15); }, R"({"$content":1E+15,"$type":"System.Double"})"},
+        {"double large whole", [] { return S::JSONSerialize(1e15); },
+         R"({"$content":1E+15,"$type":"System.Double"})"},
         {"double 15 digits whole", [] { return S::JSONSerialize(123456789012345.0); },
          R"({"$content":123456789012345.0,"$type":"System.Double"})"},
-        {"double negative zero", [] { return S::JSONSerialize(-0.0); }, R"({"$content":-0.0,"$type":"System.Double"})"},
+        {"double negative zero", [] { return S::JSONSerialize(-0.0); },
+         R"({"$content":-0.0,"$type":"System.Double"})"},
         {"text", [] { return S::JSONSerialize(std::string("Intro")); },
          R"({"$content":"Intro","$type":"System.String"})"},
         {"text escapes", [] { return S::JSONSerialize(std::string("a\"b\\c\n\x01")); },
@@ -61,7 +66,9 @@ std::vector<Golden> Table() {
         {"enumeration", [] { return S::JSONSerialize(DethType::Falling); },
          R"({"$content":"Falling","$type":"SuicideAchievment+DethType"})"},
         {"achievement record",
-         [] { return S::JSONSerialize(SaveLoadAchievmentStruct{false, 3, 10}); },
+         [] {
+             return S::JSONSerialize(SaveLoadAchievmentStruct{false, 3, 10});
+         },
          R"({"isDone":false,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
         {"quest-status map", [quests] { return S::JSONSerialize(quests); },
          R"({"Quest":true,"Intro \"2\"":false,"$type":"System.Collections.Generic.Dictionary`2[[System.String, )" +
@@ -71,7 +78,10 @@ std::vector<Golden> Table() {
              kLib + R"(],[System.Int32, )" + kLib + R"(]]"})"},
         {"loadout record", [] { return S::JSONSerialize(SampleLoadout()); },
          R"({"Weapons":{"Glock":2,"Bat":1},"Skin":{"Body":7},"ActiveSuperpowers":[3,0],"PasiveSuperpowers":[],"$type":"Game.Shop.Loadout"})"},
-        {"derived record: own members, then the base's", [] { return S::JSONSerialize(KillTask{{"Gang", 50}, 3}); },
+        {"derived record: own members, then the base's",
+         [] {
+             return S::JSONSerialize(KillTask{{"Gang", 50}, 3});
+         },
          R"({"Count":3,"Name":"Gang","Reward":50,"$type":"Test.KillTask"})"},
         {"null", [] { return S::JSONSerialize(ObjectGraph()); }, "null"},
     };
@@ -103,7 +113,8 @@ TEST(GoldenText, TypedRoundTripsKeepEveryMember) {
     EXPECT_EQ(back->ActiveSuperpowers, l.ActiveSuperpowers);
     EXPECT_TRUE(back->PasiveSuperpowers.empty());
 
-    auto task = TorvaleSerializier::JSONDeserialize<KillTask>(TorvaleSerializier::JSONSerialize(KillTask{{"Gang", 50}, 3}));
+    auto task = TorvaleSerializier::JSONDeserialize<KillTask>(
+        TorvaleSerializier::JSONSerialize(KillTask{{"Gang", 50}, 3}));
     ASSERT_TRUE(task.has_value());
     EXPECT_EQ(task->Name, "Gang");
     EXPECT_EQ(task->Reward, 50);

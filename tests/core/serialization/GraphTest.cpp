@@ -28,14 +28,18 @@ Node* NewPoint(ObjectGraph& g, const std::string& name) {
     return n;
 }
 
-void Link(Node* from, Node* to) { from->members[1].second = Value::Object(to); }
+void Link(Node* from, Node* to) {
+    from->members[1].second = Value::Object(to);
+}
 
 Node* Next(const Node* n) {
     const Value& v = n->members[1].second;
     return v.IsNull() ? nullptr : v.AsNode();
 }
 
-const TypeInfo* PointList() { return TypeRegistry::ListOf(PointType()); }
+const TypeInfo* PointList() {
+    return TypeRegistry::ListOf(PointType());
+}
 
 TEST(SharedObjects, TwoPointCycleWritesTheIdLastAndReadsBackAsOneCycle) {
     ObjectGraph g;

@@ -28,7 +28,8 @@ TEST(Reader, TypedReadNeedsNoTopLevelTagAndAcceptsDerivedTags) {
     ASSERT_TRUE(a.has_value());
     EXPECT_TRUE(a->isDone);
 
-    auto base = S::JSONDeserialize<TaskBase>(R"({"Count":3,"Name":"Gang","Reward":50,"$type":"Test.KillTask"})");
+    auto base =
+        S::JSONDeserialize<TaskBase>(R"({"Count":3,"Name":"Gang","Reward":50,"$type":"Test.KillTask"})");
     ASSERT_TRUE(base.has_value());
     EXPECT_EQ(base->Name, "Gang");
 }
@@ -46,8 +47,10 @@ TEST(Reader, RefusedTextsReadAsNullWithALoggedError) {
         {"unknown record tag", R"({"FileName":"sh","$type":"Evil.Launcher"})", "unknown type tag"},
         {"tag that is not a text", R"({"$content":1,"$type":5})", "not a text"},
         {"untagged object at the top", R"({"isDone":true})", "untagged object"},
-        {"content of the wrong kind", R"({"$content":"five","$type":"System.Int32"})", "unreadable System.Int32"},
-        {"integer out of range", R"({"$content":4294967296,"$type":"System.Int32"})", "unreadable System.Int32"},
+        {"content of the wrong kind", R"({"$content":"five","$type":"System.Int32"})",
+         "unreadable System.Int32"},
+        {"integer out of range", R"({"$content":4294967296,"$type":"System.Int32"})",
+         "unreadable System.Int32"},
         {"record without members", R"({"$content":3,"$type":"Achievement+SaveLoadAchievmentStruct"})",
          "not a list"},
     };

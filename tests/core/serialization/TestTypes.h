@@ -73,11 +73,15 @@ struct core::Serial<core::test::Loadout> {
 template <>
 struct core::Serial<core::test::TaskBase> {
     using T = core::test::TaskBase;
-    static void Describe(RecordDescription<T>& d) { d.Tag("Test.TaskBase").Field("Name", &T::Name).Field("Reward", &T::Reward); }
+    static void Describe(RecordDescription<T>& d) {
+        d.Tag("Test.TaskBase").Field("Name", &T::Name).Field("Reward", &T::Reward);
+    }
 };
 
 template <>
 struct core::Serial<core::test::KillTask> {
     using T = core::test::KillTask;
-    static void Describe(RecordDescription<T>& d) { d.Tag("Test.KillTask").Field("Count", &T::Count).Base<core::test::TaskBase>(); }
+    static void Describe(RecordDescription<T>& d) {
+        d.Tag("Test.KillTask").Field("Count", &T::Count).Base<core::test::TaskBase>();
+    }
 };
