@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,13 +12,12 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRenderSystem.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-
-Vec2 g_screen{1280.f, 720.f};
 
 struct Clip {
     bool on = false;
@@ -52,12 +52,12 @@ void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
 
 }  // namespace
 
-void Canvas::SetScreenSize(const Vec2& size) { g_screen = size; }
-Vec2 Canvas::ScreenSize() { return g_screen; }
+Vec2 Canvas::ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
 void Canvas::Awake() {
     rectTransform();
     World::Get().GetOrAddSystem<EventSystem>();
+    World::Get().GetOrAddSystem<UiRenderSystem>();
 }
 
 RectTransform& Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
@@ -69,20 +69,21 @@ bool Canvas::IsRootCanvas() const {
 }
 
 float Canvas::ScaleFactor() const {
-    if (auto* s = GetComponent<CanvasScaler>(); s && s->Enabled()) return s->ComputeScaleFactor(g_screen);
+    if (auto* s = GetComponent<CanvasScaler>(); s && s->Enabled()) return s->ComputeScaleFactor(ScreenSize());
     return scaleFactor_;
 }
 
 void Canvas::Refresh() {
     RectTransform& rt = rectTransform();
     if (IsRootCanvas()) {
+        const Vec2 screen = ScreenSize();
         const float s = std::max(ScaleFactor(), 1e-4f);
-        transform().SetLocalPosition(Vec3(g_screen * 0.5f, 0.f));
+        transform().SetLocalPosition(Vec3(screen * 0.5f, 0.f));
         transform().SetLocalRotation(kIdentity);
         transform().SetLocalScale(Vec3(s, s, 1.f));
         rt.SetAnchors(Vec2(0.5f), Vec2(0.5f));
         rt.SetPivot(Vec2(0.5f));
-        rt.SetSizeDelta(g_screen / s);
+        rt.SetSizeDelta(screen / s);
     }
     LayoutUtility::Rebuild(rt);
 }

@@ -18,7 +18,6 @@ struct RaycastResult;
 class Canvas : public Behaviour {
 public:
     // The screen (window) size in pixels that root canvases cover.
-    static void SetScreenSize(const Vec2& size);
     static Vec2 ScreenSize();
 
     int SortingOrder() const { return sortingOrder_; }

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -30,7 +31,29 @@ void EventSystem::InjectPointer(int pointerId, const Vec2& screenPosition, Phase
     queue_.push_back({pointerId, screenPosition, phase});
 }
 
-void EventSystem::OnUpdate(double) { Process(); }
+void EventSystem::OnUpdate(double) {
+    ReadInput();
+    Process();
+}
+
+void EventSystem::ReadInput() {
+    // Touches are pointers by finger id. The mouse hovers as its own pointer; its left button
+    // arrives as finger 0 through the input module's mouse-as-touch emulation.
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        const Touch& t = Input::GetTouch(i);
+        switch (t.phase) {
+            case TouchPhase::Began: InjectPointer(t.fingerId, t.position, Phase::Began); break;
+            case TouchPhase::Moved: InjectPointer(t.fingerId, t.position, Phase::Moved); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended: InjectPointer(t.fingerId, t.position, Phase::Ended); break;
+            case TouchPhase::Canceled: InjectPointer(t.fingerId, t.position, Phase::Canceled); break;
+        }
+    }
+    const Vec2 mouse = Input::MousePosition();
+    if (mouseSeen_ && mouse != lastMouse_) InjectPointer(PointerEventData::kMouseId, mouse, Phase::Moved);
+    lastMouse_ = mouse;
+    mouseSeen_ = true;
+}
 
 void EventSystem::Process() {
     if (processing_) return;
@@ -38,7 +61,7 @@ void EventSystem::Process() {
     Canvas::ForceUpdateCanvases();
     // Handlers may inject more; they are delivered in this pass too.
     for (size_t i = 0; i < queue_.size(); ++i) {
-        const Input in = queue_[i];
+        const PointerInput in = queue_[i];
         Deliver(in);
     }
     queue_.clear();
@@ -65,7 +88,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return p && p->pointerEnter.Get() != nullptr;
 }
 
-void EventSystem::Deliver(const Input& in) {
+void EventSystem::Deliver(const PointerInput& in) {
     const bool isMouse = in.id == PointerEventData::kMouseId;
     auto found = pointers_.find(in.id);
     if (found == pointers_.end()) {

@@ -23,6 +23,8 @@ public:
     void InjectPointer(int pointerId, const Vec2& screenPosition, Phase phase);
     // Lays out the canvases and delivers the queued pointer changes.
     void Process();
+    // Queues this frame's touches and mouse moves from the input module (done each frame).
+    void ReadInput();
 
     // Whether the pointer (the mouse by default) is over a UI object catching rays.
     bool IsPointerOverGameObject(int pointerId = PointerEventData::kMouseId) const;
@@ -38,18 +40,20 @@ public:
     void OnUpdate(double dt) override;
 
 private:
-    struct Input {
+    struct PointerInput {
         int id;
         Vec2 position;
         Phase phase;
     };
-    void Deliver(const Input& in);
+    void Deliver(const PointerInput& in);
     void HandleEnterExit(PointerEventData& p, GameObject* current);
     void Press(PointerEventData& p, GameObject* current);
     void Release(PointerEventData& p, GameObject* current);
     void Drag(PointerEventData& p);
 
-    std::vector<Input> queue_;
+    std::vector<PointerInput> queue_;
+    Vec2 lastMouse_{0.f};
+    bool mouseSeen_ = false;
     std::map<int, PointerEventData> pointers_;
     bool processing_ = false;
 };

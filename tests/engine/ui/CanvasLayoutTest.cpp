@@ -40,7 +40,7 @@ TEST_P(AnchoredLayout, RectanglesHoldTheirAnchorsAtEveryScreenSize) {
     bar->SetPivot({0.5f, 1});
     bar->SetSizeDelta({0, 40});
     scaler->matchWidthOrHeight = c.match;
-    Canvas::SetScreenSize(c.screen);
+    Screen::SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
     Canvas::ForceUpdateCanvases();
 
     ExpectRect(topRight->ScreenRect(), c.topRight.min, c.topRight.size, "top right");

@@ -2,6 +2,7 @@
 // several pointers at once, and whether a pointer is over the UI.
 #include "UiFixture.h"
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
@@ -239,6 +240,29 @@ TEST_F(EventSystemTest, PointersRunThroughTheFrameLoop) {
     Up(0, centre);
     Frame();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, TouchesAndTheMouseComeFromTheInputModule) {
+    Input::Reset();
+    Input::SetTouchSupported(true);
+    Input::BeginFrame();
+    Input::FeedTouch(4, TouchPhase::Began, centre);
+    Frame();
+    EXPECT_TRUE(Events().IsPointerOverGameObject(4));
+    Input::BeginFrame();
+    Frame();  // held still: no new events
+    Input::BeginFrame();
+    Input::FeedTouch(4, TouchPhase::Ended, centre);
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Events().IsPointerOverGameObject(4));
+
+    EXPECT_FALSE(Events().IsPointerOverGameObject());
+    Input::BeginFrame();
+    Input::FeedMouseMove(centre);
+    Frame();
+    EXPECT_TRUE(Events().IsPointerOverGameObject());
+    Input::Reset();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What images and texts add to the draw list: fills, aspect, colour, clipping and text layout.
 #include "UiFixture.h"
 
+#include "engine/render/Overlay.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Font.h"
@@ -128,6 +129,25 @@ TEST_F(GraphicsTest, MasksClipTheirChildrenAndCanHideTheirOwnGraphic) {
     Canvas::DrawAll(list);
     EXPECT_EQ(list.Find(&view->gameObject()), nullptr);
     EXPECT_NE(list.Find(&item->gameObject()), nullptr);
+}
+
+TEST_F(GraphicsTest, FramesDrawThroughTheOverlayWithGlyphAtlasAndClipping) {
+    RectTransform* view = Box("View", root, {0, 0}, {100, 100}, {200, 200});
+    Add(view)->color = {0, 0, 1, 1};
+    view->gameObject().AddComponent<RectMask2D>();
+    RectTransform* label = Box("Label", view, {0.5f, 0.5f}, {0, 0}, {180, 40});
+    Add<Text>(label)->text = "Hi";
+    Overlay::TakeFrame();
+    Frame();
+    const Overlay::List frame = Overlay::TakeFrame();
+    bool plain = false, glyphs = false;
+    for (const OverlayBatch& b : frame.batches) {
+        if (b.indexCount == 0) continue;
+        if (!b.texture) plain = b.scissor.width == 0;
+        if (b.texture && b.texture->Format() == TextureFormat::R8) glyphs = b.scissor == Rect(0, 0, 200, 200);
+    }
+    EXPECT_TRUE(plain);
+    EXPECT_TRUE(glyphs);
 }
 
 class TextTest : public GraphicsTest {

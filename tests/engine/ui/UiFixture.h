@@ -1,5 +1,6 @@
 #pragma once
 // A screen-space canvas at 1280x720 with helpers to build boxes and drive pointers.
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -18,7 +19,7 @@ class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Reset();
-        Canvas::SetScreenSize({1280, 720});
+        Screen::SetSize(1280, 720);
         GameObject* go = GameObject::Create("Canvas");
         canvas = go->AddComponent<Canvas>();
         scaler = go->AddComponent<CanvasScaler>();
@@ -28,7 +29,10 @@ protected:
         root = &canvas->rectTransform();
         Canvas::ForceUpdateCanvases();
     }
-    void TearDown() override { World::Reset(); }
+    void TearDown() override {
+        World::Reset();
+        Screen::SetSize(1280, 720);
+    }
 
     // A box anchored at `anchor` of its parent with its pivot at the centre.
     static RectTransform* Box(const char* name, RectTransform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
