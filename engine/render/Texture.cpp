@@ -55,7 +55,7 @@ std::shared_ptr<Texture> Texture::White() {
 
 RenderTexture::RenderTexture(int width, int height) : Texture(width, height) {
     filterMode = FilterMode::Bilinear;
-    wrapMode = WrapMode::Clamp;
+    wrapMode = TextureWrapMode::Clamp;
 }
 
 RenderTexture::~RenderTexture() = default;

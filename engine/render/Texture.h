@@ -10,7 +10,7 @@
 namespace engine {
 
 enum class FilterMode { Point, Bilinear };
-enum class WrapMode { Repeat, Clamp };
+enum class TextureWrapMode { Repeat, Clamp };
 enum class TextureFormat { RGBA8, R8 };
 
 class Texture {
@@ -31,7 +31,7 @@ public:
     TextureFormat Format() const { return format_; }
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
-    WrapMode wrapMode = WrapMode::Repeat;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
     // Rows bottom-up (GL order); 4 bytes per pixel for RGBA8, 1 for R8 (drawn as coverage: white
     // with that alpha, as glyph atlases are).
