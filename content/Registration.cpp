@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 #include "core/CoreRegistration.h"
 #include "core/SerializableTypes.h"
+#include "engine/physics/PhysicsLayers.h"
 
 namespace content {
 
@@ -11,6 +12,7 @@ void RegisterAll() {
     if (done) return;
     done = true;
     // One registration function per subsystem, in the order of the frame's dependencies.
+    engine::RegisterPhysicsLayers();
     RegisterCore();
     core::RegisterSerializableTypes();
     RegisterScenes();

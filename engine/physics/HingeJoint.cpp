@@ -6,10 +6,6 @@
 
 namespace engine {
 
-namespace {
-btGeneric6DofSpring2Constraint* As6Dof(btTypedConstraint* c) { return static_cast<btGeneric6DofSpring2Constraint*>(c); }
-}  // namespace
-
 void HingeJoint::SetUseLimits(bool on) {
     useLimits_ = on;
     if (constraint_) Configure();
@@ -35,32 +31,42 @@ void HingeJoint::SetSpring(const JointSpring& s) {
     if (constraint_) Configure();
 }
 
+btTypedConstraint* HingeJoint::Create(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                      const btTransform& frameB) {
+    // Bullet's hinge turns about frame Z: turn the frames so that Z is the joint axis.
+    btTransform xToZ(btQuaternion(btVector3(0, 1, 0), -SIMD_HALF_PI));
+    return new btHingeConstraint(a, b, frameA * xToZ, frameB * xToZ, false);
+}
+
 void HingeJoint::Configure() {
-    auto* c = As6Dof(constraint_);
-    // Free about the axis (lower above upper), locked about the two others.
-    float lo = 1.f, hi = -1.f;
-    if (useLimits_) {
-        lo = glm::radians(std::min(limits_.min, limits_.max));
-        hi = glm::radians(std::max(limits_.min, limits_.max));
-    }
-    c->setAngularLowerLimit(btVector3(lo, 0, 0));
-    c->setAngularUpperLimit(btVector3(hi, 0, 0));
-    c->enableMotor(3, useMotor_);
-    c->setTargetVelocity(3, glm::radians(motor_.targetVelocity));
-    c->setMaxMotorForce(3, motor_.force);
-    c->enableSpring(3, useSpring_);
-    c->setStiffness(3, spring_.spring);
-    c->setDamping(3, spring_.damper);
-    c->setEquilibriumPoint(3, glm::radians(spring_.targetPosition));
+    auto* c = static_cast<btHingeConstraint*>(constraint_);
+    if (useLimits_)
+        c->setLimit(glm::radians(std::min(limits_.min, limits_.max)), glm::radians(std::max(limits_.min, limits_.max)),
+                    0.9f, 0.3f, 1.f);
+    else
+        c->setLimit(1.f, -1.f);
+    ApplyDrive();
     c->getRigidBodyA().activate(true);
     c->getRigidBodyB().activate(true);
 }
 
+void HingeJoint::ApplyDrive() {
+    auto* c = static_cast<btHingeConstraint*>(constraint_);
+    float dt = 0.02f;
+    if (useSpring_) {
+        float error = glm::radians(spring_.targetPosition) - c->getHingeAngle();
+        float target = spring_.damper > 0.f ? spring_.spring * error / spring_.damper : error / dt;
+        c->enableAngularMotor(true, target, std::abs(spring_.spring * error) * dt + 1e-3f);
+    } else if (useMotor_) {
+        c->enableAngularMotor(true, glm::radians(motor_.targetVelocity), motor_.force * dt);
+    } else {
+        c->enableMotor(false);
+    }
+}
+
 float HingeJoint::Angle() const {
     if (!constraint_) return 0.f;
-    auto* c = As6Dof(constraint_);
-    c->calculateTransforms();
-    return glm::degrees(c->getAngle(0));
+    return glm::degrees(static_cast<btHingeConstraint*>(constraint_)->getHingeAngle());
 }
 
 }  // namespace engine

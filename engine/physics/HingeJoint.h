@@ -1,5 +1,6 @@
 #pragma once
-// Rotation about one axis only. Angles in degrees; motor velocity in degrees per second.
+// Rotation about one axis only. Angles in degrees; motor velocity in degrees per second; the
+// spring pulls towards its target with the motor's solver (force = spring * error + damper * speed).
 #include "engine/physics/Joint.h"
 
 namespace engine {
@@ -34,9 +35,13 @@ public:
     void SetSpring(const JointSpring& s);
     // Current angle about the axis, degrees, relative to the pose at creation.
     float Angle() const;
+    // Internal: re-aims the spring each step.
+    void ApplyDrive();
 
 protected:
     void Configure() override;
+    btTypedConstraint* Create(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                              const btTransform& frameB) override;
 
 private:
     bool useLimits_ = false, useMotor_ = false, useSpring_ = false;

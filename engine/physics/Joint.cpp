@@ -16,6 +16,8 @@ struct Joint::Feedback {
     btJointFeedback fb;
 };
 
+Joint::Joint() = default;
+
 Joint::~Joint() {
     if (constraint_) Release();
 }
@@ -83,16 +85,21 @@ void Joint::Build() {
     btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
     btTransform frameA = a->State().comFrame.inverse() * btTransform(basis, ToBt(anchor_));
     btTransform frameB = rb.getWorldTransform().inverse() * (ra.getWorldTransform() * frameA);
-    auto* c = new btGeneric6DofSpring2Constraint(ra, rb, frameA, frameB, RO_XYZ);
+    btTypedConstraint* c = Create(ra, rb, frameA, frameB);
     constraint_ = c;
-    c->setLinearLowerLimit(btVector3(0, 0, 0));
-    c->setLinearUpperLimit(btVector3(0, 0, 0));
     Configure();
     if (!feedback_) feedback_ = std::make_unique<Feedback>();
     feedback_->fb = btJointFeedback();
     c->setJointFeedback(&feedback_->fb);
     c->enableFeedback(true);
     w->Bullet().addConstraint(c, true);
+}
+
+btTypedConstraint* Joint::Create(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB) {
+    auto* c = new btGeneric6DofSpring2Constraint(a, b, frameA, frameB, RO_XYZ);
+    c->setLinearLowerLimit(btVector3(0, 0, 0));
+    c->setLinearUpperLimit(btVector3(0, 0, 0));
+    return c;
 }
 
 void Joint::CheckBreak(float) {

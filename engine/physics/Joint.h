@@ -10,6 +10,8 @@
 #include <memory>
 
 class btTypedConstraint;
+class btRigidBody;
+class btTransform;
 
 namespace engine {
 
@@ -45,9 +47,12 @@ public:
     void Detach();
 
 protected:
-    Joint() = default;
+    Joint();
     // Configure the constraint's free axes; called after creation and on every change.
     virtual void Configure() = 0;
+    // The constraint with the joint axis along frame X; a six-axis constraint by default.
+    virtual btTypedConstraint* Create(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                      const btTransform& frameB);
     void MarkDirty();
     btTypedConstraint* constraint_ = nullptr;
 

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
@@ -190,14 +191,29 @@ void WorldImpl::BeforeIntegrate(btScalar dt) {
         v *= std::max(0.f, 1.f - r->Drag() * dt);
         w *= std::max(0.f, 1.f - r->AngularDrag() * dt);
         uint32_t c = r->Constraints();
-        if (c & RigidbodyConstraints::FreezeRotation) {
-            // Locks about the object's own axes.
+        uint32_t rot = c & RigidbodyConstraints::FreezeRotation;
+        if (rot) {
+            // Locks about the object's own axes. A lone roll (or pitch) lock keeps the turn about
+            // the world up axis and about the free own axis, so the locked angle stays zero
+            // while the body yaws and pitches.
             btMatrix3x3 basis = b->getWorldTransform().getBasis() * st.comFrame.getBasis().transpose();
-            btVector3 local = basis.transpose() * w;
-            if (c & RigidbodyConstraints::FreezeRotationX) local.setX(0);
-            if (c & RigidbodyConstraints::FreezeRotationY) local.setY(0);
-            if (c & RigidbodyConstraints::FreezeRotationZ) local.setZ(0);
-            w = basis * local;
+            const btVector3 up(0, 1, 0);
+            if (rot == RigidbodyConstraints::FreezeRotationZ || rot == RigidbodyConstraints::FreezeRotationX) {
+                btVector3 free = basis.getColumn(rot == RigidbodyConstraints::FreezeRotationZ ? 0 : 2);
+                free -= up * free.dot(up);
+                if (free.length2() > 1e-12f) {
+                    free.normalize();
+                    w = up * w.dot(up) + free * w.dot(free);
+                } else {
+                    w = up * w.dot(up);
+                }
+            } else {
+                btVector3 local = basis.transpose() * w;
+                if (c & RigidbodyConstraints::FreezeRotationX) local.setX(0);
+                if (c & RigidbodyConstraints::FreezeRotationY) local.setY(0);
+                if (c & RigidbodyConstraints::FreezeRotationZ) local.setZ(0);
+                w = basis * local;
+            }
         }
         if (c & RigidbodyConstraints::FreezePositionX) v.setX(0);
         if (c & RigidbodyConstraints::FreezePositionY) v.setY(0);
@@ -385,7 +401,8 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     }
     if (st.children.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b->setCollisionFlags(flags);
-    b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // No gyroscopic term: the integrator is plain semi-implicit Euler.
+    b->setFlags(BT_DISABLE_WORLD_GRAVITY);
     uint32_t c = r->Constraints();
     b->setLinearFactor(btVector3(c & RigidbodyConstraints::FreezePositionX ? 0 : 1,
                                  c & RigidbodyConstraints::FreezePositionY ? 0 : 1,
@@ -515,6 +532,17 @@ void WorldImpl::WriteBack() {
         Vec3 p;
         Quat q;
         st.ObjectPose(p, q);
+        uint32_t rot = r->Constraints() & RigidbodyConstraints::FreezeRotation;
+        if (rot == RigidbodyConstraints::FreezeRotationZ || rot == RigidbodyConstraints::FreezeRotationX) {
+            // A step's turn about two axes leaves a second-order remainder about the third:
+            // take it out of the pose so the locked angle cannot creep.
+            Vec3 e = math::EulerAngles(q);
+            e[rot == RigidbodyConstraints::FreezeRotationZ ? 2 : 0] = 0.f;
+            q = math::Euler(e);
+            btTransform frame = st.BodyFrameFor(p, q);
+            st.body->setWorldTransform(frame);
+            st.body->setInterpolationWorldTransform(frame);
+        }
         Transform& t = r->transform();
         t.SetPositionAndRotation(p, q);
         st.version = t.Version();
@@ -597,9 +625,8 @@ Collision WorldImpl::MakeCollision(const PairRecord& rec, bool forA) {
     return c;
 }
 
-void WorldImpl::Notify(const PairRecord& rec, Phase phase, bool toA, bool toB) {
+void WorldImpl::Notify(const PairRecord& rec, Phase phase) {
     for (int side = 0; side < 2; ++side) {
-        if ((side == 0 && !toA) || (side == 1 && !toB)) continue;
         Collider* self = side == 0 ? rec.a.Get() : rec.b.Get();
         Collider* other = side == 0 ? rec.b.Get() : rec.a.Get();
         if (!self || !other) continue;
@@ -656,7 +683,7 @@ void WorldImpl::DeliverEvents() {
         Collider* b = e.rec.b.Get();
         if (!a || !b) continue;
         if (e.phase != Phase::Exit && (!a->State().registered || !b->State().registered)) continue;
-        Notify(e.rec, e.phase, true, true);
+        Notify(e.rec, e.phase);
     }
 }
 
@@ -668,12 +695,12 @@ void WorldImpl::DropPairs(Collider* c) {
         return true;
     });
     pairs.erase(it, pairs.end());
-    bool selfActive = c->gameObject().ActiveInHierarchy();
+    // Receivers on inactive objects are skipped, so a deactivated collider's own object hears
+    // nothing while its body's object still does.
     for (PairRecord& p : gone) {
         p.contacts.clear();
         p.impulse = Vec3{0.f};
-        bool cIsA = p.a.Raw() == c;
-        Notify(p, Phase::Exit, cIsA ? selfActive : true, cIsA ? true : selfActive);
+        Notify(p, Phase::Exit);
     }
 }
 
@@ -783,6 +810,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (!st.registered) return;
     st.registered = false;
     Rigidbody* body = st.childIndex >= 0 ? st.body : nullptr;
+    w.DropPairs(c);
     w.RemoveObject(c);
     st.shape.reset();
     // The body must not keep the freed shape: rebuild it at once.
@@ -791,7 +819,6 @@ void PhysicsWorld::Unregister(Collider* c) {
     w.colliders[i] = w.colliders.back();
     w.colliders[i]->State().listIndex = i;
     w.colliders.pop_back();
-    w.DropPairs(c);
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {

@@ -101,7 +101,7 @@ struct WorldImpl {
     void WriteBack();
     void CollectPairs();
     Collision MakeCollision(const PairRecord& rec, bool forA);
-    void Notify(const PairRecord& rec, Phase phase, bool toA, bool toB);
+    void Notify(const PairRecord& rec, Phase phase);
     void DeliverEvents();
     void DropPairs(Collider* c);
     void Step(float dt);

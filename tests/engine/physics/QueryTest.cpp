@@ -1,0 +1,136 @@
+// Ray, line, sphere and overlap queries: inside starts, back faces, sorting, masks and triggers.
+#include "PhysicsFixture.h"
+
+#include "engine/physics/MeshCollider.h"
+
+#include <memory>
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+TEST_F(PhysicsTest, RayFromInsideACapsuleHitsTheWallBehindIt) {
+    auto* player = GameObject::Create("Player");
+    player->AddComponent<CapsuleCollider>(0.5f, 2.f, Vec3{0.f, 1.f, 0.f});
+    player->AddComponent<Rigidbody>();
+    GameObject* wall = Box(Vec3{0.f, 1.f, 3.f}, Vec3{4.f, 4.f, 0.5f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 1.f, 0.f}, Vec3{0.f, 0.f, 1.f}, &hit, 10.f));
+    EXPECT_EQ(hit.collider, wall->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 2.75f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+    EXPECT_EQ(Physics::RaycastAll(Vec3{0.f, 1.f, 0.f}, Vec3{0.f, 0.f, 1.f}, 10.f).size(), 1u);
+    // From outside the capsule is hit, with its body.
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 1.f, -3.f}, Vec3{0.f, 0.f, 1.f}, &hit, 10.f));
+    EXPECT_EQ(hit.transform, &player->transform());
+    EXPECT_EQ(hit.rigidbody, player->GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 2.5f, 5e-3f);
+}
+
+TEST_F(PhysicsTest, RaycastAllIsSortedAndNonAllocKeepsTheNearest) {
+    for (float z : {7.f, 3.f, 5.f, 9.f}) Box(Vec3{0.f, 0.f, z}, Vec3{1.f});
+    auto hits = Physics::RaycastAll(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, 100.f);
+    ASSERT_EQ(hits.size(), 4u);
+    for (size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
+    EXPECT_NEAR(hits[0].distance, 2.5f, 1e-3f);
+    RaycastHit buffer[2];
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray{Vec3{0.f}, Vec3{0.f, 0.f, 1.f}}, buffer, 2, 100.f), 2);
+    EXPECT_NEAR(buffer[1].distance, 4.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, nullptr, 2.f));
+    EXPECT_TRUE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}));  // unlimited length
+}
+
+TEST_F(PhysicsTest, MeshBackFacesAreNotReported) {
+    auto mesh = std::make_shared<PhysicsMesh>();
+    // A quad in the plane z = 0 facing -z: cross(v1 - v0, v2 - v0) = -z.
+    mesh->vertices = {{-1.f, -1.f, 0.f}, {-1.f, 1.f, 0.f}, {1.f, 1.f, 0.f}, {1.f, -1.f, 0.f}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    GameObject::Create("Quad")->AddComponent<MeshCollider>(mesh);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 0.f, -2.f}, Vec3{0.f, 0.f, 1.f}, &hit, 5.f));
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-4f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    EXPECT_FALSE(Physics::Raycast(Vec3{0.f, 0.f, 2.f}, Vec3{0.f, 0.f, -1.f}, &hit, 5.f));
+}
+
+struct FilterCase {
+    const char* name;
+    uint32_t mask;
+    QueryTriggerInteraction triggers;
+    bool hitsTrigger, hitsWall;
+};
+
+class QueryFilterTest : public PhysicsTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(QueryFilterTest, MasksAndTheTriggerSwitchFilter) {
+    const FilterCase& c = GetParam();
+    GameObject* zone = Box(Vec3{0.f, 0.f, 3.f}, Vec3{2.f}, true);
+    zone->SetLayer(10);
+    GameObject* wall = Box(Vec3{0.f, 0.f, 6.f}, Vec3{2.f});
+    wall->SetLayer(13);
+    auto hits = Physics::RaycastAll(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, 20.f, c.mask, c.triggers);
+    bool trig = false, w = false;
+    for (auto& h : hits) {
+        trig |= h.collider == zone->GetComponent<Collider>();
+        w |= h.collider == wall->GetComponent<Collider>();
+    }
+    EXPECT_EQ(trig, c.hitsTrigger) << c.name;
+    EXPECT_EQ(w, c.hitsWall) << c.name;
+    auto overlaps = Physics::OverlapSphere(Vec3{0.f, 0.f, 4.5f}, 1.f, c.mask, c.triggers);
+    EXPECT_EQ(overlaps.size(), static_cast<size_t>(c.hitsTrigger) + static_cast<size_t>(c.hitsWall)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryFilterTest,
+    ::testing::Values(FilterCase{"all, global (hits triggers)", Layers::kAll, QueryTriggerInteraction::UseGlobal, true, true},
+                      FilterCase{"all, ignore triggers", Layers::kAll, QueryTriggerInteraction::Ignore, false, true},
+                      FilterCase{"wall layer only", 1u << 13, QueryTriggerInteraction::Collide, false, true},
+                      FilterCase{"sensor layer only", 1u << 10, QueryTriggerInteraction::Collide, true, false},
+                      FilterCase{"neither layer", 1u << 0, QueryTriggerInteraction::Collide, false, false}));
+
+TEST_F(PhysicsTest, SphereCastSkipsStartOverlapsAndOverlapsFindBodiesAndStatics) {
+    GameObject* near = Box(Vec3{0.f}, Vec3{1.f});
+    GameObject* far = Box(Vec3{0.f, 0.f, 5.f}, Vec3{1.f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vec3{0.f}, 0.5f, Vec3{0.f, 0.f, 1.f}, &hit, 10.f));
+    EXPECT_EQ(hit.collider, far->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 4.f, 0.01f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.01f);
+    EXPECT_EQ(Physics::SphereCastAll(Vec3{0.f, 0.f, -5.f}, 0.5f, Vec3{0.f, 0.f, 1.f}, 20.f).size(), 2u);
+
+    Rigidbody* ball = Ball(Vec3{3.f, 0.f, 0.f});
+    auto found = Physics::OverlapSphere(Vec3{1.5f, 0.f, 0.f}, 1.1f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(Physics::CheckSphere(Vec3{3.f, 0.f, 0.f}, 0.1f));
+    EXPECT_FALSE(Physics::CheckSphere(Vec3{3.f, 3.f, 0.f}, 0.1f));
+    auto boxed = Physics::OverlapBox(Vec3{0.f, 0.f, 2.5f}, Vec3{0.2f, 0.2f, 2.f});
+    EXPECT_EQ(boxed.size(), 2u);
+    EXPECT_EQ(ball->GetComponent<Collider>()->AttachedRigidbody(), ball);
+    (void)near;
+}
+
+TEST_F(PhysicsTest, QueriesSeeMovedObjectsAndEditedCapsules) {
+    GameObject* wall = Box(Vec3{0.f, 0.f, 5.f}, Vec3{2.f});
+    EXPECT_TRUE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, nullptr, 10.f));
+    wall->transform().SetPosition(Vec3{0.f, 10.f, 5.f});
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, nullptr, 10.f));
+
+    auto* go = GameObject::Create("Capsule");
+    auto* cap = go->AddComponent<CapsuleCollider>(0.5f, 2.f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 5.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 10.f));
+    EXPECT_NEAR(hit.distance, 4.f, 5e-3f);
+    cap->SetHeight(1.2f);
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 5.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 10.f));
+    EXPECT_NEAR(hit.distance, 4.4f, 5e-3f);
+    cap->SetDirection(2);  // lying along z: the top is at its radius
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 5.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 10.f));
+    EXPECT_NEAR(hit.distance, 4.5f, 5e-3f);
+    Bounds b = cap->GetBounds();
+    EXPECT_NEAR(b.extents.z, 0.6f, 1e-3f);
+    EXPECT_NEAR(cap->ClosestPoint(Vec3{0.f, 3.f, 0.f}).y, 0.5f, 1e-4f);
+}
+
+}  // namespace
