@@ -14,7 +14,7 @@ const Texture* UiRenderSystem::FontTexture(const Font& font) {
     if (!tex && font.AtlasWidth() > 0) {
         tex = std::make_shared<Texture>(font.AtlasWidth(), font.AtlasHeight(), TextureFormat::R8);
         tex->name = "UI glyphs";
-        tex->wrapMode = WrapMode::Clamp;
+        tex->wrapMode = TextureWrapMode::Clamp;
         tex->Pixels() = font.AtlasPixels();  // atlas row 0 is v = 0, as texture rows are
         tex->Apply();
     }
