@@ -147,6 +147,10 @@ TEST_F(ProfileFixture, RecordsAndMapsRoundTrip) {
     EXPECT_TRUE(a.isDone);
     EXPECT_EQ(a.achiveCounter, 4);
     EXPECT_EQ(a.achiveTarget, 9);
+    BaseProfile::StoreValue(DethType::CarAccident, "Death");
+    EXPECT_EQ(BaseProfile::ResolveValue<DethType>("Death", DethType::None), DethType::CarAccident);
+    BaseProfile::StoreValue(0.1f, "Volume");
+    EXPECT_EQ(BaseProfile::ResolveValue<float>("Volume", 1.f), 0.1f);
     EXPECT_EQ(BaseProfile::ResolveValue<int64_t>("Big", int64_t{1} << 40), int64_t{1} << 40);
     EXPECT_EQ(BaseProfile::ResolveValue<int64_t>("Big", 0), int64_t{1} << 40);
 }
