@@ -1,6 +1,10 @@
 #include "content/Registration.h"
 
+#include "content/MannequinDemo.h"
+#include "content/RenderDemoScene.h"
 #include "content/Scenes.h"
+#include "content/UiDemoScene.h"
+#include "content/city/CityBuilder.h"
 #include "core/CoreRegistration.h"
 #include "core/SerializableTypes.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -16,6 +20,10 @@ void RegisterAll() {
     RegisterCore();
     core::RegisterSerializableTypes();
     RegisterScenes();
+    RegisterRenderDemoScene();
+    RegisterUiDemoScene();
+    city::RegisterCityScenes();
+    RegisterMannequinContent();
 }
 
 std::string FirstScene() { return kGameScene; }

@@ -1,5 +1,9 @@
 #include "content/Scenes.h"
+#include "content/city/CityBuilder.h"
+#include "content/city/CityGenerator.h"
 #include "content/CorePlacement.h"
+#include "content/PlayerPlacement.h"
+#include "content/RenderDemoScene.h"
 #include "content/SaveMigrationPlacement.h"
 
 #include "engine/scene/SceneManager.h"
@@ -14,10 +18,16 @@ void RegisterScenes() {
 
 void BuildMenuScene(engine::Scene& scene) {
     PlaceCoreManagers(scene, false);
+    PlacePlayerManagers(scene, false);
     PlaceSaveMigration(scene);
 }
 
-void BuildGameScene(engine::Scene& scene) { PlaceCoreManagers(scene, true); }
+void BuildGameScene(engine::Scene& scene) {
+    PlaceCoreManagers(scene, true);
+    PlacePlayerManagers(scene, true);
+    city::BuildCity(scene, city::kDefaultCitySeed);
+    PlaceViewAndSun();
+}
 
 void BuildPerformanceScene(engine::Scene& scene) { PlaceCoreManagers(scene, false); }
 
