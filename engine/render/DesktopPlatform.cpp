@@ -1,5 +1,6 @@
 #include "engine/render/DesktopPlatform.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/DesktopBindings.h"
 #include "engine/input/Input.h"
@@ -104,6 +105,7 @@ public:
         ApplyVSync();
         UpdateSize();
         SDL_GameControllerEventState(SDL_ENABLE);
+        AudioDevice::Open();  // without one, sound runs device-less
         return true;
     }
 
@@ -209,6 +211,7 @@ public:
     }
 
     void Shutdown() override {
+        AudioDevice::Close();
         RenderSystem::SetBackend(nullptr);
         backend_.reset();
         if (pad_) SDL_GameControllerClose(pad_);

@@ -1,0 +1,91 @@
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSynth.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+std::vector<uint8_t> Wav(int channels, int rate, int bits, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> b;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](uint16_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8); };
+    auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+    tag("RIFF");
+    u32(36 + static_cast<uint32_t>(data.size()));
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * bits / 8);
+    u16(channels * bits / 8);
+    u16(bits);
+    tag("data");
+    u32(static_cast<uint32_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+}  // namespace
+
+TEST(AudioClipTest, WavFilesDecodeAndMalformedOnesAreRefused) {
+    auto stereo = AudioClip::LoadWav(Wav(2, 8000, 16, {0x00, 0x80, 0xFF, 0x7F, 1, 0, 2, 0}), "s");
+    ASSERT_TRUE(stereo);
+    EXPECT_EQ(stereo->channels(), 2);
+    EXPECT_EQ(stereo->samples(), 2);
+    EXPECT_EQ(stereo->Data()[0], -32768);
+    EXPECT_EQ(stereo->Data()[1], 32767);
+    EXPECT_DOUBLE_EQ(stereo->length(), 2.0 / 8000);
+    auto eight = AudioClip::LoadWav(Wav(1, 11025, 8, {128, 255, 0}), "e");
+    ASSERT_TRUE(eight);
+    EXPECT_EQ(eight->Data()[0], 0);
+    EXPECT_EQ(eight->Data()[2], -32768);
+
+    struct Bad {
+        const char* label;
+        std::vector<uint8_t> bytes;
+    };
+    auto truncatedHeader = Wav(1, 8000, 16, {1, 2});
+    truncatedHeader.resize(20);
+    const Bad bad[] = {
+        {"empty", {}},
+        {"not RIFF", std::vector<uint8_t>(64, 'x')},
+        {"24-bit", Wav(1, 8000, 24, {1, 2, 3})},
+        {"six channels", Wav(6, 8000, 16, {1, 2})},
+        {"zero rate", Wav(1, 0, 16, {1, 2})},
+        {"cut inside the format chunk", truncatedHeader},
+    };
+    for (const Bad& b : bad) EXPECT_FALSE(AudioClip::LoadWav(b.bytes, b.label)) << b.label;
+    // A data chunk that claims more than the file holds keeps what is there.
+    auto lying = Wav(1, 8000, 16, {1, 0, 2, 0});
+    lying[40] = 0xFF;
+    auto clipped = AudioClip::LoadWav(lying, "lying");
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(clipped->samples(), 2);
+    EXPECT_FALSE(AudioClip::LoadOgg({1, 2, 3, 4}, "noise"));
+}
+
+TEST(AudioClipTest, SynthesisedEffectsHaveTheirLengthsAndAreAudible) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<AudioClip> clip;
+        double length;
+    };
+    const Case cases[] = {
+        {"shot", AudioSynth::Shot(), 0.35},         {"explosion", AudioSynth::Explosion(), 1.6},
+        {"hit", AudioSynth::Hit(), 0.15},           {"footstep", AudioSynth::Footstep(), 0.09},
+        {"engine", AudioSynth::EngineLoop(), 1.0},  {"siren", AudioSynth::Siren(), 2.0},
+        {"click", AudioSynth::UiClick(), 0.04},     {"music", AudioSynth::MusicLoop(), 8.0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.clip) << c.name;
+        EXPECT_NEAR(c.clip->length(), c.length, 1e-3) << c.name;
+        int peak = 0;
+        for (int16_t s : c.clip->Data()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 3000) << c.name;
+    }
+    EXPECT_EQ(AudioSynth::Shot(), AudioSynth::Shot());  // built once
+}
