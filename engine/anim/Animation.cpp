@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Animation::Animation(std::shared_ptr<const AnimationClip> clip) { SetClip(std::move(clip)); }
+Animation::Animation(std::shared_ptr<const AnimationClip> clip) {
+    SetClip(std::move(clip));
+}
 
 void Animation::SetClip(std::shared_ptr<const AnimationClip> clip) {
     clip_ = clip;
@@ -30,7 +32,9 @@ void Animation::OnDisable() {
     if (auto* s = World::Get().GetSystem<AnimationSystem>()) s->Remove(this);
 }
 
-bool Animation::Play() { return clip_ ? Play(clip_->name) : false; }
+bool Animation::Play() {
+    return clip_ ? Play(clip_->name) : false;
+}
 
 bool Animation::Play(std::string_view name) {
     auto it = clips_.find(std::string(name));
@@ -55,9 +59,13 @@ void Animation::Stop() {
     bones_.clear();
 }
 
-bool Animation::IsPlaying(std::string_view name) const { return playing_ && playing_->name == name; }
+bool Animation::IsPlaying(std::string_view name) const {
+    return playing_ && playing_->name == name;
+}
 
-float Animation::time() const { return playing_ ? playing_->SampleTime(normalized_) : 0.f; }
+float Animation::time() const {
+    return playing_ ? playing_->SampleTime(normalized_) : 0.f;
+}
 
 void Animation::Sample() {
     float t = playing_->SampleTime(normalized_);
@@ -75,7 +83,7 @@ void Animation::Evaluate(double deltaTime) {
     const AnimationClip* clip = playing_;
     double before = normalized_;
     normalized_ += deltaTime * speed / clip->length;
-    bool ended = !clip->IsLooping() && clip->wrapMode != WrapMode::ClampForever &&
+    bool ended = !clip->IsLooping() && clip->wrapMode != AnimationWrapMode::ClampForever &&
                  (normalized_ >= 1.0 || normalized_ <= 0.0) && normalized_ != before;
     passed_.clear();
     clip->EventsPassed(before, normalized_, fresh_, passed_);

@@ -53,14 +53,18 @@ float SampleFloat(const std::vector<Keyframe<float>>& keys, float t) {
 float AnimationClip::SampleTime(double normalizedTime) const {
     double n = normalizedTime;
     switch (wrapMode) {
-        case WrapMode::Loop: n = n - std::floor(n); break;
-        case WrapMode::PingPong: {
+        case AnimationWrapMode::Loop:
+            n = n - std::floor(n);
+            break;
+        case AnimationWrapMode::PingPong: {
             double m = std::fmod(std::abs(n), 2.0);
             n = m > 1.0 ? 2.0 - m : m;
             break;
         }
-        case WrapMode::Once:
-        case WrapMode::ClampForever: n = std::clamp(n, 0.0, 1.0); break;
+        case AnimationWrapMode::Once:
+        case AnimationWrapMode::ClampForever:
+            n = std::clamp(n, 0.0, 1.0);
+            break;
     }
     return static_cast<float>(n) * length;
 }
@@ -100,8 +104,9 @@ void AnimationClip::EventsPassed(double from, double to, bool includeStart,
         }
     }
     // In the order playback meets them.
-    std::stable_sort(hits.begin(), hits.end(),
-                     [&](const auto& x, const auto& y) { return forward ? x.first < y.first : x.first > y.first; });
+    std::stable_sort(hits.begin(), hits.end(), [&](const auto& x, const auto& y) {
+        return forward ? x.first < y.first : x.first > y.first;
+    });
     for (const auto& h : hits) out.push_back(h.second);
 }
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class WrapMode { Once, Loop, PingPong, ClampForever };
+enum class AnimationWrapMode { Once, Loop, PingPong, ClampForever };
 
 template <typename T>
 struct Keyframe {
@@ -38,7 +38,7 @@ class AnimationClip {
 public:
     std::string name;
     float length = 1.f;  // seconds
-    WrapMode wrapMode = WrapMode::Once;
+    AnimationWrapMode wrapMode = AnimationWrapMode::Once;
     std::vector<BoneTrack> tracks;
     // Displacement of the body in its own frame (X right, Y up, Z forward) since the clip's
     // start, and its turn about its up axis in degrees (positive turns right).
@@ -46,7 +46,9 @@ public:
     std::vector<Keyframe<float>> rootYaw;
     std::vector<AnimationEvent> events;  // sorted by time
 
-    bool IsLooping() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
+    bool IsLooping() const {
+        return wrapMode == AnimationWrapMode::Loop || wrapMode == AnimationWrapMode::PingPong;
+    }
     bool HasRootMotion() const { return !rootPosition.empty() || !rootYaw.empty(); }
 
     // Clip seconds at which a normalised playback time samples, after wrapping.
@@ -57,7 +59,8 @@ public:
     // Events passed by a clock going from `from` to `to` (normalised, unwrapped; either
     // direction): (from, to] forward, [to, from) backward, plus `from` itself when includeStart.
     // A looping clip passes each event once per loop.
-    void EventsPassed(double from, double to, bool includeStart, std::vector<const AnimationEvent*>& out) const;
+    void EventsPassed(double from, double to, bool includeStart,
+                      std::vector<const AnimationEvent*>& out) const;
 
     // Root displacement and turn between two normalised times of an unwrapped clock: a looping
     // clip adds a whole cycle's displacement per loop; others hold at their ends.

@@ -20,8 +20,9 @@ void AddOnce(std::vector<Weak<T>>& list, T* a) {
 
 template <typename T>
 void RemoveFrom(std::vector<Weak<T>>& list, T* a) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Weak<T>& w) { return w.Raw() == a || !w.Get(); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Weak<T>& w) { return w.Raw() == a || !w.Get(); }),
+        list.end());
 }
 
 // Components may be disabled or destroyed by the events and hooks of another; a copy of the
@@ -41,16 +42,26 @@ void EvaluateAll(const std::vector<Weak<T>>& list, double dt) {
 }
 }  // namespace
 
-AnimationSystem& AnimationSystem::Instance() { return World::Get().GetOrAddSystem<AnimationSystem>(); }
+AnimationSystem& AnimationSystem::Instance() {
+    return World::Get().GetOrAddSystem<AnimationSystem>();
+}
 
 void AnimationSystem::OnAnimate(double dt) {
     EvaluateAll(animators_, dt);
     EvaluateAll(players_, dt);
 }
 
-void AnimationSystem::Add(Animator* a) { AddOnce(animators_, a); }
-void AnimationSystem::Remove(Animator* a) { RemoveFrom(animators_, a); }
-void AnimationSystem::Add(Animation* a) { AddOnce(players_, a); }
-void AnimationSystem::Remove(Animation* a) { RemoveFrom(players_, a); }
+void AnimationSystem::Add(Animator* a) {
+    AddOnce(animators_, a);
+}
+void AnimationSystem::Remove(Animator* a) {
+    RemoveFrom(animators_, a);
+}
+void AnimationSystem::Add(Animation* a) {
+    AddOnce(players_, a);
+}
+void AnimationSystem::Remove(Animation* a) {
+    RemoveFrom(players_, a);
+}
 
 }  // namespace engine

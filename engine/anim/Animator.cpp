@@ -25,7 +25,9 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(h);
 }
 
-Animator::Animator(std::shared_ptr<AnimatorController> controller) { SetController(std::move(controller)); }
+Animator::Animator(std::shared_ptr<AnimatorController> controller) {
+    SetController(std::move(controller));
+}
 
 Animator::~Animator() = default;
 
@@ -108,7 +110,9 @@ const Animator::Param* Animator::FindParam(int key) const {
     return it == paramIndex_.end() ? nullptr : &params_[static_cast<size_t>(it->second)];
 }
 
-bool Animator::HasParameter(int key) const { return FindParam(key) != nullptr; }
+bool Animator::HasParameter(int key) const {
+    return FindParam(key) != nullptr;
+}
 
 void Animator::SetFloat(int key, float value) {
     if (Param* p = FindParam(key, "SetFloat")) {
@@ -194,7 +198,8 @@ AnimatorStateInfo Animator::Info(int layer, const Play& p) const {
     info.normalizedTime = static_cast<float>(p.time);
     info.length = p.length;
     info.speed = s->speed;
-    info.speedMultiplier = s->speedParameterIndex >= 0 ? params_[static_cast<size_t>(s->speedParameterIndex)].f : 1.f;
+    info.speedMultiplier =
+        s->speedParameterIndex >= 0 ? params_[static_cast<size_t>(s->speedParameterIndex)].f : 1.f;
     info.loop = s->Loops();
     return info;
 }
@@ -232,7 +237,9 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return h != 0 && (h == shortNameHash || h == fullPathHash);
 }
 
-bool AnimatorStateInfo::IsTag(std::string_view tag) const { return tagHash != 0 && Animator::StringToHash(tag) == tagHash; }
+bool AnimatorStateInfo::IsTag(std::string_view tag) const {
+    return tagHash != 0 && Animator::StringToHash(tag) == tagHash;
+}
 
 // ---------------------------------------------------------------- state machine
 
@@ -262,7 +269,8 @@ void Animator::CollectEvents(const AnimatorState& s, const Play& p) {
     // fire each footstep twice.
     const AnimationClip* clip = s.clip.get();
     if (s.blendTree && !p.weights.empty()) {
-        size_t best = static_cast<size_t>(std::max_element(p.weights.begin(), p.weights.end()) - p.weights.begin());
+        size_t best =
+            static_cast<size_t>(std::max_element(p.weights.begin(), p.weights.end()) - p.weights.begin());
         clip = s.blendTree->children[best].clip.get();
     }
     if (!clip) return;
@@ -291,16 +299,24 @@ bool Animator::TransitionReady(const AnimatorStateTransition& t, const Play& sou
         const Param& p = params_[static_cast<size_t>(c.parameterIndex)];
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
             case AnimatorConditionMode::Greater:
                 ok = p.type == PT::Int ? static_cast<float>(p.i) > c.threshold : p.f > c.threshold;
                 break;
             case AnimatorConditionMode::Less:
                 ok = p.type == PT::Int ? static_cast<float>(p.i) < c.threshold : p.f < c.threshold;
                 break;
-            case AnimatorConditionMode::Equals: ok = static_cast<float>(p.i) == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = static_cast<float>(p.i) != c.threshold; break;
+            case AnimatorConditionMode::Equals:
+                ok = static_cast<float>(p.i) == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = static_cast<float>(p.i) != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -368,7 +384,8 @@ void Animator::StepLayer(int layer, double dt) {
     const AnimatorStateTransition* chosen = nullptr;
     int from = 0;
     for (const auto& t : def.anyStateTransitions) {
-        bool playing = t.destinationIndex == run.current.state || (run.transition && t.destinationIndex == run.next.state);
+        bool playing = t.destinationIndex == run.current.state ||
+                       (run.transition && t.destinationIndex == run.next.state);
         if (playing && !t.canTransitionToSelf) continue;
         if (TransitionReady(t, run.current, StateOf(layer, run.current))) {
             chosen = &t;
@@ -393,11 +410,20 @@ void Animator::StepLayer(int layer, double dt) {
     } else {
         using IS = TransitionInterruptionSource;
         switch (run.transition->interruptionSource) {
-            case IS::None: break;
-            case IS::Source: scan(run.current, 0); break;
-            case IS::Destination: scan(run.next, 1); break;
-            case IS::SourceThenDestination: scan(run.current, 0), scan(run.next, 1); break;
-            case IS::DestinationThenSource: scan(run.next, 1), scan(run.current, 0); break;
+            case IS::None:
+                break;
+            case IS::Source:
+                scan(run.current, 0);
+                break;
+            case IS::Destination:
+                scan(run.next, 1);
+                break;
+            case IS::SourceThenDestination:
+                scan(run.current, 0), scan(run.next, 1);
+                break;
+            case IS::DestinationThenSource:
+                scan(run.next, 1), scan(run.current, 0);
+                break;
         }
     }
     if (chosen) StartTransition(layer, *chosen, from);
@@ -425,9 +451,15 @@ void Animator::Dispatch() {
         for (size_t i = 0; i < list.size() && gen == generation_; ++i) {
             StateMachineBehaviour* b = list[i].get();
             switch (n.kind) {
-                case Notice::Enter: guard("OnStateEnter", [&] { b->OnStateEnter(*this, n.info, n.layer); }); break;
-                case Notice::Update: guard("OnStateUpdate", [&] { b->OnStateUpdate(*this, n.info, n.layer); }); break;
-                case Notice::Exit: guard("OnStateExit", [&] { b->OnStateExit(*this, n.info, n.layer); }); break;
+                case Notice::Enter:
+                    guard("OnStateEnter", [&] { b->OnStateEnter(*this, n.info, n.layer); });
+                    break;
+                case Notice::Update:
+                    guard("OnStateUpdate", [&] { b->OnStateUpdate(*this, n.info, n.layer); });
+                    break;
+                case Notice::Exit:
+                    guard("OnStateExit", [&] { b->OnStateExit(*this, n.info, n.layer); });
+                    break;
             }
         }
     }

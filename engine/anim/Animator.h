@@ -151,8 +151,8 @@ private:
     struct Play {
         int state = -1;
         double time = 0, prevTime = 0;
-        bool fresh = true;       // not advanced yet: its first step includes its start time
-        bool firstStep = false;  // the last advance was its first
+        bool fresh = true;           // not advanced yet: its first step includes its start time
+        bool firstStep = false;      // the last advance was its first
         std::vector<float> weights;  // blend-tree children
         float length = 0;
     };
@@ -198,7 +198,8 @@ private:
     void UpdateBlendWeights(const AnimatorState& s, Play& p);
     void Advance(int layer, Play& p, double dt);
     void CollectEvents(const AnimatorState& s, const Play& p);
-    bool TransitionReady(const AnimatorStateTransition& t, const Play& source, const AnimatorState* sourceState) const;
+    bool TransitionReady(const AnimatorStateTransition& t, const Play& source,
+                         const AnimatorState* sourceState) const;
     void StartTransition(int layer, const AnimatorStateTransition& t, int from);
     void StepLayer(int layer, double dt);
     void Dispatch();

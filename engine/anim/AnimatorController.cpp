@@ -10,8 +10,8 @@ namespace engine {
 // ---------------------------------------------------------------- transitions
 
 namespace {
-AnimatorStateTransition& AddCondition(AnimatorStateTransition& t, AnimatorConditionMode mode, const std::string& p,
-                                      float threshold) {
+AnimatorStateTransition& AddCondition(AnimatorStateTransition& t, AnimatorConditionMode mode,
+                                      const std::string& p, float threshold) {
     t.conditions.push_back({mode, p, threshold, -1});
     return t;
 }
@@ -102,7 +102,8 @@ bool AnimatorState::Loops() const {
 
 // ---------------------------------------------------------------- layers
 
-AnimatorState& AnimatorControllerLayer::AddState(const std::string& n, std::shared_ptr<const AnimationClip> clip) {
+AnimatorState& AnimatorControllerLayer::AddState(const std::string& n,
+                                                 std::shared_ptr<const AnimationClip> clip) {
     states.push_back(std::make_unique<AnimatorState>(n, name));
     states.back()->clip = std::move(clip);
     return *states.back();
@@ -128,7 +129,8 @@ AnimatorState& AnimatorControllerLayer::State(const std::string& n) {
 
 int AnimatorControllerLayer::StateIndex(int nameHash) const {
     for (size_t i = 0; i < states.size(); ++i)
-        if (states[i]->nameHash == nameHash || states[i]->fullPathHash == nameHash) return static_cast<int>(i);
+        if (states[i]->nameHash == nameHash || states[i]->fullPathHash == nameHash)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -156,7 +158,8 @@ AnimatorControllerLayer& AnimatorControllerLayer::IKPass(bool on) {
 
 // ---------------------------------------------------------------- controller
 
-AnimatorController& AnimatorController::AddParameter(const std::string& n, AnimatorControllerParameterType type) {
+AnimatorController& AnimatorController::AddParameter(const std::string& n,
+                                                     AnimatorControllerParameterType type) {
     AnimatorControllerParameter p;
     p.name = n;
     p.nameHash = Animator::StringToHash(n);
@@ -199,7 +202,9 @@ int AnimatorController::ParameterIndex(int nameHash) const {
     return -1;
 }
 
-int AnimatorController::ParameterIndex(const std::string& n) const { return ParameterIndex(Animator::StringToHash(n)); }
+int AnimatorController::ParameterIndex(const std::string& n) const {
+    return ParameterIndex(Animator::StringToHash(n));
+}
 
 void AnimatorController::Resolve() {
     auto resolveParam = [&](const std::string& p, const char* what) {
@@ -212,7 +217,8 @@ void AnimatorController::Resolve() {
         auto resolveTransition = [&](AnimatorStateTransition& t) {
             t.destinationIndex = layer->StateIndex(Animator::StringToHash(t.destination));
             if (t.destinationIndex < 0)
-                Log::Error("Animator controller '{}': no state '{}' in layer '{}'", name, t.destination, layer->name);
+                Log::Error("Animator controller '{}': no state '{}' in layer '{}'", name, t.destination,
+                           layer->name);
             for (auto& c : t.conditions) c.parameterIndex = resolveParam(c.parameter, "a transition");
         };
         for (auto& s : layer->states) {

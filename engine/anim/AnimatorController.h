@@ -46,7 +46,13 @@ struct AnimatorCondition {
 
 // Which transitions may cut into a running cross-fade: none, the source state's, the
 // destination's, or both in either order. An interruption snaps to the state it starts from.
-enum class TransitionInterruptionSource { None, Source, Destination, SourceThenDestination, DestinationThenSource };
+enum class TransitionInterruptionSource {
+    None,
+    Source,
+    Destination,
+    SourceThenDestination,
+    DestinationThenSource
+};
 
 class AnimatorStateTransition {
 public:
@@ -91,9 +97,8 @@ public:
     AnimatorStateTransition& AddTransition(const std::string& destination);
     template <typename T, typename... A>
     AnimatorState& AddBehaviour(A... args) {
-        behaviourFactories.push_back([args...]() -> std::unique_ptr<StateMachineBehaviour> {
-            return std::make_unique<T>(args...);
-        });
+        behaviourFactories.push_back(
+            [args...]() -> std::unique_ptr<StateMachineBehaviour> { return std::make_unique<T>(args...); });
         return *this;
     }
 
@@ -108,7 +113,7 @@ public:
     std::shared_ptr<const BlendTree> blendTree;
     std::vector<AnimatorStateTransition> transitions;
     std::vector<std::function<std::unique_ptr<StateMachineBehaviour>()>> behaviourFactories;
-    int speedParameterIndex = -1;                  // resolved on bind
+    int speedParameterIndex = -1;                    // resolved on bind
     int blendParameterX = -1, blendParameterY = -1;  // resolved on bind
 };
 

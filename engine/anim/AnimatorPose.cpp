@@ -26,8 +26,12 @@ void Guarded(Component& c, const char* hook, F&& f) {
     }
 }
 
-size_t Idx(AvatarIKGoal g) { return static_cast<size_t>(g); }
-size_t Idx(AvatarIKHint h) { return static_cast<size_t>(h); }
+size_t Idx(AvatarIKGoal g) {
+    return static_cast<size_t>(g);
+}
+size_t Idx(AvatarIKHint h) {
+    return static_cast<size_t>(h);
+}
 
 }  // namespace
 
@@ -77,7 +81,9 @@ void Animator::BindBones() {
         auto& map = clipBones_[clip];
         for (const auto& track : clip->tracks) {
             Transform* t = FindBone(track.bone);
-            if (!t) Log::Warning("Clip '{}' animates '{}', which '{}' does not have", clip->name, track.bone, Name());
+            if (!t)
+                Log::Warning("Clip '{}' animates '{}', which '{}' does not have", clip->name, track.bone,
+                             Name());
             map.push_back(t ? indexOf(t) : -1);
         }
     };
@@ -98,7 +104,8 @@ void Animator::BindBones() {
             Transform* root = FindBone(name);
             if (!root) continue;
             for (size_t b = 0; b < bones_.size(); ++b)
-                if (bones_[b] == root || (def.maskIncludesChildren && bones_[b]->IsChildOf(*root))) mask[b] = 1;
+                if (bones_[b] == root || (def.maskIncludesChildren && bones_[b]->IsChildOf(*root)))
+                    mask[b] = 1;
         }
     }
     size_t n = bones_.size();
@@ -181,9 +188,11 @@ void Animator::SamplePose() {
             fade = run.transition->duration > 0
                        ? std::clamp(static_cast<float>(run.fadeElapsed / run.transition->duration), 0.f, 1.f)
                        : 1.f;
-        if (const AnimatorState* s = StateOf(static_cast<int>(l), run.current)) SampleState(*s, run.current, 1 - fade);
+        if (const AnimatorState* s = StateOf(static_cast<int>(l), run.current))
+            SampleState(*s, run.current, 1 - fade);
         if (run.transition)
-            if (const AnimatorState* s = StateOf(static_cast<int>(l), run.next)) SampleState(*s, run.next, fade);
+            if (const AnimatorState* s = StateOf(static_cast<int>(l), run.next))
+                SampleState(*s, run.next, fade);
         for (size_t b = 0; b < n; ++b) {
             if (!run.boneMask.empty() && !run.boneMask[b]) continue;
             if (layerRotW_[b] > 0) {
@@ -196,8 +205,10 @@ void Animator::SamplePose() {
             }
             if (layerPosW_[b] > 0) {
                 Vec3 p = layerPos_[b];
-                if (layerPosW_[b] < 1) p += restPosition_[b] * (1 - layerPosW_[b]);
-                else p /= layerPosW_[b];
+                if (layerPosW_[b] < 1)
+                    p += restPosition_[b] * (1 - layerPosW_[b]);
+                else
+                    p /= layerPosW_[b];
                 posePos_[b] = posePos_[b] + (p - posePos_[b]) * layerWeight;
             }
         }
@@ -277,7 +288,9 @@ void Animator::ApplyBuiltinRootMotion() {
 
 // ---------------------------------------------------------------- IK
 
-void Animator::SetLookAtPosition(const Vec3& position) { lookAt_.position = position; }
+void Animator::SetLookAtPosition(const Vec3& position) {
+    lookAt_.position = position;
+}
 
 void Animator::SetLookAtWeight(float weight, float body, float head, float eyes, float clamp) {
     lookAt_.weight = weight;
@@ -287,16 +300,36 @@ void Animator::SetLookAtWeight(float weight, float body, float head, float eyes,
     lookAt_.clamp = clamp;
 }
 
-void Animator::SetIKPosition(AvatarIKGoal g, const Vec3& p) { goals_[Idx(g)].position = p; }
-void Animator::SetIKRotation(AvatarIKGoal g, const Quat& r) { goals_[Idx(g)].rotation = r; }
-void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) { goals_[Idx(g)].positionWeight = std::clamp(w, 0.f, 1.f); }
-void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) { goals_[Idx(g)].rotationWeight = std::clamp(w, 0.f, 1.f); }
-Vec3 Animator::GetIKPosition(AvatarIKGoal g) const { return goals_[Idx(g)].position; }
-Quat Animator::GetIKRotation(AvatarIKGoal g) const { return goals_[Idx(g)].rotation; }
-float Animator::GetIKPositionWeight(AvatarIKGoal g) const { return goals_[Idx(g)].positionWeight; }
-float Animator::GetIKRotationWeight(AvatarIKGoal g) const { return goals_[Idx(g)].rotationWeight; }
-void Animator::SetIKHintPosition(AvatarIKHint h, const Vec3& p) { hints_[Idx(h)].position = p; }
-void Animator::SetIKHintPositionWeight(AvatarIKHint h, float w) { hints_[Idx(h)].weight = std::clamp(w, 0.f, 1.f); }
+void Animator::SetIKPosition(AvatarIKGoal g, const Vec3& p) {
+    goals_[Idx(g)].position = p;
+}
+void Animator::SetIKRotation(AvatarIKGoal g, const Quat& r) {
+    goals_[Idx(g)].rotation = r;
+}
+void Animator::SetIKPositionWeight(AvatarIKGoal g, float w) {
+    goals_[Idx(g)].positionWeight = std::clamp(w, 0.f, 1.f);
+}
+void Animator::SetIKRotationWeight(AvatarIKGoal g, float w) {
+    goals_[Idx(g)].rotationWeight = std::clamp(w, 0.f, 1.f);
+}
+Vec3 Animator::GetIKPosition(AvatarIKGoal g) const {
+    return goals_[Idx(g)].position;
+}
+Quat Animator::GetIKRotation(AvatarIKGoal g) const {
+    return goals_[Idx(g)].rotation;
+}
+float Animator::GetIKPositionWeight(AvatarIKGoal g) const {
+    return goals_[Idx(g)].positionWeight;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal g) const {
+    return goals_[Idx(g)].rotationWeight;
+}
+void Animator::SetIKHintPosition(AvatarIKHint h, const Vec3& p) {
+    hints_[Idx(h)].position = p;
+}
+void Animator::SetIKHintPositionWeight(AvatarIKHint h, float w) {
+    hints_[Idx(h)].weight = std::clamp(w, 0.f, 1.f);
+}
 
 void Animator::RunIK() {
     using B = HumanBodyBones;
@@ -314,7 +347,8 @@ void Animator::RunIK() {
 
         if (Transform* head = bone(B::Head); head && lookAt_.weight > 0) {
             std::vector<Transform*> spine = {bone(B::Spine), bone(B::Chest), bone(B::UpperChest)};
-            SolveLookAt(spine, bone(B::Neck), *head, headForwardLocal_, transform().Forward(), lookAt_.position,
+            SolveLookAt(spine, bone(B::Neck), *head, headForwardLocal_, transform().Forward(),
+                        lookAt_.position,
                         LookAtWeights{lookAt_.weight, lookAt_.body, lookAt_.head, lookAt_.clamp});
         }
         for (size_t g = 0; g < 4; ++g) {
@@ -328,7 +362,8 @@ void Animator::RunIK() {
                 Vec3 target = from + (goal.position - from) * goal.positionWeight;
                 SolveTwoBoneIK(*a, *b, *c, target, hints_[g].position, hints_[g].weight);
             }
-            if (goal.rotationWeight > 0) c->SetRotation(math::Slerp(animated, goal.rotation, goal.rotationWeight));
+            if (goal.rotationWeight > 0)
+                c->SetRotation(math::Slerp(animated, goal.rotation, goal.rotationWeight));
         }
     }
 }

@@ -16,16 +16,20 @@ void SortAndClose(std::vector<Keyframe<T>>& keys, float length, bool loop) {
 }
 }  // namespace
 
-ClipBuilder::ClipBuilder(std::string name) { clip_.name = std::move(name); }
+ClipBuilder::ClipBuilder(std::string name) {
+    clip_.name = std::move(name);
+}
 
 ClipBuilder& ClipBuilder::Length(double seconds) {
     clip_.length = std::max(1e-4f, static_cast<float>(seconds));
     return *this;
 }
 
-ClipBuilder& ClipBuilder::Loop() { return Wrap(WrapMode::Loop); }
+ClipBuilder& ClipBuilder::Loop() {
+    return Wrap(AnimationWrapMode::Loop);
+}
 
-ClipBuilder& ClipBuilder::Wrap(WrapMode mode) {
+ClipBuilder& ClipBuilder::Wrap(AnimationWrapMode mode) {
     clip_.wrapMode = mode;
     return *this;
 }
@@ -42,7 +46,8 @@ ClipBuilder& ClipBuilder::Key(double seconds, const std::string& bone, const Qua
     return *this;
 }
 
-ClipBuilder& ClipBuilder::Pose(double seconds, std::initializer_list<std::pair<std::string, Quat>> rotations) {
+ClipBuilder& ClipBuilder::Pose(double seconds,
+                               std::initializer_list<std::pair<std::string, Quat>> rotations) {
     for (const auto& [bone, q] : rotations) Key(seconds, bone, q);
     return *this;
 }
@@ -85,7 +90,8 @@ std::shared_ptr<AnimationClip> ClipBuilder::Build() {
         SortAndClose(c.rootPosition, c.length, false);
         SortAndClose(c.rootYaw, c.length, false);
     }
-    std::stable_sort(c.events.begin(), c.events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(c.events.begin(), c.events.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     return std::make_shared<AnimationClip>(std::move(c));
 }
 

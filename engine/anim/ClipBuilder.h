@@ -26,7 +26,7 @@ public:
 
     ClipBuilder& Length(double seconds);
     ClipBuilder& Loop();
-    ClipBuilder& Wrap(WrapMode mode);
+    ClipBuilder& Wrap(AnimationWrapMode mode);
 
     // A local rotation key of a bone.
     ClipBuilder& Key(double seconds, const std::string& bone, const Quat& rotation);

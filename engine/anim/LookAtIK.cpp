@@ -9,8 +9,9 @@
 
 namespace engine {
 
-void SolveLookAt(const std::vector<Transform*>& spine, Transform* neck, Transform& head, const Vec3& headForwardLocal,
-                 const Vec3& bodyForward, const Vec3& target, const LookAtWeights& lw) {
+void SolveLookAt(const std::vector<Transform*>& spine, Transform* neck, Transform& head,
+                 const Vec3& headForwardLocal, const Vec3& bodyForward, const Vec3& target,
+                 const LookAtWeights& lw) {
     const float weight = std::clamp(lw.weight, 0.f, 1.f);
     if (weight <= 0 || glm::length(bodyForward) < 1e-6f) return;
     const Vec3 forward = glm::normalize(bodyForward);

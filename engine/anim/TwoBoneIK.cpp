@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 // The part of v perpendicular to the unit direction d.
-Vec3 Perpendicular(const Vec3& v, const Vec3& d) { return v - d * glm::dot(v, d); }
+Vec3 Perpendicular(const Vec3& v, const Vec3& d) {
+    return v - d * glm::dot(v, d);
+}
 }  // namespace
 
 void SolveTwoBoneIK(Transform& upper, Transform& middle, Transform& end, const Vec3& target, const Vec3& hint,

@@ -32,8 +32,12 @@ protected:
 };
 
 TEST_F(ClipPlayer, PlaysOnceToItsEndThenStops) {
-    auto open = ClipBuilder("Open").Length(1).Key(0, "Hinge", kIdentity).Key(1, "Hinge", math::Euler(0, 90, 0))
-                    .Event(1.0, "Opened").Build();
+    auto open = ClipBuilder("Open")
+                    .Length(1)
+                    .Key(0, "Hinge", kIdentity)
+                    .Key(1, "Hinge", math::Euler(0, 90, 0))
+                    .Event(1.0, "Opened")
+                    .Build();
     auto* anim = root->AddComponent<Animation>();
     anim->playAutomatically = false;
     anim->SetClip(open);
@@ -53,7 +57,11 @@ TEST_F(ClipPlayer, PlaysOnceToItsEndThenStops) {
 }
 
 TEST_F(ClipPlayer, LoopsUntilStopped) {
-    auto spin = ClipBuilder("Spin").Length(0.5).Loop().Key(0, "Hinge", kIdentity).Key(0.25, "Hinge", math::Euler(0, 90, 0))
+    auto spin = ClipBuilder("Spin")
+                    .Length(0.5)
+                    .Loop()
+                    .Key(0, "Hinge", kIdentity)
+                    .Key(0.25, "Hinge", math::Euler(0, 90, 0))
                     .Build();
     auto* anim = root->AddComponent<Animation>(spin);  // plays by itself
     for (int i = 0; i < 100; ++i) World::Get().Frame(0.02);

@@ -80,7 +80,8 @@ TEST_F(ClipEvents, FireOnceWhenOneStepJumpsAcrossThem) {
 TEST_F(ClipEvents, LoopingClipsFireOncePerLoopAndAtTheirStart) {
     auto c = std::make_shared<AnimatorController>("Loop");
     c->AddLayer("Base Layer")
-        .AddState("A", ClipBuilder("A").Length(0.5).Loop().Event(0, "Tagged", 0).Event(0.5, "Tagged", 5).Build());
+        .AddState("A",
+                  ClipBuilder("A").Length(0.5).Loop().Event(0, "Tagged", 0).Event(0.5, "Tagged", 5).Build());
     Animator* a = MakeAnimated(c);
     auto* counter = a->gameObject().AddComponent<EventCounter>();
     a->Evaluate(0.1);  // 0 -> 0.2: the start event

@@ -27,7 +27,8 @@ protected:
 };
 
 TEST_F(IK, TwoBoneReachesReachableTargets) {
-    const Vec3 targets[] = {{0.2f, 0.2f, 0.1f}, {0.0f, -0.4f, 0.2f}, {0.5f, 0.1f, 0.0f}, {0.06f, 0.0f, 0.02f}};
+    const Vec3 targets[] = {
+        {0.2f, 0.2f, 0.1f}, {0.0f, -0.4f, 0.2f}, {0.5f, 0.1f, 0.0f}, {0.06f, 0.0f, 0.02f}};
     for (const Vec3& t : targets) {
         SolveTwoBoneIK(*upper, *middle, *end, t);
         EXPECT_LT(glm::length(end->Position() - t), 1e-3f) << t.x << "," << t.y << "," << t.z;
@@ -74,7 +75,8 @@ TEST_F(IK, LookAtTurnsTheHeadOntoTheTargetWithinTheClamp) {
     EXPECT_GT(math::EulerAngles(spine->transform().Rotation()).y, 1.f);  // the spine took a share
 
     // Behind the body with the default clamp: at most 90 degrees from its forward.
-    for (auto* t : {&spine->transform(), &neck->transform(), &head->transform()}) t->SetLocalRotation(kIdentity);
+    for (auto* t : {&spine->transform(), &neck->transform(), &head->transform()})
+        t->SetLocalRotation(kIdentity);
     SolveLookAt({&spine->transform()}, &neck->transform(), head->transform(), fwdLocal, vec3::Forward,
                 head->transform().Position() + Vec3{-0.1f, 0, -5}, LookAtWeights{1, 0, 1, 0.5f});
     EXPECT_NEAR(glm::dot(lookDir(), vec3::Forward), 0.f, 1e-3);
@@ -94,7 +96,8 @@ public:
 
 TEST_F(IK, TheAnimatorsPassCallsTheHookOnIKLayersThenSolves) {
     auto c = std::make_shared<AnimatorController>("Arms");
-    c->AddLayer("Base Layer").AddState("Hold", ClipBuilder("Hold").Key(0, "mixamorig:LeftArm", kIdentity).Build());
+    c->AddLayer("Base Layer")
+        .AddState("Hold", ClipBuilder("Hold").Key(0, "mixamorig:LeftArm", kIdentity).Build());
     c->AddLayer("NoIK").AddState("Empty");
     c->AddLayer("Hands").IKPass().AddState("Empty");
     auto* root = GameObject::Create("Body");

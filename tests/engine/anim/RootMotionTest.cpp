@@ -31,8 +31,10 @@ std::shared_ptr<AnimatorController> WalkController() {
     auto c = std::make_shared<AnimatorController>("Walk");
     c->AddFloat("Turn");
     auto& base = c->AddLayer("Base Layer");
-    auto walk = ClipBuilder("Walk").Length(0.8).Loop().Key(0, "Bone", kIdentity).RootMotion({0, 0, 1.5f}).Build();
-    auto turn = ClipBuilder("Turn").Length(1.0).Loop().Key(0, "Bone", kIdentity).RootMotion({0, 0, 0}, 90.f).Build();
+    auto walk =
+        ClipBuilder("Walk").Length(0.8).Loop().Key(0, "Bone", kIdentity).RootMotion({0, 0, 1.5f}).Build();
+    auto turn =
+        ClipBuilder("Turn").Length(1.0).Loop().Key(0, "Bone", kIdentity).RootMotion({0, 0, 0}, 90.f).Build();
     base.AddState("Move", BlendTree::Simple1D("Turn").Add(0, walk).Add(1, turn));
     return c;
 }
@@ -78,7 +80,8 @@ TEST_F(RootMotion, TurnsAboutTheBodysUpAndRootRotationIsTheTurnedPose) {
     a->transform().SetRotation(math::Euler(0, 30, 0));
     a->Evaluate(0.5);
     EXPECT_NEAR(math::EulerAngles(hook->lastRootRotation).y, 75.f, 1e-2);
-    EXPECT_NEAR(math::Angle(a->deltaRotation() * a->transform().Rotation(), hook->lastRootRotation), 0.f, 1e-2);
+    EXPECT_NEAR(math::Angle(a->deltaRotation() * a->transform().Rotation(), hook->lastRootRotation), 0.f,
+                1e-2);
     // Halfway between walking and turning the children share one clock of 0.9 s, so in 0.4 s
     // the walk covers 0.4 / 0.9 of its 0.8 s cycle, at half weight.
     a->SetFloat("Turn", 0.5f);

@@ -17,12 +17,16 @@ std::vector<std::string> g_calls;
 class Recorder : public StateMachineBehaviour {
 public:
     explicit Recorder(std::string name) : name_(std::move(name)) {}
-    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { g_calls.push_back(name_ + ".Enter"); }
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override {
+        g_calls.push_back(name_ + ".Enter");
+    }
     void OnStateUpdate(Animator&, const AnimatorStateInfo& s, int) override {
         ++updates;
         lastTime = s.normalizedTime;
     }
-    void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { g_calls.push_back(name_ + ".Exit"); }
+    void OnStateExit(Animator&, const AnimatorStateInfo&, int) override {
+        g_calls.push_back(name_ + ".Exit");
+    }
     int updates = 0;
     float lastTime = 0;
 
@@ -37,7 +41,9 @@ std::shared_ptr<AnimatorController> JumpController() {
     auto& base = c->AddLayer("Base Layer");
     base.AddState("Idle", MarkerClip("Idle", 1, true, 0)).AddBehaviour<Recorder>("Idle");
     base.AddState("Jump", MarkerClip("Jump", 0.5, false, 90)).Tag("Air").AddBehaviour<Recorder>("Jump");
-    base.AddState("Land", MarkerClip("Land", 0.4, false, 45)).SpeedParameter("PlaySpeed").AddBehaviour<Recorder>("Land");
+    base.AddState("Land", MarkerClip("Land", 0.4, false, 45))
+        .SpeedParameter("PlaySpeed")
+        .AddBehaviour<Recorder>("Land");
     base.AddState("Dead", MarkerClip("Dead", 1, false, -90));
     base.State("Idle").AddTransition("Jump").If("Jump").Duration(0.1f);
     base.State("Jump").AddTransition("Land").ExitTime(1.f).Duration(0.2f);
@@ -101,8 +107,8 @@ TEST_F(StateMachine, RunsThroughStatesWithExitTimesAndCrossFades) {
     EXPECT_FALSE(a->IsInTransition(0));
     Step(a, 0.05, 4);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Idle.Enter", "Jump.Enter", "Idle.Exit", "Land.Enter", "Jump.Exit",
-                                                 "Land.Exit", "Idle.Enter"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Idle.Enter", "Jump.Enter", "Idle.Exit", "Land.Enter",
+                                                 "Jump.Exit", "Land.Exit", "Idle.Enter"}));
 }
 
 TEST_F(StateMachine, LoopingNormalizedTimeCountsLoopsAndFollowsSpeeds) {
@@ -120,7 +126,8 @@ TEST_F(StateMachine, LoopingNormalizedTimeCountsLoopsAndFollowsSpeeds) {
 TEST_F(StateMachine, SpeedParameterScalesAStateAndNegativePlaysBackward) {
     Animator* a = MakeAnimated(JumpController());
     a->SetTrigger("Jump");
-    StepUntil(a, 0.05, [&] { return a->GetCurrentAnimatorStateInfo(0).IsName("Land") && !a->IsInTransition(0); });
+    StepUntil(a, 0.05,
+              [&] { return a->GetCurrentAnimatorStateInfo(0).IsName("Land") && !a->IsInTransition(0); });
     ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Land"));
     float t0 = a->GetCurrentAnimatorStateInfo(0).normalizedTime;
     a->SetFloat("PlaySpeed", 0.5f);
@@ -189,9 +196,14 @@ TEST_F(StateMachine, UpdatesReachBothStatesOfAFade) {
 TEST_F(StateMachine, LayerWeightAndMaskLimitWhatAnUpperLayerDrives) {
     auto c = std::make_shared<AnimatorController>("Layers");
     auto& base = c->AddLayer("Base Layer");
-    base.AddState("Pose", ClipBuilder("Pose").Key(0, "Arm", math::Euler(0, 0, 0)).Key(0, "Leg", math::Euler(0, 0, 0)).Build());
+    base.AddState(
+        "Pose",
+        ClipBuilder("Pose").Key(0, "Arm", math::Euler(0, 0, 0)).Key(0, "Leg", math::Euler(0, 0, 0)).Build());
     auto& upper = c->AddLayer("Upper").Mask({"Arm"});
-    upper.AddState("Raise", ClipBuilder("Raise").Key(0, "Arm", math::Euler(80, 0, 0)).Key(0, "Leg", math::Euler(80, 0, 0)).Build());
+    upper.AddState("Raise", ClipBuilder("Raise")
+                                .Key(0, "Arm", math::Euler(80, 0, 0))
+                                .Key(0, "Leg", math::Euler(80, 0, 0))
+                                .Build());
     auto* root = GameObject::Create("Body");
     GameObject::Create("Arm", &root->transform());
     GameObject::Create("Leg", &root->transform());

@@ -1,0 +1,213 @@
+#include "content/AnimationClips.h"
+
+#include "engine/anim/ClipBuilder.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/math/Rotation.h"
+
+#include <map>
+#include <string>
+
+namespace content::clips {
+
+using engine::ClipBuilder;
+using engine::HumanBodyBones;
+using engine::math::Euler;
+
+namespace {
+
+std::string Bone(HumanBodyBones b) {
+    return std::string(engine::HumanBoneName(b));
+}
+
+const std::string kHips = Bone(HumanBodyBones::Hips);
+const std::string kSpine = Bone(HumanBodyBones::Spine);
+const std::string kChest = Bone(HumanBodyBones::Chest);
+const std::string kNeck = Bone(HumanBodyBones::Neck);
+const std::string kHead = Bone(HumanBodyBones::Head);
+const std::string kLeftArm = Bone(HumanBodyBones::LeftUpperArm);
+const std::string kLeftForeArm = Bone(HumanBodyBones::LeftLowerArm);
+const std::string kRightArm = Bone(HumanBodyBones::RightUpperArm);
+const std::string kRightForeArm = Bone(HumanBodyBones::RightLowerArm);
+const std::string kLeftUpLeg = Bone(HumanBodyBones::LeftUpperLeg);
+const std::string kLeftLeg = Bone(HumanBodyBones::LeftLowerLeg);
+const std::string kLeftFoot = Bone(HumanBodyBones::LeftFoot);
+const std::string kRightUpLeg = Bone(HumanBodyBones::RightUpperLeg);
+const std::string kRightLeg = Bone(HumanBodyBones::RightLowerLeg);
+const std::string kRightFoot = Bone(HumanBodyBones::RightFoot);
+
+// The hips' rest height above the skeleton root (see the mannequin).
+constexpr float kHipsHeight = 0.95f;
+
+// One key of a gait: thigh and knee angles per leg, arm swing per arm (opposite to the legs),
+// elbow bend, a forward lean of the spine and the hips' height.
+struct Gait {
+    float thighL, kneeL, thighR, kneeR, armL, armR, elbow, lean, hips;
+};
+
+void KeyGait(ClipBuilder& b, double t, const Gait& g) {
+    b.Pose(t, {{kLeftUpLeg, Euler(g.thighL, 0, 0)},
+               {kLeftLeg, Euler(g.kneeL, 0, 0)},
+               {kLeftFoot, Euler(-g.kneeL * 0.3f, 0, 0)},
+               {kRightUpLeg, Euler(g.thighR, 0, 0)},
+               {kRightLeg, Euler(g.kneeR, 0, 0)},
+               {kRightFoot, Euler(-g.kneeR * 0.3f, 0, 0)},
+               {kLeftArm, Euler(g.armL, 0, -6)},
+               {kRightArm, Euler(g.armR, 0, 6)},
+               {kLeftForeArm, Euler(-g.elbow, 0, 0)},
+               {kRightForeArm, Euler(-g.elbow, 0, 0)},
+               {kSpine, Euler(g.lean, 0, 0)}});
+    b.KeyPosition(t, kHips, {0, g.hips, 0});
+}
+
+// A two-step cycle from one contact pose and one passing pose: the second half mirrors the first.
+void Cycle(ClipBuilder& b, double length, const Gait& contact, const Gait& passing) {
+    Gait mirrorContact{contact.thighR, contact.kneeR, contact.thighL, contact.kneeL, contact.armR,
+                       contact.armL,   contact.elbow, contact.lean,   contact.hips};
+    Gait mirrorPassing{passing.thighR, passing.kneeR, passing.thighL, passing.kneeL, passing.armR,
+                       passing.armL,   passing.elbow, passing.lean,   passing.hips};
+    KeyGait(b, 0, contact);
+    KeyGait(b, length * 0.25, passing);
+    KeyGait(b, length * 0.5, mirrorContact);
+    KeyGait(b, length * 0.75, mirrorPassing);
+}
+
+// Clips with a parameter are cached per value.
+template <typename F>
+ClipPtr Cached(std::map<int, ClipPtr>& cache, float key, F&& make) {
+    int k = static_cast<int>(key * 1000.f);
+    auto it = cache.find(k);
+    if (it != cache.end()) return it->second;
+    return cache[k] = make();
+}
+
+}  // namespace
+
+ClipPtr Idle() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Idle");
+        b.Length(2.4).Loop();
+        b.Pose(0, {{kSpine, Euler(0, 0, 0)},
+                   {kChest, Euler(0, 0, 0)},
+                   {kLeftArm, Euler(0, 0, -5)},
+                   {kRightArm, Euler(0, 0, 5)},
+                   {kLeftForeArm, Euler(-8, 0, 0)},
+                   {kRightForeArm, Euler(-8, 0, 0)},
+                   {kHead, Euler(0, 0, 0)}});
+        // Breathing: the chest lifts, the arms drift out a little, the head looks about.
+        b.Pose(1.2, {{kSpine, Euler(-1.5f, 0, 0)},
+                     {kChest, Euler(-2, 0, 0)},
+                     {kLeftArm, Euler(0, 0, -8)},
+                     {kRightArm, Euler(0, 0, 8)},
+                     {kLeftForeArm, Euler(-12, 0, 0)},
+                     {kRightForeArm, Euler(-12, 0, 0)},
+                     {kHead, Euler(2, 8, 0)}});
+        b.KeyPosition(0, kHips, {0, kHipsHeight, 0}).KeyPosition(1.2, kHips, {0, kHipsHeight - 0.01f, 0});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr Walk(float turn) {
+    static std::map<int, ClipPtr> cache;
+    return Cached(cache, turn, [turn] {
+        ClipBuilder b(turn == 0 ? "Walk" : (turn < 0 ? "WalkLeft" : "WalkRight"));
+        b.Length(1.0).Loop();
+        Cycle(b, 1.0, Gait{-25, 5, 20, 15, 22, -22, 15, 3, kHipsHeight - 0.03f},
+              Gait{0, 10, -5, 50, 0, 0, 18, 3, kHipsHeight + 0.01f});
+        b.RootMotion({0, 0, kWalkSpeed}, turn * kTurnRate);
+        return b.Build();
+    });
+}
+
+ClipPtr Run(float turn) {
+    static std::map<int, ClipPtr> cache;
+    return Cached(cache, turn, [turn] {
+        ClipBuilder b(turn == 0 ? "Run" : (turn < 0 ? "RunLeft" : "RunRight"));
+        b.Length(0.7).Loop();
+        Cycle(b, 0.7, Gait{-40, 15, 30, 40, 40, -40, 70, 10, kHipsHeight - 0.06f},
+              Gait{-5, 20, -20, 100, 0, 0, 75, 10, kHipsHeight + 0.02f});
+        b.RootMotion({0, 0, kRunSpeed}, turn * kTurnRate * 1.5f);
+        return b.Build();
+    });
+}
+
+ClipPtr Sprint() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Sprint");
+        b.Length(0.55).Loop();
+        Cycle(b, 0.55, Gait{-55, 20, 35, 50, 55, -55, 85, 18, kHipsHeight - 0.08f},
+              Gait{-10, 25, -30, 120, 0, 0, 90, 18, kHipsHeight + 0.02f});
+        b.RootMotion({0, 0, kSprintSpeed});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr TurnInPlace(float direction) {
+    static std::map<int, ClipPtr> cache;
+    return Cached(cache, direction, [direction] {
+        ClipBuilder b(direction < 0 ? "TurnLeft" : "TurnRight");
+        b.Length(1.0).Loop();
+        Cycle(b, 1.0, Gait{-8, 5, 5, 5, 5, -5, 10, 0, kHipsHeight - 0.01f},
+              Gait{0, 5, -5, 30, 0, 0, 10, 0, kHipsHeight});
+        b.RootMotion({0, 0, 0}, direction * kTurnRate);
+        return b.Build();
+    });
+}
+
+ClipPtr JumpTakeOff() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("JumpTakeOff");
+        b.Length(0.3);
+        KeyGait(b, 0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        KeyGait(b, 0.18, Gait{-45, 80, -45, 80, 30, 30, 30, 25, kHipsHeight - 0.25f});
+        KeyGait(b, 0.3, Gait{-10, 10, 5, 5, -150, -150, 10, -5, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr JumpAir() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("JumpAir");
+        b.Length(0.8).Loop();
+        KeyGait(b, 0, Gait{-30, 50, 10, 30, -140, -150, 20, 0, kHipsHeight});
+        KeyGait(b, 0.4, Gait{-25, 45, 5, 40, -150, -140, 25, 2, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr JumpLand() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("JumpLand");
+        b.Length(0.4);
+        KeyGait(b, 0, Gait{-30, 40, -20, 40, -60, -60, 20, 5, kHipsHeight - 0.05f});
+        KeyGait(b, 0.12, Gait{-55, 100, -55, 100, 20, 20, 40, 30, kHipsHeight - 0.35f});
+        KeyGait(b, 0.4, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr Climb() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("ClimbMedium");
+        b.Length(1.2);
+        // Reach up, hang, pull up with a knee on the ledge, stand.
+        KeyGait(b, 0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        KeyGait(b, 0.3, Gait{-20, 30, 0, 10, -170, -170, 10, -5, kHipsHeight - 0.1f});
+        KeyGait(b, 0.6, Gait{-90, 110, -10, 40, -100, -100, 70, 30, kHipsHeight - 0.2f});
+        KeyGait(b, 0.9, Gait{-60, 90, 20, 60, -20, -20, 40, 35, kHipsHeight - 0.25f});
+        KeyGait(b, 1.2, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        b.RootKey(0, {0, 0, 0})
+            .RootKey(0.3, {0, 0.05f, 0})
+            .RootKey(0.7, {0, kClimbHeight * 0.8f, kClimbReach * 0.3f});
+        b.RootKey(1.0, {0, kClimbHeight, kClimbReach * 0.8f}).RootKey(1.2, {0, kClimbHeight, kClimbReach});
+        b.Event(kClimbStartTime, "ClimbStart").Event(kClimbEndTime, "ClimbEnd");
+        return b.Build();
+    }();
+    return clip;
+}
+
+}  // namespace content::clips

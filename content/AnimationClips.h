@@ -1,0 +1,38 @@
+#pragma once
+// The mannequin's clips, authored as key poses in code. Each is built once and shared. Speeds
+// are the root motion each clip carries, in metres (or degrees) per second at playback speed 1.
+//
+// Conventions for keys: bones hang in their rest pose (arms and legs straight down, toes
+// forward); a positive X angle swings a hanging limb backward, a negative one forward; a
+// positive Z angle moves it toward +X (the body's right).
+#include "engine/anim/AnimationClip.h"
+
+#include <memory>
+
+namespace content::clips {
+
+inline constexpr float kWalkSpeed = 1.5f;
+inline constexpr float kRunSpeed = 3.5f;
+inline constexpr float kSprintSpeed = 6.0f;
+inline constexpr float kTurnRate = 90.f;  // in-place turns, degrees per second
+// The climb's rise and reach over its length, and when its events fire (normalised).
+inline constexpr float kClimbHeight = 1.0f;
+inline constexpr float kClimbReach = 0.6f;
+inline constexpr float kClimbStartTime = 0.25f;  // "ClimbStart"
+inline constexpr float kClimbEndTime = 0.85f;    // "ClimbEnd"
+
+using ClipPtr = std::shared_ptr<const engine::AnimationClip>;
+
+ClipPtr Idle();
+// Walk, run and sprint cycles; `turn` -1..1 adds a turn of that share of kTurnRate.
+ClipPtr Walk(float turn = 0);
+ClipPtr Run(float turn = 0);
+ClipPtr Sprint();
+// Stepping on the spot while turning left (-1) or right (+1).
+ClipPtr TurnInPlace(float direction);
+ClipPtr JumpTakeOff();
+ClipPtr JumpAir();
+ClipPtr JumpLand();
+ClipPtr Climb();
+
+}  // namespace content::clips
