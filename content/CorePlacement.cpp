@@ -1,5 +1,6 @@
 #include "content/CorePlacement.h"
 
+#include "app/HelpfullAdsManager.h"
 #include "combat/FactionsManager.h"
 #include "core/MainThreadExecuter.h"
 #include "core/PoolManager.h"
@@ -14,6 +15,8 @@ void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     engine::GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
     engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
     engine::GameObject::Create("FactionsManager")->AddComponent<Game::Factions::FactionsManager>();
+    // No ad network here: offers are never ready, so every request hears "no" at once.
+    engine::GameObject::Create("HelpfullAdsManager")->AddComponent<Game::GlobalComponent::HelpfulAds::HelpfullAdsManager>();
 }
 
 }  // namespace content
