@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "player/HitEntityServices.h"
+#include "player/PlayerServices.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ void HitEntity::Initialization(bool setUpHealth) {
     DiedEvent.Clear();
     Dead = false;
     if (setUpHealth) Health.Setup();
-    if (HitEntityServices::Register) HitEntityServices::Register(*this);
+    if (PlayerServices::Register) PlayerServices::Register(*this);
     LastDamageType = Character::DamageType::Instant;
 }
 
@@ -24,7 +24,7 @@ void HitEntity::Resurrect() {
     if (!Dead) return;
     Health.Setup();
     Dead = false;
-    if (HitEntityServices::Register) HitEntityServices::Register(*this);
+    if (PlayerServices::Register) PlayerServices::Register(*this);
     ResurrectedEvent();
 }
 
@@ -63,7 +63,7 @@ void HitEntity::OnHit(Character::DamageType damageType, HitEntity* owner, float 
 
 void HitEntity::SpecifficEffect(const engine::Vec3& hitPos) {
     if (HitEffect != HitEffectType::Blood && HitEffect != HitEffectType::Sparks) return;
-    if (HitEntityServices::EmitHitEffect) HitEntityServices::EmitHitEffect(HitEffect, hitPos);
+    if (PlayerServices::EmitHitEffect) PlayerServices::EmitHitEffect(HitEffect, hitPos);
 }
 
 bool HitEntity::OnHealthPickUp(float hp) {
@@ -79,9 +79,9 @@ void HitEntity::OnDie(Character::DamageType) {
     if (Dead) return;
     Dead = true;
     engine::Log::Info("NPC Dead");
-    if (HitEntityServices::OnDeath) HitEntityServices::OnDeath(*this);
+    if (PlayerServices::OnDeath) PlayerServices::OnDeath(*this);
     DiedEvent();
-    if (HitEntityServices::NpcKilled) HitEntityServices::NpcKilled(*this);
+    if (PlayerServices::NpcKilled) PlayerServices::NpcKilled(*this);
 }
 
 engine::Vec3 HitEntity::NPCShootVectorOffset() const {

@@ -1,7 +1,7 @@
 // The damage model: defence arithmetic, the hit record, notification order, death and
 // resurrection of a hit entity.
 #include "player/HitEntity.h"
-#include "player/HitEntityServices.h"
+#include "player/PlayerServices.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -21,17 +21,17 @@ class HitEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Reset();
-        HitEntityServices::Clear();
-        HitEntityServices::Register = [this](HitEntity&) { log.push_back("register"); };
-        HitEntityServices::OnDeath = [this](HitEntity&) { log.push_back("registry death"); };
-        HitEntityServices::NpcKilled = [this](HitEntity&) { log.push_back("npc killed"); };
-        HitEntityServices::EmitHitEffect = [this](HitEffectType, const Vec3&) { log.push_back("effect"); };
+        PlayerServices::Clear();
+        PlayerServices::Register = [this](HitEntity&) { log.push_back("register"); };
+        PlayerServices::OnDeath = [this](HitEntity&) { log.push_back("registry death"); };
+        PlayerServices::NpcKilled = [this](HitEntity&) { log.push_back("npc killed"); };
+        PlayerServices::EmitHitEffect = [this](HitEffectType, const Vec3&) { log.push_back("effect"); };
         entity = MakeEntity("Victim");
         attacker = MakeEntity("Attacker");
         log.clear();
     }
     void TearDown() override {
-        HitEntityServices::Clear();
+        PlayerServices::Clear();
         World::Reset();
     }
 
@@ -214,7 +214,7 @@ TEST_F(HitEntityTest, DeadByDamageAndShootOffsetInWorldAxes) {
 TEST_F(HitEntityTest, EffectFollowsTheHitEffectKind) {
     Vec3 where{};
     HitEffectType kind{};
-    HitEntityServices::EmitHitEffect = [&](HitEffectType k, const Vec3& p) { kind = k, where = p; };
+    PlayerServices::EmitHitEffect = [&](HitEffectType k, const Vec3& p) { kind = k, where = p; };
     entity->HitEffect = HitEffectType::Sparks;
     Hit(DamageType::Bullet, 1);
     EXPECT_EQ(kind, HitEffectType::Sparks);
