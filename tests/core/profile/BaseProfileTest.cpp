@@ -60,7 +60,7 @@ TEST_F(ProfileFixture, StoredValuesConvertToTheAskedKind) {
         {"text of a number", R"({"$content":"17","$type":"System.String"})", 17},
         {"enumeration", R"({"$content":"Explosion","$type":"SuicideAchievment+DethType"})", 3},
     };
-    TypeOf<DethType>();
+    RegisterTestTypes();
     for (const Conversion& c : cases) {
         SCOPED_TRACE(c.name);
         PutStored("K", c.stored);
@@ -90,7 +90,7 @@ TEST_F(ProfileFixture, UnreadableValuesGiveTheDefaultAndALoggedError) {
         {"wrong record type",
          R"({"isDone":true,"achiveCounter":3,"achiveTarget":10,"$type":"Achievement+SaveLoadAchievmentStruct"})"},
     };
-    TypeOf<SaveLoadAchievmentStruct>();
+    RegisterTestTypes();
     for (const Unreadable& c : cases) {
         SCOPED_TRACE(c.name);
         PutStored("K", c.stored);
@@ -102,6 +102,7 @@ TEST_F(ProfileFixture, UnreadableValuesGiveTheDefaultAndALoggedError) {
 }
 
 TEST_F(ProfileFixture, WrongTypedRecordReadsAsTheDefaultRecord) {
+    RegisterTestTypes();
     OrderedMap<std::string, bool> quests;
     quests["Intro"] = true;
     BaseProfile::StoreValue(quests, "Loadout");
@@ -123,6 +124,7 @@ TEST_F(ProfileFixture, StoredNullReadsAsTheDefault) {
 }
 
 TEST_F(ProfileFixture, RecordsAndMapsRoundTrip) {
+    RegisterTestTypes();
     Loadout l;
     l.Weapons["Glock"] = 1;
     l.Skin["Suit"] = 3;

@@ -96,6 +96,7 @@ TEST(GoldenText, EachKindIsWrittenByteForByte) {
 
 // Writing what was read gives the same text back, so every kind survives a round trip.
 TEST(GoldenText, ReadingAndWritingAgainGivesTheSameText) {
+    RegisterTestTypes();
     for (const Golden& g : Table()) {
         SCOPED_TRACE(g.name);
         auto graph = TorvaleSerializier::JSONDeserialize(g.text);
@@ -105,6 +106,7 @@ TEST(GoldenText, ReadingAndWritingAgainGivesTheSameText) {
 }
 
 TEST(GoldenText, TypedRoundTripsKeepEveryMember) {
+    RegisterTestTypes();
     Loadout l = SampleLoadout();
     auto back = TorvaleSerializier::JSONDeserialize<Loadout>(TorvaleSerializier::JSONSerialize(l));
     ASSERT_TRUE(back.has_value());

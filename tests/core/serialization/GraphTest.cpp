@@ -84,7 +84,7 @@ TEST(SharedObjects, ReferenceBeforeItsIdResolves) {
     const std::string text = R"({"$content":[{"$ref":"7"},{"name":"B","next":{"$ref":"7"},"$id":"7"}],)"
                              R"("$type":"System.Collections.Generic.List`1[[Test.Point, )" +
                              std::string(TypeRegistry::kLibraryIdentity) + R"(]]"})";
-    PointList();
+    PointList();  // types are known before any text names them
     auto g = TorvaleSerializier::JSONDeserialize(text);
     ASSERT_TRUE(g.has_value());
     const Node* list = g->root.AsNode();
@@ -95,9 +95,9 @@ TEST(SharedObjects, ReferenceBeforeItsIdResolves) {
 }
 
 TEST(SharedObjects, UnresolvedReferenceIsNullAndLogged) {
+    PointType();
     engine::LogCapture log;
     auto g = TorvaleSerializier::JSONDeserialize(R"({"name":"A","next":{"$ref":"3"},"$type":"Test.Point"})");
-    PointType();
     ASSERT_TRUE(g.has_value());
     EXPECT_TRUE(Next(g->root.AsNode()) == nullptr);
     EXPECT_TRUE(log.Contains("\"$id\" 3"));

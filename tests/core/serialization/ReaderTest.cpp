@@ -24,6 +24,7 @@ TEST(Reader, MembersInAnyOrderWithCommentsAndUnknownMembers) {
 }
 
 TEST(Reader, TypedReadNeedsNoTopLevelTagAndAcceptsDerivedTags) {
+    RegisterTestTypes();
     auto a = S::JSONDeserialize<SaveLoadAchievmentStruct>(R"({"isDone":true})");
     ASSERT_TRUE(a.has_value());
     EXPECT_TRUE(a->isDone);
@@ -54,7 +55,7 @@ TEST(Reader, RefusedTextsReadAsNullWithALoggedError) {
         {"record without members", R"({"$content":3,"$type":"Achievement+SaveLoadAchievmentStruct"})",
          "not a list"},
     };
-    TypeOf<SaveLoadAchievmentStruct>();
+    RegisterTestTypes();
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
         engine::LogCapture log;
@@ -66,9 +67,9 @@ TEST(Reader, RefusedTextsReadAsNullWithALoggedError) {
 }
 
 TEST(Reader, TagOfAnUnrelatedTypeIsRefusedWhereAnotherIsDeclared) {
+    RegisterTestTypes();
     engine::LogCapture log;
     auto a = S::JSONDeserialize<SaveLoadAchievmentStruct>(R"({"Name":"x","$type":"Test.TaskBase"})");
-    TypeOf<TaskBase>();
     EXPECT_FALSE(a.has_value());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }

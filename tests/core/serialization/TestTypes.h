@@ -85,3 +85,17 @@ struct core::Serial<core::test::KillTask> {
         d.Tag("Test.KillTask").Field("Count", &T::Count).Base<core::test::TaskBase>();
     }
 };
+
+namespace core::test {
+
+// Texts can name only described types; the game describes its own at start-up.
+inline void RegisterTestTypes() {
+    TypeOf<DethType>();
+    TypeOf<SaveLoadAchievmentStruct>();
+    TypeOf<Loadout>();
+    TypeOf<KillTask>();
+    TypeOf<OrderedMap<std::string, bool>>();
+    TypeOf<OrderedMap<int32_t, int32_t>>();
+}
+
+}  // namespace core::test
