@@ -1,6 +1,8 @@
 // The Hero City executable.
 #include "content/Registration.h"
 #include "engine/app/Runner.h"
+#include "engine/render/DesktopPlatform.h"
+#include "engine/render/RenderSystem.h"
 
 #include <cstdio>
 #include <string>
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
         std::fputs(engine::RunOptionsUsage().c_str(), stdout);
         return 0;
     }
+    engine::Runner::SetPlatformFactory(engine::MakeDesktopPlatform);
+    engine::Runner::AddSummaryLine(engine::RenderSystem::SummaryLine);
     content::RegisterAll();
     return engine::Runner::Run(options, content::FirstScene());
 }

@@ -220,7 +220,8 @@ public:
         context_ = nullptr;
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (sdlStarted_) SDL_Quit();
+        // SDL_Quit would unload the GL driver, and the leak checker could then no longer name (and
+        // so suppress) the driver's own allocations; the process ends right after anyway.
         sdlStarted_ = false;
     }
 

@@ -1,0 +1,21 @@
+#pragma once
+// The rendering demonstration scene and the view (camera and sun) that scenes without a camera
+// manager use.
+#include "engine/math/Types.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace content {
+
+inline constexpr const char* kRenderDemoScene = "RenderDemo";
+
+void RegisterRenderDemoScene();
+
+// A main camera (tagged "MainCamera", free-flying on the desktop bindings) at `eye` looking at
+// `target`, and a sun.
+engine::Camera* PlaceViewAndSun(const engine::Vec3& eye = {0.f, 40.f, -60.f},
+                                const engine::Vec3& target = {0.f, 0.f, 0.f});
+
+}  // namespace content
