@@ -16,7 +16,9 @@ engine::Weak<HelpfullAdsManager>& Registered() {
 }
 }  // namespace
 
-HelpfullAdsManager* HelpfullAdsManager::Instance() { return Registered().Get(); }
+HelpfullAdsManager* HelpfullAdsManager::Instance() {
+    return Registered().Get();
+}
 
 void HelpfullAdsManager::Awake() {
     Registered() = this;

@@ -11,7 +11,8 @@ namespace {
 using Entries = std::vector<engine::Weak<HitEntity>>;
 
 bool Contains(const Entries& set, const HitEntity* e) {
-    return std::any_of(set.begin(), set.end(), [e](const engine::Weak<HitEntity>& w) { return w.Raw() == e && w; });
+    return std::any_of(set.begin(), set.end(),
+                       [e](const engine::Weak<HitEntity>& w) { return w.Raw() == e && w; });
 }
 void Insert(Entries& set, HitEntity* e) {
     if (!Contains(set, e)) set.emplace_back(e);
@@ -50,7 +51,9 @@ void EntityManager::OnDeath(HitEntity* enemy) {
     Erase(enemies_, enemy);
 }
 
-bool EntityManager::EntityWasKilled(const HitEntity* entity) const { return entity && Contains(killedEntities_, entity); }
+bool EntityManager::EntityWasKilled(const HitEntity* entity) const {
+    return entity && Contains(killedEntities_, entity);
+}
 
 HitEntity* EntityManager::Find(const engine::Vec3& pos, float radius, const std::string& ignoreTag) const {
     HitEntity* best = nullptr;

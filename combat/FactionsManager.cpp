@@ -17,7 +17,8 @@ void FactionsManager::Awake() {
 }
 
 Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFaction) {
-    if (entityFaction == Faction::NoneFaction || targetFaction == Faction::NoneFaction) return Relations::Neutral;
+    if (entityFaction == Faction::NoneFaction || targetFaction == Faction::NoneFaction)
+        return Relations::Neutral;
     if (entityFaction == targetFaction) return Relations::Friendly;
     if (entityFaction == Faction::Player) return GetPlayerRelations(targetFaction);
     if (targetFaction == Faction::Player) return GetPlayerRelations(entityFaction);
@@ -87,7 +88,8 @@ void FactionsManager::SavePlayerRelations() {
 void FactionsManager::LoadPlayerRelations() {
     const auto factions = core::BaseProfile::ResolveArray<int32_t>(PlayerRelationsFactionsArrayName);
     const auto values = core::BaseProfile::ResolveArray<float>(PlayerRelationsValuesArrayName);
-    m_RelationManager->LoadPlayerRalationVariables(std::vector<int>(factions.begin(), factions.end()), values);
+    m_RelationManager->LoadPlayerRalationVariables(std::vector<int>(factions.begin(), factions.end()),
+                                                   values);
 }
 
 void FactionsManager::ClearPlayerRelations() {

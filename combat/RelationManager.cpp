@@ -27,15 +27,19 @@ Relations RelationManager::GetNpcRelations(Faction first, Faction second) {
 }
 
 bool RelationManager::IsIgnoredToSave(Faction faction) const {
-    return std::find(ignoredFactionsToSave.begin(), ignoredFactionsToSave.end(), faction) != ignoredFactionsToSave.end();
+    return std::find(ignoredFactionsToSave.begin(), ignoredFactionsToSave.end(), faction) !=
+           ignoredFactionsToSave.end();
 }
 
 void RelationManager::ResetToDefaults() {
-    m_PlayerRelationsListVariable->m_Details = m_DefaultPlayerRaltions->m_Details.value_or(std::vector<PlayerRelations>{});
-    m_NPCRelationsListVariable->m_Details = m_DefaultNPCRelations->m_Details.value_or(std::vector<NpcRelations>{});
+    m_PlayerRelationsListVariable->m_Details =
+        m_DefaultPlayerRaltions->m_Details.value_or(std::vector<PlayerRelations>{});
+    m_NPCRelationsListVariable->m_Details =
+        m_DefaultNPCRelations->m_Details.value_or(std::vector<NpcRelations>{});
 }
 
-void RelationManager::LoadPlayerRalationVariables(const std::vector<int>& factions, const std::vector<float>& values) {
+void RelationManager::LoadPlayerRalationVariables(const std::vector<int>& factions,
+                                                  const std::vector<float>& values) {
     if (factions.empty()) return;
     ResetToDefaults();
     const size_t n = std::min(factions.size(), values.size());

@@ -25,7 +25,9 @@ public:
 
     const NpcRelations& GetNPCRelation(int index) const { return m_NPCRelationsListVariable->Item(index); }
     int CountNPCRelations() const { return m_NPCRelationsListVariable->Count(); }
-    const PlayerRelations& GetPlayerRelation(int index) const { return m_PlayerRelationsListVariable->Item(index); }
+    const PlayerRelations& GetPlayerRelation(int index) const {
+        return m_PlayerRelationsListVariable->Item(index);
+    }
     int CountPlayerRelations() const { return m_PlayerRelationsListVariable->Count(); }
     const std::vector<Faction>& IgnoredFactionToSave() const { return ignoredFactionsToSave; }
     bool IsIgnoredToSave(Faction faction) const;

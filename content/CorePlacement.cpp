@@ -16,7 +16,8 @@ void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
     engine::GameObject::Create("FactionsManager")->AddComponent<Game::Factions::FactionsManager>();
     // No ad network here: offers are never ready, so every request hears "no" at once.
-    engine::GameObject::Create("HelpfullAdsManager")->AddComponent<Game::GlobalComponent::HelpfulAds::HelpfullAdsManager>();
+    engine::GameObject::Create("HelpfullAdsManager")
+        ->AddComponent<Game::GlobalComponent::HelpfulAds::HelpfullAdsManager>();
 }
 
 }  // namespace content

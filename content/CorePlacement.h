@@ -7,7 +7,8 @@ class Scene;
 namespace content {
 
 // Every scene gets the main-thread queue (the first one survives, later copies remove
-// themselves); the game scene also gets the object pool, the game-wide switches, the faction service and the help offers.
+// themselves); the game scene also gets the object pool, the game-wide switches, the faction service and the
+// help offers.
 void PlaceCoreManagers(engine::Scene& scene, bool gameScene);
 
 }  // namespace content

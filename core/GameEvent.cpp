@@ -21,9 +21,8 @@ void GameEvent::RegisterListener(GameEventListener* listener) {
 
 void GameEvent::UnregisterListener(GameEventListener* listener) {
     // Destroyed listeners are dropped on the way.
-    std::erase_if(listeners_, [listener](const engine::Weak<GameEventListener>& w) {
-        return !w || w.Get() == listener;
-    });
+    std::erase_if(listeners_,
+                  [listener](const engine::Weak<GameEventListener>& w) { return !w || w.Get() == listener; });
 }
 
 bool GameEvent::IsRegistered(const GameEventListener* listener) const {

@@ -33,7 +33,9 @@ const bool g_resetHook = [] {
 }();
 }  // namespace
 
-MainThreadExecuter* MainThreadExecuter::Instance() { return Registered().Get(); }
+MainThreadExecuter* MainThreadExecuter::Instance() {
+    return Registered().Get();
+}
 
 void MainThreadExecuter::Run(Runnable runnable) {
     if (!runnable) return;

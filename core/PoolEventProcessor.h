@@ -22,15 +22,17 @@ public:
         // A member function of `receiver`.
         template <typename R>
         PoolEvent(R* receiver, void (R::*method)(engine::GameObject*))
-            : receiver_(receiver), operation_(MethodKey(method)), fn_([receiver, method](engine::GameObject* go) {
-                  (receiver->*method)(go);
-              }) {}
+            : receiver_(receiver),
+              operation_(MethodKey(method)),
+              fn_([receiver, method](engine::GameObject* go) { (receiver->*method)(go); }) {}
 
         void operator()(engine::GameObject* go) const {
             if (fn_) fn_(go);
         }
         explicit operator bool() const { return static_cast<bool>(fn_); }
-        bool operator==(const PoolEvent& o) const { return receiver_ == o.receiver_ && operation_ == o.operation_; }
+        bool operator==(const PoolEvent& o) const {
+            return receiver_ == o.receiver_ && operation_ == o.operation_;
+        }
 
     private:
         template <typename M>

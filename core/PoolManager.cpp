@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "missions/GameManager.h"
 
 #include <algorithm>
@@ -14,7 +15,14 @@
 namespace {
 const engine::Quat kIdentity(1.f, 0.f, 0.f, 0.f);
 
-[[noreturn]] void NoSuchPool(const std::string& name) { throw std::runtime_error("No such pool named " + name); }
+// UI boxes keep their local layout values when re-parented; everything else keeps its world pose.
+bool KeepsWorldPose(const engine::GameObject* go) {
+    return go->GetComponent<engine::RectTransform>() == nullptr;
+}
+
+[[noreturn]] void NoSuchPool(const std::string& name) {
+    throw std::runtime_error("No such pool named " + name);
+}
 
 // Every component on the object itself whose type is exactly `type`.
 template <typename F>
@@ -50,7 +58,8 @@ void PoolManager::InitPoolingPrefab(engine::GameObject* prefab, int initialCount
         throw std::runtime_error("Prefab based objects are only allowed");
     const std::string& name = prefab->Name();
     if (pools_.count(name)) return;
-    if (name.find("(Clone)") != std::string::npos) throw std::runtime_error("Prefab based objects are only allowed");
+    if (name.find("(Clone)") != std::string::npos)
+        throw std::runtime_error("Prefab based objects are only allowed");
 
     Pool pool;
     pool.config.Prefab = prefab;
@@ -69,8 +78,8 @@ void PoolManager::InitPoolingPrefab(engine::GameObject* prefab, int initialCount
 
 void PoolManager::InitObject(Pool& pool) {
     engine::GameObject* holder = pool.config.Wrapper.Get();
-    engine::GameObject* go = engine::Templates::Instantiate(pool.config.Prefab.Get(), engine::Vec3(0.f), kIdentity,
-                                                            holder ? &holder->transform() : nullptr);
+    engine::GameObject* go = engine::Templates::Instantiate(
+        pool.config.Prefab.Get(), engine::Vec3(0.f), kIdentity, holder ? &holder->transform() : nullptr);
     if (!go) return;
     go->SetActive(false);
     pool.vacant.emplace_back(go);
@@ -80,8 +89,8 @@ void PoolManager::InitObject(Pool& pool) {
 int PoolManager::CompleteRequest(Pool& pool) {
     PoolConfig& cfg = pool.config;
     if (cfg.ItemsInUse >= cfg.MaximumCount) {
-        engine::Log::Warning("PoolManager: pool, named {} exceed maximum object count {}", cfg.Prefab ? cfg.Prefab->Name() : "",
-                             cfg.MaximumCount);
+        engine::Log::Warning("PoolManager: pool, named {} exceed maximum object count {}",
+                             cfg.Prefab ? cfg.Prefab->Name() : "", cfg.MaximumCount);
         return 0;
     }
     const int have = cfg.ItemsInUse + static_cast<int>(pool.vacant.size());
@@ -93,16 +102,19 @@ int PoolManager::CompleteRequest(Pool& pool) {
 
 // --- taking ---
 
-engine::GameObject* PoolManager::GetFromPool(engine::Component* prefab, const engine::Vec3& position, const engine::Quat& rotation) {
+engine::GameObject* PoolManager::GetFromPool(engine::Component* prefab, const engine::Vec3& position,
+                                             const engine::Quat& rotation) {
     return GetFromPool(prefab ? &prefab->gameObject() : nullptr, position, rotation);
 }
 
-engine::GameObject* PoolManager::GetFromPool(engine::GameObject* prefab, const engine::Vec3& position, const engine::Quat& rotation) {
+engine::GameObject* PoolManager::GetFromPool(engine::GameObject* prefab, const engine::Vec3& position,
+                                             const engine::Quat& rotation) {
     InitPoolingPrefab(prefab, 2);
     return GetFromPoolNotInitable(prefab->Name(), position, rotation);
 }
 
-engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName, const engine::Vec3& position,
+engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName,
+                                                        const engine::Vec3& position,
                                                         const engine::Quat& rotation) {
     auto found = pools_.find(poolName);
     if (found == pools_.end()) NoSuchPool(poolName);
@@ -114,7 +126,7 @@ engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolN
     if (pool.vacant.empty() || !pool.vacant.back()) NoSuchPool(poolName);
 
     engine::GameObject* go = pool.vacant.back().Get();
-    go->transform().SetParent(nullptr, true);
+    go->transform().SetParent(nullptr, KeepsWorldPose(go));
     go->transform().SetPositionAndRotation(position, rotation);
 
     const uint64_t id = go->InstanceId();
@@ -148,7 +160,9 @@ engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolN
 
 // --- returning ---
 
-bool PoolManager::ReturnToPool(engine::Component* c) { return ReturnToPool(c ? &c->gameObject() : nullptr); }
+bool PoolManager::ReturnToPool(engine::Component* c) {
+    return ReturnToPool(c ? &c->gameObject() : nullptr);
+}
 
 bool PoolManager::ReturnToPool(engine::GameObject* go) {
     if (!go || !go->Alive()) return false;
@@ -192,7 +206,7 @@ bool PoolManager::ReturnToPool(engine::GameObject* go) {
 }
 
 void PoolManager::PlaceUnder(engine::GameObject* go, engine::GameObject* holder) {
-    go->transform().SetParent(holder ? &holder->transform() : &transform(), true);
+    go->transform().SetParent(holder ? &holder->transform() : &transform(), KeepsWorldPose(go));
     go->transform().SetPosition(engine::Vec3(0.f));
 }
 
@@ -265,7 +279,8 @@ void PoolManager::AutoFillSlowUpdate() {
         auto it = pools_.find(fillRequests_.front().PoolName);
         if (it != pools_.end()) {
             const Pool& pool = it->second;
-            if (pool.config.ItemsInUse + static_cast<int>(pool.vacant.size()) < pool.config.MaximumCount) break;
+            if (pool.config.ItemsInUse + static_cast<int>(pool.vacant.size()) < pool.config.MaximumCount)
+                break;
         }
         fillRequests_.pop_front();
     }

@@ -41,21 +41,25 @@ public:
     // The scene's manager, found on first use; fails with "PoolManager is not initialized".
     static PoolManager* Instance();
 
-    engine::GameObject* GetFromPool(engine::GameObject* prefab, const engine::Vec3& position = engine::Vec3(0.f),
+    engine::GameObject* GetFromPool(engine::GameObject* prefab,
+                                    const engine::Vec3& position = engine::Vec3(0.f),
                                     const engine::Quat& rotation = engine::Quat(1.f, 0.f, 0.f, 0.f));
-    engine::GameObject* GetFromPool(engine::Component* prefab, const engine::Vec3& position = engine::Vec3(0.f),
+    engine::GameObject* GetFromPool(engine::Component* prefab,
+                                    const engine::Vec3& position = engine::Vec3(0.f),
                                     const engine::Quat& rotation = engine::Quat(1.f, 0.f, 0.f, 0.f));
     // The component T of the taken object. A copy without one goes straight back to its pool and
     // none is returned, so no object stays in use without a user.
     template <typename T, typename P>
-    T* GetFromPool(P* prefab, const engine::Vec3& position = engine::Vec3(0.f), const engine::Quat& rotation = engine::Quat(1.f, 0.f, 0.f, 0.f)) {
+    T* GetFromPool(P* prefab, const engine::Vec3& position = engine::Vec3(0.f),
+                   const engine::Quat& rotation = engine::Quat(1.f, 0.f, 0.f, 0.f)) {
         return ComponentOrReturn<T>(GetFromPool(prefab, position, rotation));
     }
     // Takes from an existing pool; runs Init like the others.
     engine::GameObject* GetFromPoolNotInitable(const std::string& poolName, const engine::Vec3& position,
                                                const engine::Quat& rotation);
     template <typename T>
-    T* GetFromPoolNotInitable(const std::string& poolName, const engine::Vec3& position, const engine::Quat& rotation) {
+    T* GetFromPoolNotInitable(const std::string& poolName, const engine::Vec3& position,
+                              const engine::Quat& rotation) {
         return ComponentOrReturn<T>(GetFromPoolNotInitable(poolName, position, rotation));
     }
 

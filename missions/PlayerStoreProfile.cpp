@@ -29,7 +29,9 @@ void PlayerStoreProfile::OnDestroy() {
     if (Registered().Get() == this) Registered().Reset();
 }
 
-void PlayerStoreProfile::ClearLoadout() { core::BaseProfile::ClearValue(loadoutSavingKey); }
+void PlayerStoreProfile::ClearLoadout() {
+    core::BaseProfile::ClearValue(loadoutSavingKey);
+}
 
 bool PlayerStoreProfile::GetOldWeapon(const std::string& weaponName) {
     return core::BaseProfile::ResolveValue<bool>(weaponName, false);

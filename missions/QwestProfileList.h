@@ -16,6 +16,6 @@ enum class QwestProfileList {
 template <>
 struct EnumTable<Game::GlobalComponent::Qwest::QwestProfileList> {
     using Q = Game::GlobalComponent::Qwest::QwestProfileList;
-    static constexpr std::array<EnumEntry<Q>, 2> kEntries = {{{Q::QwestStatus, "QwestStatus"},
-                                                             {Q::QwestArrow, "QwestArrow"}}};
+    static constexpr std::array<EnumEntry<Q>, 2> kEntries = {
+        {{Q::QwestStatus, "QwestStatus"}, {Q::QwestArrow, "QwestArrow"}}};
 };

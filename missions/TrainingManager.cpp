@@ -4,6 +4,8 @@
 
 namespace Game::GlobalComponent::Training {
 
-void TrainingManager::ClearCompletedTrainingsInfo() { core::BaseProfile::ClearArray(CompletedTrainingsArrayName); }
+void TrainingManager::ClearCompletedTrainingsInfo() {
+    core::BaseProfile::ClearArray(CompletedTrainingsArrayName);
+}
 
 }  // namespace Game::GlobalComponent::Training

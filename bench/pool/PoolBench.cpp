@@ -95,7 +95,8 @@ void BM_CopyAndDestroy(benchmark::State& state) {
     engine::GameObject* prefab = engine::Templates::Get("BenchCharacter");
     int64_t n = 0;
     for (auto _ : state) {
-        engine::GameObject* go = engine::Templates::Instantiate(prefab, engine::Vec3(1.f, 0.f, 2.f), engine::Quat(1, 0, 0, 0));
+        engine::GameObject* go =
+            engine::Templates::Instantiate(prefab, engine::Vec3(1.f, 0.f, 2.f), engine::Quat(1, 0, 0, 0));
         benchmark::DoNotOptimize(go);
         engine::World::Get().DestroyImmediate(go);
         FrameNowAndThen(state, n);

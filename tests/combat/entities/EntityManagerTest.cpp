@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+using engine::World;
 using Game::Character::HitEntity;
 using Game::Character::Extras::EntityManager;
-using engine::World;
 
 namespace {
 
@@ -20,7 +20,8 @@ protected:
     void SetUp() override { World::Reset(); }
     void TearDown() override { World::Reset(); }
 
-    HitEntity* Make(const std::string& name, engine::Vec3 pos = engine::Vec3(0.f), const std::string& tag = "Untagged") {
+    HitEntity* Make(const std::string& name, engine::Vec3 pos = engine::Vec3(0.f),
+                    const std::string& tag = "Untagged") {
         auto* go = engine::GameObject::Create(name);
         go->transform().SetPosition(pos);
         go->SetTag(tag);

@@ -76,7 +76,8 @@ TEST_F(FactionsTest, GetRelationsRules) {
         {Faction::Yakuza, Faction::Mafia, Relations::Neutral},  // unknown pair: neutral, added
     };
     for (const Case& c : cases)
-        EXPECT_EQ(m->GetRelations(c.a, c.b), c.expected) << static_cast<int>(c.a) << "-" << static_cast<int>(c.b);
+        EXPECT_EQ(m->GetRelations(c.a, c.b), c.expected)
+            << static_cast<int>(c.a) << "-" << static_cast<int>(c.b);
     EXPECT_EQ(m->m_RelationManager->CountNPCRelations(), 5);
 }
 
@@ -113,8 +114,8 @@ TEST_F(FactionsTest, FriendlyFactionsFollowTheRootAndEachChangeRaisesTheEvent) {
     EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Civilian), 0.f);
     EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Military), 0.f);
     EXPECT_EQ(m->GetPlayerRelations(Faction::Police), Relations::Hostile);  // the root itself is untouched
-    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Gang), 0.f);               // a hostile pair is skipped
-    EXPECT_EQ(raised, 2);                                                     // NoneFaction gets nothing
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Gang), 0.f);              // a hostile pair is skipped
+    EXPECT_EQ(raised, 2);                                                   // NoneFaction gets nothing
 }
 
 TEST_F(FactionsTest, StoredStandingsSkipPoliceAndCiviliansAndClearForgetsThem) {

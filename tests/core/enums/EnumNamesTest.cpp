@@ -14,8 +14,9 @@ namespace {
 
 template <typename E>
 class StoredEnum : public ::testing::Test {};
-using StoredEnums = ::testing::Types<Game::Shop::WeaponNameList, Game::GlobalComponent::Qwest::QwestProfileList,
-                                     Game::Character::PlayerInfoType, Game::Character::Stats::StatsList>;
+using StoredEnums =
+    ::testing::Types<Game::Shop::WeaponNameList, Game::GlobalComponent::Qwest::QwestProfileList,
+                     Game::Character::PlayerInfoType, Game::Character::Stats::StatsList>;
 TYPED_TEST_SUITE(StoredEnum, StoredEnums);
 
 TYPED_TEST(StoredEnum, NamesAndValuesAreUniqueAndRoundTrip) {
@@ -32,10 +33,10 @@ TYPED_TEST(StoredEnum, NamesAndValuesAreUniqueAndRoundTrip) {
 }
 
 TEST(StoredEnumKeys, KnownValues) {
-    using Game::Shop::WeaponNameList;
-    using Game::Character::Stats::StatsList;
     using Game::Character::PlayerInfoType;
+    using Game::Character::Stats::StatsList;
     using Game::GlobalComponent::Qwest::QwestProfileList;
+    using Game::Shop::WeaponNameList;
     EXPECT_EQ(EnumEntries<WeaponNameList>().size(), 30u);
     EXPECT_EQ(EnumName(WeaponNameList::SuperKick), "SuperKick");
     EXPECT_EQ(static_cast<int>(*EnumFromName<WeaponNameList>("PlasmaBlades")), 25);

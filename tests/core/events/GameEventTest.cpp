@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+using engine::World;
 using Game::Events::GameEvent;
 using Game::Events::GameEventListener;
-using engine::World;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(GameEventTest, UnregisteringDuringARaiseDisturbsNoOther) {
     GameEventListener* a = nullptr;
     GameEventListener* c = nullptr;
     a = Listen("A");
-    Listen("B", [&] { event->UnregisterListener(a); });  // removes one not yet run
+    Listen("B", [&] { event->UnregisterListener(a); });      // removes one not yet run
     c = Listen("C", [&] { event->UnregisterListener(c); });  // removes itself
     Listen("D");
     event->Raise();

@@ -83,9 +83,8 @@ TEST_F(SingletonTest, CreatedOnFirstUseIsNeverNone) {
 
 TEST_F(SingletonTest, PersistentIsMadeOnDemandKeptAcrossScenesAndCopiesRemoveThemselves) {
     engine::SceneManager::Register("SingletonA", [](engine::Scene&) {});
-    engine::SceneManager::Register("SingletonB", [](engine::Scene&) {
-        GameObject::Create("Copy")->AddComponent<Persistent>();
-    });
+    engine::SceneManager::Register(
+        "SingletonB", [](engine::Scene&) { GameObject::Create("Copy")->AddComponent<Persistent>(); });
     engine::SceneManager::LoadScene("SingletonA");
     Persistent* p = Persistent::Instance();
     ASSERT_NE(p, nullptr);
@@ -108,7 +107,8 @@ TEST_F(SingletonTest, PersistentReadsAsNoneOnceTheInstanceIsDestroyed) {
 }
 
 TEST_F(SingletonTest, PersistentCopiesTheTemplateNamedAfterTheType) {
-    engine::Templates::Register("Templated", [](GameObject& root) { root.AddComponent<Templated>()->value = 3; });
+    engine::Templates::Register("Templated",
+                                [](GameObject& root) { root.AddComponent<Templated>()->value = 3; });
     Templated* t = Templated::Instance();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->value, 3);

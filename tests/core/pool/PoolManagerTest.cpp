@@ -18,11 +18,11 @@
 using engine::GameObject;
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::Quat;
 using engine::Templates;
 using engine::Time;
-using engine::World;
 using engine::Vec3;
-using engine::Quat;
+using engine::World;
 
 namespace {
 std::vector<std::string> g_hooks;
@@ -95,15 +95,12 @@ TEST_F(PoolTest, StepsOfAFreshPool) {
         int total, inUse, vacant, requests;
     };
     const std::vector<Step> steps = {
-        {'T', 2, 1, 1, 0},  // first use makes 2
-        {'T', 2, 2, 0, 1},  // emptied: a request of 3 is queued
-        {'T', 3, 3, 0, 2},  // empty: one made at once, and another request
-        {'F', 4, 3, 1, 2},  // the refill makes one object per tick
-        {'F', 5, 3, 2, 2},
-        {'F', 6, 3, 3, 1},  // the first request is done
-        {'R', 6, 2, 4, 1},
-        {'F', 7, 2, 5, 1},
-        {'T', 7, 3, 4, 1},  // the newest vacant object is reused
+        {'T', 2, 1, 1, 0},                     // first use makes 2
+        {'T', 2, 2, 0, 1},                     // emptied: a request of 3 is queued
+        {'T', 3, 3, 0, 2},                     // empty: one made at once, and another request
+        {'F', 4, 3, 1, 2},                     // the refill makes one object per tick
+        {'F', 5, 3, 2, 2}, {'F', 6, 3, 3, 1},  // the first request is done
+        {'R', 6, 2, 4, 1}, {'F', 7, 2, 5, 1}, {'T', 7, 3, 4, 1},  // the newest vacant object is reused
     };
     std::vector<GameObject*> taken;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -150,7 +147,8 @@ TEST_F(PoolTest, MaximumHoldsWithWarningAndFixedError) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "No such pool named Enemy");
     }
-    EXPECT_TRUE(log.Contains("PoolManager: pool, named Enemy exceed maximum object count 100", LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("PoolManager: pool, named Enemy exceed maximum object count 100", LogLevel::Warning));
     EXPECT_EQ(manager->TotalItemsCount, 100);
     EXPECT_EQ(InUse(), 100);
 }
@@ -248,7 +246,8 @@ TEST_F(PoolTest, CallbacksRunLastFirstOnceBeforeDeactivation) {
                                                            EXPECT_TRUE(obj->ActiveSelf());
                                                            g_hooks.push_back(name);
                                                        }}));
-    EXPECT_TRUE(manager->AddBeforeReturnEvent(go, {&receiver, "A", [](GameObject*) { g_hooks.push_back("A2"); }}));
+    EXPECT_TRUE(
+        manager->AddBeforeReturnEvent(go, {&receiver, "A", [](GameObject*) { g_hooks.push_back("A2"); }}));
     manager->ReturnToPool(go);
     EXPECT_EQ(g_hooks, (std::vector<std::string>{"C", "B", "A", "t.disable", "t.deinit"}));
 
@@ -262,7 +261,8 @@ TEST_F(PoolTest, FailingCallbackIsLoggedAndOthersRun) {
     GameObject* go = Take();
     int receiver = 0, ran = 0;
     manager->AddBeforeReturnEvent(go, {&receiver, "first", [&](GameObject*) { ++ran; }});
-    manager->AddBeforeReturnEvent(go, {&receiver, "bad", [](GameObject*) { throw std::runtime_error("boom"); }});
+    manager->AddBeforeReturnEvent(go,
+                                  {&receiver, "bad", [](GameObject*) { throw std::runtime_error("boom"); }});
     LogCapture log;
     EXPECT_TRUE(manager->ReturnToPool(go));
     EXPECT_EQ(ran, 1);
@@ -278,7 +278,8 @@ TEST_F(PoolTest, InitAfterEnableAndTwicePerMatchingEntry) {
     EXPECT_EQ(parts[1]->inits, 2);
     // Both enable hooks have run before the first Init.
     const auto firstInit = std::find(g_hooks.begin(), g_hooks.end(), "a.init") - g_hooks.begin();
-    const auto lastEnable = std::find(g_hooks.rbegin(), g_hooks.rend(), "b.enable").base() - g_hooks.begin() - 1;
+    const auto lastEnable =
+        std::find(g_hooks.rbegin(), g_hooks.rend(), "b.enable").base() - g_hooks.begin() - 1;
     EXPECT_LT(lastEnable, firstInit);
     manager->ReturnToPool(go);
     EXPECT_EQ(parts[0]->deinits, 2);

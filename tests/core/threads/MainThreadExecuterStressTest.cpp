@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -26,11 +27,10 @@ TEST(MainThreadExecuterStress, FourThreadsWhileFramesRun) {
     int ranThisFrame = 0;
     int offMain = 0;
 
-    std::atomic<int> started{0};
+    std::atomic<int> finished{0};
     std::vector<std::thread> producers;
     for (int t = 0; t < kThreads; ++t) {
         producers.emplace_back([&, t] {
-            started.fetch_add(1);
             for (int i = 0; i < kPerThread; ++i) {
                 MainThreadExecuter::Run([&, t, i] {
                     if (std::this_thread::get_id() != mainThread) ++offMain;
@@ -39,22 +39,26 @@ TEST(MainThreadExecuterStress, FourThreadsWhileFramesRun) {
                 });
                 if (i % 64 == 0) std::this_thread::yield();
             }
+            finished.fetch_add(1);
         });
     }
 
     int total = 0;
-    int frames = 0;
-    const int frameLimit = kThreads * kPerThread / 5 + 10000;
-    while (total < kThreads * kPerThread && frames < frameLimit) {
+    int mostInAFrame = 0;
+    auto frame = [&] {
         ranThisFrame = 0;
         World::Get().Frame(0.016);
-        ASSERT_LE(ranThisFrame, 5) << "frame " << frames;
         total += ranThisFrame;
-        ++frames;
-    }
+        mostInAFrame = std::max(mostInAFrame, ranThisFrame);
+    };
+    // Frames run while the producers are still queueing...
+    while (finished.load() < kThreads) frame();
     for (auto& p : producers) p.join();
-    World::Get().Frame(0.016);
+    // ...and then drain the rest, five a frame.
+    const int rest = static_cast<int>(MainThreadExecuter::Pending());
+    for (int f = 0; f < rest / 5 + 2; ++f) frame();
 
+    EXPECT_LE(mostInAFrame, 5);
     EXPECT_EQ(total, kThreads * kPerThread);
     EXPECT_EQ(offMain, 0);
     EXPECT_EQ(MainThreadExecuter::Pending(), 0u);

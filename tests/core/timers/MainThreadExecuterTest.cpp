@@ -41,7 +41,8 @@ TEST_F(ExecuterTest, TwelveCallbacksRunFiveFiveTwoInOrder) {
 TEST_F(ExecuterTest, CallbackQueuedDuringADrainWaitsWhenTheFrameIsFull) {
     Make();
     int late = 0;
-    for (int i = 0; i < 5; ++i) MainThreadExecuter::Run([&late, i] {
+    for (int i = 0; i < 5; ++i)
+        MainThreadExecuter::Run([&late, i] {
             if (i == 0) MainThreadExecuter::Run([&late] { ++late; });
         });
     World::Get().Frame(0.016);

@@ -79,7 +79,8 @@ TEST_F(TimerTest, RunsAtOnceThenPerPeriodWithTimeSinceLastRun) {
         Steps(c.advances);
         EXPECT_EQ(o->runs, c.runs);
         ASSERT_EQ(o->deltas.size(), c.deltas.size());
-        for (size_t i = 0; i < c.deltas.size(); ++i) EXPECT_FLOAT_EQ(o->deltas[i], c.deltas[i]) << "run " << i;
+        for (size_t i = 0; i < c.deltas.size(); ++i)
+            EXPECT_FLOAT_EQ(o->deltas[i], c.deltas[i]) << "run " << i;
     }
 }
 
