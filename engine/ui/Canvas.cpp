@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -58,6 +59,7 @@ void Canvas::Awake() {
     rectTransform();
     World::Get().GetOrAddSystem<EventSystem>();
     World::Get().GetOrAddSystem<UiRenderSystem>();
+    RenderSystem::Get();  // a scene of canvases alone still needs its frames drawn
 }
 
 RectTransform& Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }

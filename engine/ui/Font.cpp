@@ -2,9 +2,13 @@
 
 #include "engine/core/Log.h"
 
-#define STB_TRUETYPE_STATIC
+// A private copy, so it cannot clash with the shared library's symbols that other users link.
+#define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
 
 #include <fstream>
 #include <iterator>

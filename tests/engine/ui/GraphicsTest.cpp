@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Font.h"
@@ -137,11 +138,11 @@ TEST_F(GraphicsTest, FramesDrawThroughTheOverlayWithGlyphAtlasAndClipping) {
     view->gameObject().AddComponent<RectMask2D>();
     RectTransform* label = Box("Label", view, {0.5f, 0.5f}, {0, 0}, {180, 40});
     Add<Text>(label)->text = "Hi";
-    Overlay::TakeFrame();
     Frame();
-    const Overlay::List frame = Overlay::TakeFrame();
+    const Overlay::List* frame = RenderSystem::Get().LastPlan().overlay;
+    ASSERT_NE(frame, nullptr);
     bool plain = false, glyphs = false;
-    for (const OverlayBatch& b : frame.batches) {
+    for (const OverlayBatch& b : frame->batches) {
         if (b.indexCount == 0) continue;
         if (!b.texture) plain = b.scissor.width == 0;
         if (b.texture && b.texture->Format() == TextureFormat::R8) glyphs = b.scissor == Rect(0, 0, 200, 200);
