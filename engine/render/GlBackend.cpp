@@ -188,6 +188,8 @@ GLuint Link(const char* vs, const char* fs) {
     return p;
 }
 
+uint64_t g_backends = 0;
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<size_t, size_t>> submeshes;  // first index, count
@@ -227,6 +229,8 @@ struct GlBackend::Impl {
     GLint uViewProj, uUvTransform, uColor, uEmission, uLit, uTexMode, uTex, uLightDir, uLightColor, uAmbient,
         uFogMode, uFogParams, uFogColor, uEye, uProgress;
     int width = 0, height = 0;
+    // Handles made by an earlier backend (an earlier window) are not ours.
+    uint64_t id = ++g_backends;
 
     GpuMesh& Upload(const Mesh& mesh);
     GLuint TextureFor(const Texture& t);
@@ -320,7 +324,7 @@ GlBackend::~GlBackend() {
 
 void GlBackend::Release(Mesh& mesh) {
     Impl& im = *impl_;
-    if (mesh.gpuHandle == 0 || mesh.gpuHandle > im.meshes.size()) return;
+    if (mesh.gpuOwner != im.id || mesh.gpuHandle == 0 || mesh.gpuHandle > im.meshes.size()) return;
     GpuMesh& m = im.meshes[mesh.gpuHandle - 1];
     if (m.live) {
         glDeleteVertexArrays(1, &m.vao);
@@ -334,7 +338,7 @@ void GlBackend::Release(Mesh& mesh) {
 
 void GlBackend::Release(Texture& texture) {
     Impl& im = *impl_;
-    if (texture.gpuHandle == 0 || texture.gpuHandle > im.textures.size()) return;
+    if (texture.gpuOwner != im.id || texture.gpuHandle == 0 || texture.gpuHandle > im.textures.size()) return;
     GLuint& t = im.textures[texture.gpuHandle - 1];
     if (t) {
         glDeleteTextures(1, &t);
@@ -351,7 +355,8 @@ void GlBackend::Release(Texture& texture) {
 
 GpuMesh& GlBackend::Impl::Upload(const Mesh& cmesh) {
     Mesh& mesh = const_cast<Mesh&>(cmesh);  // only the backend handle fields change
-    if (mesh.gpuHandle == 0 || mesh.gpuHandle > meshes.size() || !meshes[mesh.gpuHandle - 1].live) {
+    if (mesh.gpuOwner != id || mesh.gpuHandle == 0 || mesh.gpuHandle > meshes.size() ||
+        !meshes[mesh.gpuHandle - 1].live) {
         uint32_t slot;
         if (!freeMeshes.empty()) {
             slot = freeMeshes.back();
@@ -371,6 +376,7 @@ GpuMesh& GlBackend::Impl::Upload(const Mesh& cmesh) {
         SetVertexLayout();
         mesh.gpuHandle = slot + 1;
         mesh.gpuVersion = 0;
+        mesh.gpuOwner = id;
     }
     GpuMesh& g = meshes[mesh.gpuHandle - 1];
     if (mesh.gpuVersion != mesh.Version()) {
@@ -402,7 +408,7 @@ GpuMesh& GlBackend::Impl::Upload(const Mesh& cmesh) {
 
 GLuint GlBackend::Impl::TextureFor(const Texture& ct) {
     Texture& t = const_cast<Texture&>(ct);  // only the backend handle fields change
-    if (t.gpuHandle == 0 || t.gpuHandle > textures.size() || textures[t.gpuHandle - 1] == 0) {
+    if (t.gpuOwner != id || t.gpuHandle == 0 || t.gpuHandle > textures.size() || textures[t.gpuHandle - 1] == 0) {
         uint32_t slot;
         if (!freeTextures.empty()) {
             slot = freeTextures.back();
@@ -414,6 +420,8 @@ GLuint GlBackend::Impl::TextureFor(const Texture& ct) {
         glGenTextures(1, &textures[slot]);
         t.gpuHandle = slot + 1;
         t.gpuVersion = 0;
+        t.gpuOwner = id;
+        if (auto* rt = dynamic_cast<RenderTexture*>(&t)) rt->gpuFramebuffer = rt->gpuDepth = 0;
     }
     GLuint id = textures[t.gpuHandle - 1];
     if (t.gpuVersion != t.Version()) {

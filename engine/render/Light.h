@@ -15,8 +15,12 @@ public:
     float intensity = 1;
     uint32_t cullingMask = 0xFFFFFFFFu;
 
-    // The light that shines, or null.
+    // The light that shines (the first enabled one), or null.
     static Light* Sun();
+
+    ~Light() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -47,6 +47,7 @@ public:
     // Backend handles (0 until first drawn).
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;
+    uint64_t gpuOwner = 0;  // which backend made the handle
 
 private:
     std::vector<std::vector<uint32_t>> submeshes_{1};

@@ -92,9 +92,14 @@ void ParticleSystem::Simulate(float dt) {
 
 void ParticleSystem::Update() { Simulate(static_cast<float>(Time::DeltaTime())); }
 
+void ParticleSystem::OnDestroy() {
+    if (renderer_) renderer_->Detach();
+    renderer_ = nullptr;
+}
+
 bool ParticleSystemRenderer::BuildGeometry(const Camera& camera, DynamicGeometry& out) {
+    if (!system_ || system_->particles_.empty()) return false;
     const ParticleSystem& ps = *system_;
-    if (ps.particles_.empty()) return false;
     SetSharedMaterial(ps.material);
     const Vec3 right = camera.transform().Right(), up = camera.transform().Up();
     const Vec3 n = -camera.transform().Forward();
@@ -115,9 +120,10 @@ bool ParticleSystemRenderer::BuildGeometry(const Camera& camera, DynamicGeometry
 }
 
 Bounds ParticleSystemRenderer::WorldBounds() const {
-    const ParticleSystem& ps = *system_;
     Bounds b;
     b.center = transform().Position();
+    if (!system_) return b;
+    const ParticleSystem& ps = *system_;
     const Mat4& toWorld = transform().LocalToWorldMatrix();
     for (const auto& p : ps.particles_) Encapsulate(b, ps.worldSpace ? p.position : Vec3(toWorld * Vec4(p.position, 1)));
     b.extents += Vec3(ps.startSize * std::max(1.f, ps.endSizeFactor));

@@ -55,6 +55,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     friend class ParticleSystemRenderer;
@@ -69,6 +70,7 @@ private:
 class ParticleSystemRenderer : public Renderer {
 public:
     explicit ParticleSystemRenderer(ParticleSystem* system) : system_(system) {}
+    void Detach() { system_ = nullptr; }
     bool BuildGeometry(const Camera& camera, DynamicGeometry& out) override;
     Bounds WorldBounds() const override;
 

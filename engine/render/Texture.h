@@ -49,6 +49,7 @@ public:
     // Backend handle (0 until first drawn).
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;
+    uint64_t gpuOwner = 0;  // which backend made the handle
 
 protected:
     int width_, height_;
