@@ -8,6 +8,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "missions/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,30 @@ TEST_F(PoolTest, ItemsInUseInTakingOrder) {
     EXPECT_EQ(out[1], e2->GetComponent<Tracked>());
     std::vector<Tracked*> one(1, nullptr);
     EXPECT_EQ(manager->GetItemInUse(one), 1);
+}
+
+// --- developer dump ---
+
+TEST_F(PoolTest, DebugDumpListsObjectsInUseAndLogsOnlyWhenDebugsAreShown) {
+    manager->IsDebug = true;
+    GameObject* go = Take();
+    {
+        Game::Managers::GameManager::ShowDebugs = false;
+        LogCapture log;
+        Tick();  // the dump runs at the manager's first physics step, then every 10 s
+        EXPECT_FALSE(log.Contains("Enemy(Clone)"));
+        ASSERT_EQ(manager->DebugArray.size(), 1u);
+        EXPECT_EQ(manager->DebugArray[0].Get(), go);
+    }
+    {
+        Game::Managers::GameManager::ShowDebugs = true;
+        LogCapture log;
+        for (int i = 0; i < 16; ++i) Tick();
+        EXPECT_FALSE(log.Contains("Enemy(Clone)"));
+        Tick();  // 17 steps of 0.6 s: 10 s have passed
+        EXPECT_TRUE(log.Contains("Enemy(Clone)", LogLevel::Info));
+        Game::Managers::GameManager::ShowDebugs = false;
+    }
 }
 
 // --- fixed messages ---
