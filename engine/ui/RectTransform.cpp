@@ -119,9 +119,15 @@ UiRect RectTransform::ScreenRect() const {
 
 void RectTransform::Apply() {
     if (ParentRect()) {
+        const Vec3 cur = transform().LocalPosition();
+        // Moved through its Transform (re-parented keeping its world placement, or placed
+        // directly): the anchored position takes the move over.
+        if (written_ && (cur.x != lastWritten_.x || cur.y != lastWritten_.y))
+            anchoredPosition_ += Vec2(cur) - LocalPivotPosition();
         const Vec2 p = LocalPivotPosition();
-        const Vec3& cur = transform().LocalPosition();
         if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition(Vec3(p, cur.z));
+        lastWritten_ = p;
+        written_ = true;
     }
     for (Transform* child : transform().Children())
         if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->Apply();

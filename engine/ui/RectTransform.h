@@ -70,6 +70,8 @@ private:
     Vec2 pivot_{0.5f};
     Vec2 anchoredPosition_{0.f};
     Vec2 sizeDelta_{100.f};
+    Vec2 lastWritten_{0.f};  // the pivot point last written to the Transform
+    bool written_ = false;
 };
 
 }  // namespace engine

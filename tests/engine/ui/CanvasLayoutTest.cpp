@@ -90,6 +90,19 @@ TEST_F(UiFixture, OffsetsAndReparentingKeepTheLocalLayout) {
     fill->transform().SetParent(&other->transform(), false);
     Canvas::ForceUpdateCanvases();
     ExpectRect(fill->ScreenRect(), {10, 20}, {160, 140}, "re-parented fill");
+
+    // Keeping the world placement instead, the anchored position absorbs the move.
+    RectTransform* badge = Box("Badge", panel, {1, 1}, {-20, -20}, {40, 40});
+    Canvas::ForceUpdateCanvases();
+    const UiRect before = badge->ScreenRect();
+    badge->transform().SetParent(&other->transform(), true);
+    Canvas::ForceUpdateCanvases();
+    ExpectRect(badge->ScreenRect(), before.min, before.size, "badge kept in place");
+    EXPECT_EQ(badge->AnchoredPosition(), Vec2(620, 290));  // centre (820, 490) from the corner (200, 200)
+    // Placed directly through its Transform, it stays there too.
+    badge->transform().SetPosition({100, 100, 0});
+    Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(badge->ScreenRect().Center(), Vec2(100, 100));
 }
 
 TEST_F(UiFixture, VerticalGroupStacksChildrenAndTheFitterTakesTheirHeight) {
