@@ -369,9 +369,15 @@ void Animator::StepLayer(int layer, double dt) {
     }
     Advance(layer, run.current, dt);
     if (run.transition) Advance(layer, run.next, dt);
+    if (run.transition) run.fadeElapsed += std::abs(dt);
+    // Root motion of the step just made, by the states that made it (before any of them stops).
+    if (layer == 0) {
+        const float fade = FadeWeight(run);
+        AccumulateRoot(run.current, 1 - fade);
+        if (run.transition) AccumulateRoot(run.next, fade);
+    }
 
     if (run.transition) {
-        run.fadeElapsed += std::abs(dt);
         // Durations are floats; a clock of double steps must not miss the end by rounding.
         if (run.fadeElapsed >= run.transition->duration - 1e-6) {
             notices_.push_back({Notice::Exit, layer, run.current.state, Info(layer, run.current)});
@@ -474,6 +480,8 @@ void Animator::Evaluate(double deltaTime) {
     if (!controller_ || layers_.empty()) return;
     EnsureBound();
     double dt = deltaTime * speed;
+    rootLocal_ = Vec3{0.f};
+    rootYaw_ = 0;
     // 1-2: parameters are as written; clocks, transitions, notifications and events.
     for (int l = 0; l < layerCount(); ++l) StepLayer(l, dt);
     uint64_t gen = generation_;

@@ -14,6 +14,9 @@
 //   5. IK           for each IK layer, OnAnimatorIK(layer) on this object's behaviours, then the
 //                   look-at and limb solvers on the goals set for this frame;
 //   6. bones        the bones hold the final pose; IK goals and weights are cleared.
+// A behaviour "implements OnAnimatorMove" when its class overrides the hook (read through a GCC
+// extension; other compilers always let the animator move the object). Disabling the animator
+// keeps its state and pose; enabling it resumes where it stopped (Rebind restarts).
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/HumanBodyBones.h"
@@ -110,7 +113,9 @@ public:
     Quat deltaRotation() const { return deltaRotation_; }
     // deltaPosition over the frame's step (zero for a zero step).
     Vec3 velocity() const { return velocity_; }
-    // Where the object would be and how it would face after this frame's root motion.
+    // Where the object would be and how it would face after this frame's root motion:
+    // rootRotation = rotation * (the clip's turn about the object's own up axis), and
+    // deltaRotation = rootRotation * inverse(rotation).
     Vec3 rootPosition() const { return rootPosition_; }
     Quat rootRotation() const { return rootRotation_; }
     // Moves the object by this frame's root motion (what the animator does when no behaviour
@@ -120,7 +125,8 @@ public:
     // --- IK, for this frame's pass (set them in OnAnimatorIK) ---
     void SetLookAtPosition(const Vec3& position);
     // Weights in 0..1: overall, spine involvement, head, eyes, and how far the turn is limited
-    // (0 none, 0.5 at most 90 degrees, 1 no turn).
+    // (0 none, 0.5 at most 90 degrees, 1 no turn). Our skeletons have no eye bones: the eyes
+    // weight is kept but turns nothing.
     void SetLookAtWeight(float weight, float bodyWeight = 0, float headWeight = 1, float eyesWeight = 0,
                          float clampWeight = 0.5f);
     void SetIKPosition(AvatarIKGoal goal, const Vec3& position);
@@ -206,6 +212,8 @@ private:
     void SamplePose();
     void SampleState(const AnimatorState& s, const Play& p, float weight);
     void SampleClip(const AnimationClip& clip, double normalizedTime, float weight);
+    static float FadeWeight(const LayerRun& run);
+    void AccumulateRoot(const Play& p, float weight);
     void RootMotion(double dt);
     void RunIK();
     void ClearIK();
@@ -238,7 +246,9 @@ private:
     std::vector<Vec3> layerPos_, posePos_;
     std::vector<float> layerRotW_, layerPosW_;
 
-    // Root motion.
+    // Root motion: the base layer's step in the body's frame, then in the world.
+    Vec3 rootLocal_{0.f};
+    float rootYaw_ = 0;
     Vec3 deltaPosition_{0.f}, velocity_{0.f}, rootPosition_{0.f};
     Quat deltaRotation_{1.f, 0.f, 0.f, 0.f}, rootRotation_{1.f, 0.f, 0.f, 0.f};
 

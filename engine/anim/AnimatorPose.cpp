@@ -128,7 +128,7 @@ Transform* Animator::FindBone(std::string_view nameOrPath) {
     auto it = boneByName_.find(std::string(nameOrPath));
     if (it != boneByName_.end() && it->second->IsChildOf(transform())) return it->second;
     // The hierarchy changed since the binding.
-    return transform().Find(nameOrPath) ? transform().Find(nameOrPath) : nullptr;
+    return transform().Find(nameOrPath);
 }
 
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
@@ -183,11 +183,7 @@ void Animator::SamplePose() {
         std::fill(layerPos_.begin(), layerPos_.end(), Vec3{0.f});
         std::fill(layerRotW_.begin(), layerRotW_.end(), 0.f);
         std::fill(layerPosW_.begin(), layerPosW_.end(), 0.f);
-        float fade = 0;
-        if (run.transition)
-            fade = run.transition->duration > 0
-                       ? std::clamp(static_cast<float>(run.fadeElapsed / run.transition->duration), 0.f, 1.f)
-                       : 1.f;
+        const float fade = FadeWeight(run);
         if (const AnimatorState* s = StateOf(static_cast<int>(l), run.current))
             SampleState(*s, run.current, 1 - fade);
         if (run.transition)
@@ -236,35 +232,34 @@ bool Animator::OverridesAnimatorMove(Component& c) {
 #endif
 }
 
+float Animator::FadeWeight(const LayerRun& run) {
+    if (!run.transition) return 0;
+    if (run.transition->duration <= 0) return 1;
+    return std::clamp(static_cast<float>(run.fadeElapsed / run.transition->duration), 0.f, 1.f);
+}
+
+void Animator::AccumulateRoot(const Play& p, float weight) {
+    const AnimatorState* s = StateOf(0, p);
+    if (!s || weight <= 0 || p.prevTime == p.time) return;
+    auto addClip = [&](const AnimationClip& clip, float w) {
+        if (w <= 0 || !clip.HasRootMotion()) return;
+        Vec3 dp;
+        float dy;
+        clip.RootDelta(p.prevTime, p.time, dp, dy);
+        rootLocal_ += dp * w;
+        rootYaw_ += dy * w;
+    };
+    if (s->clip) addClip(*s->clip, weight);
+    if (s->blendTree)
+        for (size_t i = 0; i < s->blendTree->children.size() && i < p.weights.size(); ++i)
+            addClip(*s->blendTree->children[i].clip, weight * p.weights[i]);
+}
+
 void Animator::RootMotion(double deltaTime) {
-    Vec3 local{0.f};
-    float yaw = 0;
-    if (!layers_.empty()) {
-        const LayerRun& run = layers_[0];
-        float fade = 0;
-        if (run.transition)
-            fade = run.transition->duration > 0
-                       ? std::clamp(static_cast<float>(run.fadeElapsed / run.transition->duration), 0.f, 1.f)
-                       : 1.f;
-        auto add = [&](const Play& p, float weight) {
-            const AnimatorState* s = StateOf(0, p);
-            if (!s || weight <= 0 || p.prevTime == p.time) return;
-            auto addClip = [&](const AnimationClip& clip, float w) {
-                if (w <= 0 || !clip.HasRootMotion()) return;
-                Vec3 dp;
-                float dy;
-                clip.RootDelta(p.prevTime, p.time, dp, dy);
-                local += dp * w;
-                yaw += dy * w;
-            };
-            if (s->clip) addClip(*s->clip, weight);
-            if (s->blendTree)
-                for (size_t i = 0; i < s->blendTree->children.size() && i < p.weights.size(); ++i)
-                    addClip(*s->blendTree->children[i].clip, weight * p.weights[i]);
-        };
-        add(run.current, 1 - fade);
-        if (run.transition) add(run.next, fade);
-    }
+    const Vec3 local = rootLocal_;
+    const float yaw = rootYaw_;
+    rootLocal_ = Vec3{0.f};
+    rootYaw_ = 0;
     const Quat q = transform().Rotation();
     deltaPosition_ = q * (local * transform().LossyScale());
     // The turn is about the object's own up axis, applied after its rotation.

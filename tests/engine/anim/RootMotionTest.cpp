@@ -90,4 +90,20 @@ TEST_F(RootMotion, TurnsAboutTheBodysUpAndRootRotationIsTheTurnedPose) {
     EXPECT_NEAR(glm::length(hook->total), 0.5f * 1.5f * 0.8f * (0.4f / 0.9f), 1e-3);
 }
 
+TEST_F(RootMotion, InstantTransitionsLoseNoStep) {
+    // Two looping 0.5 s cycles at 2 m/s hand over to each other without a fade after each cycle:
+    // the step that crosses the end still moves the body by all of its length.
+    auto c = std::make_shared<AnimatorController>("Relay");
+    auto& base = c->AddLayer("Base Layer");
+    for (const char* n : {"A", "B"})
+        base.AddState(
+            n, ClipBuilder(n).Length(0.5).Loop().Key(0, "Bone", kIdentity).RootMotion({0, 0, 2.f}).Build());
+    base.State("A").AddTransition("B").ExitTime(1.f).Duration(0);
+    base.State("B").AddTransition("A").ExitTime(1.f).Duration(0);
+    Animator* a = MakeAnimated(c);
+    a->applyRootMotion = true;
+    for (int i = 0; i < 100; ++i) a->Evaluate(0.03);
+    EXPECT_NEAR(a->transform().Position().z, 2.f * 3.f, 1e-3);
+}
+
 }  // namespace
