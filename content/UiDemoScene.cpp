@@ -1,5 +1,6 @@
 #include "content/UiDemoScene.h"
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -45,12 +46,27 @@ Text* Label(RectTransform* parent, const std::string& s, int size) {
     return t;
 }
 
-// Counts clicks on the Play button and shows the slider in a development panel.
+// A checker board for the panel's texture.
+std::shared_ptr<engine::Texture> Checker() {
+    auto tex = std::make_shared<engine::Texture>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const uint8_t v = (x + y) % 2 ? 230 : 40;
+            uint8_t* p = &tex->Pixels()[static_cast<size_t>(y * 8 + x) * 4];
+            p[0] = v, p[1] = v, p[2] = v, p[3] = 255;
+        }
+    tex->filterMode = engine::FilterMode::Point;
+    tex->Apply();
+    return tex;
+}
+
+// Counts clicks on the Play button and shows the slider and a texture in a development panel.
 class DemoPanel : public engine::Behaviour {
 public:
     engine::Weak<engine::Slider> slider;
     int clicks = 0;
     void OnEnable() override {
+        if (!checker_) checker_ = Checker();
         panel_ = engine::DevGui::AddPanel([this] {
             ImGui::SetNextWindowPos(ImVec2(440, 560), ImGuiCond_FirstUseEver);
             ImGui::Begin("UI demo");
@@ -59,6 +75,7 @@ public:
                 float v = s->Value();
                 if (ImGui::SliderFloat("Slider", &v, s->MinValue(), s->MaxValue())) s->SetValue(v);
             }
+            engine::DevGui::Image(*checker_, ImVec2(48, 48));
             ImGui::End();
         });
     }
@@ -66,6 +83,7 @@ public:
 
 private:
     engine::DevGui::PanelId panel_ = 0;
+    std::shared_ptr<engine::Texture> checker_;
 };
 
 void BuildUiDemoScene(engine::Scene&) {

@@ -23,8 +23,14 @@ public:
     static bool Active();
     static PanelId AddPanel(std::function<void()> draw);
     static void RemovePanel(PanelId id);
-    // A texture for ImGui::Image; 0 until the renderer has uploaded it.
+    // The texture for ImGui (uploaded on first use and after its pixels change); null while
+    // inactive. Texture rows run bottom-up: flip v (as Image and DrawTexture do).
     static ImTextureID TextureId(const Texture& texture);
+    // The whole texture in the current window.
+    static void Image(const Texture& texture, const ImVec2& size);
+    // A texture in a screen rectangle (ImGui pixels, origin top left) behind the panels: stretched,
+    // or scaled to fit inside it keeping its aspect ratio.
+    static void DrawTexture(const ImVec2& min, const ImVec2& size, const Texture& texture, bool scaleToFit);
 
     ~DevGui() override;
     int Order() const override { return 1100; }  // after the render system drew the frame
@@ -32,7 +38,13 @@ public:
 
 private:
     bool Start();
+    void ReleaseTextures(bool all);
+    struct GlTexture {
+        unsigned name = 0;
+        uint64_t version = 0;
+    };
     std::map<PanelId, std::function<void()>> panels_;
+    std::map<uint32_t, GlTexture> textures_;  // by texture id
     PanelId next_ = 0;
     void* glContext_ = nullptr;
     bool started_ = false;

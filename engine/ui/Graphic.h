@@ -10,6 +10,7 @@
 namespace engine {
 
 class Font;
+class Texture;
 class RectTransform;
 class UiDrawList;
 
@@ -27,8 +28,8 @@ public:
     virtual void Populate(UiDrawList& list, const Vec4& finalColor) const = 0;
     // The size a layout gives it when it asks for its content's size (none: no preference).
     virtual std::optional<Vec2> PreferredSize() const { return std::nullopt; }
-    // What the renderer samples: a texture (0: none) or a font's glyph atlas.
-    virtual uint32_t Texture() const { return 0; }
+    // What the renderer samples: a texture (none: plain colour) or a font's glyph atlas.
+    virtual const engine::Texture* Texture() const { return nullptr; }
     virtual const Font* GlyphFont() const { return nullptr; }
 
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -25,6 +26,14 @@ Vec2 RayToUnitSquare(const Vec2& c, float deg) {
 }
 
 }  // namespace
+
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<const engine::Texture> texture, const std::string& name) {
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    if (texture) s->size = {static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+    s->texture = std::move(texture);
+    return s;
+}
 
 void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.f, 1.f); }
 

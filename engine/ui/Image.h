@@ -32,7 +32,7 @@ public:
     UiRect DrawRect() const;
     void Populate(UiDrawList& list, const Vec4& finalColor) const override;
     std::optional<Vec2> PreferredSize() const override;
-    uint32_t Texture() const override { return sprite ? sprite->texture : 0; }
+    const engine::Texture* Texture() const override { return sprite ? sprite->texture.get() : nullptr; }
 
 private:
     void PopulateRadial(UiDrawList& list, const UiRect& r, const Vec4& uv, const Vec4& c) const;

@@ -9,7 +9,7 @@ void UiDrawList::Clear() {
     open_ = false;
 }
 
-void UiDrawList::Begin(const GameObject* source, const Mat4& toWorld, uint32_t texture, const Font* font) {
+void UiDrawList::Begin(const GameObject* source, const Mat4& toWorld, const Texture* texture, const Font* font) {
     End();
     UiDrawCommand cmd;
     cmd.source = source;

@@ -11,6 +11,7 @@ namespace engine {
 
 class Font;
 class GameObject;
+class Texture;
 
 struct UiVertex {
     Vec2 position{0.f};
@@ -20,7 +21,7 @@ struct UiVertex {
 
 struct UiDrawCommand {
     const GameObject* source = nullptr;
-    uint32_t texture = 0;          // renderer texture (0: plain colour)
+    const Texture* texture = nullptr;  // none: plain colour
     const Font* font = nullptr;    // glyph quads sample this font's coverage atlas
     bool clipped = false;
     UiRect clip;                   // screen rectangle the command is cut to
@@ -32,7 +33,7 @@ class UiDrawList {
 public:
     void Clear();
     // Starts the command that following vertices belong to; local points map through `toWorld`.
-    void Begin(const GameObject* source, const Mat4& toWorld, uint32_t texture, const Font* font);
+    void Begin(const GameObject* source, const Mat4& toWorld, const Texture* texture, const Font* font);
     void SetClip(bool clipped, const UiRect& clip);
     // Adds a vertex in local space; returns its index within the current command.
     uint32_t AddVertex(const Vec2& local, const Vec2& uv, const Vec4& color);

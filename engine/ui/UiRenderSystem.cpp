@@ -40,7 +40,7 @@ void UiRenderSystem::OnRender() {
         for (uint32_t i = lo; i <= hi; ++i)
             v.push_back({vertices[i].position, vertices[i].uv, Color(vertices[i].color)});
         for (uint32_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) idx.push_back(indices[i] - lo);
-        const Texture* t = c.font ? FontTexture(*c.font) : c.texture ? Texture::Find(c.texture) : nullptr;
+        const Texture* t = c.font ? FontTexture(*c.font) : c.texture;
         if (c.clipped) Overlay::PushClip(Rect(c.clip.min.x, c.clip.min.y, c.clip.size.x, c.clip.size.y));
         Overlay::DrawTriangles(v.data(), v.size(), idx.data(), idx.size(), t);
         if (c.clipped) Overlay::PopClip();

@@ -3,6 +3,7 @@
 
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Font.h"
@@ -81,9 +82,7 @@ TEST_F(GraphicsTest, EmptyFillDrawsNothingAndPreserveAspectKeepsTheSpriteShape) 
 
     RectTransform* icon = Box("Icon", root, {0, 0}, {500, 100}, {200, 100});
     Image* pic = Add(icon);
-    auto sprite = std::make_shared<Sprite>();
-    sprite->size = {50, 50};
-    pic->sprite = sprite;
+    pic->sprite = Sprite::FromTexture(std::make_shared<Texture>(50, 50));
     pic->preserveAspect = true;
     const UiRect r = Drawn(icon->gameObject());
     EXPECT_NEAR(r.min.x, 450.f, 1e-3f);  // a square centred in the wide box
@@ -138,17 +137,23 @@ TEST_F(GraphicsTest, FramesDrawThroughTheOverlayWithGlyphAtlasAndClipping) {
     view->gameObject().AddComponent<RectMask2D>();
     RectTransform* label = Box("Label", view, {0.5f, 0.5f}, {0, 0}, {180, 40});
     Add<Text>(label)->text = "Hi";
+    auto texture = std::make_shared<Texture>(8, 4);
+    RectTransform* icon = Box("Icon", root, {1, 1}, {-50, -50}, {40, 40});
+    Add(icon)->sprite = Sprite::FromTexture(texture);
     Frame();
     const Overlay::List* frame = RenderSystem::Get().LastPlan().overlay;
     ASSERT_NE(frame, nullptr);
-    bool plain = false, glyphs = false;
+    bool plain = false, glyphs = false, sprite = false;
     for (const OverlayBatch& b : frame->batches) {
         if (b.indexCount == 0) continue;
         if (!b.texture) plain = b.scissor.width == 0;
         if (b.texture && b.texture->Format() == TextureFormat::R8) glyphs = b.scissor == Rect(0, 0, 200, 200);
+        if (b.texture == texture.get()) sprite = true;
     }
     EXPECT_TRUE(plain);
     EXPECT_TRUE(glyphs);
+    EXPECT_TRUE(sprite);
+    EXPECT_EQ(icon->gameObject().GetComponent<Image>()->PreferredSize(), Vec2(8, 4));
 }
 
 class TextTest : public GraphicsTest {
