@@ -11,7 +11,8 @@
 //   4. root motion  the base layer's root curves give deltaPosition/deltaRotation; behaviours
 //                   on this object that implement OnAnimatorMove receive them, else with
 //                   applyRootMotion the animator moves its object;
-//   5. IK           for each IK layer, OnAnimatorIK(layer) on this object's behaviours, then the
+//   5. IK           for each IK layer, OnAnimatorIK(layer) on this object's behaviours (by
+//                   execution order, then creation, so the last writer of a goal wins), then the
 //                   look-at and limb solvers on the goals set for this frame;
 //   6. bones        the bones hold the final pose; IK goals and weights are cleared.
 // A behaviour "implements OnAnimatorMove" when its class overrides the hook (read through a GCC

@@ -26,6 +26,21 @@ void Guarded(Component& c, const char* hook, F&& f) {
     }
 }
 
+// The object's enabled behaviours (but the animator) passing `keep`, in the frame's hook order:
+// execution order, then creation. Several writers of one IK goal thus run in a known order.
+template <typename Keep>
+std::vector<Component*> HookOrder(const Animator& self, Keep&& keep) {
+    std::vector<Component*> out;
+    for (const auto& c : self.gameObject().AllComponents())
+        if (c.get() != &self && c->IsBehaviour() && c->IsActiveAndEnabled() && keep(*c))
+            out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
+        if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+        return a->CreationIndex() < b->CreationIndex();
+    });
+    return out;
+}
+
 size_t Idx(AvatarIKGoal g) {
     return static_cast<size_t>(g);
 }
@@ -268,10 +283,7 @@ void Animator::RootMotion(double deltaTime) {
     rootPosition_ = transform().Position() + deltaPosition_;
     velocity_ = deltaTime > 0 ? deltaPosition_ / static_cast<float>(deltaTime) : Vec3{0.f};
 
-    std::vector<Component*> hooks;
-    for (const auto& c : gameObject().AllComponents())
-        if (c.get() != this && c->IsBehaviour() && c->IsActiveAndEnabled() && OverridesAnimatorMove(*c))
-            hooks.push_back(c.get());
+    const auto hooks = HookOrder(*this, [&](Component& c) { return OverridesAnimatorMove(c); });
     for (Component* c : hooks) Guarded(*c, "OnAnimatorMove", [&] { c->OnAnimatorMove(); });
     if (hooks.empty() && applyRootMotion) ApplyBuiltinRootMotion();
 }
@@ -335,9 +347,7 @@ void Animator::RunIK() {
                                         {B::RightUpperArm, B::RightLowerArm, B::RightHand}};
     for (size_t l = 0; l < layers_.size(); ++l) {
         if (!controller_->layers[l]->ikPass) continue;
-        std::vector<Component*> hooks;
-        for (const auto& c : gameObject().AllComponents())
-            if (c.get() != this && c->IsBehaviour() && c->IsActiveAndEnabled()) hooks.push_back(c.get());
+        const auto hooks = HookOrder(*this, [](Component&) { return true; });
         for (Component* c : hooks) Guarded(*c, "OnAnimatorIK", [&] { c->OnAnimatorIK(static_cast<int>(l)); });
 
         if (Transform* head = bone(B::Head); head && lookAt_.weight > 0) {

@@ -94,6 +94,12 @@ public:
     std::vector<int> layers;
 };
 
+// Writes the left hand's goal; runs in the IK pass by its execution order.
+class OrderedReacher : public HandReacher {
+public:
+    explicit OrderedReacher(int order) { SetExecutionOrder(order); }
+};
+
 TEST_F(IK, TheAnimatorsPassCallsTheHookOnIKLayersThenSolves) {
     auto c = std::make_shared<AnimatorController>("Arms");
     c->AddLayer("Base Layer")
@@ -117,6 +123,15 @@ TEST_F(IK, TheAnimatorsPassCallsTheHookOnIKLayersThenSolves) {
     EXPECT_LT(glm::length(hand->transform().Position() - reacher->target), 1e-3f);
     // Goals hold for one pass only.
     EXPECT_EQ(a->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.f);
+
+    // A writer with a later execution order runs last and wins, whatever the order of adding.
+    reacher->SetEnabled(false);
+    auto* late = root->AddComponent<OrderedReacher>(10);
+    auto* early = root->AddComponent<OrderedReacher>(-10);
+    late->target = {0.3f, 1.1f, 0.35f};
+    early->target = {0.5f, 1.3f, 0.1f};
+    a->Evaluate(0.02);
+    EXPECT_LT(glm::length(hand->transform().Position() - late->target), 1e-3f);
 }
 
 }  // namespace
