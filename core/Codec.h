@@ -13,12 +13,17 @@
 //   };
 //
 // A record lists its own members; Base<B>() adds its base's members after them.
+#include "core/RecordRegistry.h"
 #include "core/TaggedValue.h"
 #include "core/ValueConversion.h"
+
+#include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
+#include <typeindex>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -80,12 +85,14 @@ public:
     const std::vector<Access>& Own() const { return own_; }
     const TypeInfo* BaseType() const { return baseType_; }
     const std::vector<Access>& BaseFields() const { return base_; }
+    void* (*ToBase() const)(void*) { return toBase_; }
 
 private:
     std::string tag_;
     std::vector<Access> own_;
     std::vector<Access> base_;
     const TypeInfo* baseType_ = nullptr;
+    void* (*toBase_)(void*) = nullptr;
 };
 
 template <typename T>
@@ -115,8 +122,21 @@ struct RecordCodec {
         }
         for (const Access& a : d.BaseFields()) info.fields.push_back(a);
         info.type = TypeRegistry::Add(std::move(type));
+        RecordEntry entry;
+        entry.type = info.type;
+        entry.write = [](const void* self, ObjectGraph& g) { return To(*static_cast<const T*>(self), g); };
+        entry.read = [](const Value& v) {
+            auto record = std::make_shared<T>();
+            From(v, *record);
+            return std::shared_ptr<void>(record);
+        };
+        entry.toBase = d.ToBase();
+        RecordRegistry::Add(typeid(T), std::move(entry));
         return info;
     }
+
+    static Value To(const T& value, ObjectGraph& graph);
+    static bool From(const Value& value, T& out);
 };
 
 template <typename T>
@@ -124,6 +144,7 @@ template <typename B>
 RecordDescription<T>& RecordDescription<T>::Base() {
     static_assert(std::is_base_of_v<B, T>);
     baseType_ = TypeOf<B>();
+    toBase_ = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
     for (const auto& a : RecordCodec<B>::Get().fields) {
         base_.push_back(
             {a.name, a.type,
@@ -139,26 +160,81 @@ concept SerialRecord = requires(RecordDescription<T>& d) {
 };
 
 template <typename T>
+Value RecordCodec<T>::To(const T& value, ObjectGraph& graph) {
+    const auto& info = Get();
+    Node* node = graph.NewNode(info.type);
+    node->members.reserve(info.fields.size());
+    for (const auto& f : info.fields) node->members.emplace_back(f.name, f.get(value, graph));
+    return Value::Object(node);
+}
+
+template <typename T>
+bool RecordCodec<T>::From(const Value& value, T& out) {
+    const auto& info = Get();
+    if (value.IsNull() || !value.Type()->IsA(info.type)) return false;
+    // Members the text lacks keep the values the type was built with; unreadable ones too.
+    for (const auto& [name, member] : value.AsNode()->members) {
+        for (const auto& f : info.fields) {
+            if (f.name != name) continue;
+            f.set(out, member);
+            break;
+        }
+    }
+    return true;
+}
+
+template <typename T>
 struct Codec<T, std::enable_if_t<SerialRecord<T>>> {
     static const TypeInfo* Type() { return RecordCodec<T>::Get().type; }
-    static Value To(const T& value, ObjectGraph& graph) {
-        const auto& info = RecordCodec<T>::Get();
-        Node* node = graph.NewNode(info.type);
-        node->members.reserve(info.fields.size());
-        for (const auto& f : info.fields) node->members.emplace_back(f.name, f.get(value, graph));
-        return Value::Object(node);
-    }
-    static bool From(const Value& value, T& out) {
-        const auto& info = RecordCodec<T>::Get();
-        if (value.IsNull() || !value.Type()->IsA(info.type)) return false;
-        // Members the text lacks keep the values the type was built with; unreadable ones too.
-        for (const auto& [name, member] : value.AsNode()->members) {
-            for (const auto& f : info.fields) {
-                if (f.name != name) continue;
-                f.set(out, member);
-                break;
-            }
+    static Value To(const T& value, ObjectGraph& graph) { return RecordCodec<T>::To(value, graph); }
+    static bool From(const Value& value, T& out) { return RecordCodec<T>::From(value, out); }
+};
+
+// Records held by pointer are read one nesting level per call; a deep text, or a cycle of
+// references, stops at the limit instead of exhausting the stack.
+class PointerReadDepth {
+public:
+    static constexpr int kMax = 200;
+    PointerReadDepth() { ++depth_; }
+    ~PointerReadDepth() { --depth_; }
+    PointerReadDepth(const PointerReadDepth&) = delete;
+    PointerReadDepth& operator=(const PointerReadDepth&) = delete;
+    bool TooDeep() const { return depth_ > kMax; }
+
+private:
+    static inline thread_local int depth_ = 0;
+};
+
+// A record held by pointer to its base: written as its own (derived) type, read as the type that
+// the tag names, which must be described and derive from B. Each pointer is written in full.
+template <typename B>
+struct Codec<std::shared_ptr<B>, std::enable_if_t<SerialRecord<B>>> {
+    static const TypeInfo* Type() { return TypeOf<B>(); }
+    static Value To(const std::shared_ptr<B>& p, ObjectGraph& graph) {
+        if (!p) return Value();
+        if constexpr (std::is_polymorphic_v<B>) {
+            if (const RecordEntry* e = RecordRegistry::Find(typeid(*p)))
+                return e->write(dynamic_cast<const void*>(p.get()), graph);
         }
+        return Codec<B>::To(*p, graph);
+    }
+    static bool From(const Value& v, std::shared_ptr<B>& out) {
+        out.reset();
+        if (v.IsNull()) return true;
+        PointerReadDepth depth;
+        if (depth.TooDeep()) {
+            engine::Log::Error("Tagged text: records nested deeper than {} (or in a cycle) are not read",
+                               PointerReadDepth::kMax);
+            return false;
+        }
+        const TypeInfo* base = Type();
+        const RecordEntry* e = RecordRegistry::Find(v.Type());
+        if (!e || !v.Type()->IsA(base)) return false;
+        std::shared_ptr<void> made = e->read(v);
+        void* self = made.get();
+        for (const TypeInfo* t = v.Type(); t != base; t = t->base)
+            self = RecordRegistry::Find(t)->toBase(self);
+        out = std::shared_ptr<B>(made, static_cast<B*>(self));
         return true;
     }
 };

@@ -28,6 +28,7 @@ enum class Kind { A = 0, B = 1, C = -3 };
 
 struct Derived : Stored {
     Kind Mode = Kind::A;
+    std::vector<std::shared_ptr<Stored>> Children;
 };
 
 // A record that links to its own kind, as the road graphs do.
@@ -67,7 +68,10 @@ struct core::Serial<Kind> {
 template <>
 struct core::Serial<Derived> {
     static void Describe(RecordDescription<Derived>& d) {
-        d.Tag("Fuzz.Derived").Field("Mode", &Derived::Mode).Base<Stored>();
+        d.Tag("Fuzz.Derived")
+            .Field("Mode", &Derived::Mode)
+            .Field("Children", &Derived::Children)
+            .Base<Stored>();
     }
 };
 

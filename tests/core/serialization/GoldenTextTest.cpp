@@ -79,10 +79,17 @@ std::vector<Golden> Table() {
         {"loadout record", [] { return S::JSONSerialize(SampleLoadout()); },
          R"({"Weapons":{"Glock":2,"Bat":1},"Skin":{"Body":7},"ActiveSuperpowers":[3,0],"PasiveSuperpowers":[],"$type":"Game.Shop.Loadout"})"},
         {"derived record: own members, then the base's",
+         [] { return S::JSONSerialize(*MakeKill("Gang", 50, 3)); },
+         R"({"Count":3,"Next":null,"Name":"Gang","Reward":50,"$type":"Test.KillTask"})"},
+        {"records held by pointer to their base",
          [] {
-             return S::JSONSerialize(KillTask{{"Gang", 50}, 3});
+             auto ride = std::make_shared<TaskBase>();
+             ride->Name = "Ride";
+             ride->Reward = 5;
+             return S::JSONSerialize(Quest{"Intro", {MakeKill("Gang", 50, 3), ride, nullptr}});
          },
-         R"({"Count":3,"Name":"Gang","Reward":50,"$type":"Test.KillTask"})"},
+         R"({"Title":"Intro","Tasks":[{"Count":3,"Next":null,"Name":"Gang","Reward":50,"$type":"Test.KillTask"},)"
+         R"({"Name":"Ride","Reward":5},null],"$type":"Test.Quest"})"},
         {"null", [] { return S::JSONSerialize(ObjectGraph()); }, "null"},
     };
 }
@@ -116,11 +123,21 @@ TEST(GoldenText, TypedRoundTripsKeepEveryMember) {
     EXPECT_TRUE(back->PasiveSuperpowers.empty());
 
     auto task = TorvaleSerializier::JSONDeserialize<KillTask>(
-        TorvaleSerializier::JSONSerialize(KillTask{{"Gang", 50}, 3}));
+        TorvaleSerializier::JSONSerialize(*MakeKill("Gang", 50, 3)));
     ASSERT_TRUE(task.has_value());
     EXPECT_EQ(task->Name, "Gang");
     EXPECT_EQ(task->Reward, 50);
     EXPECT_EQ(task->Count, 3);
+
+    auto quest = TorvaleSerializier::JSONDeserialize<Quest>(TorvaleSerializier::JSONSerialize(
+        Quest{"Intro", {MakeKill("Gang", 50, 3), std::make_shared<TaskBase>()}}));
+    ASSERT_TRUE(quest.has_value());
+    ASSERT_EQ(quest->Tasks.size(), 2u);
+    auto* kill = dynamic_cast<KillTask*>(quest->Tasks[0].get());
+    ASSERT_NE(kill, nullptr);
+    EXPECT_EQ(kill->Count, 3);
+    EXPECT_EQ(kill->Name, "Gang");
+    EXPECT_EQ(dynamic_cast<KillTask*>(quest->Tasks[1].get()), nullptr);
 
     auto f = TorvaleSerializier::JSONDeserialize<float>(TorvaleSerializier::JSONSerialize(0.1f));
     ASSERT_TRUE(f.has_value());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace core::test {
 namespace {
 
@@ -93,6 +95,49 @@ TEST(Reader, NumberSpellingsReadBack) {
     EXPECT_TRUE(std::isnan(*nan));
     EXPECT_EQ(S::JSONDeserialize<float>(S::JSONSerialize(-std::numeric_limits<float>::infinity())),
               -std::numeric_limits<float>::infinity());
+}
+
+}  // namespace
+}  // namespace core::test
+
+namespace core::test {
+namespace {
+
+std::string Chain(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"Count":1,"Next":)";
+    text += "null";
+    for (int i = 0; i < depth; ++i) text += R"(,"$type":"Test.KillTask"})";
+    return text;
+}
+
+int Length(const std::shared_ptr<TaskBase>& first) {
+    int n = 0;
+    for (auto t = first; t; t = static_cast<KillTask*>(t.get())->Next) ++n;
+    return n;
+}
+
+TEST(PointerRecords, FollowUpTasksReadAsTheirOwnType) {
+    RegisterTestTypes();
+    auto first = S::JSONDeserialize<std::shared_ptr<TaskBase>>(Chain(3));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(Length(*first), 3);
+}
+
+// A cycle of references, or nesting far deeper than any quest, stops at the limit.
+TEST(PointerRecords, CyclesAndDeepNestingStopAtTheLimit) {
+    RegisterTestTypes();
+    for (const std::string& text :
+         {std::string(R"({"Count":1,"Next":{"$ref":"0"},"Name":"a","$type":"Test.KillTask","$id":"0"})"),
+          Chain(20000)}) {
+        engine::LogCapture log;
+        auto first = S::JSONDeserialize<std::shared_ptr<TaskBase>>(text);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(Length(*first), PointerReadDepth::kMax);
+        EXPECT_TRUE(log.Contains("nested deeper than", engine::LogLevel::Error));
+        // Unlinked iteratively, so the long chain is not freed by recursion.
+        for (auto t = *first; t;) t = std::exchange(static_cast<KillTask*>(t.get())->Next, nullptr);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Stored records and enumerations shaped like the game's, described to the serializer.
 #include "core/Codec.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,30 @@ struct Loadout {
     std::vector<int32_t> PasiveSuperpowers;
 };
 
+// Tasks are held by pointer to their base, as quest lists hold them.
 struct TaskBase {
+    virtual ~TaskBase() = default;
     std::string Name;
     int32_t Reward = 0;
 };
 
 struct KillTask : TaskBase {
     int32_t Count = 0;
+    std::shared_ptr<TaskBase> Next;  // a follow-up task
 };
+
+struct Quest {
+    std::string Title;
+    std::vector<std::shared_ptr<TaskBase>> Tasks;
+};
+
+inline std::shared_ptr<KillTask> MakeKill(std::string name, int32_t reward, int32_t count) {
+    auto t = std::make_shared<KillTask>();
+    t->Name = std::move(name);
+    t->Reward = reward;
+    t->Count = count;
+    return t;
+}
 
 }  // namespace core::test
 
@@ -82,7 +99,15 @@ template <>
 struct core::Serial<core::test::KillTask> {
     using T = core::test::KillTask;
     static void Describe(RecordDescription<T>& d) {
-        d.Tag("Test.KillTask").Field("Count", &T::Count).Base<core::test::TaskBase>();
+        d.Tag("Test.KillTask").Field("Count", &T::Count).Field("Next", &T::Next).Base<core::test::TaskBase>();
+    }
+};
+
+template <>
+struct core::Serial<core::test::Quest> {
+    using T = core::test::Quest;
+    static void Describe(RecordDescription<T>& d) {
+        d.Tag("Test.Quest").Field("Title", &T::Title).Field("Tasks", &T::Tasks);
     }
 };
 
@@ -94,6 +119,7 @@ inline void RegisterTestTypes() {
     TypeOf<SaveLoadAchievmentStruct>();
     TypeOf<Loadout>();
     TypeOf<KillTask>();
+    TypeOf<Quest>();
     TypeOf<OrderedMap<std::string, bool>>();
     TypeOf<OrderedMap<int32_t, int32_t>>();
 }
