@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -28,6 +29,8 @@ struct Font::Impl {
     stbtt_fontinfo info{};
     stbtt_packedchar packed[kCount]{};
     int ascent = 0, descent = 0, lineGap = 0;
+    float unitScale = 0.f;
+    std::unordered_map<uint32_t, float> unitAdvance;
     float ScaleFor(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
 };
 
@@ -44,6 +47,7 @@ Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()) {
         return;
     }
     stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
+    impl_->unitScale = stbtt_ScaleForPixelHeight(&impl_->info, 1.f);
     atlas_.assign(static_cast<size_t>(kAtlas) * kAtlas, 0);
     stbtt_pack_context pc;
     if (stbtt_PackBegin(&pc, atlas_.data(), kAtlas, kAtlas, 0, 1, nullptr)) {
@@ -59,9 +63,13 @@ Font::~Font() = default;
 
 float Font::Advance(uint32_t cp, float size) const {
     if (!loaded_) return 0.55f * size;
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
-    return static_cast<float>(adv) * impl_->ScaleFor(size);
+    auto [it, added] = impl_->unitAdvance.try_emplace(cp, 0.f);
+    if (added) {
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+        it->second = static_cast<float>(adv) * impl_->unitScale;
+    }
+    return it->second * size;
 }
 
 float Font::Kerning(uint32_t a, uint32_t b, float size) const {

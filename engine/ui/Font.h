@@ -43,7 +43,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> impl_;  // also caches advances at unit size (layout asks often)
     bool loaded_ = false;
     int atlasSize_ = 0;
     std::vector<uint8_t> atlas_;

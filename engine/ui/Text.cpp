@@ -34,12 +34,14 @@ Text::Layout Text::LayoutAt(float size, const UiRect& rect) const {
         size_t stop = text.find('\n', paragraph);
         if (stop == std::string::npos) stop = text.size();
         size_t lineStart = paragraph;
-        size_t lastBreak = std::string::npos;  // end of the last word that fits
+        size_t lastBreak = std::string::npos;  // the space after the last word that fits
+        float lineWidth = 0.f;
+        uint32_t prev = 0;
         for (size_t i = paragraph; wrap && i < stop;) {
             size_t next = i;
-            Font::NextCodepoint(text, next);
-            if (IsSpace(text[i])) lastBreak = i;
-            if (!IsSpace(text[i]) && width(lineStart, next) > maxWidth && i > lineStart) {
+            const uint32_t cp = Font::NextCodepoint(text, next);
+            const float advance = (prev ? f.Kerning(prev, cp, size) : 0.f) + f.Advance(cp, size);
+            if (!IsSpace(text[i]) && lineWidth + advance > maxWidth && i > lineStart) {
                 if (lastBreak != std::string::npos && lastBreak > lineStart) {
                     push(lineStart, lastBreak);
                     i = lastBreak;
@@ -49,8 +51,13 @@ Text::Layout Text::LayoutAt(float size, const UiRect& rect) const {
                 }
                 lineStart = i;
                 lastBreak = std::string::npos;
+                lineWidth = 0.f;
+                prev = 0;
                 continue;
             }
+            if (IsSpace(text[i])) lastBreak = i;
+            lineWidth += advance;
+            prev = cp;
             i = next;
         }
         push(lineStart, stop);
