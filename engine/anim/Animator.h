@@ -238,9 +238,11 @@ private:
     std::vector<Vec3> restPosition_;
     std::vector<Quat> restRotation_;
     std::vector<Weak<GameObject>> boneObjects_;
-    std::unordered_map<std::string, Transform*> boneByName_;
+    // Weak: bones may be destroyed (a model swap) before the next Rebind.
+    std::unordered_map<std::string, Weak<GameObject>> boneByName_;
     std::unordered_map<const AnimationClip*, std::vector<int>> clipBones_;
-    std::array<Transform*, static_cast<size_t>(HumanBodyBones::LastBone)> humanBones_{};
+    std::array<Weak<GameObject>, static_cast<size_t>(HumanBodyBones::LastBone)> humanBones_{};
+    Transform* HumanBone(HumanBodyBones b) const;
     // Pose buffers: the blended layer and the result.
     std::vector<Vec4> layerRot_;
     std::vector<Quat> poseRot_;

@@ -64,21 +64,21 @@ void Animator::BindBones() {
     restRotation_.clear();
     boneByName_.clear();
     clipBones_.clear();
-    humanBones_.fill(nullptr);
+    humanBones_.fill(Weak<GameObject>{});
 
     // Every transform below the object by name, nearest first.
     std::deque<Transform*> open(transform().Children().begin(), transform().Children().end());
     while (!open.empty()) {
         Transform* t = open.front();
         open.pop_front();
-        boneByName_.try_emplace(t->gameObject().Name(), t);
+        boneByName_.try_emplace(t->gameObject().Name(), &t->gameObject());
         for (Transform* ch : t->Children()) open.push_back(ch);
     }
     for (size_t i = 0; i < humanBones_.size(); ++i) {
         auto it = boneByName_.find(std::string(HumanBoneName(static_cast<HumanBodyBones>(i))));
         if (it != boneByName_.end()) humanBones_[i] = it->second;
     }
-    if (Transform* head = humanBones_[static_cast<size_t>(HumanBodyBones::Head)])
+    if (Transform* head = HumanBone(HumanBodyBones::Head))
         headForwardLocal_ = math::Inverse(head->Rotation()) * transform().Forward();
     if (!controller_) return;
 
@@ -141,15 +141,22 @@ Transform* Animator::FindBone(std::string_view nameOrPath) {
     if (nameOrPath.find('/') != std::string_view::npos) return transform().Find(nameOrPath);
     if (!bound_) BindBones();
     auto it = boneByName_.find(std::string(nameOrPath));
-    if (it != boneByName_.end() && it->second->IsChildOf(transform())) return it->second;
+    if (it != boneByName_.end())
+        if (GameObject* go = it->second.Get(); go && go->transform().IsChildOf(transform()))
+            return &go->transform();
     // The hierarchy changed since the binding.
     return transform().Find(nameOrPath);
+}
+
+Transform* Animator::HumanBone(HumanBodyBones b) const {
+    GameObject* go = humanBones_[static_cast<size_t>(b)].Get();
+    return go ? &go->transform() : nullptr;
 }
 
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
     if (bone == HumanBodyBones::LastBone) return nullptr;
     EnsureBound();
-    return humanBones_[static_cast<size_t>(bone)];
+    return HumanBone(bone);
 }
 
 // ---------------------------------------------------------------- pose
@@ -340,7 +347,7 @@ void Animator::SetIKHintPositionWeight(AvatarIKHint h, float w) {
 
 void Animator::RunIK() {
     using B = HumanBodyBones;
-    auto bone = [&](B b) { return humanBones_[static_cast<size_t>(b)]; };
+    auto bone = [&](B b) { return HumanBone(b); };
     static constexpr B kChains[4][3] = {{B::LeftUpperLeg, B::LeftLowerLeg, B::LeftFoot},
                                         {B::RightUpperLeg, B::RightLowerLeg, B::RightFoot},
                                         {B::LeftUpperArm, B::LeftLowerArm, B::LeftHand},

@@ -240,6 +240,26 @@ TEST_F(StateMachine, RebindAndControllerSwapRestartWithDefaults) {
     EXPECT_NEAR(BoneAngle(a), 33.f, 1e-3);
 }
 
+TEST_F(StateMachine, BonesDestroyedByAModelSwapAreSkippedAndRebindFindsTheNewOnes) {
+    auto* root = GameObject::Create("Body");
+    auto* hips = GameObject::Create("mixamorig:Hips", &root->transform());
+    GameObject::Create("Bone", &hips->transform());
+    auto* a = root->AddComponent<Animator>(JumpController());
+    Step(a, 0.05);
+    ASSERT_NE(a->GetBoneTransform(HumanBodyBones::Hips), nullptr);
+    World::Get().DestroyImmediate(hips);
+    EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Hips), nullptr);
+    EXPECT_EQ(a->FindBone("Bone"), nullptr);
+    Step(a, 0.05);  // nothing left to pose, and nothing touched
+    auto* swapped = GameObject::Create("mixamorig:Hips", &root->transform());
+    auto* bone = GameObject::Create("Bone", &swapped->transform());
+    a->Rebind();
+    EXPECT_EQ(a->GetBoneTransform(HumanBodyBones::Hips), &swapped->transform());
+    a->SetTrigger("Jump");
+    Step(a, 0.05, 4);
+    EXPECT_NEAR(Pitch(bone->transform().LocalRotation()), 90.f, 1e-3);
+}
+
 TEST_F(StateMachine, TheSystemEvaluatesOnlyEnabledAnimatorsEachFrame) {
     Animator* a = MakeAnimated(JumpController());
     World::Get().Frame(0.1);
