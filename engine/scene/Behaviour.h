@@ -34,7 +34,9 @@ protected:
 
 private:
     friend class GameObject;
+    friend class World;
     bool enabled_ = true;
+    int routineCount_ = 0;  // live routines, so stopping none costs nothing
 };
 
 }  // namespace engine

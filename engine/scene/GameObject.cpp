@@ -54,11 +54,14 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActiveState(bool parentActive) {
     bool now = parentActive && activeSelf_;
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
-        // Components of this object first, then the children, in order.
-        for (size_t i = 0; i < components_.size(); ++i) World::Get().OnComponentActiveChanged(components_[i].get());
-    }
+    // Children follow this object's effective state; when it holds, theirs holds too.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Components of this object first, then the children, in order.
+    World& world = World::Get();
+    for (size_t i = 0; i < components_.size(); ++i) world.OnComponentActiveChanged(components_[i].get());
+    if (transform_.Children().empty()) return;
+    // A hook may re-parent children while we walk them.
     std::vector<Transform*> kids = transform_.Children();
     for (Transform* c : kids) c->gameObject().RefreshActiveState(activeInHierarchy_);
 }

@@ -578,6 +578,7 @@ RoutineId World::StartRoutine(Behaviour* owner, Routine routine) {
     raw->root.promise().entry = raw;
     raw->current = raw->root;
     impl_->routines.push_back(std::move(e));
+    ++owner->routineCount_;
     RoutineId id{raw->id};
     raw->running = true;
     raw->current.resume();
@@ -603,6 +604,7 @@ void World::StopRoutine(RoutineId id) {
 }
 
 void World::StopRoutines(Behaviour* owner) {
+    if (owner->routineCount_ == 0) return;
     for (auto& e : impl_->routines)
         if (e->owner == owner && !e->done && e->ownerLife && e->ownerLife == owner->LifeToken()) {
             e->stop = true;
@@ -671,7 +673,11 @@ void World::ResumeRoutines(WaitKind phase) {
             e->done = true;
         }
     }
-    std::erase_if(im.routines, [](const auto& e) { return e->done && !e->running; });
+    std::erase_if(im.routines, [](const auto& e) {
+        if (!e->done || e->running) return false;
+        if (e->ownerLife->alive) --e->owner->routineCount_;
+        return true;
+    });
 }
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
