@@ -64,6 +64,9 @@ void Animator::ResetStateMachine() {
     params_.clear();
     paramIndex_.clear();
     layers_.clear();
+    // A state behaviour may rebind or swap the controller from its own callback: it must outlive
+    // the call.
+    if (dispatching_) retired_.push_back(std::move(behaviours_));
     behaviours_.clear();
     notices_.clear();
     events_.clear();
@@ -329,9 +332,7 @@ void Animator::StartTransition(int layer, const AnimatorStateTransition& t, int 
         if (c.parameterIndex >= 0 && params_[static_cast<size_t>(c.parameterIndex)].type == PT::Trigger)
             params_[static_cast<size_t>(c.parameterIndex)].b = false;
     LayerRun& run = layers_[static_cast<size_t>(layer)];
-    auto exit = [&](Play& p) {
-        if (p.state >= 0) notices_.push_back({Notice::Exit, layer, p.state, Info(layer, p)});
-    };
+    auto exit = [&](Play& p) { Notify(Notice::Exit, layer, p); };
     if (run.transition) {
         if (from == 1) {
             exit(run.current);
@@ -354,7 +355,7 @@ void Animator::StartTransition(int layer, const AnimatorStateTransition& t, int 
         run.transition = &t;
         run.fadeElapsed = 0;
     }
-    notices_.push_back({Notice::Enter, layer, dest.state, Info(layer, dest)});
+    Notify(Notice::Enter, layer, dest);
 }
 
 void Animator::StepLayer(int layer, double dt) {
@@ -365,7 +366,7 @@ void Animator::StepLayer(int layer, double dt) {
         // The default state enters on the layer's first evaluation.
         run.started = true;
         if (const AnimatorState* s = StateOf(layer, run.current)) UpdateBlendWeights(*s, run.current);
-        notices_.push_back({Notice::Enter, layer, run.current.state, Info(layer, run.current)});
+        Notify(Notice::Enter, layer, run.current);
     }
     Advance(layer, run.current, dt);
     if (run.transition) Advance(layer, run.next, dt);
@@ -380,7 +381,7 @@ void Animator::StepLayer(int layer, double dt) {
     if (run.transition) {
         // Durations are floats; a clock of double steps must not miss the end by rounding.
         if (run.fadeElapsed >= run.transition->duration - 1e-6) {
-            notices_.push_back({Notice::Exit, layer, run.current.state, Info(layer, run.current)});
+            Notify(Notice::Exit, layer, run.current);
             run.current = run.next;
             run.next = Play{};
             run.transition = nullptr;
@@ -434,8 +435,14 @@ void Animator::StepLayer(int layer, double dt) {
     }
     if (chosen) StartTransition(layer, *chosen, from);
 
-    notices_.push_back({Notice::Update, layer, run.current.state, Info(layer, run.current)});
-    if (run.transition) notices_.push_back({Notice::Update, layer, run.next.state, Info(layer, run.next)});
+    Notify(Notice::Update, layer, run.current);
+    if (run.transition) Notify(Notice::Update, layer, run.next);
+}
+
+void Animator::Notify(int kind, int layer, const Play& p) {
+    // Only states with behaviours are told.
+    if (p.state < 0 || behaviours_[static_cast<size_t>(layer)][static_cast<size_t>(p.state)].empty()) return;
+    notices_.push_back({static_cast<Notice::Kind>(kind), layer, p.state, Info(layer, p)});
 }
 
 void Animator::Dispatch() {
@@ -449,12 +456,15 @@ void Animator::Dispatch() {
             Log::Error("Exception in {} on '{}'", what, gameObject().Name());
         }
     };
-    std::vector<Notice> notices;
+    // Swapped with scratch lists so callbacks may queue more, and no frame allocates anew.
+    dispatching_ = true;
+    std::vector<Notice>& notices = dispatchNotices_;
     notices.swap(notices_);
+    notices_.clear();
     for (const Notice& n : notices) {
         if (gen != generation_) break;
         auto& list = behaviours_[static_cast<size_t>(n.layer)][static_cast<size_t>(n.state)];
-        for (size_t i = 0; i < list.size() && gen == generation_; ++i) {
+        for (size_t i = 0; gen == generation_ && i < list.size(); ++i) {
             StateMachineBehaviour* b = list[i].get();
             switch (n.kind) {
                 case Notice::Enter:
@@ -469,11 +479,17 @@ void Animator::Dispatch() {
             }
         }
     }
-    std::vector<PendingEvent> events;
+    notices.clear();
+    dispatching_ = false;
+    retired_.clear();
+    std::vector<PendingEvent>& events = dispatchEvents_;
     events.swap(events_);
-    for (const PendingEvent& e : events)
-        if (!gameObject().SendMessage(e.function, e.parameter))
-            Log::Warning("Animation event '{}' on '{}' has no receiver", e.function, gameObject().Name());
+    events_.clear();
+    for (size_t i = 0; i < events.size(); ++i)
+        if (!gameObject().SendMessage(events[i].function, events[i].parameter))
+            Log::Warning("Animation event '{}' on '{}' has no receiver", events[i].function,
+                         gameObject().Name());
+    events.clear();
 }
 
 void Animator::Evaluate(double deltaTime) {

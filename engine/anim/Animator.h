@@ -209,6 +209,7 @@ private:
                          const AnimatorState* sourceState) const;
     void StartTransition(int layer, const AnimatorStateTransition& t, int from);
     void StepLayer(int layer, double dt);
+    void Notify(int kind, int layer, const Play& p);
     void Dispatch();
     void SamplePose();
     void SampleState(const AnimatorState& s, const Play& p, float weight);
@@ -226,8 +227,12 @@ private:
     std::vector<int> warnedKeys_;
     std::vector<LayerRun> layers_;
     std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
+    std::vector<std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>>> retired_;
+    bool dispatching_ = false;
     std::vector<Notice> notices_;
     std::vector<PendingEvent> events_;
+    std::vector<Notice> dispatchNotices_;
+    std::vector<PendingEvent> dispatchEvents_;
     std::vector<const AnimationEvent*> passed_;
     uint64_t generation_ = 0;  // bumped by Rebind and SetController, to drop stale notices
     bool registered_ = false;

@@ -182,6 +182,38 @@ TEST_F(StateMachine, InterruptionSourceDecidesWhoMayCutAFade) {
     }
 }
 
+// Restarts its animator from inside its own enter notification, then uses its own members.
+class SelfRebinder : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override {
+        ++enters;
+        if (rebinds++ > 0) return;
+        a.Rebind();
+        note = "after rebind";
+    }
+    static inline int rebinds = 0;
+    int enters = 0;
+    std::string note;
+};
+
+TEST_F(StateMachine, ABehaviourMayRebindItsAnimatorFromItsOwnCallback) {
+    auto c = std::make_shared<AnimatorController>("Rebinding");
+    c->AddTrigger("Go");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("A", MarkerClip("A", 1, true)).AddBehaviour<SelfRebinder>();
+    SelfRebinder::rebinds = 0;
+    Animator* a = MakeAnimated(c);
+    Step(a, 0.05);
+    // The rebind made new instances; the old one lived through its call.
+    auto* fresh = a->GetBehaviour<SelfRebinder>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->enters, 0);
+    Step(a, 0.05);
+    EXPECT_EQ(fresh->enters, 1);
+    EXPECT_EQ(SelfRebinder::rebinds, 2);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("A"));
+}
+
 TEST_F(StateMachine, UpdatesReachBothStatesOfAFade) {
     Animator* a = MakeAnimated(JumpController());
     a->SetTrigger("Jump");
