@@ -46,7 +46,9 @@ TEST(DemoScreenshot, ShowsBoxesGroundAndSkyWhereTheCameraPutsThem) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string png = (dir / "out.png").string();
-    const std::string cmd = std::string("SDL_VIDEODRIVER=x11 '") + HEROCITY_EXE + "' --scene " +
+    // A real window; the graphics driver's own leaks are suppressed as in every test.
+    const std::string cmd = std::string("SDL_VIDEODRIVER=x11 LSAN_OPTIONS=suppressions='") + HEROCITY_SOURCE_DIR +
+                            "/tests/lsan.supp' '" + HEROCITY_EXE + "' --scene " +
                             content::kRenderDemoScene + " --frames 60 --size 1280x720 --screenshot '" + png +
                             "' --data-dir '" + (dir / "data").string() + "' > '" + (dir / "log.txt").string() +
                             "' 2>&1";
