@@ -1,0 +1,33 @@
+#pragma once
+// The game's input preset: the named virtual axes and buttons (published by the on-screen
+// widgets and the desktop bindings) into the hub's slots. Buttons are held levels, not edges.
+#include "camera/input/GameInput.h"
+
+namespace Game::Character {
+
+class ThirdPersonInput : public GameInput {
+public:
+    static constexpr const char* ResetName = "Reset";
+    static constexpr const char* HorizontalRName = "Horizontal_R";
+    static constexpr const char* VerticalRName = "Vertical_R";
+    static constexpr const char* MouseXName = "Mouse X";
+    static constexpr const char* MouseYName = "Mouse Y";
+    static constexpr const char* HorizontalName = "Horizontal";
+    static constexpr const char* VerticalName = "Vertical";
+    static constexpr const char* AimName = "Aim";
+    static constexpr const char* FireName = "Fire";
+    static constexpr const char* CrouchName = "Crouch";
+    static constexpr const char* WalkName = "Walk";
+    static constexpr const char* JumpName = "Jump";
+    static constexpr const char* SprintName = "Sprint";
+    static constexpr const char* JabName = "Jab";
+    static constexpr const char* CrossName = "Cross";
+    static constexpr const char* ShootRopeName = "ShootRope";
+    static constexpr const char* FlyName = "Fly";
+    static constexpr const char* ActionName = "Action";
+
+    InputPreset PresetType() const override { return InputPreset::ThirdPerson; }
+    void UpdateInput(InputArray& inputs) override;
+};
+
+}  // namespace Game::Character
