@@ -65,7 +65,10 @@ uniform vec3 u_fogColor;
 uniform vec3 u_eye;
 uniform float u_progress;
 void main() {
+#ifdef REVEAL
+    // Only the revealing variant discards: discarding turns off early depth rejection.
     if (v_uv.x > u_progress) discard;
+#endif
     vec4 base = u_color * v_color;
     if (u_texMode == 1) base *= texture(u_tex, v_uv);
     else if (u_texMode == 2) base.a *= texture(u_tex, v_uv).r;
@@ -90,19 +93,21 @@ void main() {
 
 const char* kSkyVs = R"(
 layout(location = 0) in vec2 a_position;
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
 void main() {
-    v_ndc = a_position;
-    gl_Position = vec4(a_position, 0.999, 1.0);
+    // The view ray is linear across the screen, so it is found per vertex and interpolated.
+    vec4 far = u_invViewProj * vec4(a_position, 1.0, 1.0);
+    vec4 near = u_invViewProj * vec4(a_position, -1.0, 1.0);
+    v_dir = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(a_position, 1.0, 1.0);  // on the far plane, behind everything drawn
 }
 )";
 
 const char* kSkyFs = R"(
 precision mediump float;
-in vec2 v_ndc;
+in vec3 v_dir;
 out vec4 o_color;
-uniform mat4 u_invViewProj;
-uniform vec3 u_eye;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -110,9 +115,7 @@ uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
 uniform float u_sunSize;
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec4 near = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(v_dir);
     float h = dir.y;
     vec3 c = h >= 0.0 ? mix(u_horizon, u_top, pow(h, 0.6)) : mix(u_horizon, u_ground, pow(-h, 0.4));
     float s = dot(dir, -u_sunDir);
@@ -150,10 +153,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body) {
+GLuint Compile(GLenum type, const char* body, const char* defines = "") {
     GLuint s = glCreateShader(type);
-    const char* src[2] = {kHeader, body};
-    glShaderSource(s, 2, src, nullptr);
+    const char* src[3] = {kHeader, defines, body};
+    glShaderSource(s, 3, src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -167,8 +170,8 @@ GLuint Compile(GLenum type, const char* body) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+GLuint Link(const char* vs, const char* fs, const char* defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines), f = Compile(GL_FRAGMENT_SHADER, fs, defines);
     if (!v || !f) return 0;
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
@@ -189,6 +192,33 @@ GLuint Link(const char* vs, const char* fs) {
 }
 
 uint64_t g_backends = 0;
+
+struct MeshShader {
+    GLuint program = 0;
+    GLint uViewProj, uUvTransform, uColor, uEmission, uLit, uTexMode, uTex, uLightDir, uLightColor, uAmbient,
+        uFogMode, uFogParams, uFogColor, uEye, uProgress;
+    bool Build(const char* defines) {
+        program = Link(kMeshVs, kMeshFs, defines);
+        if (!program) return false;
+        GLuint p = program;
+        uViewProj = glGetUniformLocation(p, "u_viewProj");
+        uUvTransform = glGetUniformLocation(p, "u_uvTransform");
+        uColor = glGetUniformLocation(p, "u_color");
+        uEmission = glGetUniformLocation(p, "u_emission");
+        uLit = glGetUniformLocation(p, "u_lit");
+        uTexMode = glGetUniformLocation(p, "u_texMode");
+        uTex = glGetUniformLocation(p, "u_tex");
+        uLightDir = glGetUniformLocation(p, "u_lightDir");
+        uLightColor = glGetUniformLocation(p, "u_lightColor");
+        uAmbient = glGetUniformLocation(p, "u_ambient");
+        uFogMode = glGetUniformLocation(p, "u_fogMode");
+        uFogParams = glGetUniformLocation(p, "u_fogParams");
+        uFogColor = glGetUniformLocation(p, "u_fogColor");
+        uEye = glGetUniformLocation(p, "u_eye");
+        uProgress = glGetUniformLocation(p, "u_progress");
+        return true;
+    }
+};
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -215,7 +245,8 @@ void SetVertexLayout() {
 }  // namespace
 
 struct GlBackend::Impl {
-    GLuint meshProgram = 0, skyProgram = 0, overlayProgram = 0;
+    MeshShader plain, reveal;  // reveal: lines whose "_Progress" hides their far part
+    GLuint skyProgram = 0, overlayProgram = 0;
     GLuint skyVao = 0, skyVbo = 0;
     GLuint instanceVbo = 0;
     GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
@@ -225,9 +256,6 @@ struct GlBackend::Impl {
     std::vector<GLuint> textures;  // by texture gpuHandle - 1
     std::vector<uint32_t> freeTextures;
     std::vector<PackedVertex> scratch;
-    // Uniform locations of the mesh program.
-    GLint uViewProj, uUvTransform, uColor, uEmission, uLit, uTexMode, uTex, uLightDir, uLightColor, uAmbient,
-        uFogMode, uFogParams, uFogColor, uEye, uProgress;
     int width = 0, height = 0;
     // Handles made by an earlier backend (an earlier window) are not ours.
     uint64_t id = ++g_backends;
@@ -244,26 +272,10 @@ struct GlBackend::Impl {
 std::unique_ptr<GlBackend> GlBackend::Create() {
     std::unique_ptr<GlBackend> b(new GlBackend());
     Impl& im = *b->impl_;
-    im.meshProgram = Link(kMeshVs, kMeshFs);
+    bool ok = im.plain.Build("") && im.reveal.Build("#define REVEAL 1\n");
     im.skyProgram = Link(kSkyVs, kSkyFs);
     im.overlayProgram = Link(kOverlayVs, kOverlayFs);
-    if (!im.meshProgram || !im.skyProgram || !im.overlayProgram) return nullptr;
-    GLuint p = im.meshProgram;
-    im.uViewProj = glGetUniformLocation(p, "u_viewProj");
-    im.uUvTransform = glGetUniformLocation(p, "u_uvTransform");
-    im.uColor = glGetUniformLocation(p, "u_color");
-    im.uEmission = glGetUniformLocation(p, "u_emission");
-    im.uLit = glGetUniformLocation(p, "u_lit");
-    im.uTexMode = glGetUniformLocation(p, "u_texMode");
-    im.uTex = glGetUniformLocation(p, "u_tex");
-    im.uLightDir = glGetUniformLocation(p, "u_lightDir");
-    im.uLightColor = glGetUniformLocation(p, "u_lightColor");
-    im.uAmbient = glGetUniformLocation(p, "u_ambient");
-    im.uFogMode = glGetUniformLocation(p, "u_fogMode");
-    im.uFogParams = glGetUniformLocation(p, "u_fogParams");
-    im.uFogColor = glGetUniformLocation(p, "u_fogColor");
-    im.uEye = glGetUniformLocation(p, "u_eye");
-    im.uProgress = glGetUniformLocation(p, "u_progress");
+    if (!ok || !im.skyProgram || !im.overlayProgram) return nullptr;
 
     const float tri[] = {-1, -1, 3, -1, -1, 3};
     glGenVertexArrays(1, &im.skyVao);
@@ -317,7 +329,8 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(3, vaos);
     GLuint bufs[] = {im.skyVbo, im.instanceVbo, im.dynVbo, im.dynIbo, im.overlayVbo, im.overlayIbo};
     glDeleteBuffers(6, bufs);
-    glDeleteProgram(im.meshProgram);
+    glDeleteProgram(im.plain.program);
+    glDeleteProgram(im.reveal.program);
     glDeleteProgram(im.skyProgram);
     glDeleteProgram(im.overlayProgram);
 }
@@ -541,9 +554,24 @@ void GlBackend::Impl::DrawCamera(const FramePlan& plan, const CameraPlan& cam) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     const Mat4 viewProj = cam.projection * cam.view;
-    if (flags == CameraClearFlags::Skybox) {
+    for (MeshShader* sh : {&plain, &reveal}) {
+        glUseProgram(sh->program);
+        glUniformMatrix4fv(sh->uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(sh->uTex, 0);
+        Vec3 lightDir = glm::length(plan.lightDirection) > 0 ? glm::normalize(plan.lightDirection) : Vec3(0, -1, 0);
+        glUniform3fv(sh->uLightDir, 1, glm::value_ptr(lightDir));
+        glUniform3f(sh->uLightColor, plan.lightColor.r, plan.lightColor.g, plan.lightColor.b);
         const RenderSettingsState& s = plan.settings;
-        glDisable(GL_DEPTH_TEST);
+        glUniform3f(sh->uAmbient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
+        glUniform1i(sh->uFogMode, s.fog ? static_cast<int>(s.fogMode) + 1 : 0);
+        glUniform3f(sh->uFogParams, s.fogStartDistance, s.fogEndDistance, s.fogDensity);
+        glUniform3f(sh->uFogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+        glUniform3fv(sh->uEye, 1, glm::value_ptr(cam.position));
+    }
+    DrawCommandList(plan, cam, cam.opaque, false);
+    if (flags == CameraClearFlags::Skybox) {
+        // After opaque geometry, at the far plane: only uncovered pixels shade the sky.
+        const RenderSettingsState& s = plan.settings;
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
@@ -558,23 +586,8 @@ void GlBackend::Impl::DrawCamera(const FramePlan& plan, const CameraPlan& cam) {
         glUniform1f(glGetUniformLocation(skyProgram, "u_sunSize"), s.sunSize);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
-
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(uViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(uTex, 0);
-    Vec3 lightDir = glm::length(plan.lightDirection) > 0 ? glm::normalize(plan.lightDirection) : Vec3(0, -1, 0);
-    glUniform3fv(uLightDir, 1, glm::value_ptr(lightDir));
-    glUniform3f(uLightColor, plan.lightColor.r, plan.lightColor.g, plan.lightColor.b);
-    const RenderSettingsState& s = plan.settings;
-    glUniform3f(uAmbient, s.ambientLight.r, s.ambientLight.g, s.ambientLight.b);
-    glUniform1i(uFogMode, s.fog ? static_cast<int>(s.fogMode) + 1 : 0);
-    glUniform3f(uFogParams, s.fogStartDistance, s.fogEndDistance, s.fogDensity);
-    glUniform3f(uFogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    glUniform3fv(uEye, 1, glm::value_ptr(cam.position));
-    DrawCommandList(plan, cam, cam.opaque, false);
     DrawCommandList(plan, cam, cam.transparent, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -590,18 +603,24 @@ void GlBackend::Impl::DrawCommandList(const FramePlan& plan, const CameraPlan&, 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+    const MeshShader* current = nullptr;
     for (const DrawCommand& cmd : list) {
+        const MeshShader& sh = cmd.progress < 1 ? reveal : plain;
+        if (&sh != current) {
+            glUseProgram(sh.program);
+            current = &sh;
+        }
         const Material& m = *cmd.material;
         if (transparent)
             glBlendFunc(GL_SRC_ALPHA, m.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         if (m.doubleSided || !cmd.mesh) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        glUniform4f(uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(uEmission, m.emission.r, m.emission.g, m.emission.b);
-        glUniform1i(uLit, m.shader == ShaderKind::Lit ? 1 : 0);
-        glUniform4f(uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-        glUniform1f(uProgress, cmd.progress >= 1 ? 2.f : cmd.progress);
-        BindTexture(uTexMode, m.mainTexture.get());
+        glUniform4f(sh.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(sh.uEmission, m.emission.r, m.emission.g, m.emission.b);
+        glUniform1i(sh.uLit, m.shader == ShaderKind::Lit ? 1 : 0);
+        glUniform4f(sh.uUvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        glUniform1f(sh.uProgress, cmd.progress);
+        BindTexture(sh.uTexMode, m.mainTexture.get());
 
         GLsizei count;
         const void* offset;
