@@ -17,9 +17,14 @@ function(herocity_test name)
   target_compile_definitions(${name} PRIVATE HEROCITY_SOURCE_DIR="${HEROCITY_SOURCE_DATA_DIR}")
   herocity_warnings(${name})
   include(GoogleTest)
+  # An empty LABELS value would swallow the next property name, so it is added only when given.
+  set(props ENVIRONMENT "HEROCITY_DATA_ROOT=${HEROCITY_SOURCE_DATA_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${HEROCITY_SOURCE_DATA_DIR}/tests/lsan.supp")
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "HEROCITY_DATA_ROOT=${HEROCITY_SOURCE_DATA_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${HEROCITY_SOURCE_DATA_DIR}/tests/lsan.supp"
+    PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,6 +1,6 @@
 #include "core/BaseProfile.h"
 
-#include "core/JsonTree.h"
+#include "engine/json/Json.h"
 #include "core/ProgressKeys.h"
 
 #include "engine/core/Log.h"
@@ -31,7 +31,7 @@ std::optional<ObjectGraph> BaseProfile::Load(std::string_view key) {
     std::string stored = StoredKey(key);
     std::string text = engine::Prefs::GetString(stored);
     if (text.empty()) return std::nullopt;
-    std::optional<engine::json::Json> tree = ParseJsonTree(text, "stored value " + stored);
+    std::optional<engine::json::Json> tree = engine::json::Parse(text, "stored value " + stored);
     if (!tree) return std::nullopt;
     return ReadTagged(*tree);
 }

@@ -1,11 +1,11 @@
 #include "core/TorvaleSerializier.h"
 
-#include "core/JsonTree.h"
+#include "engine/json/Json.h"
 
 namespace core {
 
 std::optional<ObjectGraph> TorvaleSerializier::Parse(std::string_view text, const TypeInfo* declared) {
-    std::optional<engine::json::Json> tree = ParseJsonTree(text, "tagged text");
+    std::optional<engine::json::Json> tree = engine::json::Parse(text, "tagged text");
     if (!tree) return std::nullopt;
     return ReadTagged(*tree, declared);
 }
