@@ -39,11 +39,17 @@ public:
     }
 };
 
-// The title and the frame's draw calls, top-left.
+// The title and the frame's draw calls, top-left; the map camera's picture, bottom-right.
 class DemoCaption : public engine::Behaviour {
 public:
+    std::shared_ptr<engine::RenderTexture> map;
     void LateUpdate() override {
         const float top = static_cast<float>(engine::Screen::Height());
+        const float right = static_cast<float>(engine::Screen::Width());
+        if (map) {
+            engine::Overlay::DrawRect({right - 272, 12, 260, 260}, Color::Black());
+            engine::Overlay::DrawTexture({right - 270, 14, 256, 256}, *map);
+        }
         engine::Overlay::DrawRect({12, top - 78, 420, 66}, Color(0, 0, 0, 0.45f));
         engine::OverlayText::Draw("Hero City - render demo", {24, top - 42}, 26, Color::White());
         engine::OverlayText::Draw(engine::RenderSystem::SummaryLine(), {24, top - 68}, 18, Color(1, 0.9f, 0.5f));
@@ -112,7 +118,18 @@ void BuildRenderDemoScene(engine::Scene&) {
     ps->startColor = Color(1, 0.7f, 0.2f);
     ps->endColor = Color(1, 0.1f, 0, 0);
 
-    GameObject::Create("Caption")->AddComponent<DemoCaption>();
+    // A top-down map drawn into a texture, as the mini-map is.
+    GameObject* mapCam = GameObject::Create("Map Camera");
+    mapCam->transform().SetPositionAndRotation({0, 60, 0}, engine::math::Euler(90, 0, 0));
+    auto* map = mapCam->AddComponent<engine::Camera>();
+    map->orthographic = true;
+    map->orthographicSize = 12;
+    map->depth = -1;
+    map->clearFlags = engine::CameraClearFlags::SolidColor;
+    map->backgroundColor = Color(0.1f, 0.1f, 0.15f);
+    map->targetTexture = std::make_shared<engine::RenderTexture>(256, 256);
+
+    GameObject::Create("Caption")->AddComponent<DemoCaption>()->map = map->targetTexture;
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ TEST(DemoScreenshot, ShowsBoxesGroundAndSkyWhereTheCameraPutsThem) {
     EXPECT_TRUE(yellow.r > 120 && yellow.g > 100 && yellow.b < yellow.g / 2) << yellow.r << "," << yellow.g << "," << yellow.b;
     EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 20) << ground.r << "," << ground.g << "," << ground.b;
     EXPECT_TRUE(sky.b > 150 && sky.b > sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
+    // The map camera looks straight down on the red box: its texture's centre is red.
+    const Rgb map = Patch(*shot, {static_cast<float>(shot->width) - 270 + 128, 14 + 128});
+    EXPECT_TRUE(map.r > 120 && map.r > 2 * map.g && map.r > 2 * map.b) << map.r << "," << map.g << "," << map.b;
     // Lit: the box faces differ in brightness between the sunny top and the front.
     const Rgb top = Patch(*shot, at({0, 2, 0}));
     EXPECT_NE(top.r, red.r);
