@@ -3,6 +3,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/OverlayText.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Layers.h"
@@ -113,4 +114,31 @@ TEST_F(RenderSystemTest, SummaryLineReportsTheLastFrame) {
     Box({0, 0, 0}, Material::Default(), false);
     Frame();
     EXPECT_EQ(RenderSystem::SummaryLine(), "draw calls: 1");
+}
+
+TEST_F(RenderSystemTest, OverlayBatchesByTextureAndDropsBrokenTriangles) {
+    auto tex = std::make_shared<Texture>(4, 4);
+    Overlay::DrawRect({0, 0, 10, 10}, Color::Red());
+    Overlay::DrawRect({20, 0, 10, 10}, Color::Blue());  // same batch: no texture
+    Overlay::DrawTexture({40, 0, 10, 10}, *tex);
+    const OverlayVertex v[3] = {{{0, 0}, {0, 0}, Color::White()}, {{1, 0}, {0, 0}, Color::White()},
+                                {{0, 1}, {0, 0}, Color::White()}};
+    const uint32_t idx[6] = {0, 1, 2, 0, 1, 9};
+    Overlay::DrawTriangles(v, 3, idx, 6, tex.get());
+    Overlay::List list = Overlay::TakeFrame();
+    ASSERT_EQ(list.batches.size(), 2u);
+    EXPECT_EQ(list.batches[0].indexCount, 12u);
+    EXPECT_EQ(list.batches[1].indexCount, 6u + 3u);
+    EXPECT_TRUE(Overlay::TakeFrame().Empty());
+}
+
+TEST_F(RenderSystemTest, OverlayTextMeasuresLinesWithoutAWindow) {
+    if (!OverlayText::Available()) GTEST_SKIP() << "no DejaVu Sans";
+    Vec2 one = OverlayText::Measure("Hero City", 20);
+    Vec2 two = OverlayText::Measure("Hero City\nHero", 20);
+    EXPECT_GT(one.x, 50);
+    EXPECT_FLOAT_EQ(two.x, one.x);
+    EXPECT_FLOAT_EQ(two.y, 2 * one.y);
+    EXPECT_GT(OverlayText::Measure("Hero City", 40).x, 1.8f * one.x);
+    EXPECT_EQ(Overlay::PendingQuads(), 0u);  // measuring draws nothing
 }
