@@ -1,6 +1,8 @@
 #include "combat/EntityManager.h"
 
+#include "combat/FactionsManager.h"
 #include "engine/scene/GameObject.h"
+#include "player/LevelManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,7 +48,15 @@ HitEntity* EntityManager::Player() const {
 void EntityManager::OnDeath(HitEntity* enemy) {
     if (!enemy) return;
     HitEntity* player = Player();
-    if (player && enemy->LastHitOwner.Get() == player) PlayerKillEvent(enemy);
+    if (player && enemy->LastHitOwner.Get() == player) {
+        auto* factions = Game::Factions::FactionsManager::TryInstance();
+        const bool friendly = factions && factions->GetRelations(player->Faction, enemy->Faction) ==
+                                              Game::Factions::Relations::Friendly;
+        if (!friendly)
+            if (auto* levels = Game::Character::Stats::LevelManager::TryInstance())
+                levels->AddExperience(static_cast<int>(enemy->ExperienceForAKill), true);
+        PlayerKillEvent(enemy);
+    }
     Insert(killedEntities_, enemy);
     Erase(enemies_, enemy);
 }

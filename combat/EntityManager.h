@@ -25,8 +25,9 @@ public:
     void RegisterPlayer(HitEntity* player);
     // The first registered player that is still there, or none.
     HitEntity* Player() const;
-    // A kill by the player (not of a friendly faction) is announced; the entity moves from the
-    // living to the killed entities in every case.
+    // A kill by the player pays the entity's kill experience unless its faction is friendly with
+    // the player's, and is announced either way; the entity moves from the living to the killed
+    // entities in every case.
     void OnDeath(HitEntity* enemy);
     bool EntityWasKilled(const HitEntity* entity) const;
     // The living entity nearest to `pos`, strictly within `radius`, whose object's tag is not

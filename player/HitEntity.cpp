@@ -2,19 +2,24 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "player/PlayerServices.h"
+#include "combat/BloodHitEffect.h"
+#include "combat/EntityManager.h"
+#include "combat/SparksHitEffect.h"
+#include "missions/GameEventManager.h"
 
 #include <algorithm>
 
 namespace Game::Character {
 
-void HitEntity::Awake() { Defence.Init(10); }
+void HitEntity::Awake() {
+    Defence.Init(10);
+}
 
 void HitEntity::Initialization(bool setUpHealth) {
     DiedEvent.Clear();
     Dead = false;
     if (setUpHealth) Health.Setup();
-    if (PlayerServices::Register) PlayerServices::Register(*this);
+    Extras::EntityManager::Instance()->Register(this);
     LastDamageType = Character::DamageType::Instant;
 }
 
@@ -24,11 +29,13 @@ void HitEntity::Resurrect() {
     if (!Dead) return;
     Health.Setup();
     Dead = false;
-    if (PlayerServices::Register) PlayerServices::Register(*this);
+    Extras::EntityManager::Instance()->Register(this);
     ResurrectedEvent();
 }
 
-void HitEntity::Die() { Die(nullptr); }
+void HitEntity::Die() {
+    Die(nullptr);
+}
 
 void HitEntity::Die(HitEntity* lastHitOwner) {
     // A forced death goes through the hit, so subclass reactions run and Immortal still holds,
@@ -38,8 +45,8 @@ void HitEntity::Die(HitEntity* lastHitOwner) {
           engine::vec3::Zero, pierceAll);
 }
 
-void HitEntity::OnHit(Character::DamageType damageType, HitEntity* owner, float damage, const engine::Vec3& hitPos,
-                      const engine::Vec3& hitVector, float defenceReduction) {
+void HitEntity::OnHit(Character::DamageType damageType, HitEntity* owner, float damage,
+                      const engine::Vec3& hitPos, const engine::Vec3& hitVector, float defenceReduction) {
     if (Dead) return;
     // Negative damage would heal through the hit path (signed impact values).
     damage = std::max(0.f, damage);
@@ -62,8 +69,12 @@ void HitEntity::OnHit(Character::DamageType damageType, HitEntity* owner, float 
 }
 
 void HitEntity::SpecifficEffect(const engine::Vec3& hitPos) {
-    if (HitEffect != HitEffectType::Blood && HitEffect != HitEffectType::Sparks) return;
-    if (PlayerServices::EmitHitEffect) PlayerServices::EmitHitEffect(HitEffect, hitPos);
+    Extras::BaseHitEffect* effect = nullptr;
+    if (HitEffect == HitEffectType::Blood)
+        effect = Extras::BloodHitEffect::Instance();
+    else if (HitEffect == HitEffectType::Sparks)
+        effect = Extras::SparksHitEffect::Instance();
+    if (effect) effect->Emit(hitPos);
 }
 
 bool HitEntity::OnHealthPickUp(float hp) {
@@ -73,15 +84,19 @@ bool HitEntity::OnHealthPickUp(float hp) {
     return Health.Current != before;
 }
 
-void HitEntity::OnDieEventCaller() { OnDie(Character::DamageType::Energy); }
+void HitEntity::OnDieEventCaller() {
+    OnDie(Character::DamageType::Energy);
+}
 
 void HitEntity::OnDie(Character::DamageType) {
     if (Dead) return;
     Dead = true;
     engine::Log::Info("NPC Dead");
-    if (PlayerServices::OnDeath) PlayerServices::OnDeath(*this);
+    Extras::EntityManager::Instance()->OnDeath(this);
     DiedEvent();
-    if (PlayerServices::NpcKilled) PlayerServices::NpcKilled(*this);
+    using Game::GlobalComponent::Qwest::GameEventManager;
+    if (GameEventManager* hub = GameEventManager::Instance())
+        hub->Event->NpcKilledEvent(transform().Position(), Faction, this, LastHitOwner.Get());
 }
 
 engine::Vec3 HitEntity::NPCShootVectorOffset() const {

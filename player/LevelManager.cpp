@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "missions/GameManager.h"
 #include "player/PlayerInfoManager.h"
-#include "player/PlayerServices.h"
+#include "missions/GameEventManager.h"
 
 #include <cmath>
 
@@ -48,7 +48,8 @@ void LevelManager::LevelUp() {
     info->ChangeInfoValue(PlayerInfoType::UpgradePoints, 1, false);
     info->ChangeInfoValue(PlayerInfoType::LvL, 1, false);
     const int level = info->GetInfoValue(PlayerInfoType::LvL);
-    if (PlayerServices::ReportLevel) PlayerServices::ReportLevel(level);
+    using Game::GlobalComponent::Qwest::GameEventManager;
+    if (GameEventManager* hub = GameEventManager::Instance()) hub->Event->GetLevelEvent(level);
     OnLevelUpAction();
     if (Game::Managers::GameManager::ShowDebugs) engine::Log::Info("new lvl: {}", level);
 }

@@ -1,7 +1,12 @@
 // The damage model: defence arithmetic, the hit record, notification order, death and
-// resurrection of a hit entity.
+// resurrection of a hit entity, reported to the entity registry, the hit effects and the hub.
 #include "player/HitEntity.h"
-#include "player/PlayerServices.h"
+
+#include "combat/BloodHitEffect.h"
+#include "combat/EntityManager.h"
+#include "combat/Faction.h"
+#include "combat/SparksHitEffect.h"
+#include "missions/GameEventManager.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -17,21 +22,64 @@ using engine::World;
 
 namespace {
 
+using Game::Character::Extras::EntityManager;
+using Game::GlobalComponent::Qwest::GameEventManager;
+
+struct Effects {
+    std::vector<std::string>* log = nullptr;
+    std::string kind;
+    Vec3 where{};
+    void Record(const char* k, const Vec3& p) {
+        log->push_back("effect");
+        kind = k;
+        where = p;
+    }
+};
+struct RecordingBlood : Extras::BloodHitEffect {
+    Effects* out = nullptr;
+    void Emit(const Vec3& p) override { out->Record("blood", p); }
+};
+struct RecordingSparks : Extras::SparksHitEffect {
+    Effects* out = nullptr;
+    void Emit(const Vec3& p) override { out->Record("sparks", p); }
+};
+
+struct Kill {
+    Vec3 position;
+    Game::Factions::Faction faction;
+    HitEntity* victim;
+    HitEntity* killer;
+};
+struct RecordingEvent : GameEventManager::GameEvent {
+    std::vector<std::string>* log = nullptr;
+    std::vector<Kill> kills;
+    void NpcKilledEvent(const Vec3& position, Game::Factions::Faction faction, HitEntity* victim,
+                        HitEntity* killer) override {
+        log->push_back("npc killed");
+        kills.push_back({position, faction, victim, killer});
+    }
+};
+
 class HitEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Reset();
-        PlayerServices::Clear();
-        PlayerServices::Register = [this](HitEntity&) { log.push_back("register"); };
-        PlayerServices::OnDeath = [this](HitEntity&) { log.push_back("registry death"); };
-        PlayerServices::NpcKilled = [this](HitEntity&) { log.push_back("npc killed"); };
-        PlayerServices::EmitHitEffect = [this](HitEffectType, const Vec3&) { log.push_back("effect"); };
+        effects.log = &log;
+        engine::GameObject::Create("Blood")->AddComponent<RecordingBlood>()->out = &effects;
+        engine::GameObject::Create("Sparks")->AddComponent<RecordingSparks>()->out = &effects;
+        auto event = std::make_unique<RecordingEvent>();
+        event->log = &log;
+        events = event.get();
+        engine::GameObject::Create("Hub")->AddComponent<GameEventManager>()->Event = std::move(event);
         entity = MakeEntity("Victim");
         attacker = MakeEntity("Attacker");
+        // The attacker plays the player, so the registry announces its kills.
+        registry.RegisterPlayer(attacker);
+        killHandle = registry.PlayerKillEvent.Add([this](HitEntity*) { log.push_back("registry death"); });
         log.clear();
     }
     void TearDown() override {
-        PlayerServices::Clear();
+        registry.PlayerKillEvent.Remove(killHandle);
         World::Reset();
     }
 
@@ -53,6 +101,10 @@ protected:
     HitEntity* entity = nullptr;
     HitEntity* attacker = nullptr;
     std::vector<std::string> log;
+    Effects effects;
+    RecordingEvent* events = nullptr;
+    EntityManager& registry = *EntityManager::Instance();
+    Multicast<HitEntity*>::Handle killHandle = 0;
 };
 
 struct DefenceCase {
@@ -67,11 +119,20 @@ struct DefenceCase {
 TEST_F(HitEntityTest, DefenceAndReductionDecideTheLoss) {
     const DefenceCase cases[] = {
         {"no defence", {}, DamageType::Bullet, 30, 0, 30},
-        {"half bullet defence, reduction 0.2", {{DamageType::Bullet, 0.5f}}, DamageType::Bullet, 100, 0.2f, 70},
+        {"half bullet defence, reduction 0.2",
+         {{DamageType::Bullet, 0.5f}},
+         DamageType::Bullet,
+         100,
+         0.2f,
+         70},
         {"reduction above defence", {{DamageType::Bullet, 0.5f}}, DamageType::Bullet, 100, 0.6f, 100},
         {"defence of another kind", {{DamageType::Explosion, 0.9f}}, DamageType::Bullet, 40, 0, 40},
-        {"last entry of a kind counts", {{DamageType::Bullet, 0.3f}, {DamageType::Bullet, 0.8f}}, DamageType::Bullet,
-         50, 0, 10},
+        {"last entry of a kind counts",
+         {{DamageType::Bullet, 0.3f}, {DamageType::Bullet, 0.8f}},
+         DamageType::Bullet,
+         50,
+         0,
+         10},
         {"full defence", {{DamageType::Explosion, 1.f}}, DamageType::Explosion, 90, 0, 0},
         {"negative damage does not heal", {}, DamageType::Collision, -25, 0, 0},
     };
@@ -139,7 +200,24 @@ TEST_F(HitEntityTest, HitToExactlyZeroKillsInOrder) {
     Hit(DamageType::Bullet, 100, 0, attacker);
     EXPECT_TRUE(entity->IsDead());
     EXPECT_FLOAT_EQ(entity->Health.Current, 0.f);
-    EXPECT_EQ(log, (std::vector<std::string>{"hit", "registry death", "died", "npc killed", "damage", "effect"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"hit", "registry death", "died", "npc killed", "damage", "effect"}));
+    EXPECT_TRUE(registry.EntityWasKilled(entity));
+    ASSERT_EQ(events->kills.size(), 1u);
+    EXPECT_EQ(events->kills[0].victim, entity);
+    EXPECT_EQ(events->kills[0].killer, attacker);
+    EXPECT_EQ(events->kills[0].faction, entity->Faction);
+    EXPECT_EQ(events->kills[0].position, entity->transform().Position());
+}
+
+TEST_F(HitEntityTest, DeathWithoutTheHubStillReachesTheRegistry) {
+    World::Get().Destroy(&GameEventManager::Instance()->gameObject());
+    World::Get().Frame(0.02);
+    ASSERT_EQ(GameEventManager::Instance(), nullptr);
+    Hit(DamageType::Bullet, 100);
+    EXPECT_TRUE(entity->Dead);
+    EXPECT_TRUE(registry.EntityWasKilled(entity));
+    EXPECT_EQ(log, (std::vector<std::string>{"hit", "damage", "effect"}));
 }
 
 TEST_F(HitEntityTest, DeadEntityIgnoresHitsEntirely) {
@@ -173,21 +251,25 @@ TEST_F(HitEntityTest, ResurrectionAndReinitialisation) {
     EXPECT_TRUE(log.empty());
     ListenDied();
     Hit(DamageType::Bullet, 120);
+    ASSERT_TRUE(registry.EntityWasKilled(entity));
     log.clear();
     entity->Resurrect();
     EXPECT_FALSE(entity->Dead);
     EXPECT_FLOAT_EQ(entity->Health.Current, 100.f);
-    EXPECT_EQ(log, (std::vector<std::string>{"register", "resurrected"}));
+    EXPECT_FALSE(registry.EntityWasKilled(entity));  // registered again
+    EXPECT_EQ(log, (std::vector<std::string>{"resurrected"}));
 
     Hit(DamageType::Explosion, 120);
+    ASSERT_TRUE(registry.EntityWasKilled(entity));
     log.clear();
     entity->Initialization(true);
     EXPECT_FALSE(entity->Dead);
+    EXPECT_FALSE(registry.EntityWasKilled(entity));
     EXPECT_FLOAT_EQ(entity->Health.Current, 100.f);
     EXPECT_EQ(entity->LastDamageType, DamageType::Instant);
     EXPECT_TRUE(entity->DiedEvent.Empty());
-    Hit(DamageType::Bullet, 100);  // died listeners gone; the others stay
-    EXPECT_EQ(log, (std::vector<std::string>{"register", "hit", "registry death", "npc killed", "damage", "effect"}));
+    Hit(DamageType::Bullet, 100, 0, attacker);  // died listeners gone; the others stay
+    EXPECT_EQ(log, (std::vector<std::string>{"hit", "registry death", "npc killed", "damage", "effect"}));
 }
 
 TEST_F(HitEntityTest, HealthPickUpReportsWhetherItHealed) {
@@ -212,13 +294,20 @@ TEST_F(HitEntityTest, DeadByDamageAndShootOffsetInWorldAxes) {
 }
 
 TEST_F(HitEntityTest, EffectFollowsTheHitEffectKind) {
-    Vec3 where{};
-    HitEffectType kind{};
-    PlayerServices::EmitHitEffect = [&](HitEffectType k, const Vec3& p) { kind = k, where = p; };
-    entity->HitEffect = HitEffectType::Sparks;
+    const std::pair<HitEffectType, const char*> cases[] = {{HitEffectType::Blood, "blood"},
+                                                           {HitEffectType::Sparks, "sparks"}};
+    for (const auto& [type, name] : cases) {
+        SCOPED_TRACE(name);
+        effects.kind.clear();
+        entity->HitEffect = type;
+        Hit(DamageType::Bullet, 1);
+        EXPECT_EQ(effects.kind, name);
+        EXPECT_EQ(effects.where, Vec3(1, 2, 3));
+    }
+    log.clear();
+    entity->HitEffect = static_cast<HitEffectType>(5);  // no such effect: nothing shown
     Hit(DamageType::Bullet, 1);
-    EXPECT_EQ(kind, HitEffectType::Sparks);
-    EXPECT_EQ(where, Vec3(1, 2, 3));
+    EXPECT_EQ(log, (std::vector<std::string>{"hit", "damage"}));
 }
 
 }  // namespace

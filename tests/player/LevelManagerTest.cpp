@@ -3,7 +3,10 @@
 #include "ProgressFixture.h"
 
 #include "player/LevelManager.h"
-#include "player/PlayerServices.h"
+#include "missions/GameEventManager.h"
+
+#include "combat/EntityManager.h"
+#include "combat/FactionsManager.h"
 
 #include "engine/core/Log.h"
 #include "missions/GameManager.h"
@@ -17,21 +20,30 @@ using T = PlayerInfoType;
 
 namespace {
 
+using Game::GlobalComponent::Qwest::GameEventManager;
+
+struct LevelEvents : GameEventManager::GameEvent {
+    std::vector<int>* reported = nullptr;
+    void GetLevelEvent(int level) override { reported->push_back(level); }
+};
+
 class LevelTest : public ProgressFixture {
 protected:
     void SetUp() override {
         ProgressFixture::SetUp();
-        PlayerServices::Clear();
-        PlayerServices::ReportLevel = [this](int level) { reported.push_back(level); };
-        sceneExtras = [](engine::Scene&) { engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>(); };
+        sceneExtras = [](engine::Scene&) {
+            engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        };
         Load("Game");
+        // The level-ups reach the mission hub of the scene.
+        auto events = std::make_unique<LevelEvents>();
+        events->reported = &reported;
+        GameEventManager* hub = GameEventManager::Instance();
+        if (!hub) hub = engine::GameObject::Create("Hub")->AddComponent<GameEventManager>();
+        hub->Event = std::move(events);
         levels = LevelManager::Instance();
         levels->OnLevelUpAction.Add([this] { ++levelUps; });
         PlayerInfoManager::SetVipLevel(0);
-    }
-    void TearDown() override {
-        PlayerServices::Clear();
-        ProgressFixture::TearDown();
     }
     LevelManager* levels = nullptr;
     std::vector<int> reported;
@@ -100,6 +112,54 @@ TEST_F(LevelTest, LevelUpLogLineOnlyWithTheDebugFlag) {
     levels->AddExperience(1210, false);
     Game::Managers::GameManager::ShowDebugs = false;
     EXPECT_TRUE(log.Contains("new lvl: 3"));
+}
+
+}  // namespace
+
+namespace {
+
+using Game::Character::HitEntity;
+using Game::Character::Extras::EntityManager;
+using Game::Factions::Faction;
+
+TEST_F(LevelTest, KillsByThePlayerPayTheirExperienceUnlessFriendly) {
+    engine::GameObject::Create("FactionsManager")->AddComponent<Game::Factions::FactionsManager>();
+    auto make = [](const char* name, Faction faction) {
+        auto* e = engine::GameObject::Create(name)->AddComponent<HitEntity>();
+        e->Faction = faction;
+        e->Initialization(true);
+        return e;
+    };
+    HitEntity* player = make("Player", Faction::Player);
+    EntityManager::Instance()->RegisterPlayer(player);
+    HitEntity* stranger = make("Stranger", Faction::Gang);
+    int kills = 0;
+    auto handle = EntityManager::Instance()->PlayerKillEvent.Add([&](HitEntity*) { ++kills; });
+
+    const struct {
+        const char* name;
+        Faction victimFaction;
+        HitEntity* killer;
+        int experience;
+        int playerKills;
+    } cases[] = {
+        {"gangster killed by the player: truncated kill experience", Faction::Gang, player, 150, 1},
+        {"friendly faction: nothing paid, still a player kill", Faction::Player, player, 0, 1},
+        {"killed by someone else", Faction::Gang, stranger, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kills = 0;
+        const int before = PlayerInfoManager::Experience();
+        HitEntity* victim = make("Victim", c.victimFaction);
+        victim->ExperienceForAKill = 150.9f;
+        victim->OnHit(Game::Character::DamageType::Bullet, c.killer, 500, {}, {}, 0);
+        ASSERT_TRUE(victim->Dead);
+        EXPECT_EQ(PlayerInfoManager::Experience() - before, c.experience);
+        EXPECT_EQ(kills, c.playerKills);
+        EXPECT_TRUE(EntityManager::Instance()->EntityWasKilled(victim));
+    }
+    EntityManager::Instance()->PlayerKillEvent.Remove(handle);
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// The pooled body of a non-player character. It holds one behaviour at a time, taken from the
+// pool by type from its links and placed under the body.
+#include "core/IInitable.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace Game::Character {
+class HitEntity;
+}
+
+namespace Game::Enemy {
+
+class BaseControllerNPC;
+class BaseStatusNPC;
+
+class BaseNPC : public engine::Behaviour, public IInitable {
+public:
+    enum class NPCControllerType { None = -1, Simple = 0, Smart = 1, Pedestrian = 2 };
+
+    struct NPCControllerLink {
+        NPCControllerType ControllerType = NPCControllerType::None;
+        // Template of the behaviour object (carries a BaseControllerNPC).
+        engine::Weak<engine::GameObject> Controller;
+    };
+
+    static constexpr float ToCheckSectorTime = 1.f;
+
+    std::vector<NPCControllerLink> Controllers;
+    // The behaviour taken from the pool and when a fight ends.
+    NPCControllerType QuietControllerType = NPCControllerType::Simple;
+    engine::Weak<BaseStatusNPC> StatusNpc;
+
+    void Awake() override;
+
+    // Pool set-up: the quiet behaviour, and the sector check armed for a second later.
+    void Init() override;
+    // Pool tear-down: the behaviour goes back to its pool.
+    void DeInit() override;
+
+    // Switches the behaviour; asking for the current type keeps the instance. Throws
+    // "Controller type '<type>' for NPC '<name>' not assigned!" for a type without a link.
+    BaseControllerNPC* ChangeController(NPCControllerType newControllerType);
+    virtual BaseControllerNPC* ChangeController(NPCControllerType newControllerType,
+                                                BaseControllerNPC*& controller);
+    // A non-friendly disturber makes the character fight it.
+    virtual void OnAlarm(Game::Character::HitEntity* disturber);
+
+    BaseControllerNPC* CurrentController() const { return currentNpcController_.Get(); }
+    NPCControllerType CurrentControllerType() const { return currentControllerType_; }
+
+    static std::string_view ControllerTypeName(NPCControllerType type);
+
+private:
+    void DeInitCurrentController();
+    BaseControllerNPC* InitController(const NPCControllerLink& link);
+
+    NPCControllerType currentControllerType_ = NPCControllerType::None;
+    engine::Weak<BaseControllerNPC> currentNpcController_;
+    float toCheckSectorTimer_ = 0.f;
+};
+
+}  // namespace Game::Enemy
