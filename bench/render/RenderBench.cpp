@@ -1,6 +1,5 @@
 // The demonstration scene with 5,000 more boxes in view, drawn in a 1280x720 window: static boxes
 // (merged per material) and moving ones (instanced). Prints frames per second and draw calls.
-#include "content/Registration.h"
 #include "content/RenderDemoScene.h"
 #include "engine/app/RunOptions.h"
 #include "engine/render/DesktopPlatform.h"
@@ -53,7 +52,7 @@ void BM_RenderDemoWith5000Boxes(benchmark::State& state) {
         return;
     }
     World::Reset();
-    content::RegisterAll();
+    content::RegisterRenderDemoScene();
     SceneManager::LoadScene(content::kRenderDemoScene);
     World::Get().Frame(1.0 / 60);
     AddBoxes(isStatic);
