@@ -1,5 +1,7 @@
 #include "content/Registration.h"
 
+#include "camera/CameraRegistration.h"
+
 #include "content/MannequinDemo.h"
 #include "content/RenderDemoScene.h"
 #include "content/Scenes.h"
@@ -19,6 +21,7 @@ void RegisterAll() {
     engine::RegisterPhysicsLayers();
     RegisterCore();
     core::RegisterSerializableTypes();
+    Game::Character::RegisterCamera();
     RegisterScenes();
     RegisterRenderDemoScene();
     RegisterUiDemoScene();

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 #include "content/city/CityBuilder.h"
 #include "content/city/CityGenerator.h"
+#include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
 #include "content/PlayerPlacement.h"
 #include "content/RenderDemoScene.h"
@@ -25,6 +26,7 @@ void BuildMenuScene(engine::Scene& scene) {
 void BuildGameScene(engine::Scene& scene) {
     PlaceCoreManagers(scene, true);
     PlacePlayerManagers(scene, true);
+    PlaceCameraFramework(scene);
     city::BuildCity(scene, city::kDefaultCitySeed);
     PlaceViewAndSun();
 }
