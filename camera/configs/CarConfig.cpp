@@ -30,6 +30,11 @@ Config::ParamsMap CarConfig::DefaultParams() const {
     return params;
 }
 
+void CarConfig::Awake() {
+    Config::Awake();
+    StartTuningPanel(&view, &id);
+}
+
 void CarConfig::Update() {
 #ifdef HEROCITY_DEV_BUILD
     if (engine::Input::GetKeyDown(engine::KeyCode::S)) SaveTheFile();

@@ -16,6 +16,9 @@ public:
 
     // Watches the save key (development builds only); the camera mode runs the blend.
     void Update() override;
+    // Development builds add the tuning panel, drawn while `view` is set.
+    void Awake() override;
+    void OnDestroy() override { StopTuningPanel(); }
 };
 
 }  // namespace Game::Character::Configs

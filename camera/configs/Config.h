@@ -134,6 +134,14 @@ public:
     void SetSelection(const std::string& mode, const std::string& key, int32_t index);
     void SetSelection(const std::string& mode, const std::string& key, const std::string& text);
 
+    // --- tuning panel (development) ---
+    // Draws the live tuning panel into the current window: every config mode's rows, a changed
+    // value stored at once, and the blend times behind a toggle.
+    void GUIWindow(int id);
+    engine::Vec2 scrolling{0.f};
+    int32_t modeIndex = 0;
+    bool showTransitions = false;
+
     const ParamMap& CurrentParams() const { return currParams_; }
     const ParamMap& OldParams() const { return oldParams_; }
 
@@ -147,6 +155,9 @@ public:
 protected:
     // Builds a mode of `keys` from another mode with some keys changed (the tables' helpers).
     static ParamMap CloneMode(const ParamMap& mode);
+    // In development builds: a panel that draws GUIWindow while `*view` is set.
+    void StartTuningPanel(const bool* view, const int32_t* id);
+    void StopTuningPanel();
 
 private:
     const Param* Find(const std::string& mode, const std::string& key) const;
@@ -166,6 +177,7 @@ private:
     void CompleteModes();
     void EnterDefault();
 
+    uint64_t panel_ = 0;
     std::string currentMode_ = kDefaultMode;
     float transitionTime_ = 0;
     ParamMap currParams_;

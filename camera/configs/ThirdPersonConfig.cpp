@@ -39,6 +39,11 @@ Config::ParamsMap ThirdPersonConfig::PlayerCameraDefaults() {
 
 Config::ParamsMap ThirdPersonConfig::DefaultParams() const { return PlayerCameraDefaults(); }
 
+void ThirdPersonConfig::Awake() {
+    Config::Awake();
+    StartTuningPanel(&view, &id);
+}
+
 void ThirdPersonConfig::Update() {
 #ifdef HEROCITY_DEV_BUILD
     if (engine::Input::GetKeyDown(engine::KeyCode::S)) SaveTheFile();

@@ -6,32 +6,16 @@
 
 namespace Game::Character {
 
-namespace {
-engine::Weak<CursorLocking>& Slot() {
-    static engine::Weak<CursorLocking> slot;
-    return slot;
-}
-}  // namespace
-
-CursorLocking* CursorLocking::Registered() { return Slot().Get(); }
-
 void CursorLocking::Lock() {
     Compatibility::LockCursor(true);
     Compatibility::SetCursorVisible(false);
-    if (CursorLocking* c = Registered()) c->LockCursor = true;
+    if (CursorLocking* c = TryInstance()) c->LockCursor = true;
 }
 
 void CursorLocking::Unlock() {
     Compatibility::LockCursor(false);
     Compatibility::SetCursorVisible(true);
-    if (CursorLocking* c = Registered()) c->LockCursor = false;
-}
-
-void CursorLocking::Awake() { Slot() = this; }
-
-void CursorLocking::OnDestroy() {
-    if (Slot().Get() == this) Slot().Reset();
-    IsLocked = false;
+    if (CursorLocking* c = TryInstance()) c->LockCursor = false;
 }
 
 void CursorLocking::Update() {

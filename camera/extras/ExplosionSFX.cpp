@@ -9,22 +9,9 @@
 
 namespace Game::Character {
 
-namespace {
-engine::Weak<ExplosionSFX>& Slot() {
-    static engine::Weak<ExplosionSFX> slot;
-    return slot;
-}
-}  // namespace
-
-ExplosionSFX* ExplosionSFX::Instance() { return Slot().Get(); }
-
 void ExplosionSFX::Awake() {
-    Slot() = this;
+    RegisteredSingleton::Awake();
     emmiters_ = gameObject().GetComponentsInChildren<engine::ParticleSystem>(true);
-}
-
-void ExplosionSFX::OnDestroy() {
-    if (Slot().Get() == this) Slot().Reset();
 }
 
 void ExplosionSFX::Emit(const engine::Vec3& position, engine::GameObject* effect,

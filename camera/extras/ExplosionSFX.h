@@ -2,7 +2,7 @@
 // The sound and the visual effect of every explosion. Explosions call Emit on the registered
 // instance once each, with their position and effect template.
 #include "engine/math/Types.h"
-#include "engine/scene/Behaviour.h"
+#include "core/SingletonRegistered.h"
 
 #include <functional>
 #include <memory>
@@ -16,8 +16,10 @@ class ParticleSystem;
 
 namespace Game::Character {
 
-class ExplosionSFX : public engine::Behaviour {
+class ExplosionSFX : public RegisteredSingleton<ExplosionSFX> {
 public:
+    static constexpr const char* kNotInitializedMessage = "ExplosionSFX is not initialized";
+
     // Plays the one-shot sound of type Explosion at a point; set by the sound side of the game.
     // Without it an explosion without a clip is silent.
     static inline std::function<void(const engine::Vec3&)> PlayExplosionSound;
@@ -26,9 +28,6 @@ public:
     float PrefabDestructTime = 3;
     // The template of the current effect: the last one passed to Emit.
     engine::GameObject* ExplosionPrefab = nullptr;
-
-    // The registered instance, or none.
-    static ExplosionSFX* Instance();
 
     // Sound: the clip at p with the volume factor, or the typed explosion sound without one.
     // Visual: without a template this object's particle systems play at p; with one, a pooled
@@ -40,7 +39,7 @@ public:
     const std::vector<engine::ParticleSystem*>& Emitters() const { return emmiters_; }
 
     void Awake() override;
-    void OnDestroy() override;
+
 
 private:
     engine::Routine ShowCopy(engine::GameObject* effect, engine::Vec3 position);

@@ -9,21 +9,6 @@
 
 namespace Game::Character {
 
-namespace {
-engine::Weak<HealthBar>& Slot() {
-    static engine::Weak<HealthBar> slot;
-    return slot;
-}
-}  // namespace
-
-HealthBar* HealthBar::Instance() { return Slot().Get(); }
-
-void HealthBar::Awake() { Slot() = this; }
-
-void HealthBar::OnDestroy() {
-    if (Slot().Get() == this) Slot().Reset();
-}
-
 engine::Rect HealthBar::EmptyRect(float screenWidth, float screenHeight) const {
     return {PosX * screenWidth, PosY * screenHeight, 50, 200};
 }

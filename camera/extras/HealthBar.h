@@ -1,7 +1,7 @@
 #pragma once
 // A texture health bar: an empty bar with the full one filling it from below by percent.
 #include "engine/render/Rect.h"
-#include "engine/scene/Behaviour.h"
+#include "core/SingletonRegistered.h"
 
 #include <memory>
 
@@ -11,15 +11,16 @@ class Texture;
 
 namespace Game::Character {
 
-class HealthBar : public engine::Behaviour {
+class HealthBar : public RegisteredSingleton<HealthBar> {
 public:
+    static constexpr const char* kNotInitializedMessage = "HealthBar is not initialized";
+
     // Position as fractions of the screen width and height, from the top left.
     float PosX = 0.05f;
     float PosY = 0.1f;
     std::shared_ptr<engine::Texture> HealthBarFull;
     std::shared_ptr<engine::Texture> HealthBarEmpty;
 
-    static HealthBar* Instance();
 
     // Percent; a negative value reads as 0.1.
     void SetHealth(float h) { health_ = h < 0 ? 0.1f : h; }
@@ -29,9 +30,7 @@ public:
     engine::Rect EmptyRect(float screenWidth, float screenHeight) const;
     engine::Rect FullRect(float screenWidth, float screenHeight) const;
 
-    void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     float health_ = 0;

@@ -13,17 +13,8 @@
 
 namespace Game::Character {
 
-namespace {
-engine::Weak<RTSProjector>& Slot() {
-    static engine::Weak<RTSProjector> slot;
-    return slot;
-}
-}  // namespace
-
-RTSProjector* RTSProjector::Instance() { return Slot().Get(); }
-
 void RTSProjector::Awake() {
-    Slot() = this;
+    RegisteredSingleton::Awake();
     engine::GameObject* spot = engine::GameObject::Create("ProjectorSpot", &transform());
     // The quad faces -Z; a quarter turn about X lays it on the ground facing up.
     spot->transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
@@ -31,10 +22,6 @@ void RTSProjector::Awake() {
                                                      engine::Material::Create(color_, engine::ShaderKind::Unlit));
     fov_ = FovMax;
     Apply();
-}
-
-void RTSProjector::OnDestroy() {
-    if (Slot().Get() == this) Slot().Reset();
 }
 
 void RTSProjector::Project(const engine::Vec3& point, const engine::Color& color) {

@@ -2,7 +2,7 @@
 // The ground marker: a spot projected down on a point that pulses twice after each Project and
 // then rests. The spot is a flat quad under the marker sized by the projector's field of view.
 #include "engine/render/Color.h"
-#include "engine/scene/Behaviour.h"
+#include "core/SingletonRegistered.h"
 
 namespace engine {
 class MeshRenderer;
@@ -10,8 +10,10 @@ class MeshRenderer;
 
 namespace Game::Character {
 
-class RTSProjector : public engine::Behaviour {
+class RTSProjector : public RegisteredSingleton<RTSProjector> {
 public:
+    static constexpr const char* kNotInitializedMessage = "RTSProjector is not initialized";
+
     // Length of the marker animation (s), height of the projector above the point, field of view
     // at rest and at the bottom of a pulse (degrees).
     float AnimTimeout = 1;
@@ -19,7 +21,6 @@ public:
     float FovMax = 30;
     float FovMin = 10;
 
-    static RTSProjector* Instance();
 
     void Project(const engine::Vec3& point, const engine::Color& color);
     void Enable();
@@ -31,7 +32,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Apply();

@@ -1,4 +1,8 @@
 // Eased blends, angle conversions, the critically damped smoothing and whole-file text IO.
+#include "camera/CameraInstance.h"
+#include "camera/utils/Debug.h"
+#include "camera/utils/DebugDraw.h"
+#include "camera/utils/GUIUtils.h"
 #include "camera/utils/IO.h"
 #include "camera/utils/Interpolation.h"
 #include "camera/utils/Math.h"
@@ -6,6 +10,9 @@
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +138,82 @@ TEST_F(IOFiles, ReadGivesNoneForMissingFilesAndTheTextOtherwise) {
 TEST_F(IOFiles, FailuresReachTheCallerAsErrors) {
     IO::WriteTextFile(dir + "/plain", "x");
     EXPECT_THROW(IO::WriteTextFile(dir + "/plain/below.txt", "y"), IO::Error);
+}
+
+TEST(GUIUtilsRows, SliderClampsAndVectorFieldsStopAtTheFirstBadText) {
+    // A value of 150 shown on a 20..100 slider becomes 100, which counts as a change.
+    EXPECT_FLOAT_EQ(GUIUtils::ClampToSlider(20, 100, 150), 100);
+    EXPECT_FLOAT_EQ(GUIUtils::ClampToSlider(20, 100, 50), 50);
+    float v[3] = {1, 2, 3};
+    GUIUtils::ApplyFields({"4.5", "abc", "9"}, v, 3);
+    EXPECT_FLOAT_EQ(v[0], 4.5f);
+    EXPECT_FLOAT_EQ(v[1], 2);
+    EXPECT_FLOAT_EQ(v[2], 3);
+    GUIUtils::ApplyFields({"-0.25", "1e2", ""}, v, 3);
+    EXPECT_FLOAT_EQ(v[0], -0.25f);
+    EXPECT_FLOAT_EQ(v[1], 100);
+    EXPECT_FLOAT_EQ(v[2], 3);
+    EXPECT_EQ(GUIUtils::NumberText(0.5f), "0.5");
+}
+
+class DebugSpheres : public ::testing::Test {
+protected:
+    void SetUp() override { engine::World::Reset(); }
+    void TearDown() override { engine::World::Reset(); }
+};
+
+TEST_F(DebugSpheres, TheTwentyFirstReplacesTheOneWithTheFewestFramesLeft) {
+    DebugDraw* draw = DebugDraw::Instance();
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->gameObject().Name(), "DebugDraw");
+    EXPECT_EQ(draw->transform().Parent()->gameObject().Name(), Game::Character::CameraInstance::kRootName);
+    for (int i = 0; i < 20; ++i) draw->Sphere({float(i), 0, 0}, 0.5f, engine::Color::Red(), 100 + i);
+    // New spheres fill the empty slots from the last one, each with the requested scale.
+    EXPECT_EQ(draw->Slots()[19].timer, 100);
+    EXPECT_EQ(draw->Slots()[0].timer, 119);
+    EXPECT_EQ(draw->Slots()[0].sphere.Get()->transform().LocalScale(), engine::Vec3(0.5f));
+    draw->Sphere({50, 0, 0}, 2, engine::Color::Blue(), 7);
+    int found = 0;
+    for (const auto& s : draw->Slots()) {
+        EXPECT_NE(s.timer, 100);  // the one with 100 frames left was taken
+        if (s.timer == 7) {
+            ++found;
+            EXPECT_EQ(s.sphere.Get()->transform().Position(), engine::Vec3(50, 0, 0));
+            EXPECT_EQ(s.sphere.Get()->transform().LocalScale(), engine::Vec3(2.f));
+        }
+    }
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(DebugSpheres, SpheresHideWhenTheirFramesRunOutAndAreReusedFirst) {
+    DebugDraw* draw = DebugDraw::Instance();
+    draw->Sphere({0, 0, 0}, 1, engine::Color::Red(), 1);
+    engine::GameObject* first = draw->Slots()[19].sphere.Get();
+    engine::World::Get().Frame(0.02);
+    EXPECT_TRUE(first->ActiveSelf());
+    engine::World::Get().Frame(0.02);
+    EXPECT_FALSE(first->ActiveSelf());
+    draw->Sphere({1, 0, 0}, 1, engine::Color::Red(), 5);
+    EXPECT_EQ(draw->Slots()[19].sphere.Get(), first);
+    EXPECT_TRUE(first->ActiveSelf());
+    EXPECT_FALSE(draw->Slots()[18].sphere.Get());
+}
+
+TEST_F(DebugSpheres, NullSafeSceneHelpers) {
+    Debug::SetVisible(nullptr, false, true);
+    Debug::SetActive(nullptr, true);
+    Debug::Destroy(nullptr, false);
+    EXPECT_FALSE(Debug::IsActive(nullptr));
+    engine::GameObject* body = engine::CreatePrimitive(engine::PrimitiveType::Box, "Body");
+    engine::GameObject* arm = engine::CreatePrimitive(engine::PrimitiveType::Box, "Arm", &body->transform());
+    arm->SetActive(false);
+    Debug::SetVisible(body, false, false);
+    EXPECT_FALSE(body->GetComponent<engine::MeshRenderer>()->Enabled());
+    EXPECT_TRUE(arm->GetComponent<engine::MeshRenderer>()->Enabled());
+    Debug::SetVisible(body, false, true);
+    EXPECT_FALSE(arm->GetComponent<engine::MeshRenderer>()->Enabled());
+    Debug::SetActive(body, false);
+    EXPECT_FALSE(Debug::IsActive(body));
 }
 
 }  // namespace
