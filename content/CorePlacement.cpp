@@ -1,18 +1,30 @@
 #include "content/CorePlacement.h"
 
 #include "app/HelpfullAdsManager.h"
+#include "app/QualityManager.h"
+#include "combat/BloodHitEffect.h"
+#include "combat/SparksHitEffect.h"
 #include "combat/FactionsManager.h"
 #include "core/MainThreadExecuter.h"
 #include "core/PoolManager.h"
 #include "core/SectorManager.h"
+#include "core/StashManager.h"
 #include "core/UnderwaterEffect.h"
 #include "engine/scene/GameObject.h"
+#include "hud/InGameLogManager.h"
+#include "hud/MetroManager.h"
+#include "hud/PointSoundManager.h"
+#include "missions/CollectionPickUpsManager.h"
+#include "missions/GameEventManager.h"
 #include "missions/GameManager.h"
+#include "missions/ItemsManager.h"
+#include "missions/PickUpManager.h"
 
 namespace content {
 
 void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     engine::GameObject::Create("MainThreadExecuter")->AddComponent<MainThreadExecuter>();
+    engine::GameObject::Create("QualityManager")->AddComponent<Game::GlobalComponent::Quality::QualityManager>();
     if (!gameScene) return;
     engine::GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
     engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
@@ -23,6 +35,22 @@ void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     // No ad network here: offers are never ready, so every request hears "no" at once.
     engine::GameObject::Create("HelpfullAdsManager")
         ->AddComponent<Game::GlobalComponent::HelpfulAds::HelpfullAdsManager>();
+    engine::GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    engine::GameObject::Create("CollectionPickUpsManager")
+        ->AddComponent<Game::GlobalComponent::CollectionPickUpsManager>();
+    engine::GameObject::Create("PickUpManager")->AddComponent<Game::PickUps::PickUpManager>();
+    engine::GameObject::Create("ItemsManager")->AddComponent<Game::Items::ItemsManager>();
+    engine::GameObject::Create("InGameLogManager")->AddComponent<Game::GlobalComponent::InGameLogManager>();
+    engine::GameObject::Create("PointSoundManager")->AddComponent<Game::GlobalComponent::PointSoundManager>();
+    engine::GameObject::Create("MetroManager")->AddComponent<Game::GlobalComponent::MetroManager>();
+    engine::GameObject::Create("BloodHitEffect")->AddComponent<Game::Character::Extras::BloodHitEffect>();
+    engine::GameObject::Create("SparksHitEffect")->AddComponent<Game::Character::Extras::SparksHitEffect>();
+}
+
+void PlaceStash(engine::GameObject* cityRoot) {
+    auto* stash = engine::GameObject::Create("StashManager")->AddComponent<StashManager>();
+    stash->RootCity = cityRoot;
+    stash->UpdateObjects();
 }
 
 }  // namespace content

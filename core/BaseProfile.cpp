@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "missions/PlayerStoreProfile.h"
+#include "player/PlayerInfoManager.h"
 
 namespace core {
 
@@ -75,19 +77,16 @@ void BaseProfile::ClearProgressKeys() {
     ClearArray(keys::kCompletedTrainings);
     ClearArray(keys::kBoughtItemsKeys);
     ClearArray(keys::kGemsBoughtItemsKeys);
-    ClearValue(keys::kLoadout);
+    // The running equipped set and ability slots are emptied with the stored one.
+    Game::Shop::PlayerStoreProfile::ClearLoadout();
     ClearArray(keys::kRelationsFactions);
     ClearArray(keys::kRelationsValues);
 }
 
 void BaseProfile::ClearPlayerProgressValues() {
-    for (const std::string& name : keys::ClearedProgressValues()) ClearValue(name);
-    // The player keeps every gem ever received.
-    int32_t gems = ResolveValue<int32_t>(keys::kAllReceivedGems, 0);
-    StoreValue(gems, keys::kGems);
-    // The plain copies win at the next start, so they restart with the stored values.
-    engine::Prefs::SetInt(keys::kPlainMoney, 0);
-    engine::Prefs::SetInt(keys::kPlainGems, gems);
+    // The progress values clear their keys and plain copies and restart the running manager too,
+    // so that its next full write does not bring the old progress back.
+    Game::Character::PlayerInfoManager::ClearPlayerInfo();
 }
 
 void BaseProfile::ClearBaseProfileWithoutSystemSettings() {

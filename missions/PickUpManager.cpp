@@ -2,6 +2,7 @@
 
 #include "core/PoolManager.h"
 #include "engine/core/Random.h"
+#include "hud/PointSoundManager.h"
 #include "engine/scene/GameObject.h"
 #include "missions/BulletsPickup.h"
 #include "missions/CollectionPickup.h"
@@ -108,6 +109,16 @@ void PickUpManager::RegisterPickup(PickUp* pickUp) {
 }
 
 void PickUpManager::OnTakedPickup(PickUp* pickUp) {
+    std::shared_ptr<engine::AudioClip> sound;
+    if (dynamic_cast<MoneyPickup*>(pickUp))
+        sound = MoneyPickupSound;
+    else if (dynamic_cast<BulletsPickup*>(pickUp))
+        sound = BulletsPickupSound;
+    else if (dynamic_cast<HealthPickup*>(pickUp))
+        sound = HealthPackPickupSound;
+    if (sound)
+        if (auto* sounds = Game::GlobalComponent::PointSoundManager::Instance())
+            sounds->PlayCustomClipAtPoint(pickUp->transform().Position(), sound);
     if (std::find(takedPickup_.begin(), takedPickup_.end(), pickUp) == takedPickup_.end())
         takedPickup_.push_back(pickUp);
     std::erase_if(dropedPickup_, [pickUp](const engine::Weak<PickUp>& p) { return p.Raw() == pickUp; });

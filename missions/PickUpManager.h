@@ -7,13 +7,15 @@
 #include "engine/math/Types.h"
 #include "engine/scene/Object.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace engine {
+class AudioClip;
 class GameObject;
-}
+}  // namespace engine
 
 namespace Game::PickUps {
 
@@ -30,6 +32,10 @@ public:
 
     // Pickup templates, sorted into their kinds when the manager is created.
     std::vector<engine::Weak<engine::GameObject>> Pickups;
+    // Played where a pickup of the kind is taken; the other kinds play nothing here.
+    std::shared_ptr<engine::AudioClip> MoneyPickupSound;
+    std::shared_ptr<engine::AudioClip> BulletsPickupSound;
+    std::shared_ptr<engine::AudioClip> HealthPackPickupSound;
 
     void Awake() override;
 
@@ -44,6 +50,7 @@ public:
     PickUp* PlacePickupPrefab(engine::GameObject* prefab, const engine::Vec3& position);
     // The oldest of MaxPlacedPickups lying pickups leaves the world first.
     void RegisterPickup(PickUp* pickUp);
+    // The kind's sound at the pickup, and the pickup is booked as taken.
     void OnTakedPickup(PickUp* pickUp);
     bool PickupWasTaked(const PickUp* pickUp) const;
     // A pickup object taken from the pool again is no longer taken.

@@ -1,6 +1,7 @@
 #pragma once
 // The store profile on the player body: the equipped set and its storage.
 #include "engine/scene/Behaviour.h"
+#include "missions/Loadout.h"
 
 #include <string>
 
@@ -14,7 +15,14 @@ public:
     // "PlayerStoreProfile is not initialized" when there is none.
     static PlayerStoreProfile* Instance();
 
-    // Forgets the stored equipped set (the progress resets).
+    // The equipped set of the player, kept for the whole process.
+    static inline Loadout CurrentLoadout = Loadout::New();
+
+    // Reads the stored set; a new one (not stored yet) when none is stored.
+    static void LoadLoadout();
+    static void SaveLoadout();
+
+    // Forgets the stored equipped set and the running one (the progress resets).
     static void ClearLoadout();
     // The old save layout's flag of that weapon name; false when absent.
     static bool GetOldWeapon(const std::string& weaponName);

@@ -1,0 +1,165 @@
+// What the game uses of the HUD side: the message feed's wording, positional one-shot sounds on
+// pooled sources, the metro's registry and the virtual controls.
+#include "core/PoolManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "hud/Controls.h"
+#include "hud/InGameLogManager.h"
+#include "hud/Metro.h"
+#include "hud/MetroManager.h"
+#include "hud/PointSoundManager.h"
+#include "tests/engine/prefs/PrefsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using engine::GameObject;
+using engine::World;
+using namespace Game::GlobalComponent;
+
+namespace {
+
+class HudServicesTest : public engine::test::PrefsFixture {
+protected:
+    void SetUp() override {
+        PrefsFixture::SetUp();
+        World::Reset();
+    }
+    void TearDown() override {
+        World::Reset();
+        PrefsFixture::TearDown();
+    }
+};
+
+TEST_F(HudServicesTest, FeedAppliesEachKindsFormatToTheBareValue) {
+    const struct {
+        MessageType type;
+        const char* value;
+        const char* text;
+    } cases[] = {
+        {MessageType::Money, "120", "120$"},
+        {MessageType::Experience, "50", "+50 EXP"},
+        {MessageType::QuestStart, "Race", "'Race' starting."},
+        {MessageType::SitInCar, "Taxi", "Taxi"},
+        {MessageType::NegativeMoney, "-500", "-500$"},
+        {MessageType::HealthPack, "80", "+80HP"},
+    };
+    auto* feed = GameObject::Create("Feed")->AddComponent<InGameLogManager>();
+    EXPECT_EQ(InGameLogManager::Instance(), feed);
+    for (const auto& c : cases) feed->RegisterNewMessage(c.type, c.value);
+    ASSERT_EQ(feed->MessageStack().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(feed->MessageStack()[i].text, cases[i].text);
+    // Money and a payment differ only by colour.
+    EXPECT_NE(InGameLogManager::ColorOf(MessageType::Money).g,
+              InGameLogManager::ColorOf(MessageType::NegativeMoney).g);
+}
+
+TEST_F(HudServicesTest, FeedAndMetroFailWithTheirMessagesWhileNoneExists) {
+    const std::pair<const char*, void (*)()> cases[] = {
+        {"InGameLogManager is not initialized", [] { InGameLogManager::Instance(); }},
+        {"Metro Manager not find", [] { MetroManager::Instance(); }},
+    };
+    for (const auto& [message, reach] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            reach();
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+    EXPECT_FALSE(MetroManager::InstanceExists());
+}
+
+TEST_F(HudServicesTest, StationsRegisterOnceWhenTheyStart) {
+    auto* metro = GameObject::Create("MetroManager")->AddComponent<MetroManager>();
+    auto* station = GameObject::Create("Station")->AddComponent<Metro>();
+    World::Get().Frame(0.02);
+    station->Start();  // a second registration keeps one entry
+    ASSERT_EQ(metro->Metros().size(), 1u);
+    EXPECT_EQ(metro->Metros()[0].Get(), station);
+    EXPECT_FALSE(metro->InMetro);
+}
+
+class PointSoundTest : public HudServicesTest {
+protected:
+    void SetUp() override {
+        HudServicesTest::SetUp();
+        engine::Templates::Register("PointSound",
+                                    [](GameObject& root) { root.AddComponent<engine::AudioSource>(); });
+        pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        sounds = GameObject::Create("PointSoundManager")->AddComponent<PointSoundManager>();
+        sounds->pointSound = engine::Templates::Get("PointSound");
+        sounds->Volume = 0.5f;
+        World::Get().Frame(0);
+    }
+    // A clip of one second.
+    static std::shared_ptr<engine::AudioClip> Clip(const char* name) {
+        return engine::AudioClip::FromFloats(name, 8000, std::vector<float>(8000, 0.f));
+    }
+    std::vector<engine::AudioSource*> InUse() {
+        std::vector<engine::AudioSource*> out(8);
+        out.resize(static_cast<size_t>(pool->GetItemInUse(out)));
+        return out;
+    }
+    PoolManager* pool = nullptr;
+    PointSoundManager* sounds = nullptr;
+};
+
+TEST_F(PointSoundTest, TypeAndNameRequestsPlayTheirRowOrLogTheMistake) {
+    auto kick = Clip("kick");
+    auto boom = Clip("boom");
+    sounds->AudioClips = {{"Kick", {}, kick, 0.8f, TypeOfSound::KickHumen},
+                          {"QwestFailed", {}, nullptr, 1.f, TypeOfSound::Fail},
+                          {"Boom", {}, boom, 1.f, TypeOfSound::Explosion}};
+    engine::LogCapture log;
+    sounds->PlaySoundAtPoint({1, 2, 3}, TypeOfSound::KickHumen);
+    auto playing = InUse();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0]->clip(), kick);
+    EXPECT_FLOAT_EQ(playing[0]->volume, 0.5f * 0.8f);  // manager share x row share (sound volume 1)
+    EXPECT_EQ(playing[0]->transform().Position(), engine::Vec3(1, 2, 3));
+
+    sounds->PlaySoundAtPoint({}, TypeOfSound::RopeShoot);
+    EXPECT_TRUE(log.Contains("Wrong type", engine::LogLevel::Error));
+    sounds->PlaySoundAtPoint({}, std::string("QwestFailed"));  // a row without a clip
+    sounds->PlaySoundAtPoint({}, std::string("Nothing"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+    EXPECT_EQ(InUse().size(), 1u);
+    sounds->PlaySoundAtPoint({}, std::string("Boom"));
+    EXPECT_EQ(InUse().size(), 2u);
+}
+
+TEST_F(PointSoundTest, SourceGoesBackToThePoolWhenItsClipEnds) {
+    sounds->PlaySoundAtPoint({}, Clip("one second"), 1.f);
+    ASSERT_EQ(InUse().size(), 1u);
+    for (int i = 0; i < 40; ++i) World::Get().Frame(0.02);  // 0.8 s
+    EXPECT_EQ(InUse().size(), 1u);
+    for (int i = 0; i < 15; ++i) World::Get().Frame(0.02);
+    EXPECT_TRUE(InUse().empty());
+    sounds->PlaySoundAtPoint({}, nullptr, 1.f);  // no clip: nothing
+    EXPECT_TRUE(InUse().empty());
+}
+
+TEST_F(HudServicesTest, ControlsReadTheVirtualLayer) {
+    EXPECT_EQ(Controls::GetAxis("Horizontal"), 0.f);
+    EXPECT_FALSE(Controls::GetButton("SuperKick"));
+    engine::Input::SetAxis("Horizontal", 0.5f);
+    engine::Input::SetButtonDown("SuperKick");
+    World::Get().Frame(0.02);
+    EXPECT_FLOAT_EQ(Controls::GetAxis("Horizontal"), 0.5f);
+    EXPECT_TRUE(Controls::GetButton("SuperKick"));
+    engine::Input::RemoveAxis("Horizontal");
+    engine::Input::RemoveButton("SuperKick");
+}
+
+}  // namespace
