@@ -1,6 +1,10 @@
 #pragma once
-// Rotation about one axis only. Angles in degrees; motor velocity in degrees per second; the
-// spring pulls towards its target with the motor's solver (force = spring * error + damper * speed).
+// Rotation about one axis only. Angles in degrees; motor velocity in degrees per second.
+// The spring acts every step as a torque about the axis,
+//   torque = spring * (targetPosition - angle) - damper * angular speed
+// (angle in radians, speed in radians per second, so spring is N m per radian and damper
+// N m s per radian); the damper is integrated implicitly, and a spring stiffer than the step can
+// resolve acts as the stiffest one it can. While the spring is on, the motor is off.
 #include "engine/physics/Joint.h"
 
 namespace engine {
@@ -35,8 +39,7 @@ public:
     void SetSpring(const JointSpring& s);
     // Current angle about the axis, degrees, relative to the pose at creation.
     float Angle() const;
-    // Internal: re-aims the spring each step.
-    void ApplyDrive();
+    void BeforeStep(float dt) override;
 
 protected:
     void Configure() override;
@@ -44,6 +47,9 @@ protected:
                               const btTransform& frameB) override;
 
 private:
+    void ApplyMotor();
+    void ApplySpring(float dt);
+    float dt_ = 0.02f;
     bool useLimits_ = false, useMotor_ = false, useSpring_ = false;
     JointLimits limits_;
     JointMotor motor_;

@@ -38,9 +38,11 @@ public:
 
     // Internal, for the physics world.
     btTypedConstraint* Constraint() const { return constraint_; }
-    void Build();      // (re)creates the constraint once both bodies exist
-    void Release();    // removes it from the world
+    void Build();    // (re)creates the constraint once both bodies exist
+    void Release();  // removes it from the world
     void CheckBreak(float dt);
+    // Called before every step while the constraint exists (drives, springs).
+    virtual void BeforeStep(float /*dt*/) {}
     bool Dirty() const { return dirty_; }
     void MarkForRebuild() { dirty_ = true; }
     // Forgets the constraint without touching the (already gone) Bullet world.

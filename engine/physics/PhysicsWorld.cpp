@@ -90,8 +90,7 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
 
 // ---------------------------------------------------------------- WorldImpl
 
-WorldImpl::WorldImpl()
-    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+WorldImpl::WorldImpl() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     dispatcher.impl = this;
     world.impl = this;
     filter.impl = this;
@@ -143,8 +142,10 @@ bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* 
         auto list = [](const btCollisionObject* o, std::vector<Collider*>& out) {
             auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
             if (!tag) return;
-            if (tag->collider) out.push_back(tag->collider);
-            else if (tag->body) out = tag->body->State().children;
+            if (tag->collider)
+                out.push_back(tag->collider);
+            else if (tag->body)
+                out = tag->body->State().children;
         };
         std::vector<Collider*> ca, cb;
         list(a, ca);
@@ -169,8 +170,8 @@ void WorldImpl::BeforeSolve() {
             Collider* b = Resolve(m->getBody1(), p.m_index1);
             const PhysicMaterial& ma = a ? a->EffectiveMaterial() : PhysicMaterial::Default();
             const PhysicMaterial& mb = b ? b->EffectiveMaterial() : PhysicMaterial::Default();
-            p.m_combinedFriction =
-                PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction, mb.frictionCombine);
+            p.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine,
+                                                           mb.dynamicFriction, mb.frictionCombine);
             p.m_combinedRestitution =
                 PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
         }
@@ -198,7 +199,8 @@ void WorldImpl::BeforeIntegrate(btScalar dt) {
             // while the body yaws and pitches.
             btMatrix3x3 basis = b->getWorldTransform().getBasis() * st.comFrame.getBasis().transpose();
             const btVector3 up(0, 1, 0);
-            if (rot == RigidbodyConstraints::FreezeRotationZ || rot == RigidbodyConstraints::FreezeRotationX) {
+            if (rot == RigidbodyConstraints::FreezeRotationZ ||
+                rot == RigidbodyConstraints::FreezeRotationX) {
                 btVector3 free = basis.getColumn(rot == RigidbodyConstraints::FreezeRotationZ ? 0 : 2);
                 free -= up * free.dot(up);
                 if (free.length2() > 1e-12f) {
@@ -358,7 +360,8 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     inertia *= r->Mass() * 0.4f * 0.25f;  // a ball of radius 0.5 when there is no shape
     if (!st.children.empty()) {
         btCompoundShape tmp(false, static_cast<int>(st.children.size()));
-        for (size_t i = 0; i < st.children.size(); ++i) tmp.addChildShape(local[i], st.children[i]->State().shape.get());
+        for (size_t i = 0; i < st.children.size(); ++i)
+            tmp.addChildShape(local[i], st.children[i]->State().shape.get());
         tmp.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
     }
     st.comFrame = principal;
@@ -372,7 +375,8 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     if (st.children.empty()) {
         st.shape = std::make_unique<btEmptyShape>();
     } else {
-        auto compound = std::make_unique<btCompoundShape>(st.children.size() > 4, static_cast<int>(st.children.size()));
+        auto compound =
+            std::make_unique<btCompoundShape>(st.children.size() > 4, static_cast<int>(st.children.size()));
         btTransform comInv = st.comFrame.inverse();
         for (size_t i = 0; i < st.children.size(); ++i) {
             auto& cs = st.children[i]->State();
@@ -410,7 +414,8 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     // Upright locks are exact as world factors too, which also keeps the solver from spending
     // contact impulses on rotations that are thrown away.
     uint32_t rot = c & RigidbodyConstraints::FreezeRotation;
-    if (rot == RigidbodyConstraints::FreezeRotation) b->setAngularFactor(0);
+    if (rot == RigidbodyConstraints::FreezeRotation)
+        b->setAngularFactor(0);
     else if (rot == (RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ))
         b->setAngularFactor(btVector3(0, 1, 0));
     world.addRigidBody(b, -1, -1);
@@ -600,7 +605,8 @@ void WorldImpl::CollectPairs() {
             rec.impulse += FromBt(towardA * p.getAppliedImpulse());
         }
     }
-    std::sort(fresh.begin(), fresh.end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+    std::sort(fresh.begin(), fresh.end(),
+              [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
 }
 
 Collision WorldImpl::MakeCollision(const PairRecord& rec, bool forA) {
@@ -633,18 +639,24 @@ void WorldImpl::Notify(const PairRecord& rec, Phase phase) {
         if (rec.trigger) {
             ForEachReceiver(self, [&](Component* c) {
                 Guarded("trigger notification", [&] {
-                    if (phase == Phase::Enter) c->OnTriggerEnter(*other);
-                    else if (phase == Phase::Stay) c->OnTriggerStay(*other);
-                    else c->OnTriggerExit(*other);
+                    if (phase == Phase::Enter)
+                        c->OnTriggerEnter(*other);
+                    else if (phase == Phase::Stay)
+                        c->OnTriggerStay(*other);
+                    else
+                        c->OnTriggerExit(*other);
                 });
             });
         } else {
             Collision col = MakeCollision(rec, side == 0);
             ForEachReceiver(self, [&](Component* c) {
                 Guarded("collision notification", [&] {
-                    if (phase == Phase::Enter) c->OnCollisionEnter(col);
-                    else if (phase == Phase::Stay) c->OnCollisionStay(col);
-                    else c->OnCollisionExit(col);
+                    if (phase == Phase::Enter)
+                        c->OnCollisionEnter(col);
+                    else if (phase == Phase::Stay)
+                        c->OnCollisionStay(col);
+                    else
+                        c->OnCollisionExit(col);
                 });
             });
         }
@@ -712,6 +724,8 @@ void WorldImpl::Step(float dt) {
     }
     ProcessDirty();
     ApplyPushes(dt);
+    for (size_t i = 0; i < joints.size(); ++i)
+        if (joints[i]->Constraint()) joints[i]->BeforeStep(dt);
     world.stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();
@@ -726,7 +740,9 @@ void WorldImpl::Step(float dt) {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) { g_instance = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::WorldImpl>()) {
+    g_instance = this;
+}
 
 PhysicsWorld::~PhysicsWorld() {
     auto& w = *impl_;
@@ -758,9 +774,13 @@ PhysicsWorld& PhysicsWorld::Get() {
     return World::Get().GetOrAddSystem<PhysicsWorld>();
 }
 
-PhysicsWorld* PhysicsWorld::Find() { return g_instance; }
+PhysicsWorld* PhysicsWorld::Find() {
+    return g_instance;
+}
 
-void PhysicsWorld::OnFixedStep(double dt) { impl_->Step(static_cast<float>(dt)); }
+void PhysicsWorld::OnFixedStep(double dt) {
+    impl_->Step(static_cast<float>(dt));
+}
 
 int PhysicsWorld::AddPreStepHook(std::function<void(float)> hook) {
     int id = ++impl_->nextHook;
@@ -773,16 +793,22 @@ void PhysicsWorld::RemovePreStepHook(int id) {
     h.erase(std::remove_if(h.begin(), h.end(), [id](const auto& e) { return e.first == id; }), h.end());
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
 void PhysicsWorld::SyncForQueries() {
     auto& w = *impl_;
     if (w.anyDirty || w.syncFrame != Time::FrameCount() || w.syncStep != w.steps) w.Sync();
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::Bullet() { return impl_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {
+    return impl_->world;
+}
 
-int64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+int64_t PhysicsWorld::StepCount() const {
+    return impl_->steps;
+}
 
 void PhysicsWorld::GravityChanged() {
     btVector3 g = detail::GetSettings().gravity;
@@ -887,16 +913,21 @@ void PhysicsWorld::Unregister(Joint* j) {
 void PhysicsWorld::PairIgnoreChanged(Collider* a, Collider* b, bool ignore) {
     uint64_t x = a->InstanceId(), y = b->InstanceId();
     auto key = x < y ? std::make_pair(x, y) : std::make_pair(y, x);
-    if (ignore) impl_->ignored.insert(key);
-    else impl_->ignored.erase(key);
+    if (ignore)
+        impl_->ignored.insert(key);
+    else
+        impl_->ignored.erase(key);
 }
 
-bool PhysicsWorld::PairIgnored(const Collider* a, const Collider* b) const { return impl_->Ignored(a, b); }
+bool PhysicsWorld::PairIgnored(const Collider* a, const Collider* b) const {
+    return impl_->Ignored(a, b);
+}
 
 void PhysicsWorld::ForgetIgnores(const Collider* c) {
     uint64_t id = c->InstanceId();
     auto& s = impl_->ignored;
-    for (auto it = s.begin(); it != s.end();) it = (it->first == id || it->second == id) ? s.erase(it) : std::next(it);
+    for (auto it = s.begin(); it != s.end();)
+        it = (it->first == id || it->second == id) ? s.erase(it) : std::next(it);
 }
 
 }  // namespace engine
