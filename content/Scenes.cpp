@@ -4,6 +4,8 @@
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
 #include "content/PlayerPlacement.h"
+#include "content/ProfileResetMenu.h"
+#include "content/ProgressHud.h"
 #include "content/RenderDemoScene.h"
 #include "content/SaveMigrationPlacement.h"
 
@@ -21,11 +23,13 @@ void BuildMenuScene(engine::Scene& scene) {
     PlaceCoreManagers(scene, false);
     PlacePlayerManagers(scene, false);
     PlaceSaveMigration(scene);
+    PlaceProfileResetMenu(scene);
 }
 
 void BuildGameScene(engine::Scene& scene) {
     PlaceCoreManagers(scene, true);
     PlacePlayerManagers(scene, true);
+    PlaceProgressHud(scene);
     PlaceCameraFramework(scene);
     city::BuildCity(scene, city::kDefaultCitySeed);
     PlaceViewAndSun();

@@ -188,6 +188,11 @@ void PlayerInfoManager::ClearPlayerInfo() {
         m->InitInfoDictionary();
 }
 
+void PlayerInfoManager::ReloadFromStore() {
+    if (auto* m = engine::World::Get().FindObjectOfType<PlayerInfoManager>(true); m && m->IsInstance())
+        m->InitInfoDictionary();
+}
+
 // --- lifecycle ---
 
 bool PlayerInfoManager::IsInstance() const { return registeredSelf_; }

@@ -90,6 +90,9 @@ public:
     // The progress reset: clears the values a reset clears, gives back every gem ever received,
     // and reloads a registered manager.
     static void ClearPlayerInfo();
+    // Reloads a registered manager from the store after the whole store was wiped under it, so
+    // that its next full write does not bring the old progress back.
+    static void ReloadFromStore();
 
     void Awake() override;
     void OnApplicationPause(bool paused) override;

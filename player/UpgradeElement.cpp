@@ -1,5 +1,7 @@
 #include "player/UpgradeElement.h"
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "player/PlayerInfoManager.h"
 #include "player/StatsManager.h"
 #include "player/UpgradeManager.h"
@@ -7,7 +9,7 @@
 namespace Game::Character::Stats {
 
 void UpgradeElement::Start() {
-    shownLevel = StatsManager::GetStat(stat);
+    ShowLevel(StatsManager::GetStat(stat));
     engine::Weak<UpgradeElement> self(this);
     if (auto* info = PlayerInfoManager::Instance())
         info->AddOnValueChangedEvent(PlayerInfoType::UpgradePoints, [self](int) {
@@ -32,6 +34,14 @@ void UpgradeElement::SwitchButton() {
     if (auto* manager = UpgradeManager::Instance()) manager->SwitchBackground(panel);
 }
 
-void UpgradeElement::UpdateImage() { buttonAlpha = IsCanRaise() ? 1.f : DimmedAlpha; }
+void UpgradeElement::ShowLevel(int level) {
+    shownLevel = level;
+    if (engine::Slider* bar = progressBar.Get()) bar->SetValueWithoutNotify(static_cast<float>(level));
+}
+
+void UpgradeElement::UpdateImage() {
+    buttonAlpha = IsCanRaise() ? 1.f : DimmedAlpha;
+    if (engine::Image* image = ButtonImage.Get()) image->color = {1.f, 1.f, 1.f, buttonAlpha};
+}
 
 }  // namespace Game::Character::Stats

@@ -24,14 +24,17 @@ bool UpgradeManager::EnoughLevelForStatUping(const UpgradeElement& element) cons
 bool UpgradeManager::Upgrade(UpgradeElement& element) {
     const bool debug = Game::Managers::GameManager::ShowDebugs;
     if (PlayerInfoManager::UpgradePoints() <= 0 || !EnoughLevelForStatUping(element)) {
-        if (debug) engine::Log::Info("Not enught upgrade points or not Enough Level For Stat Uping");
+        lastRefusal_ = kNotEnoughMessage;
+        if (debug) engine::Log::Info("{}", lastRefusal_);
         return false;
     }
     const int a = StatsManager::GetStat(element.stat);
     if (a >= MaxStatLevel) {
-        if (debug) engine::Log::Info("max lvl for this stat");
+        lastRefusal_ = kMaxLevelMessage;
+        if (debug) engine::Log::Info("{}", lastRefusal_);
         return false;
     }
+    lastRefusal_.clear();
     // The point is spent (and written) before the level is stored: an exit in between never
     // gives a level for nothing.
     PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::UpgradePoints, -1, false);

@@ -18,6 +18,8 @@ class UpgradeElement;
 class UpgradeManager : public FoundSingleton<UpgradeManager> {
 public:
     static constexpr int MaxStatLevel = 5;
+    static constexpr const char* kNotEnoughMessage = "Not enught upgrade points or not Enough Level For Stat Uping";
+    static constexpr const char* kMaxLevelMessage = "max lvl for this stat";
 
     struct UpgradePanel {
         std::string name;
@@ -38,6 +40,11 @@ public:
     bool UpgradeStat(UpgradeElement& element) { return Upgrade(element); }
     void SwitchBackground(PanelsList panel);
     bool EnoughLevelForStatUping(const UpgradeElement& element) const;
+    // Why the last Upgrade was refused ("" when it bought a level), for the upgrade screen.
+    const std::string& LastRefusal() const { return lastRefusal_; }
+
+private:
+    std::string lastRefusal_;
 };
 
 }  // namespace Game::Character::Stats
