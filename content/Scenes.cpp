@@ -31,7 +31,7 @@ void BuildGameScene(engine::Scene& scene) {
     PlacePlayerManagers(scene, true);
     PlaceProgressHud(scene);
     PlaceCameraFramework(scene);
-    city::BuildCity(scene, city::kDefaultCitySeed);
+    PlaceStash(city::BuildCity(scene, city::kDefaultCitySeed));
     PlaceViewAndSun();
 }
 

@@ -8,7 +8,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/physics/Rigidbody.h"
+#include "core/PseudoDynamicObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -414,11 +414,12 @@ private:
             go->transform().SetRotation(engine::math::Euler(0.f, p.yaw, 0.f));
             go->AddComponent<engine::MeshRenderer>(*spec.mesh, material_);
             go->AddComponent<engine::BoxCollider>(spec.colliderSize, Vec3{0.f, spec.colliderSize.y * 0.5f, 0.f});
-            auto* body = go->AddComponent<engine::Rigidbody>();
-            body->SetMass(spec.mass);
-            body->Sleep();
+            // Static until a hard hit or a throw makes it a body; the stash switches it by sector,
+            // so it is built switched off.
+            go->AddComponent<PseudoDynamicObject>()->BodyMass = static_cast<int>(spec.mass);
             go->AddComponent<CitySector>(p.sector);
             go->SetLayer(layers_.smallDynamic);
+            go->SetActive(false);
         }
     }
 

@@ -13,6 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
+#include "core/PseudoDynamicObject.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,8 +100,10 @@ TEST_F(CitySceneTest, StreamedObjectsCarryTheirSectorAndStreetPropsArePhysicsPro
         const GameObject& go = s->gameObject();
         if (go.Layer() == smallDynamic) {
             ++props;
-            EXPECT_NE(go.GetComponent<engine::Rigidbody>(), nullptr);
+            // Static props that a hard hit turns into bodies; built off, the stash switches them.
+            EXPECT_NE(go.GetComponent<PseudoDynamicObject>(), nullptr);
             EXPECT_NE(go.GetComponent<engine::BoxCollider>(), nullptr);
+            EXPECT_FALSE(go.ActiveSelf());
         }
         if (go.CompareTag("CameraTransparent")) {
             ++trees;
@@ -113,6 +117,8 @@ TEST_F(CitySceneTest, StreamedObjectsCarryTheirSectorAndStreetPropsArePhysicsPro
     // A street prop stands on the sidewalk and can be knocked over: a ray meets it above the kerb.
     const Prop& lamp = *std::find_if(city_->props.begin(), city_->props.end(),
                                      [](const Prop& p) { return p.kind == PropKind::Lamp; });
+    for (const CitySector* s : sectors)
+        if (s->gameObject().Layer() == smallDynamic) const_cast<GameObject&>(s->gameObject()).SetActive(true);
     EXPECT_GT(Drop({lamp.position.x, lamp.position.z}, Mask("SmallDynamic")), 5.f);
 }
 
