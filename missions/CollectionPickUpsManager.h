@@ -5,6 +5,7 @@
 #include "missions/SceneRegistered.h"
 #include "engine/scene/Object.h"
 
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,27 @@ public:
     enum class CollectionTypes { Wrenlo = 0, Skelmir = 1, Velmora = 2 };
     static constexpr const char* CollectionsKey = "Collections";
 
+    struct Reward {
+        CollectionTypes collectionType = CollectionTypes::Wrenlo;
+        int count = 0;
+        std::function<void()> Action;
+    };
+
+    // Resets every stored taken flag at start.
     bool restart = false;
+    // The parent of every collectible spawn point.
+    engine::Weak<engine::GameObject> collectionsContainer;
+    std::vector<ObjectRespawner*> collectionRespauners;
     std::vector<bool> collectinBools;
+    std::map<CollectionTypes, int> totalAmmount;
+    std::map<CollectionTypes, int> countAmmount;
+    std::vector<Reward> RewardList;
+    std::function<void()> OnManagerInitAction;
+    std::function<void(CollectionTypes)> OnElementTakenEvent;
+
+    // The first activation: the spawn points under the container become collectible spawn points
+    // and the taken ones never spawn again.
+    void OnEnable() override;
 
     // The spawn point now holds this object; earlier entries of either are replaced.
     void OnPickupCreate(ObjectRespawner* respawner, engine::GameObject* pickupObject);
@@ -31,7 +51,15 @@ public:
     ObjectRespawner* RespawnerOf(const engine::GameObject* pickupObject) const;
     engine::GameObject* PickupOf(const ObjectRespawner* respawner) const;
 
+    // Books the taking of a live object that a collectible spawn point created; the feed shows
+    // the set's count and a completed set raises its event.
+    void ElementWasTaken(const engine::GameObject* elem);
+    void RefreshAmmount();
+    void AddRevard();
+
     void SaveCollections() const;
+    // Stores all-false flags, one per spawn point; the flags in memory stay.
+    void ResetCollections() const;
     // Reads the stored flags when they match the count of spawn points; else stores the current
     // (all-false) flags.
     void LoadCollections();
@@ -44,6 +72,7 @@ private:
         engine::Weak<engine::GameObject> object;
     };
     std::vector<Entry> entries_;
+    bool initialized_ = false;
 };
 
 }  // namespace Game::GlobalComponent

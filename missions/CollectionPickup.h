@@ -17,6 +17,11 @@ public:
     bool collectionPickupSound = false;
     // The name shown in the feed; the set's name when empty.
     std::string m_ShowedName;
+
+    static constexpr int CollectionMoney = 2000;
+
+    // Booked with the collectibles, pays its money, then leaves the world as every pickup does.
+    void TakePickUp() override;
 };
 
 }  // namespace Game::PickUps
