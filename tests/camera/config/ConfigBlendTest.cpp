@@ -2,6 +2,8 @@
 #include "ConfigFixture.h"
 
 #include "camera/configs/CollisionConfig.h"
+#include "camera/configs/DeadConfig.h"
+#include "camera/configs/FlyConfig.h"
 #include "camera/configs/RPGConfig.h"
 #include "camera/configs/ThirdPersonConfig.h"
 
@@ -130,6 +132,21 @@ TEST_F(ConfigFixture, CollisionTableBlendsOncePerFrameByItself) {
     c->SetCameraMode("Transformer");
     Frame(0.125);
     EXPECT_NEAR(c->GetFloat("MinDistance"), 0.5f + 1.0f * 0.625f, 1e-5);
+}
+
+// A camera mode's table advances only from its mode's step: once per frame, so its blends take
+// the stated time.
+TEST_F(ConfigFixture, ModeTablesDoNotAdvanceTheirBlendByThemselves) {
+    UseTempDataPath();
+    auto* fly = Make<FlyConfig>();
+    fly->SetFloat("Glide", "FOV", 100);
+    fly->SetCameraMode("Glide");
+    Frame(0.1);
+    EXPECT_FLOAT_EQ(fly->TransitionElapsed(), 0);
+    Drive(fly);
+    Frame(0.125);
+    EXPECT_NEAR(fly->GetFloat("FOV"), 60 + 40 * 0.625f, 1e-4);
+    EXPECT_NE(Make<DeadConfig>(), nullptr);
 }
 
 }  // namespace

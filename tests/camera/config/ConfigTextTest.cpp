@@ -8,6 +8,7 @@
 #include "camera/configs/ThirdPersonConfig.h"
 #include "core/TorvaleSerializier.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 
 #include <vector>
 
@@ -241,6 +242,19 @@ TEST_F(ConfigFixture, DevelopmentSaveWritesBesideTheDataAndLogsAFailedWrite) {
     EXPECT_FALSE(t->SaveTheFile());
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
     engine::Files::SetDataPath(dir);
+}
+
+TEST_F(ConfigFixture, SaveKeyWritesThePlayerAndVehicleTablesInDevelopmentBuilds) {
+    const std::string dir = UseTempDataPath();
+    Make<ThirdPersonConfig>();
+    Make<CollisionConfig>();  // no save key of its own
+    engine::Input::Reset();
+    engine::Input::FeedKey(engine::KeyCode::S, true);
+    Frame(0.02);
+    Frame(0.02);
+    engine::Input::Reset();
+    EXPECT_TRUE(engine::Files::Exists(dir + "/ThirdPersonConfig.txt"));
+    EXPECT_FALSE(engine::Files::Exists(dir + "/CollisionConfig.txt"));
 }
 #endif
 

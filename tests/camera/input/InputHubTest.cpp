@@ -7,6 +7,9 @@
 #include "engine/input/DesktopBindings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +223,42 @@ TEST(InputHubOnDemand, ASceneWithoutAPlacedHubGetsOneUnderTheCameraRootThatReads
     EXPECT_FALSE(hub->GetInput<bool>(InputType::Fire, false));
     engine::World::Reset();
     engine::Input::Reset();
+}
+
+// A ray through the screen centre of a camera at the origin looking along +Z.
+class Waypoints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::Reset();
+        engine::Screen::SetSize(800, 600);
+        camera = engine::GameObject::Create("Cam")->AddComponent<engine::Camera>();
+    }
+    void TearDown() override { engine::World::Reset(); }
+    engine::GameObject* Box(float z, bool trigger) {
+        engine::GameObject* go = engine::GameObject::Create("Box");
+        go->transform().SetPosition({0, 0, z});
+        go->AddComponent<engine::BoxCollider>(engine::Vec3{4, 4, 1})->SetIsTrigger(trigger);
+        return go;
+    }
+    engine::Camera* camera = nullptr;
+    const engine::Vec2 centre{400, 300};
+};
+
+TEST_F(Waypoints, NearestSolidHitOnlyAndNoFalseSuccessAtTheOrigin) {
+    engine::Vec3 pos{9, 9, 9};
+    EXPECT_FALSE(GameInput::FindWaypointPosition(centre, pos, camera));
+    EXPECT_EQ(pos, engine::Vec3(0.f));
+
+    // Only a trigger under the pointer: no position, rather than the world origin.
+    Box(5, true);
+    pos = {9, 9, 9};
+    EXPECT_FALSE(GameInput::FindWaypointPosition(centre, pos, camera));
+    EXPECT_EQ(pos, engine::Vec3(0.f));
+
+    Box(20, false);
+    Box(12, false);
+    ASSERT_TRUE(GameInput::FindWaypointPosition(centre, pos, camera));
+    EXPECT_NEAR(pos.z, 11.5f, 1e-3f);
 }
 
 }  // namespace
