@@ -39,8 +39,6 @@ void PlaceProfileResetMenu(engine::Scene&) {
     engine::Weak<core::ClearPrefsButton> clearRef(clear);
     all->onClick.AddListener([clearRef] {
         if (core::ClearPrefsButton* c = clearRef.Get()) c->Click();
-        // The running progress values would write the wiped progress back at the next full write.
-        Game::Character::PlayerInfoManager::ReloadFromStore();
     });
 
     if (!sync || !sync->Panel) return;
