@@ -8,6 +8,7 @@
 #include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -79,6 +80,12 @@ void CameraManager::RegisterModes() {
 }
 
 void CameraManager::Start() {
+    // Cameras announce themselves when enabled, after every creation hook of the scene.
+    if (!ViewCamera) ViewCamera = GetComponent<engine::Camera>();
+    if (!ViewCamera) ViewCamera = engine::Camera::main();
+    // The modes place the camera; a free-flying helper left on it would fight them.
+    if (engine::Camera* cam = ViewCamera.Get())
+        if (auto* free = cam->GetComponent<engine::FreeCamera>()) free->SetEnabled(false);
     // A switch made before the first frame wins over the start mode.
     if (!modeEverSet_) SetMode(ActivateModeOnStart.Get(), false);
 }

@@ -1,0 +1,67 @@
+// The game scene: the camera manager drives the scene's one rendering camera with the free mode.
+#include "camera/CameraManager.h"
+#include "camera/collision/CameraCollision.h"
+#include "camera/effects/EffectManager.h"
+#include "camera/effects/Fall.h"
+#include "camera/modes/FreeCameraMode.h"
+#include "content/Registration.h"
+#include "content/Scenes.h"
+#include "engine/input/Input.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FreeCamera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Game::Character::CameraManager;
+
+TEST(CameraInGameScene, ManagerDrivesTheOneCameraWithTheFreeMode) {
+    engine::World::Reset();
+    content::RegisterAll();
+    ASSERT_TRUE(engine::SceneManager::LoadScene(content::kGameScene));
+    engine::World::Get().Frame(0.02);
+    CameraManager* manager = CameraManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    engine::Camera* camera = manager->ViewCamera.Get();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera, engine::Camera::main());
+    int rendering = 0;
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if (!c->targetTexture) ++rendering;
+    EXPECT_EQ(rendering, 1);
+    if (auto* free = camera->GetComponent<engine::FreeCamera>()) {
+        EXPECT_FALSE(free->Enabled()) << "only the manager moves it";
+    }
+    EXPECT_NE(dynamic_cast<Game::Character::Modes::FreeCameraMode*>(manager->GetCurrentCameraMode()), nullptr);
+    EXPECT_NE(Game::Character::CameraCollision::Instance(), nullptr);
+    ASSERT_NE(Game::Character::Effects::EffectManager::Instance(), nullptr);
+
+    // Flying forward moves the camera along its view.
+    const engine::Vec3 start = camera->transform().Position();
+    const engine::Vec3 forward = camera->transform().Forward();
+    engine::Input::SetAxis("Vertical", 1);
+    for (int i = 0; i < 30; ++i) engine::World::Get().Frame(1.0 / 60);
+    engine::Input::SetAxis("Vertical", 0);
+    const engine::Vec3 moved = camera->transform().Position() - start;
+    EXPECT_GT(engine::math::Dot(moved, forward), 1.f);
+
+    // A tuned landing dip plays and ends where it began.
+    auto* fall = Game::Character::Effects::EffectManager::Instance()->Create<Game::Character::Effects::Fall>();
+    fall->ImpactVelocity = 12;
+    const engine::Vec3 before = camera->transform().Position();
+    fall->Play();
+    float lowest = before.y;
+    for (int i = 0; i < 60; ++i) {
+        engine::World::Get().Frame(1.0 / 60);
+        lowest = std::min(lowest, camera->transform().Position().y);
+    }
+    EXPECT_LT(lowest, before.y - 0.05f);
+    EXPECT_LT(engine::math::Distance(camera->transform().Position(), before), 1e-4f);
+    engine::World::Reset();
+}
+
+}  // namespace
