@@ -1,11 +1,13 @@
 // The camera framework's extras: ring mesh, explosion effect, pointer lock, ground marker and
 // the small samples.
+#include "camera/extras/ButtonScript.h"
 #include "camera/extras/CameraSwitch.h"
 #include "camera/extras/Compatibility.h"
 #include "camera/extras/CursorLocking.h"
 #include "camera/extras/DragMouseOrbit.h"
 #include "camera/extras/ExplosionSFX.h"
 #include "camera/extras/HealthBar.h"
+#include "camera/extras/ProjectileShowcase.h"
 #include "camera/extras/RTSProjector.h"
 #include "camera/extras/RingPrimitive.h"
 #include "core/PoolManager.h"
@@ -217,6 +219,28 @@ TEST_F(Extras, OrbitStaysAtItsDistanceWhenAWallWasInTheWay) {
     Frame(0.02);
     EXPECT_FLOAT_EQ(orbit->distance, 5);
     EXPECT_NEAR(cam->transform().Position().z, -5, 1e-4f);
+}
+
+TEST_F(Extras, ShowcaseButtonsNameTheCurrentProjectileAndKnowTheirRectangles) {
+    engine::GameObject* particle = engine::GameObject::Create("FireballParticle");
+    engine::GameObject* projectile = engine::GameObject::Create("Fireball");
+    projectile->AddComponent<ProjectileScript>()->projectileParticle = particle;
+    auto* launcher = engine::GameObject::Create("FireProjectile")->AddComponent<FireProjectile>();
+    launcher->projectiles.push_back(projectile);
+    auto* buttons = engine::GameObject::Create("Buttons")->AddComponent<ButtonScript>();
+    buttons->buttonsX = 10;
+    buttons->buttonsY = 20;
+    buttons->buttonsSizeX = 100;
+    buttons->buttonsSizeY = 30;
+    buttons->buttonsDistance = 200;
+    Frame(0.02);
+    EXPECT_EQ(buttons->projectileParticleName, "FireballParticle");
+    // The pointer counts from the bottom; the rectangles from the top of a 600 high screen.
+    EXPECT_TRUE(buttons->overButton({50, 600 - 25}, 600));
+    EXPECT_TRUE(buttons->overButton({250, 600 - 45}, 600));
+    EXPECT_FALSE(buttons->overButton({150, 600 - 25}, 600));
+    EXPECT_FALSE(buttons->overButton({50, 600 - 60}, 600));
+    buttons->LoadStage3();  // no such scene here: ignored
 }
 
 }  // namespace
