@@ -1,0 +1,47 @@
+// The frame counter and the damage dummy of the developer tools.
+#include "core/DPSMeter.h"
+#include "core/FPSCounter.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+using engine::GameObject;
+using engine::World;
+
+namespace {
+class DevTools : public ::testing::Test {
+protected:
+    void SetUp() override { World::Reset(); }
+    void TearDown() override { World::Reset(); }
+};
+}  // namespace
+
+TEST_F(DevTools, FrameCounterWritesTheTruncatedRateInItsFormat) {
+    GameObject* g = GameObject::Create("Fps");
+    auto* text = g->AddComponent<engine::Text>();
+    auto* fps = g->AddComponent<FPSCounter>();
+    for (int i = 0; i < 60; ++i) World::Get().Frame(1.0 / 45.0);  // 45 frames a second of real time
+    EXPECT_EQ(text->text, "44 FPS");  // frames counted in the last half second, truncated
+    EXPECT_EQ(fps->CurrentFps(), 44);
+
+    fps->display = "{0} fps {1}";  // a broken format falls back to the number
+    engine::LogCapture log;
+    for (int i = 0; i < 30; ++i) World::Get().Frame(1.0 / 45.0);
+    EXPECT_TRUE(log.Contains("Bad frame-rate format"));
+}
+
+TEST_F(DevTools, DamageDummyLogsTheRateOfEachWindow) {
+    World::Get().BeginBuild();
+    auto* dummy = GameObject::Create("Dummy")->AddComponent<DPSMeter>();
+    dummy->time = 1.f;
+    World::Get().EndBuild();
+    engine::LogCapture log;
+    for (int i = 0; i < 4; ++i) dummy->OnHit(Game::Character::DamageType::Bullet, nullptr, 25.f, {}, {}, 0.f);
+    EXPECT_TRUE(dummy->Measuring());
+    for (int i = 0; i < 51; ++i) World::Get().Frame(0.02);
+    EXPECT_TRUE(log.Contains("Total damage: 100 DPS: 100"));
+    EXPECT_FLOAT_EQ(dummy->TotalDamage(), 0.f);
+}
