@@ -4,6 +4,7 @@
 #include "combat/BaseStatusNPC.h"
 #include "combat/FactionsManager.h"
 #include "combat/SmartHumanoidController.h"
+#include "combat/SpecificNPCLinks.h"
 #include "core/PoolManager.h"
 #include "engine/scene/GameObject.h"
 
@@ -28,6 +29,7 @@ std::string_view BaseNPC::ControllerTypeName(NPCControllerType type) {
 
 void BaseNPC::Awake() {
     if (!StatusNpc) StatusNpc = gameObject().GetComponent<BaseStatusNPC>();
+    if (!SpecificNpcLinks) SpecificNpcLinks = gameObject().GetComponentInChildren<SpecificNPCLinks>(true);
 }
 
 void BaseNPC::Init() {

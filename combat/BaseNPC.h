@@ -20,6 +20,7 @@ namespace Game::Enemy {
 
 class BaseControllerNPC;
 class BaseStatusNPC;
+class SpecificNPCLinks;
 
 class BaseNPC : public engine::Behaviour, public IInitable {
 public:
@@ -36,6 +37,7 @@ public:
     std::vector<NPCControllerLink> Controllers;
     // The behaviour taken from the pool and when a fight ends.
     NPCControllerType QuietControllerType = NPCControllerType::Simple;
+    engine::Weak<Game::Enemy::SpecificNPCLinks> SpecificNpcLinks;
     engine::Weak<BaseStatusNPC> StatusNpc;
 
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "combat/BaseStatusNPC.h"
 
 #include "combat/BaseNPC.h"
+#include "combat/EntityManager.h"
 #include "engine/scene/GameObject.h"
 
 namespace Game::Enemy {
@@ -8,6 +9,15 @@ namespace Game::Enemy {
 void BaseStatusNPC::Awake() {
     HitEntity::Awake();
     BaseNPC = gameObject().GetComponent<Game::Enemy::BaseNPC>();
+}
+
+void BaseStatusNPC::OnHit(Game::Character::DamageType damageType, Game::Character::HitEntity* owner,
+                          float damage, const engine::Vec3& hitPos, const engine::Vec3& hitVector,
+                          float defenceReduction) {
+    if (owner)
+        Game::Character::Extras::EntityManager::Instance()->OverallAlarm(owner, this, transform().Position(),
+                                                                         AlarmShoutRange);
+    HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
 }
 
 void BaseStatusNPC::OnStatusAlarm(Game::Character::HitEntity* disturber) {

@@ -12,7 +12,12 @@ public:
     // The body on the same object, found when the object is created.
     engine::Weak<Game::Enemy::BaseNPC> BaseNPC;
 
+    static constexpr float AlarmShoutRange = 20.f;
+
     void Awake() override;
+    // A hit by someone alarms the characters around, naming the attacker.
+    void OnHit(Game::Character::DamageType damageType, Game::Character::HitEntity* owner, float damage,
+               const engine::Vec3& hitPos, const engine::Vec3& hitVector, float defenceReduction) override;
     // Passes an alarm on to the body.
     virtual void OnStatusAlarm(Game::Character::HitEntity* disturber);
 };

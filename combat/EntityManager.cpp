@@ -1,6 +1,11 @@
 #include "combat/EntityManager.h"
 
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
 #include "combat/FactionsManager.h"
+#include "combat/SpecificNPCLinks.h"
+#include "core/PoolManager.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/GameObject.h"
 #include "player/LevelManager.h"
 
@@ -79,6 +84,58 @@ HitEntity* EntityManager::Find(const engine::Vec3& pos, float radius, const std:
         }
     }
     return best;
+}
+
+void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const engine::Vec3& position,
+                                 float range) {
+    if (!disturber) return;
+    const double now = engine::Time::Now();
+    auto it = overallCallers_.find(disturber);
+    if (it == overallCallers_.end()) {
+        it = overallCallers_.emplace(disturber, now - AlarmInterval).first;
+        if (PoolManager* pool = PoolManager::FindInstance())
+            pool->AddBeforeReturnEvent(&disturber->gameObject(),
+                                       {this, "OverallAlarm", [this, disturber](engine::GameObject*) {
+                                            overallCallers_.erase(disturber);
+                                        }});
+    }
+    if (now < it->second + AlarmInterval) return;
+    auto* factions = Game::Factions::FactionsManager::TryInstance();
+    for (Game::Enemy::BaseStatusNPC* npc : FindAllClosestNPCs(position, range, true)) {
+        if (npc == disturber) continue;
+        const Game::Enemy::BaseNPC* body = npc->BaseNPC.Get();
+        const auto* links = body ? body->SpecificNpcLinks.Get() : nullptr;
+        if ((links && links->SmartActionType == Game::Enemy::ActionType::Coward) ||
+            npc->Faction == Game::Factions::Faction::Police)
+            npc->OnStatusAlarm(disturber);
+        if (victim && npc != victim && factions &&
+            factions->GetRelations(npc->Faction, victim->Faction) == Game::Factions::Relations::Friendly)
+            npc->OnStatusAlarm(disturber);
+    }
+    overallCallers_[disturber] = now;
+}
+
+std::vector<Game::Enemy::BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const engine::Vec3& aroundPosition,
+                                                                           float radius, bool) const {
+    std::vector<Game::Enemy::BaseStatusNPC*> out;
+    for (const auto& w : enemies_) {
+        auto* npc = dynamic_cast<Game::Enemy::BaseStatusNPC*>(w.Get());
+        if (!npc || !npc->gameObject().ActiveInHierarchy() || npc->Faction == Game::Factions::Faction::Player)
+            continue;
+        if (glm::length(npc->transform().Position() - aroundPosition) <= radius) out.push_back(npc);
+    }
+    return out;
+}
+
+void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vec3& point, float radius) {
+    PoolManager* pool = PoolManager::FindInstance();
+    if (!pool) return;
+    const Entries snapshot = enemies_;
+    for (const auto& w : snapshot) {
+        auto* npc = dynamic_cast<Game::Enemy::BaseStatusNPC*>(w.Get());
+        if (!npc || !npc->gameObject().ActiveInHierarchy()) continue;
+        if (glm::length(npc->transform().Position() - point) <= radius) pool->ReturnToPool(npc);
+    }
 }
 
 }  // namespace Game::Character::Extras

@@ -7,8 +7,13 @@
 #include "player/HitEntity.h"
 #include "player/Multicast.h"
 
+#include <map>
 #include <string>
 #include <vector>
+
+namespace Game::Enemy {
+class BaseStatusNPC;
+}
 
 namespace Game::Character::Extras {
 
@@ -34,10 +39,23 @@ public:
     // `ignoreTag`; ties keep the one registered first.
     HitEntity* Find(const engine::Vec3& pos, float radius, const std::string& ignoreTag) const;
 
+    static constexpr double AlarmInterval = 2.0;
+    // Alarms the characters around a point by the disturber, at most once per 2 s of game time
+    // for one disturber: cowards and police always, the others when friendly with the victim.
+    void OverallAlarm(HitEntity* disturber, HitEntity* victim, const engine::Vec3& position, float range);
+    // The active non-player characters (not of the player's faction) within the radius. The
+    // player's sight line narrows the list once the player's body can cast it.
+    std::vector<Game::Enemy::BaseStatusNPC*> FindAllClosestNPCs(const engine::Vec3& aroundPosition,
+                                                                float radius,
+                                                                bool onPlayerSignlineOnly) const;
+    // Every active character within the radius goes back to the pool.
+    void ReturnToPoolAllEnemiesAroundPoint(const engine::Vec3& point, float radius);
+
 private:
     std::vector<engine::Weak<HitEntity>> enemies_;
     std::vector<engine::Weak<HitEntity>> players_;
     std::vector<engine::Weak<HitEntity>> killedEntities_;
+    std::map<const HitEntity*, double> overallCallers_;
 };
 
 }  // namespace Game::Character::Extras
