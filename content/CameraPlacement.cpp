@@ -78,8 +78,8 @@ void PlaceCameraEffects(engine::Transform& root) {
     quake->Length = 3;
     quake->FadeIn = 0.5f;
     quake->FadeOut = 1;
-    for (Effects::NodShake* nod :
-         std::initializer_list<Effects::NodShake*>{go->AddComponent<Effects::Yes>(), go->AddComponent<Effects::No>()}) {
+    for (Effects::NodShake* nod : std::initializer_list<Effects::NodShake*>{
+             go->AddComponent<Effects::Yes>(), go->AddComponent<Effects::No>()}) {
         nod->Angle = 3;
         nod->Speed = 12;
         nod->FadeIn = 0.2f;
@@ -124,7 +124,8 @@ void PlaceCameraFramework(engine::Scene&) {
 
     // The fallback visual of explosions without an effect template: a short burst.
     engine::GameObject* sfx = engine::GameObject::Create("ExplosionSFX");
-    auto* burst = engine::GameObject::Create("Burst", &sfx->transform())->AddComponent<engine::ParticleSystem>();
+    auto* burst =
+        engine::GameObject::Create("Burst", &sfx->transform())->AddComponent<engine::ParticleSystem>();
     burst->playOnAwake = false;
     burst->loop = false;
     burst->duration = 0.2f;

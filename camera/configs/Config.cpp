@@ -93,13 +93,19 @@ std::string Config::ResourceDir() {
     return engine::Files::DataPath() + "/Prefabs/Managers/GameCamera/Resources/Config/";
 }
 
-std::string Config::DefaultConfigPath() const { return ResourceDir() + ClassName() + ".json"; }
+std::string Config::DefaultConfigPath() const {
+    return ResourceDir() + ClassName() + ".json";
+}
 
-std::string Config::SavePath() const { return engine::Files::DataPath() + "/" + ClassName() + ".txt"; }
+std::string Config::SavePath() const {
+    return engine::Files::DataPath() + "/" + ClassName() + ".txt";
+}
 
 // --- building and loading ---
 
-void Config::Awake() { LoadDefault(); }
+void Config::Awake() {
+    LoadDefault();
+}
 
 void Config::LoadDefault() {
     Params = DefaultParams();
@@ -127,7 +133,9 @@ void Config::EnterDefault() {
     CopyParams(it->second, oldParams_);
 }
 
-void Config::RefreshResourceAsset() { ResourceAsset = engine::Files::TextResource(kResourceDirRel + std::string(ClassName())); }
+void Config::RefreshResourceAsset() {
+    ResourceAsset = engine::Files::TextResource(kResourceDirRel + std::string(ClassName()));
+}
 
 void Config::Deserialize(const std::string& path) {
     std::optional<std::string> text;
@@ -154,7 +162,8 @@ bool Config::DeserializeText(const std::string& text) {
         return false;
     }
     if (!IsNodeOf(graph->root, mapType)) {
-        engine::Log::Error("{}: the camera parameter text is not a tagged map; the defaults stay", ClassName());
+        engine::Log::Error("{}: the camera parameter text is not a tagged map; the defaults stay",
+                           ClassName());
         return false;
     }
     for (const auto& [name, entry] : graph->root.AsNode()->members) {
@@ -236,7 +245,8 @@ std::string Config::SerializeText() const {
     }
     if (Params.size() > 1) {
         core::Node* times = graph.NewNode(BlendTimesType());
-        for (const auto& [mode, seconds] : Transitions) times->members.emplace_back(mode, core::Value::Single(seconds));
+        for (const auto& [mode, seconds] : Transitions)
+            times->members.emplace_back(mode, core::Value::Single(seconds));
         top->members.emplace_back(kTransitionsKey, core::Value::Object(times));
     }
     graph.root = core::Value::Object(top);
@@ -340,9 +350,15 @@ Param* Config::Find(const std::string& mode, const std::string& key) {
     return const_cast<Param*>(static_cast<const Config*>(this)->Find(mode, key));
 }
 
-float Config::GetFloat(const std::string& key) const { return Blended<RangeParam>(key).value; }
-engine::Vec3 Config::GetVector3(const std::string& key) const { return Blended<Vector3Param>(key).value; }
-engine::Vec2 Config::GetVector2(const std::string& key) const { return Blended<Vector2Param>(key).value; }
+float Config::GetFloat(const std::string& key) const {
+    return Blended<RangeParam>(key).value;
+}
+engine::Vec3 Config::GetVector3(const std::string& key) const {
+    return Blended<Vector3Param>(key).value;
+}
+engine::Vec2 Config::GetVector2(const std::string& key) const {
+    return Blended<Vector2Param>(key).value;
+}
 
 engine::Vec3 Config::GetVector3Direct(const std::string& key) const {
     const auto* p = FindAs<Vector3Param>(currentMode_, key);
@@ -354,8 +370,12 @@ float Config::GetFloat(const std::string& mode, const std::string& key) const {
     const auto* p = FindAs<RangeParam>(mode, key);
     return p ? p->value : -1.f;
 }
-float Config::GetFloatMin(const std::string& key) const { return GetFloatMin(currentMode_, key); }
-float Config::GetFloatMax(const std::string& key) const { return GetFloatMax(currentMode_, key); }
+float Config::GetFloatMin(const std::string& key) const {
+    return GetFloatMin(currentMode_, key);
+}
+float Config::GetFloatMax(const std::string& key) const {
+    return GetFloatMax(currentMode_, key);
+}
 float Config::GetFloatMin(const std::string& mode, const std::string& key) const {
     const auto* p = FindAs<RangeParam>(mode, key);
     return p ? p->min : -1.f;
@@ -373,16 +393,26 @@ engine::Vec2 Config::GetVector2(const std::string& mode, const std::string& key)
     return p ? p->value : engine::Vec2{0.f};
 }
 
-bool Config::IsFloat(const std::string& key) const { return currParams_.find(key) != currParams_.end(); }
-bool Config::IsVector3(const std::string& key) const { return IsFloat(key); }
-bool Config::IsBool(const std::string& key) const { return Find(currentMode_, key) != nullptr; }
+bool Config::IsFloat(const std::string& key) const {
+    return currParams_.find(key) != currParams_.end();
+}
+bool Config::IsVector3(const std::string& key) const {
+    return IsFloat(key);
+}
+bool Config::IsBool(const std::string& key) const {
+    return Find(currentMode_, key) != nullptr;
+}
 
-bool Config::GetBool(const std::string& key) const { return GetBool(currentMode_, key); }
+bool Config::GetBool(const std::string& key) const {
+    return GetBool(currentMode_, key);
+}
 bool Config::GetBool(const std::string& mode, const std::string& key) const {
     const auto* p = FindAs<BoolParam>(mode, key);
     return p && p->value;
 }
-std::optional<std::string> Config::GetString(const std::string& key) const { return GetString(currentMode_, key); }
+std::optional<std::string> Config::GetString(const std::string& key) const {
+    return GetString(currentMode_, key);
+}
 std::optional<std::string> Config::GetString(const std::string& mode, const std::string& key) const {
     const auto* p = FindAs<StringParam>(mode, key);
     if (!p) return std::nullopt;

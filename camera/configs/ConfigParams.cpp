@@ -49,11 +49,15 @@ bool ToFloats(const ValueArray& a, float* out, size_t n) {
     return true;
 }
 
-std::string Name(ConfigValue kind) { return ConfigValueName(kind); }
+std::string Name(ConfigValue kind) {
+    return ConfigValueName(kind);
+}
 
 }  // namespace
 
-const char* ConfigValueName(ConfigValue kind) { return kNames.at(static_cast<size_t>(kind)); }
+const char* ConfigValueName(ConfigValue kind) {
+    return kNames.at(static_cast<size_t>(kind));
+}
 
 std::optional<ConfigValue> ConfigValueFromName(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i)
@@ -81,7 +85,9 @@ std::unique_ptr<Param> Param::Create(ConfigValue kind) {
 
 // --- Bool ---
 
-ValueArray BoolParam::Serialize() const { return {Name(Type()), value}; }
+ValueArray BoolParam::Serialize() const {
+    return {Name(Type()), value};
+}
 
 bool BoolParam::Deserialize(const ValueArray& a) {
     if (a.size() < 2 || !std::holds_alternative<bool>(a[1])) return false;
@@ -89,13 +95,19 @@ bool BoolParam::Deserialize(const ValueArray& a) {
     return true;
 }
 
-void BoolParam::Interpolate(const Param&, const Param& to, float) { value = dynamic_cast<const BoolParam&>(to).value; }
+void BoolParam::Interpolate(const Param&, const Param& to, float) {
+    value = dynamic_cast<const BoolParam&>(to).value;
+}
 
-void BoolParam::Set(const Param& other) { value = dynamic_cast<const BoolParam&>(other).value; }
+void BoolParam::Set(const Param& other) {
+    value = dynamic_cast<const BoolParam&>(other).value;
+}
 
 // --- Range ---
 
-ValueArray RangeParam::Serialize() const { return {Name(Type()), value, min, max}; }
+ValueArray RangeParam::Serialize() const {
+    return {Name(Type()), value, min, max};
+}
 
 bool RangeParam::Deserialize(const ValueArray& a) {
     float f[3];
@@ -123,7 +135,9 @@ void RangeParam::Set(const Param& other) {
 
 // --- Vector3 ---
 
-ValueArray Vector3Param::Serialize() const { return {Name(Type()), value.x, value.y, value.z}; }
+ValueArray Vector3Param::Serialize() const {
+    return {Name(Type()), value.x, value.y, value.z};
+}
 
 bool Vector3Param::Deserialize(const ValueArray& a) {
     float f[3];
@@ -137,11 +151,15 @@ void Vector3Param::Interpolate(const Param& from, const Param& to, float t) {
                                   dynamic_cast<const Vector3Param&>(to).value, t);
 }
 
-void Vector3Param::Set(const Param& other) { value = dynamic_cast<const Vector3Param&>(other).value; }
+void Vector3Param::Set(const Param& other) {
+    value = dynamic_cast<const Vector3Param&>(other).value;
+}
 
 // --- Vector2 ---
 
-ValueArray Vector2Param::Serialize() const { return {Name(Type()), value.x, value.y}; }
+ValueArray Vector2Param::Serialize() const {
+    return {Name(Type()), value.x, value.y};
+}
 
 bool Vector2Param::Deserialize(const ValueArray& a) {
     float f[2];
@@ -155,11 +173,15 @@ void Vector2Param::Interpolate(const Param& from, const Param& to, float t) {
                                   dynamic_cast<const Vector2Param&>(to).value, t);
 }
 
-void Vector2Param::Set(const Param& other) { value = dynamic_cast<const Vector2Param&>(other).value; }
+void Vector2Param::Set(const Param& other) {
+    value = dynamic_cast<const Vector2Param&>(other).value;
+}
 
 // --- String ---
 
-ValueArray StringParam::Serialize() const { return {Name(Type()), value}; }
+ValueArray StringParam::Serialize() const {
+    return {Name(Type()), value};
+}
 
 bool StringParam::Deserialize(const ValueArray& a) {
     // A missing text reads as the empty text.
@@ -176,7 +198,9 @@ void StringParam::Interpolate(const Param&, const Param& to, float) {
     value = dynamic_cast<const StringParam&>(to).value;
 }
 
-void StringParam::Set(const Param& other) { value = dynamic_cast<const StringParam&>(other).value; }
+void StringParam::Set(const Param& other) {
+    value = dynamic_cast<const StringParam&>(other).value;
+}
 
 // --- Selection ---
 
@@ -203,7 +227,9 @@ void SelectionParam::Interpolate(const Param&, const Param& to, float) {
     index = dynamic_cast<const SelectionParam&>(to).index;
 }
 
-void SelectionParam::Set(const Param& other) { index = dynamic_cast<const SelectionParam&>(other).index; }
+void SelectionParam::Set(const Param& other) {
+    index = dynamic_cast<const SelectionParam&>(other).index;
+}
 
 int32_t SelectionParam::Find(std::string_view text) const {
     for (size_t i = 0; i < value.size(); ++i)

@@ -29,15 +29,17 @@ Config::ParamsMap ThirdPersonConfig::PlayerCameraDefaults() {
         dynamic_cast<RangeParam&>(*params[mode][key]).value = v;
     };
     for (const char* aim : {"Aim", "MeleeAim"}) set(aim, "FOV", 40);
-    for (const char* m : {"Aim", "MeleeAim", "WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint",
-                          "SuperFlyNearWalls"})
+    for (const char* m : {"Aim", "MeleeAim", "WallClimb", "BigFoot", "MechSpider", "SuperFly",
+                          "SuperFlySprint", "SuperFlyNearWalls"})
         set(m, "FollowCoef", 0);
     set("SuperFlyNearWalls", "RotationYMax", 50);
     set("SuperFlyNearWalls", "RotationYMin", -50);
     return params;
 }
 
-Config::ParamsMap ThirdPersonConfig::DefaultParams() const { return PlayerCameraDefaults(); }
+Config::ParamsMap ThirdPersonConfig::DefaultParams() const {
+    return PlayerCameraDefaults();
+}
 
 void ThirdPersonConfig::Awake() {
     Config::Awake();

@@ -4,6 +4,8 @@
 
 namespace Game::Character::Configs {
 
-Config::ParamsMap ThirdPersonConfigBIG::DefaultParams() const { return ThirdPersonConfig::PlayerCameraDefaults(); }
+Config::ParamsMap ThirdPersonConfigBIG::DefaultParams() const {
+    return ThirdPersonConfig::PlayerCameraDefaults();
+}
 
 }  // namespace Game::Character::Configs

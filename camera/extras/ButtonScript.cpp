@@ -14,7 +14,8 @@ void ButtonScript::Start() {
         effectScript = launcher->GetComponent<FireProjectile>();
     getProjectileNames();
     if (engine::GameObject* button = Button.Get())
-        if (engine::Transform* t = button->transform().Find("Text")) MyButtonText = t->gameObject().GetComponent<engine::Text>();
+        if (engine::Transform* t = button->transform().Find("Text"))
+            MyButtonText = t->gameObject().GetComponent<engine::Text>();
     if (engine::Text* text = MyButtonText.Get()) text->text = projectileParticleName;
 }
 
@@ -27,10 +28,12 @@ void ButtonScript::getProjectileNames() {
     if (!launcher || launcher->currentProjectile < 0 ||
         launcher->currentProjectile >= static_cast<int>(launcher->projectiles.size()))
         return;
-    engine::GameObject* projectile = launcher->projectiles[static_cast<size_t>(launcher->currentProjectile)].Get();
+    engine::GameObject* projectile =
+        launcher->projectiles[static_cast<size_t>(launcher->currentProjectile)].Get();
     projectileScript = projectile ? projectile->GetComponent<ProjectileScript>() : nullptr;
     if (ProjectileScript* p = projectileScript.Get())
-        if (engine::GameObject* particle = p->projectileParticle.Get()) projectileParticleName = particle->Name();
+        if (engine::GameObject* particle = p->projectileParticle.Get())
+            projectileParticleName = particle->Name();
 }
 
 bool ButtonScript::overButton(const engine::Vec2& pointer, float screenHeight) const {
@@ -46,6 +49,8 @@ bool ButtonScript::overButton() const {
 }
 
 // The showcase's stages are not part of the game: an unknown scene is logged and ignored.
-void ButtonScript::LoadStage(const char* scene) { engine::SceneManager::LoadScene(scene); }
+void ButtonScript::LoadStage(const char* scene) {
+    engine::SceneManager::LoadScene(scene);
+}
 
 }  // namespace Game::Character

@@ -5,7 +5,9 @@
 
 namespace Game::Character {
 
-void CameraSwitch::OnEnable() { ShowName(); }
+void CameraSwitch::OnEnable() {
+    ShowName();
+}
 
 void CameraSwitch::NextCamera() {
     if (objects.empty()) return;
@@ -20,7 +22,8 @@ void CameraSwitch::NextCamera() {
 void CameraSwitch::ShowName() {
     engine::Text* t = text.Get();
     if (!t || currentActiveObject < 0 || currentActiveObject >= static_cast<int>(objects.size())) return;
-    if (engine::GameObject* go = objects[static_cast<size_t>(currentActiveObject)].Get()) t->text = go->Name();
+    if (engine::GameObject* go = objects[static_cast<size_t>(currentActiveObject)].Get())
+        t->text = go->Name();
 }
 
 }  // namespace Game::Character

@@ -16,7 +16,8 @@ void DragMouseOrbit::Awake() {
     engine::Vec3 angles = transform().EulerAngles();
     rotationYAxis = angles.y;
     rotationXAxis = angles.x;
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
+    if (auto* body = GetComponent<engine::Rigidbody>())
+        body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
 }
 
 void DragMouseOrbit::LateUpdate() {

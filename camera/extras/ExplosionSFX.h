@@ -32,14 +32,15 @@ public:
     // Sound: the clip at p with the volume factor, or the typed explosion sound without one.
     // Visual: without a template this object's particle systems play at p; with one, a pooled
     // copy of it stands at p for PrefabDestructTime seconds of game time.
-    void Emit(const engine::Vec3& position, engine::GameObject* effect, std::shared_ptr<engine::AudioClip> clip,
-              float volume);
-    void Emit(const engine::Vec3& position, engine::GameObject* effect) { Emit(position, effect, nullptr, 1); }
+    void Emit(const engine::Vec3& position, engine::GameObject* effect,
+              std::shared_ptr<engine::AudioClip> clip, float volume);
+    void Emit(const engine::Vec3& position, engine::GameObject* effect) {
+        Emit(position, effect, nullptr, 1);
+    }
 
     const std::vector<engine::ParticleSystem*>& Emitters() const { return emmiters_; }
 
     void Awake() override;
-
 
 private:
     engine::Routine ShowCopy(engine::GameObject* effect, engine::Vec3 position);

@@ -21,7 +21,6 @@ public:
     std::shared_ptr<engine::Texture> HealthBarFull;
     std::shared_ptr<engine::Texture> HealthBarEmpty;
 
-
     // Percent; a negative value reads as 0.1.
     void SetHealth(float h) { health_ = h < 0 ? 0.1f : h; }
     float Health() const { return health_; }

@@ -9,7 +9,8 @@
 namespace Game::Character {
 
 void MouseLook::Awake() {
-    if (auto* body = GetComponent<engine::Rigidbody>()) body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
+    if (auto* body = GetComponent<engine::Rigidbody>())
+        body->SetConstraints(body->Constraints() | engine::RigidbodyConstraints::FreezeRotation);
 }
 
 void MouseLook::Update() {

@@ -18,8 +18,8 @@ void RTSProjector::Awake() {
     engine::GameObject* spot = engine::GameObject::Create("ProjectorSpot", &transform());
     // The quad faces -Z; a quarter turn about X lays it on the ground facing up.
     spot->transform().SetLocalRotation(engine::math::Euler(90, 0, 0));
-    spot_ = spot->AddComponent<engine::MeshRenderer>(engine::Mesh::Quad(),
-                                                     engine::Material::Create(color_, engine::ShaderKind::Unlit));
+    spot_ = spot->AddComponent<engine::MeshRenderer>(
+        engine::Mesh::Quad(), engine::Material::Create(color_, engine::ShaderKind::Unlit));
     fov_ = FovMax;
     Apply();
 }

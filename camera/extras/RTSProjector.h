@@ -21,7 +21,6 @@ public:
     float FovMax = 30;
     float FovMin = 10;
 
-
     void Project(const engine::Vec3& point, const engine::Color& color);
     void Enable();
     void Disable();

@@ -12,19 +12,22 @@
 
 namespace Game::Character {
 
-engine::GameObject* RingPrimitive::Create(float radiusX, float radiusZ, float width, const engine::Color& color,
-                                          int segments) {
+engine::GameObject* RingPrimitive::Create(float radiusX, float radiusZ, float width,
+                                          const engine::Color& color, int segments) {
     engine::GameObject* ring = engine::GameObject::Create("DebugRing");
     auto mesh = std::make_shared<engine::Mesh>();
     GenerateGeometry(*mesh, radiusX, radiusZ, width, segments);
-    ring->AddComponent<engine::MeshRenderer>(mesh, engine::Material::Create(color, engine::ShaderKind::Lit, "VertexLit"));
+    ring->AddComponent<engine::MeshRenderer>(
+        mesh, engine::Material::Create(color, engine::ShaderKind::Lit, "VertexLit"));
     // The normals point down; half a turn about the right axis makes the ring face up.
-    ring->transform().SetRotation(engine::math::AngleAxis(180, engine::math::Right(ring->transform().Rotation())) *
-                                  ring->transform().Rotation());
+    ring->transform().SetRotation(
+        engine::math::AngleAxis(180, engine::math::Right(ring->transform().Rotation())) *
+        ring->transform().Rotation());
     return ring;
 }
 
-void RingPrimitive::Generate(float radiusX, float radiusZ, float width, engine::GameObject* ring, int segments) {
+void RingPrimitive::Generate(float radiusX, float radiusZ, float width, engine::GameObject* ring,
+                             int segments) {
     if (!ring) return;
     auto* renderer = ring->GetComponent<engine::MeshRenderer>();
     if (!renderer || !renderer->mesh()) return;

@@ -21,13 +21,15 @@ void GameInput::SetInput(InputArray& inputs, InputType type, const InputValue& v
     slot.Valid = true;
 }
 
-bool GameInput::FindWaypointPosition(const engine::Vec2& mousePos, engine::Vec3& pos, engine::Camera* camera) {
+bool GameInput::FindWaypointPosition(const engine::Vec2& mousePos, engine::Vec3& pos,
+                                     engine::Camera* camera) {
     pos = engine::Vec3{0.f};
     if (!camera) camera = engine::Camera::main();
     if (!camera) return false;
     std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(camera->ScreenPointToRay(mousePos));
-    std::sort(hits.begin(), hits.end(),
-              [](const engine::RaycastHit& a, const engine::RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(), [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
+        return a.distance < b.distance;
+    });
     // Only a solid hit gives a waypoint; a click on a trigger volume alone is no position.
     for (const engine::RaycastHit& hit : hits) {
         if (hit.collider && !hit.collider->IsTrigger()) {

@@ -29,7 +29,8 @@ public:
 
     // The nearest hit of the ray from `camera` (the main camera when none) through the screen
     // point that counts as a collision (not a trigger). False, with (0,0,0), when there is none.
-    static bool FindWaypointPosition(const engine::Vec2& mousePos, engine::Vec3& pos, engine::Camera* camera = nullptr);
+    static bool FindWaypointPosition(const engine::Vec2& mousePos, engine::Vec3& pos,
+                                     engine::Camera* camera = nullptr);
 
     bool ResetInputArray() const { return resetInputArray_; }
 

@@ -11,12 +11,14 @@ template <typename V>
 class WeightedMeanFilter {
 public:
     WeightedMeanFilter(int samplesNum, float coef)
-        : samples(static_cast<size_t>(samplesNum < 2 ? 2 : samplesNum), V{0.f}), weightCoef(coef),
+        : samples(static_cast<size_t>(samplesNum < 2 ? 2 : samplesNum), V{0.f}),
+          weightCoef(coef),
           numSamples(samplesNum < 2 ? 2 : samplesNum) {}
 
     // Shifts the samples (the oldest falls out), stores `sample` as the newest, recomputes the mean.
     void AddSample(const V& sample) {
-        for (int k = numSamples - 1; k > 0; --k) samples[static_cast<size_t>(k)] = samples[static_cast<size_t>(k - 1)];
+        for (int k = numSamples - 1; k > 0; --k)
+            samples[static_cast<size_t>(k)] = samples[static_cast<size_t>(k - 1)];
         samples[0] = sample;
         V sum{0.f};
         float weights = 0;

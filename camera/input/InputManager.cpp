@@ -15,7 +15,9 @@ engine::Weak<InputManager>& Registered() {
 }
 }  // namespace
 
-InputManager* InputManager::TryInstance() { return Registered().Get(); }
+InputManager* InputManager::TryInstance() {
+    return Registered().Get();
+}
 
 InputManager* InputManager::Instance() {
     if (InputManager* hub = Registered().Get()) return hub;
@@ -88,7 +90,8 @@ void InputManager::GameUpdate() {
     if (!current) {
         // A hub without its preset (made on demand) reads as no input rather than failing.
         ResetInputArray();
-        if (!warnedNoPreset_) engine::Log::Warning("InputManager: no input preset on '{}'", gameObject().Name());
+        if (!warnedNoPreset_)
+            engine::Log::Warning("InputManager: no input preset on '{}'", gameObject().Name());
         warnedNoPreset_ = true;
         return;
     }

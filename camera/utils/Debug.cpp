@@ -12,7 +12,9 @@ void Debug::SetVisible(engine::GameObject* object, bool visible, bool includeIna
         r->SetEnabled(visible);
 }
 
-bool Debug::IsActive(const engine::GameObject* object) { return object && object->ActiveSelf(); }
+bool Debug::IsActive(const engine::GameObject* object) {
+    return object && object->ActiveSelf();
+}
 
 void Debug::SetActive(engine::GameObject* object, bool active) {
     if (object) object->SetActive(active);

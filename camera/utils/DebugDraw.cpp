@@ -45,9 +45,9 @@ void DebugDraw::Sphere(const engine::Vec3& position, float scale, const engine::
     if (!slot) {
         for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
             if (it->sphere.Get()) continue;
-            engine::GameObject* go = engine::CreatePrimitive(engine::PrimitiveType::Sphere, "DebugSphere",
-                                                             &spheresRoot_->transform(),
-                                                             engine::Material::Create(color, engine::ShaderKind::Lit, "VertexLit"));
+            engine::GameObject* go = engine::CreatePrimitive(
+                engine::PrimitiveType::Sphere, "DebugSphere", &spheresRoot_->transform(),
+                engine::Material::Create(color, engine::ShaderKind::Lit, "VertexLit"));
             if (auto* c = go->GetComponent<engine::Collider>()) engine::World::Get().DestroyImmediate(c);
             go->transform().SetPosition(position);
             it->sphere = go;

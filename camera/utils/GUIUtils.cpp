@@ -36,13 +36,17 @@ bool VectorRow(const std::string& label, float* components, int count) {
     std::copy(components, components + count, before.begin());
     GUIUtils::ApplyFields(fields, components, count);
     float d = 0;
-    for (int i = 0; i < count; ++i) d += (components[i] - before[static_cast<size_t>(i)]) * (components[i] - before[static_cast<size_t>(i)]);
+    for (int i = 0; i < count; ++i)
+        d += (components[i] - before[static_cast<size_t>(i)]) *
+             (components[i] - before[static_cast<size_t>(i)]);
     return d >= 1e-10f;
 }
 
 }  // namespace
 
-float GUIUtils::ClampToSlider(float min, float max, float value) { return std::clamp(value, std::min(min, max), std::max(min, max)); }
+float GUIUtils::ClampToSlider(float min, float max, float value) {
+    return std::clamp(value, std::min(min, max), std::max(min, max));
+}
 
 void GUIUtils::ApplyFields(const std::vector<std::string>& fields, float* components, int count) {
     for (int i = 0; i < count && i < static_cast<int>(fields.size()); ++i) {
@@ -110,7 +114,9 @@ bool GUIUtils::Vector3(const std::string& label, engine::Vec3& input) {
     return changed;
 }
 
-bool GUIUtils::Selection(const std::string&, const std::vector<std::string>&, int32_t&) { return false; }
+bool GUIUtils::Selection(const std::string&, const std::vector<std::string>&, int32_t&) {
+    return false;
+}
 
 void GUIUtils::Separator(const std::string& label, float height) {
     ImGui::BeginChild(label.c_str(), ImVec2(0, height), true);

@@ -2,7 +2,9 @@
 
 namespace Game::Character::Utils {
 
-float Interpolation::Lerp(float a, float b, float t) { return (1 - t) * a + t * b; }
+float Interpolation::Lerp(float a, float b, float t) {
+    return (1 - t) * a + t * b;
+}
 
 float Interpolation::LerpS(float a, float b, float t) {
     float s = SmoothStepFactor(t);
@@ -24,6 +26,8 @@ engine::Vec2 Interpolation::LerpS2(const engine::Vec2& a, const engine::Vec2& b,
     return a * (1 - s) + b * s;
 }
 
-float Interpolation::LerpS3(float a, float b, float t) { return LerpS2(b, a, t); }
+float Interpolation::LerpS3(float a, float b, float t) {
+    return LerpS2(b, a, t);
+}
 
 }  // namespace Game::Character::Utils

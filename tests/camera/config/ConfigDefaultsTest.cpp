@@ -19,14 +19,16 @@ struct Expected {
     std::string keys;  // "Key:Kind" in table order, kinds by their first letter pair
 };
 
-const std::vector<std::string> kPlayerModes = {"Default",   "Crouch",    "Aim",        "Sprint",
-                                               "Ragdoll",   "MeleeAim",  "WallClimb",  "BigFoot",
-                                               "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"};
+const std::vector<std::string> kPlayerModes = {
+    "Default",   "Crouch",  "Aim",        "Sprint",   "Ragdoll",        "MeleeAim",
+    "WallClimb", "BigFoot", "MechSpider", "SuperFly", "SuperFlySprint", "SuperFlyNearWalls"};
 const char* kPlayerKeys =
-    "FOV:R Distance:R RotationSpeedX:R RotationSpeedY:R RotationYMax:R RotationYMin:R TargetOffset:V3 FollowCoef:R "
+    "FOV:R Distance:R RotationSpeedX:R RotationSpeedY:R RotationYMax:R RotationYMin:R TargetOffset:V3 "
+    "FollowCoef:R "
     "Spring:R DefaultYRotation:R AutoYRotation:R DeadZone:V2 Orthographic:B";
 const char* kFollowKeys =
-    "FOV:R Distance:R RotationSpeedX:R RotationSpeedY:R RotationYMax:R RotationYMin:R TargetOffset:V3 FollowCoef:R "
+    "FOV:R Distance:R RotationSpeedX:R RotationSpeedY:R RotationYMax:R RotationYMin:R TargetOffset:V3 "
+    "FollowCoef:R "
     "Spring:R ";
 const char* kVehicleKeys =
     "WhenRotateSpeed:R SpeedRollback:R AutoResetTimeout:R AutoTurnMinSpeed:R AutoTurnMaxSpeed:R "
@@ -34,12 +36,18 @@ const char* kVehicleKeys =
 
 std::string KindCode(ConfigValue k) {
     switch (k) {
-        case ConfigValue::Bool: return "B";
-        case ConfigValue::Range: return "R";
-        case ConfigValue::Vector3: return "V3";
-        case ConfigValue::Vector2: return "V2";
-        case ConfigValue::String: return "S";
-        case ConfigValue::Selection: return "Sel";
+        case ConfigValue::Bool:
+            return "B";
+        case ConfigValue::Range:
+            return "R";
+        case ConfigValue::Vector3:
+            return "V3";
+        case ConfigValue::Vector2:
+            return "V2";
+        case ConfigValue::String:
+            return "S";
+        case ConfigValue::Selection:
+            return "Sel";
     }
     return "?";
 }
@@ -48,30 +56,48 @@ TEST_F(ConfigFixture, EveryTableHasItsModesAndKeysInTableOrder) {
     const std::vector<Expected> expected = {
         {"ThirdPersonConfig", kPlayerModes, kPlayerKeys},
         {"ThirdPersonConfigBIG", kPlayerModes, kPlayerKeys},
-        {"CarConfig", {"Default", "Bike", "Tank", "Helicopter"},
+        {"CarConfig",
+         {"Default", "Bike", "Tank", "Helicopter"},
          std::string(kFollowKeys) + "DefaultYRotation:R AutoYRotation:R DeadZone:V2 " + kVehicleKeys},
-        {"FlyConfig", {"Default", "Glide"}, std::string(kFollowKeys) + "AutoYRotation:R DeadZone:V2 " + kVehicleKeys},
-        {"DeadConfig", {"Default"}, "FOV:R Distance:R RotationSpeed:R Angle:R TargetOffset:V3 Collision:B Orthographic:B"},
-        {"CollisionConfig", {"Default", "Transformer"},
-         "MinDistance:R ReturnSpeed:R ClipSpeed:R IgnoreCollisionTag:S TransparentCollisionTag:S TargetSphereRadius:R "
+        {"FlyConfig",
+         {"Default", "Glide"},
+         std::string(kFollowKeys) + "AutoYRotation:R DeadZone:V2 " + kVehicleKeys},
+        {"DeadConfig",
+         {"Default"},
+         "FOV:R Distance:R RotationSpeed:R Angle:R TargetOffset:V3 Collision:B Orthographic:B"},
+        {"CollisionConfig",
+         {"Default", "Transformer"},
+         "MinDistance:R ReturnSpeed:R ClipSpeed:R IgnoreCollisionTag:S TransparentCollisionTag:S "
+         "TargetSphereRadius:R "
          "RaycastTolerance:R TargetClipSpeed:R ReturnTargetSpeed:R SphereCastRadius:R SphereCastTolerance:R "
          "CollisionAlgorithm:Sel ConeRadius:V2 ConeSegments:R HeadOffset:R NearClipPlane:R"},
-        {"RPGConfig", {"Default", "Interior"},
-         "FOV:R Distance:R DistanceMin:R DistanceMax:R ZoomSpeed:R EnableZoom:B DefaultAngleX:R EnableRotation:B "
-         "RotationSpeed:R AngleY:R AngleZoomMin:R TargetOffset:V3 Spring:R DeadZone:V2 Orthographic:B OrthoMin:R "
+        {"RPGConfig",
+         {"Default", "Interior"},
+         "FOV:R Distance:R DistanceMin:R DistanceMax:R ZoomSpeed:R EnableZoom:B DefaultAngleX:R "
+         "EnableRotation:B "
+         "RotationSpeed:R AngleY:R AngleZoomMin:R TargetOffset:V3 Spring:R DeadZone:V2 Orthographic:B "
+         "OrthoMin:R "
          "OrthoMax:R"},
-        {"RTSConfig", {"Default"},
-         "FOV:R Distance:R DistanceMin:R DistanceMax:R ZoomSpeed:R EnableZoom:B EnableRotation:B DefaultAngleX:R "
-         "RotationSpeed:R GroundOffset:R AngleY:R AngleZoomMin:R FollowTargetY:B DraggingMove:B ScreenBorderMove:B "
-         "ScreenBorderOffset:R ScreenBorderSpeed:R KeyMove:B MoveSpeed:R MapCenter:V2 MapSize:V2 SoftBorder:R "
+        {"RTSConfig",
+         {"Default"},
+         "FOV:R Distance:R DistanceMin:R DistanceMax:R ZoomSpeed:R EnableZoom:B EnableRotation:B "
+         "DefaultAngleX:R "
+         "RotationSpeed:R GroundOffset:R AngleY:R AngleZoomMin:R FollowTargetY:B DraggingMove:B "
+         "ScreenBorderMove:B "
+         "ScreenBorderOffset:R ScreenBorderSpeed:R KeyMove:B MoveSpeed:R MapCenter:V2 MapSize:V2 "
+         "SoftBorder:R "
          "DisableHorizontal:B DisableVertical:B DragMomentum:R Orthographic:B OrthoMin:R OrthoMax:R"},
-        {"OrbitConfig", {"Default"},
-         "FOV:R ZoomSpeed:R RotationSpeedX:R RotationSpeedY:R PanSpeed:R RotationYMax:R RotationYMin:R DragLimits:B "
+        {"OrbitConfig",
+         {"Default"},
+         "FOV:R ZoomSpeed:R RotationSpeedX:R RotationSpeedY:R PanSpeed:R RotationYMax:R RotationYMin:R "
+         "DragLimits:B "
          "DragLimitX:V2 DragLimitY:V2 DragLimitZ:V2 DisablePan:B DisableZoom:B DisableRotation:B "
          "TargetInterpolation:R Orthographic:B"},
         {"LookAtConfig", {"Default"}, "FOV:R InterpolateTarget:B Orthographic:B"},
-        {"FPSConfig", {"Default", "Crouch"},
-         "FOV:R RotationSpeedX:R RotationSpeedY:R RotationYMax:R RotationYMin:R TargetOffset:V3 Orthographic:B "
+        {"FPSConfig",
+         {"Default", "Crouch"},
+         "FOV:R RotationSpeedX:R RotationSpeedY:R RotationYMax:R RotationYMin:R TargetOffset:V3 "
+         "Orthographic:B "
          "HideTarget:B"},
         {"DebugConfig", {"Default"}, "FOV:R Orthographic:B RotationSpeedX:R RotationSpeedY:R MoveSpeed:R"},
         {"EmptyConfig", {"Default"}, "Orthographic:B"},
@@ -89,7 +115,8 @@ TEST_F(ConfigFixture, EveryTableHasItsModesAndKeysInTableOrder) {
         EXPECT_EQ(modes, e.modes);
         for (const auto& [m, params] : t->Params) {
             std::string keys;
-            for (const auto& [k, p] : params) keys += (keys.empty() ? "" : " ") + k + ":" + KindCode(p->Type());
+            for (const auto& [k, p] : params)
+                keys += (keys.empty() ? "" : " ") + k + ":" + KindCode(p->Type());
             EXPECT_EQ(keys, e.keys) << m;
             EXPECT_FLOAT_EQ(t->Transitions[m], 0.25f) << m;
         }
@@ -104,10 +131,18 @@ TEST_F(ConfigFixture, PlayerCameraModesDifferOnlyWhereTheTableSays) {
         const char* mode;
         float fov, follow, yMax, yMin;
     } rows[] = {
-        {"Default", 60, 1, 80, -80},  {"Crouch", 60, 1, 80, -80},    {"Aim", 40, 0, 80, -80},
-        {"Sprint", 60, 1, 80, -80},   {"Ragdoll", 60, 1, 80, -80},   {"MeleeAim", 40, 0, 80, -80},
-        {"WallClimb", 60, 0, 80, -80}, {"BigFoot", 60, 0, 80, -80},  {"MechSpider", 60, 0, 80, -80},
-        {"SuperFly", 60, 0, 80, -80}, {"SuperFlySprint", 60, 0, 80, -80}, {"SuperFlyNearWalls", 60, 0, 50, -50},
+        {"Default", 60, 1, 80, -80},
+        {"Crouch", 60, 1, 80, -80},
+        {"Aim", 40, 0, 80, -80},
+        {"Sprint", 60, 1, 80, -80},
+        {"Ragdoll", 60, 1, 80, -80},
+        {"MeleeAim", 40, 0, 80, -80},
+        {"WallClimb", 60, 0, 80, -80},
+        {"BigFoot", 60, 0, 80, -80},
+        {"MechSpider", 60, 0, 80, -80},
+        {"SuperFly", 60, 0, 80, -80},
+        {"SuperFlySprint", 60, 0, 80, -80},
+        {"SuperFlyNearWalls", 60, 0, 50, -50},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);

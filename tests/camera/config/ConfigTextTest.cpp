@@ -72,23 +72,28 @@ TEST_F(ConfigFixture, DefaultModeOfThirdPersonConfigHasTheHandWrittenText) {
     table->LoadCodeDefaults();
     while (table->Params.size() > 1) table->DeleteMode(std::next(table->Params.begin())->first);
 
-    auto str = [](const char* s) { return std::string("{\"$content\":\"") + s + "\",\"$type\":\"System.String\"}"; };
-    auto num = [](const char* s) { return std::string("{\"$content\":") + s + ",\"$type\":\"System.Single\"}"; };
-    auto arr = [](std::string items) { return "{\"$content\":[" + items + "],\"$type\":\"System.Object[]\"}"; };
+    auto str = [](const char* s) {
+        return std::string("{\"$content\":\"") + s + "\",\"$type\":\"System.String\"}";
+    };
+    auto num = [](const char* s) {
+        return std::string("{\"$content\":") + s + ",\"$type\":\"System.Single\"}";
+    };
+    auto arr = [](std::string items) {
+        return "{\"$content\":[" + items + "],\"$type\":\"System.Object[]\"}";
+    };
     auto range = [&](const char* v, const char* lo, const char* hi) {
         return arr(str("Range") + "," + num(v) + "," + num(lo) + "," + num(hi));
     };
     const std::string expected =
         "{\"Default\":{"
-        "\"FOV\":" + range("60.0", "20.0", "100.0") +
-        ",\"Distance\":" + range("2.0", "0.0", "10.0") +
+        "\"FOV\":" +
+        range("60.0", "20.0", "100.0") + ",\"Distance\":" + range("2.0", "0.0", "10.0") +
         ",\"RotationSpeedX\":" + range("8.0", "0.0", "10.0") +
         ",\"RotationSpeedY\":" + range("5.0", "0.0", "10.0") +
         ",\"RotationYMax\":" + range("80.0", "0.0", "80.0") +
         ",\"RotationYMin\":" + range("-80.0", "-80.0", "0.0") +
         ",\"TargetOffset\":" + arr(str("Vector3") + "," + num("0.0") + "," + num("0.0") + "," + num("0.0")) +
-        ",\"FollowCoef\":" + range("1.0", "0.0", "10.0") +
-        ",\"Spring\":" + range("0.0", "0.0", "1.0") +
+        ",\"FollowCoef\":" + range("1.0", "0.0", "10.0") + ",\"Spring\":" + range("0.0", "0.0", "1.0") +
         ",\"DefaultYRotation\":" + range("0.0", "-80.0", "80.0") +
         ",\"AutoYRotation\":" + range("0.0", "0.0", "1.0") +
         ",\"DeadZone\":" + arr(str("Vector2") + "," + num("0.0") + "," + num("0.0")) +
@@ -103,7 +108,8 @@ TEST_F(ConfigFixture, TransitionsAreWrittenOnlyWithMoreThanOneConfigMode) {
     auto* rpg = Make<RPGConfig>();
     EXPECT_EQ(rts->SerializeText().find("\"Transitions\""), std::string::npos);
     const std::string text = rpg->SerializeText();
-    EXPECT_NE(text.find(",\"Transitions\":{\"Default\":0.25,\"Interior\":0.25,\"$type\":"), std::string::npos);
+    EXPECT_NE(text.find(",\"Transitions\":{\"Default\":0.25,\"Interior\":0.25,\"$type\":"),
+              std::string::npos);
 }
 
 TEST_F(ConfigFixture, RoundTripRestoresEveryKindOptionListAndBlendTime) {
@@ -144,16 +150,23 @@ protected:
     static std::string Mode(const std::string& name, const std::string& entries) {
         return "\"" + name + "\":{" + entries + "\"$type\":\"" + kMapTag + "\"}";
     }
-    static std::string Top(const std::string& modes) { return "{" + modes + ",\"$type\":\"" + kMapTag + "\"}"; }
+    static std::string Top(const std::string& modes) {
+        return "{" + modes + ",\"$type\":\"" + kMapTag + "\"}";
+    }
     static std::string Array(const std::string& items) {
         return "{\"$content\":[" + items + "],\"$type\":\"System.Object[]\"}";
     }
-    static std::string S(const std::string& s) { return "{\"$content\":\"" + s + "\",\"$type\":\"System.String\"}"; }
-    static std::string F(const std::string& f) { return "{\"$content\":" + f + ",\"$type\":\"System.Single\"}"; }
+    static std::string S(const std::string& s) {
+        return "{\"$content\":\"" + s + "\",\"$type\":\"System.String\"}";
+    }
+    static std::string F(const std::string& f) {
+        return "{\"$content\":" + f + ",\"$type\":\"System.Single\"}";
+    }
 };
 
 TEST_F(ConfigOverlay, TextValuesWinAndUnmentionedKeysKeepTheirDefaults) {
-    PutFile(Top(Mode("Default", "\"FOV\":" + Array(S("Range") + "," + F("70") + "," + F("20") + "," + F("100")) + ",")));
+    PutFile(Top(Mode("Default",
+                     "\"FOV\":" + Array(S("Range") + "," + F("70") + "," + F("20") + "," + F("100")) + ",")));
     auto* t = Make<ThirdPersonConfig>();
     EXPECT_FLOAT_EQ(t->GetFloat("FOV"), 70);
     EXPECT_FLOAT_EQ(t->GetFloat("Distance"), 2);
@@ -171,9 +184,12 @@ TEST_F(ConfigOverlay, MalformedTextsLeaveTheDefaultsWithALoggedError) {
         {"not JSON", "{\"Default\":{\"FOV\":"},
         {"untagged top level", "{\"Default\":{\"FOV\":" + fov70 + "}}"},
         {"top level of another type", "{\"$content\":5,\"$type\":\"System.Int32\"}"},
-        {"unknown kind", Top(Mode("Default", "\"FOV\":" + Array(S("range") + "," + F("70") + "," + F("20") + "," + F("100")) + ","))},
+        {"unknown kind",
+         Top(Mode("Default",
+                  "\"FOV\":" + Array(S("range") + "," + F("70") + "," + F("20") + "," + F("100")) + ","))},
         {"too short", Top(Mode("Default", "\"FOV\":" + Array(S("Range") + "," + F("70")) + ","))},
-        {"another kind than the code's", Top(Mode("Default", "\"FOV\":" + Array(S("Vector2") + "," + F("70") + "," + F("1")) + ","))},
+        {"another kind than the code's",
+         Top(Mode("Default", "\"FOV\":" + Array(S("Vector2") + "," + F("70") + "," + F("1")) + ","))},
         {"not a value array", Top(Mode("Default", "\"FOV\":" + F("70") + ","))},
     };
     for (const Case& c : cases) {
@@ -192,7 +208,8 @@ TEST_F(ConfigOverlay, MalformedTextsLeaveTheDefaultsWithALoggedError) {
 }
 
 TEST_F(ConfigOverlay, ModeAddedByTextGetsTheMissingKeysAndABlendTime) {
-    PutFile(Top(Mode("Swim", "\"FOV\":" + Array(S("Range") + "," + F("90") + "," + F("20") + "," + F("100")) + ",")));
+    PutFile(Top(
+        Mode("Swim", "\"FOV\":" + Array(S("Range") + "," + F("90") + "," + F("20") + "," + F("100")) + ",")));
     auto* t = Make<ThirdPersonConfig>();
     ASSERT_TRUE(t->Params.contains("Swim"));
     EXPECT_EQ(t->Params["Swim"].size(), t->Params["Default"].size());
@@ -210,7 +227,8 @@ TEST_F(ConfigOverlay, EmptyFileCountsAsNoFileSoTheTextResourceIsRead) {
     ASSERT_TRUE(engine::Files::CreateDirectories(dir));
     ASSERT_TRUE(engine::Files::WriteAllText(
         dir + "/ThirdPersonConfig.json",
-        Top(Mode("Default", "\"Distance\":" + Array(S("Range") + "," + F("3.5") + "," + F("0") + "," + F("10")) + ","))));
+        Top(Mode("Default", "\"Distance\":" +
+                                Array(S("Range") + "," + F("3.5") + "," + F("0") + "," + F("10")) + ","))));
     auto* t = Make<ThirdPersonConfig>();
     EXPECT_FLOAT_EQ(t->GetFloat("Distance"), 3.5f);
 }

@@ -61,7 +61,8 @@ TEST_F(Extras, RingMeshCountsClampsAndWinding) {
         EXPECT_EQ(t[last + 2], 1u);
         EXPECT_EQ(t[last + 4], 0u);
         EXPECT_NEAR(mesh.vertices[0].z, c.rz, 1e-6f);
-        EXPECT_NEAR(mesh.vertices[1].z, c.rz - c.w, 1e-6f);  // a width past the radius goes through the centre
+        EXPECT_NEAR(mesh.vertices[1].z, c.rz - c.w,
+                    1e-6f);  // a width past the radius goes through the centre
     }
     engine::GameObject* ring = RingPrimitive::Create(3, 3, 0.1f, engine::Color::Red(), 50);
     EXPECT_EQ(ring->Name(), "DebugRing");
@@ -111,7 +112,8 @@ TEST_F(ExplosionEffects, EachPooledCopyReturnsItsOwnTimeAfterItsEmit) {
 TEST_F(ExplosionEffects, WithoutATemplateItsOwnParticlesPlayAtThePoint) {
     engine::World::Reset();
     engine::GameObject* go = engine::GameObject::Create("ExplosionSFX");
-    auto* particles = engine::GameObject::Create("Sparks", &go->transform())->AddComponent<engine::ParticleSystem>();
+    auto* particles =
+        engine::GameObject::Create("Sparks", &go->transform())->AddComponent<engine::ParticleSystem>();
     particles->playOnAwake = false;
     particles->Stop(true);
     auto* own = go->AddComponent<ExplosionSFX>();

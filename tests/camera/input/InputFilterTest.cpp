@@ -26,10 +26,16 @@ TEST(InputFilter, WeightedMeanTable) {
         // From rest, the first sample counts with 1 / (1 + 0.6 + ... + 0.6^8) = 0.40407.
         {"first sample from rest", 0.6f, {1}, 1 / WeightSum(0.6f, 9)},
         {"steady input reached after nine adds", 0.6f, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 1},
-        {"eight adds are not there yet", 0.6f, {1, 1, 1, 1, 1, 1, 1, 1}, 1 - std::pow(0.6f, 8.f) / WeightSum(0.6f, 9)},
+        {"eight adds are not there yet",
+         0.6f,
+         {1, 1, 1, 1, 1, 1, 1, 1},
+         1 - std::pow(0.6f, 8.f) / WeightSum(0.6f, 9)},
         // The tenth kept sample carries no weight.
         {"a sample at index 9 no longer counts", 0.6f, {100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        {"a sample at index 8 still counts", 0.6f, {100, 0, 0, 0, 0, 0, 0, 0, 0}, 100 * std::pow(0.6f, 8.f) / WeightSum(0.6f, 9)},
+        {"a sample at index 8 still counts",
+         0.6f,
+         {100, 0, 0, 0, 0, 0, 0, 0, 0},
+         100 * std::pow(0.6f, 8.f) / WeightSum(0.6f, 9)},
         {"ratio 1 is the plain mean of the newest nine", 1.f, {50, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 5},
     };
     for (const Case& c : cases) {

@@ -71,7 +71,8 @@ TEST_F(InputHub, SlotsCarryTheirTypeAndReadTheirDefaultsUntilWritten) {
     EXPECT_TRUE(hub->GetInput(InputType::Jump).Valid);
     EXPECT_FALSE(hub->GetInput<bool>(InputType::Jump, true));
     // Never written by the game preset.
-    for (InputType t : {InputType::Pan, InputType::Zoom, InputType::Die, InputType::WaypointPos, InputType::InputLast})
+    for (InputType t :
+         {InputType::Pan, InputType::Zoom, InputType::Die, InputType::WaypointPos, InputType::InputLast})
         EXPECT_FALSE(hub->GetInput(t).Valid);
 }
 
@@ -169,9 +170,10 @@ TEST_F(InputHub, MoveGoesThroughThePadFilter) {
 // The desktop bindings publish the game's names; the preset fills its slots from them.
 TEST_F(InputHub, GamePresetFillsItsSlotsFromTheDesktopBindings) {
     using engine::KeyCode;
-    for (KeyCode k : {KeyCode::W, KeyCode::D, KeyCode::Space, KeyCode::LeftShift, KeyCode::Alpha1, KeyCode::Alpha2,
-                      KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5, KeyCode::Q, KeyCode::E, KeyCode::R, KeyCode::F,
-                      KeyCode::T, KeyCode::C, KeyCode::LeftAlt, KeyCode::Backspace})
+    for (KeyCode k :
+         {KeyCode::W, KeyCode::D, KeyCode::Space, KeyCode::LeftShift, KeyCode::Alpha1, KeyCode::Alpha2,
+          KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5, KeyCode::Q, KeyCode::E, KeyCode::R, KeyCode::F,
+          KeyCode::T, KeyCode::C, KeyCode::LeftAlt, KeyCode::Backspace})
         engine::Input::FeedKey(k, true);
     engine::Input::FeedMouseButton(0, true);
     engine::Input::FeedMouseButton(1, true);
@@ -180,10 +182,11 @@ TEST_F(InputHub, GamePresetFillsItsSlotsFromTheDesktopBindings) {
     engine::Vec2 move = hub->GetInput<engine::Vec2>(InputType::Move, {});
     EXPECT_NEAR(move.x, 0.40407f, 1e-4f);
     EXPECT_NEAR(move.y, 0.40407f, 1e-4f);
-    for (InputType t : {InputType::Aim, InputType::Fire, InputType::Jump, InputType::Sprint, InputType::Crouch,
-                        InputType::Walk, InputType::Reset, InputType::MeleeArm, InputType::MeleeFoot,
-                        InputType::ShootRope, InputType::Fly, InputType::Action, InputType::Laser, InputType::Flame,
-                        InputType::Webthrow, InputType::Ballonthrow, InputType::Bubblethrow})
+    for (InputType t :
+         {InputType::Aim, InputType::Fire, InputType::Jump, InputType::Sprint, InputType::Crouch,
+          InputType::Walk, InputType::Reset, InputType::MeleeArm, InputType::MeleeFoot, InputType::ShootRope,
+          InputType::Fly, InputType::Action, InputType::Laser, InputType::Flame, InputType::Webthrow,
+          InputType::Ballonthrow, InputType::Bubblethrow})
         EXPECT_TRUE(hub->GetInput<bool>(t, false)) << static_cast<int>(t);
 
     engine::Input::ReleaseAll();

@@ -116,7 +116,8 @@ TEST(CriticallyDampedSmoothing, MatchesHandWorkedValues) {
 class IOFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() / ("herocity-camio-" + std::to_string(::getpid()))).string();
+        dir = (std::filesystem::temp_directory_path() / ("herocity-camio-" + std::to_string(::getpid())))
+                  .string();
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
