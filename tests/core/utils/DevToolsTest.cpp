@@ -1,6 +1,7 @@
 // The frame counter and the damage dummy of the developer tools.
 #include "core/DPSMeter.h"
 #include "core/FPSCounter.h"
+#include "core/TestsHelper.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -44,4 +45,27 @@ TEST_F(DevTools, DamageDummyLogsTheRateOfEachWindow) {
     for (int i = 0; i < 51; ++i) World::Get().Frame(0.02);
     EXPECT_TRUE(log.Contains("Total damage: 100 DPS: 100"));
     EXPECT_FLOAT_EQ(dummy->TotalDamage(), 0.f);
+}
+
+TEST_F(DevTools, TestsHelperHitsItsTargetOrSaysWhyNot) {
+    Game::Tools::TestsHelper* helper = GameObject::Create("Helper")->AddComponent<Game::Tools::TestsHelper>();
+    try {
+        helper->SetDamage();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Don't have hit entity for set damage");
+    }
+    World::Get().BeginBuild();
+    auto* target = GameObject::Create("Target")->AddComponent<DPSMeter>();
+    World::Get().EndBuild();
+    helper->CurrentHitEntity = target;
+    helper->dmg = 30.f;
+    helper->SetDamage();
+    EXPECT_FLOAT_EQ(target->TotalDamage(), 30.f);
+    try {
+        helper->ChangeOnRagdoll();
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Can't change on ragdoll");
+    }
 }
