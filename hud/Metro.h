@@ -21,6 +21,8 @@ public:
 
     // Each station registers with the metro when it starts.
     void Start() override;
+    // Clears the box of vehicles: pooled ones go back to their pool, others are destroyed.
+    void RemoveObstructive();
 };
 
 }  // namespace Game::GlobalComponent
