@@ -6,7 +6,10 @@
 #include "camera/collision/CollisionMarkers.h"
 #include "camera/collision/TransparencyManager.h"
 #include "camera/configs/CollisionConfig.h"
+#include "camera/configs/DeadConfig.h"
+#include "camera/modes/DeadCameraMode.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/math/Vector.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <cmath>
@@ -212,6 +215,32 @@ TEST_F(CameraCollisionTest, TwoFadingObjectsSmoothOnTheirOwn) {
     engine::World::Get().ApplicationQuit();
     EXPECT_EQ(right->GetComponent<engine::MeshRenderer>()->sharedMaterial(), shared);
     EXPECT_EQ(TransparencyManager::Instance()->TrackedCount(), 0u);
+}
+
+TEST_F(CameraCollisionTest, DeathCameraClosesInByTheClipSpeedEachFrame) {
+    startMode = "";
+    extraModes = [this](engine::Transform& rig) {
+        auto* go = engine::GameObject::Create("CameraCollision", &rig);
+        go->AddComponent<Game::Character::Configs::CollisionConfig>();
+        collision = go->AddComponent<CameraCollision>();
+        auto* dead = engine::GameObject::Create("Dead", &rig);
+        dead->AddComponent<Game::Character::Configs::DeadConfig>();
+        dead->AddComponent<Game::Character::Modes::DeadCameraMode>();
+    };
+    Load();
+    Frame();
+    manager->SetMode(Modes::Type::Dead);
+    // Starts at the distance it had (|(0, 5, -10)|) and closes in on the table's 2 units, a
+    // "ClipSpeed" fraction of the gap per frame.
+    float d = engine::math::Distance(CamPos(), target->transform().Position());
+    const float clip = collision->GetClipSpeed();
+    for (int i = 0; i < 10; ++i) {
+        Frame();
+        float expected = d + (2 - d) * clip;
+        d = engine::math::Distance(CamPos(), target->transform().Position());
+        EXPECT_NEAR(d, expected, 1e-3f) << i;
+    }
+    EXPECT_GT(d, 2.f);
 }
 
 TEST_F(CameraCollisionTest, VolumetricLookingStraightDownStaysFinite) {
