@@ -5,6 +5,10 @@
 namespace engine {
 
 Component::Component() = default;
+
+// Out of line: code that sees only this class's header calls these too.
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::Name() const { return owner_->Name(); }
 Component::~Component() = default;
 
 bool Component::IsActiveAndEnabled() const {

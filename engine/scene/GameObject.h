@@ -149,8 +149,6 @@ private:
 };
 
 // Component helpers defined once GameObject is complete.
-inline Transform& Component::transform() const { return owner_->transform(); }
-inline const std::string& Component::Name() const { return owner_->Name(); }
 template <typename T>
 T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <typename T>
