@@ -1,12 +1,12 @@
 #include "hud/PointSoundManager.h"
 
-#include "core/BaseProfile.h"
 #include "core/PoolManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "hud/SoundManager.h"
 
 namespace Game::GlobalComponent {
 
@@ -25,14 +25,16 @@ PointSoundManager* PointSoundManager::Instance() {
 
 void PointSoundManager::Awake() {
     if (!Registered()) Registered() = this;
+    auto* sound = Game::Managers::SoundManager::instance();
+    gameSoundVolume_ = sound->GameSoundValue();
+    engine::Weak<PointSoundManager> self = this;
+    sound->GameSoundChanged.Add([self](float value) {
+        if (PointSoundManager* m = self.Get()) m->gameSoundVolume_ = value;
+    });
 }
 
 void PointSoundManager::OnDestroy() {
     if (Registered().Get() == this) Registered().Reset();
-}
-
-float PointSoundManager::CurrentVolume() const {
-    return Volume * core::BaseProfile::SoundVolume();
 }
 
 void PointSoundManager::PlaySoundAtPoint(const engine::Vec3& position, TypeOfSound type) {

@@ -49,10 +49,13 @@ public:
                                engine::GameObject* specificPointSound = nullptr);
     void Play3DSoundOnPoint(const engine::Vec3& position, std::shared_ptr<engine::AudioClip> clip);
 
-    // The manager's volume times the game-sound volume.
-    float CurrentVolume() const;
+    // The manager's volume times the game-sound volume (0 while the game is paused).
+    float CurrentVolume() const { return Volume * gameSoundVolume_; }
 
 private:
+    // The last value of the game-sound channel.
+    float gameSoundVolume_ = 1.f;
+
     void PlaySound(const std::shared_ptr<engine::AudioClip>& clip, const engine::Vec3& position, float volume,
                    engine::GameObject* specificPointSound);
 };

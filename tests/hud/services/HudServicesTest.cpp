@@ -14,6 +14,7 @@
 #include "hud/Metro.h"
 #include "hud/MetroManager.h"
 #include "hud/PointSoundManager.h"
+#include "hud/SoundManager.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,28 @@ TEST_F(HudServicesTest, ControlsReadTheVirtualLayer) {
     EXPECT_TRUE(Controls::GetButton("SuperKick"));
     engine::Input::RemoveAxis("Horizontal");
     engine::Input::RemoveButton("SuperKick");
+}
+
+}  // namespace
+
+namespace {
+
+using Game::Managers::SoundManager;
+
+TEST_F(PointSoundTest, SoundsFollowTheGameSoundChannelAndFallSilentWhilePaused) {
+    auto* sound = SoundManager::instance();
+    std::vector<float> heard;
+    const auto handle = sound->SoundChanged.Add([&](float v) { heard.push_back(v); });
+    sound->SetSoundValue(0.8f);
+    EXPECT_FLOAT_EQ(sounds->CurrentVolume(), 0.5f * 0.8f);
+    sound->SetGameSoundMuted(true);
+    EXPECT_FLOAT_EQ(sounds->CurrentVolume(), 0.f);
+    EXPECT_FLOAT_EQ(sound->GetSoundValue(), 0.8f);  // the user's volume stays
+    sound->SetGameSoundMuted(false);
+    EXPECT_FLOAT_EQ(sounds->CurrentVolume(), 0.4f);
+    EXPECT_EQ(heard, (std::vector<float>{0.8f, 0.8f, 0.8f}));  // the plain channel never mutes
+    sound->SoundChanged.Remove(handle);
+    sound->SetSoundValue(1.f);
 }
 
 }  // namespace
