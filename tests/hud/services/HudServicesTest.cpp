@@ -9,10 +9,14 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "combat/EntityManager.h"
+#include "engine/ui/Text.h"
 #include "hud/Controls.h"
+#include "hud/DangerIndicator.h"
 #include "hud/InGameLogManager.h"
 #include "hud/Metro.h"
 #include "hud/MetroManager.h"
+#include "hud/MiniMap.h"
 #include "hud/PointSoundManager.h"
 #include "hud/SoundManager.h"
 #include "tests/engine/prefs/PrefsFixture.h"
@@ -183,6 +187,40 @@ TEST_F(PointSoundTest, SoundsFollowTheGameSoundChannelAndFallSilentWhilePaused) 
     EXPECT_EQ(heard, (std::vector<float>{0.8f, 0.8f, 0.8f}));  // the plain channel never mutes
     sound->SoundChanged.Remove(handle);
     sound->SetSoundValue(1.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudServicesTest, DangerBannerShowsOnceAndHides) {
+    auto* danger = GameObject::Create("Danger")->AddComponent<Game::UI::DangerIndicator>();
+    GameObject* panel = GameObject::Create("Panel");
+    panel->SetActive(false);
+    danger->Panel = panel;
+    danger->Text = panel->AddComponent<engine::Text>();
+    ASSERT_EQ(Game::UI::DangerIndicator::Instance(), danger);
+    danger->Activate("Low stamina");
+    danger->Activate("Another");  // already shown: the first message stays
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(danger->Text->text, "Low stamina");
+    danger->Deactivate();
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(danger->IsActive);
+}
+
+TEST_F(HudServicesTest, MapFollowsTheVehicleAndComesBackToThePlayer) {
+    auto* player = GameObject::Create("Player")->AddComponent<Game::Character::HitEntity>();
+    Game::Character::Extras::EntityManager::Instance()->RegisterPlayer(player);
+    auto* map = GameObject::Create("MiniMap")->AddComponent<Game::MiniMap::MiniMap>();
+    World::Get().Frame(0.02);
+    EXPECT_EQ(Game::MiniMap::MiniMap::Instance(), map);
+    EXPECT_EQ(map->Target.Get(), &player->gameObject());
+    GameObject* car = GameObject::Create("Car");
+    map->SetTarget(car);
+    EXPECT_EQ(map->Target.Get(), car);
+    map->ResetTarget();
+    EXPECT_EQ(map->Target.Get(), &player->gameObject());
 }
 
 }  // namespace
