@@ -1,5 +1,8 @@
 #include "content/Registration.h"
 
+#include "content/Autoplay.h"
+#include "engine/app/Runner.h"
+
 #include "camera/CameraRegistration.h"
 
 #include "content/MannequinDemo.h"
@@ -17,6 +20,8 @@ void RegisterAll() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::Runner::AddFrameHook(AutoplayFrame);
+    engine::Runner::AddSummaryLine(ViewSummary);
     // One registration function per subsystem, in the order of the frame's dependencies.
     engine::RegisterPhysicsLayers();
     RegisterCore();
