@@ -48,7 +48,8 @@ bool ConvexContains(Collider* c, const btVector3& p) {
     if (st.shape->getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
         btGjkEpaSolver2::sResults res;
         btTransform pose = detail::ColliderWorldPose(*c);
-        btScalar d = btGjkEpaSolver2::SignedDistance(p, 0, static_cast<btConvexShape*>(st.shape.get()), pose, res);
+        btScalar d =
+            btGjkEpaSolver2::SignedDistance(p, 0, static_cast<btConvexShape*>(st.shape.get()), pose, res);
         return d < 0;
     }
     Vec3 q = FromBt(p);
@@ -72,15 +73,26 @@ void Keep(std::vector<Found>& hits, const Found& f) {
     hits.push_back(f);
 }
 
+// True when `p` lies within the object's broadphase bounds (cheap, and needed to be inside it).
+bool InBounds(const btCollisionObject* o, const btVector3& p) {
+    const btBroadphaseProxy* h = o->getBroadphaseHandle();
+    if (!h) return true;
+    const btVector3& mn = h->m_aabbMin;
+    const btVector3& mx = h->m_aabbMax;
+    return p.x() >= mn.x() && p.y() >= mn.y() && p.z() >= mn.z() && p.x() <= mx.x() && p.y() <= mx.y() &&
+           p.z() <= mx.z();
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     uint32_t mask;
     bool triggers;
     bool closestOnly;
-    std::vector<Found> hits;
-    std::vector<Collider*> inside;
-    RayCollector(const btVector3& f, const btVector3& t, uint32_t m, bool trig, bool closest)
-        : from(f), to(t), mask(m), triggers(trig), closestOnly(closest) {
+    std::vector<Found>& hits;
+    std::vector<Collider*>& inside;
+    RayCollector(const btVector3& f, const btVector3& t, uint32_t m, bool trig, bool closest,
+                 std::vector<Found>& out, std::vector<Collider*>& in)
+        : from(f), to(t), mask(m), triggers(trig), closestOnly(closest), hits(out), inside(in) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -92,15 +104,17 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
         if (c->State().Convex()) {
             if (std::find(inside.begin(), inside.end(), c) != inside.end()) return m_closestHitFraction;
-            if (ConvexContains(c, from)) {
+            if (InBounds(r.m_collisionObject, from) && ConvexContains(c, from)) {
                 inside.push_back(c);
                 return m_closestHitFraction;
             }
         }
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         bool mesh = !c->State().Convex();
-        Keep(hits, Found{c, r.m_hitFraction, n.normalized(), from.lerp(to, r.m_hitFraction), mesh ? part : -1});
+        Keep(hits,
+             Found{c, r.m_hitFraction, n.normalized(), from.lerp(to, r.m_hitFraction), mesh ? part : -1});
         if (closestOnly) m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         return r.m_hitFraction;
@@ -120,8 +134,9 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = WorldImpl::Resolve(r.m_hitCollisionObject, part);
         if (!Accepts(c, mask, triggers) || r.m_hitFraction <= 1e-6f) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Keep(hits, Found{c, r.m_hitFraction, n.normalized(), r.m_hitPointLocal, -1});
         if (closestOnly) m_closestHitFraction = r.m_hitFraction;
         return r.m_hitFraction;
@@ -175,17 +190,29 @@ float Length(float maxDistance) {
     return std::min(maxDistance, Physics::kMaxRayDistance);
 }
 
-std::vector<Found> RayQuery(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
-                            QueryTriggerInteraction q, bool closest, float& length) {
+// Hits sorted by distance into `hits` (`inside` is scratch).
+void RayQuery(std::vector<Found>& hits, std::vector<Collider*>& inside, const Vec3& origin,
+              const Vec3& direction, float maxDistance, uint32_t mask, QueryTriggerInteraction q,
+              bool closest, float& length) {
+    hits.clear();
+    inside.clear();
     length = Length(maxDistance);
     PhysicsWorld* w = QueryWorld();
     float dl = glm::length(direction);
-    if (!w || length <= 0.f || !(dl > 1e-8f)) return {};
+    if (!w || length <= 0.f || !(dl > 1e-8f)) return;
     btVector3 from = ToBt(origin), to = ToBt(origin + direction * (length / dl));
-    RayCollector cb(from, to, mask, HitTriggers(q), closest);
+    RayCollector cb(from, to, mask, HitTriggers(q), closest, hits, inside);
     w->Bullet().rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
-    return std::move(cb.hits);
+    std::sort(hits.begin(), hits.end(),
+              [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+}
+
+std::vector<Found> RayQuery(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
+                            QueryTriggerInteraction q, bool closest, float& length) {
+    std::vector<Found> hits;
+    std::vector<Collider*> inside;
+    RayQuery(hits, inside, origin, direction, maxDistance, mask, q, closest, length);
+    return hits;
 }
 
 std::vector<Found> SweepQuery(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
@@ -199,7 +226,8 @@ std::vector<Found> SweepQuery(const Vec3& origin, float radius, const Vec3& dire
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * (length / dl)));
     SweepCollector cb(mask, HitTriggers(q), closest);
     w->Bullet().convexSweepTest(&sphere, from, to, cb, 0.f);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
     return std::move(cb.hits);
 }
 
@@ -217,20 +245,29 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose,
 
 }  // namespace
 
-Vec3 Physics::gravity() { return FromBt(detail::GetSettings().gravity); }
+Vec3 Physics::gravity() {
+    return FromBt(detail::GetSettings().gravity);
+}
 
 void Physics::SetGravity(const Vec3& g) {
     detail::GetSettings().gravity = ToBt(g);
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->GravityChanged();
 }
 
-bool Physics::queriesHitTriggers() { return detail::GetSettings().queriesHitTriggers; }
-void Physics::SetQueriesHitTriggers(bool hit) { detail::GetSettings().queriesHitTriggers = hit; }
+bool Physics::queriesHitTriggers() {
+    return detail::GetSettings().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    detail::GetSettings().queriesHitTriggers = hit;
+}
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction q) {
     float length = 0;
-    auto hits = RayQuery(origin, direction, maxDistance, layerMask, q, true, length);
+    // The most frequent query: no allocation once the scratch has grown.
+    thread_local std::vector<Found> hits;
+    thread_local std::vector<Collider*> inside;
+    RayQuery(hits, inside, origin, direction, maxDistance, layerMask, q, true, length);
     if (hits.empty()) return false;
     if (hit) *hit = ToHit(hits.front(), length);
     return true;
@@ -274,7 +311,8 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
-                                               float maxDistance, uint32_t layerMask, QueryTriggerInteraction q) {
+                                               float maxDistance, uint32_t layerMask,
+                                               QueryTriggerInteraction q) {
     float length = 0;
     auto hits = SweepQuery(origin, radius, direction, maxDistance, layerMask, q, false, length);
     std::vector<RaycastHit> out;
@@ -288,8 +326,9 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
     return Overlap(s, btTransform(btQuaternion::getIdentity(), ToBt(center)), layerMask, q, false);
 }
 
-std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
-                                           uint32_t layerMask, QueryTriggerInteraction q) {
+std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                           const Quat& orientation, uint32_t layerMask,
+                                           QueryTriggerInteraction q) {
     btBoxShape b(ToBt(glm::max(glm::abs(halfExtents), Vec3{1e-4f})));
     b.setMargin(0);
     return Overlap(b, ToBt(center, orientation), layerMask, q, false);
@@ -322,7 +361,9 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     }
 }
 
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !detail::GetSettings().LayersCollide(a, b); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return !detail::GetSettings().LayersCollide(a, b);
+}
 
 void Physics::SyncTransforms() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->SyncTransforms();

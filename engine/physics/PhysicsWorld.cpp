@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -35,20 +36,6 @@ void Guarded(const char* what, Fn&& fn) {
     }
 }
 
-template <typename Fn>
-void ForEachReceiver(Collider* self, Fn&& fn) {
-    GameObject* objs[2] = {&self->gameObject(), nullptr};
-    Rigidbody* body = self->State().body;
-    if (body && &body->gameObject() != objs[0]) objs[1] = &body->gameObject();
-    for (GameObject* go : objs) {
-        if (!go || !go->ActiveInHierarchy()) continue;
-        std::vector<Weak<Component>> list;
-        for (Component* c : go->GetComponents<Component>())
-            if (c->IsBehaviour()) list.emplace_back(c);
-        for (auto& w : list)
-            if (Component* c = w.Get()) fn(c);
-    }
-}
 }  // namespace
 
 namespace detail {
@@ -372,25 +359,39 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     }
     st.localInertia = inertia;
 
+    btCollisionShape* bodyShape = nullptr;
     if (st.children.empty()) {
         st.shape = std::make_unique<btEmptyShape>();
+        bodyShape = st.shape.get();
     } else {
-        auto compound =
-            std::make_unique<btCompoundShape>(st.children.size() > 4, static_cast<int>(st.children.size()));
         btTransform comInv = st.comFrame.inverse();
         for (size_t i = 0; i < st.children.size(); ++i) {
             auto& cs = st.children[i]->State();
             cs.childIndex = static_cast<int>(i);
             cs.childLocal = comInv * local[i];
-            compound->addChildShape(cs.childLocal, cs.shape.get());
         }
-        st.shape = std::move(compound);
+        auto& first = st.children[0]->State();
+        if (st.children.size() == 1 && st.movingChildren.empty() && first.Convex() &&
+            first.childLocal.getOrigin().length2() < 1e-12f &&
+            std::abs(first.childLocal.getRotation().getW()) > 1.f - 1e-7f) {
+            // One convex shape at the centre of mass: Bullet takes it directly, which spares the
+            // compound's per-pair work. Contacts and hits then carry no child index.
+            first.childLocal.setIdentity();
+            bodyShape = first.shape.get();
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(st.children.size() > 4,
+                                                              static_cast<int>(st.children.size()));
+            for (Collider* c : st.children)
+                compound->addChildShape(c->State().childLocal, c->State().shape.get());
+            st.shape = std::move(compound);
+            bodyShape = st.shape.get();
+        }
     }
     bool kinematic = r->IsKinematic();
     btScalar mass = kinematic ? 0.f : r->Mass();
     btVector3 bodyInertia = kinematic ? btVector3(0, 0, 0) : inertia;
     st.motion.pose = st.BodyFrameFor(objPos, objRot);
-    btRigidBody::btRigidBodyConstructionInfo ci(mass, &st.motion, st.shape.get(), bodyInertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, &st.motion, bodyShape, bodyInertia);
     ci.m_linearDamping = 0;
     ci.m_angularDamping = 0;
     ci.m_friction = 0.6f;
@@ -556,7 +557,7 @@ void WorldImpl::WriteBack() {
 
 void WorldImpl::CollectPairs() {
     fresh.clear();
-    index.clear();
+    freshContacts.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -566,24 +567,31 @@ void WorldImpl::CollectPairs() {
         const btCollisionObject* o1 = m->getBody1();
         if (!ShouldPair(o0, o1)) continue;
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        // Points of one manifold mostly share a collider pair: a record per run of equal pairs,
+        // runs of the same pair are merged after sorting.
+        Collider* run0 = nullptr;
+        Collider* run1 = nullptr;
+        bool swap = false;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             float d = p.getDistance();
             if (trigger ? d > 0.f : d > kContactSlop) continue;
             Collider* c0 = Resolve(o0, p.m_index0);
             Collider* c1 = Resolve(o1, p.m_index1);
-            if (!c0 || !c1 || c0 == c1 || Ignored(c0, c1)) continue;
-            bool swap = c1->InstanceId() < c0->InstanceId();
-            Collider* a = swap ? c1 : c0;
-            Collider* b = swap ? c0 : c1;
-            auto key = std::make_pair(a->InstanceId(), b->InstanceId());
-            auto [it, added] = index.try_emplace(key, fresh.size());
-            if (added) {
-                PairRecord rec;
-                rec.key = key;
-                rec.a = a;
-                rec.b = b;
+            if (c0 != run0 || c1 != run1) {
+                run0 = c0;
+                run1 = c1;
+                if (!c0 || !c1 || c0 == c1 || Ignored(c0, c1)) {
+                    run0 = run1 = nullptr;
+                    continue;
+                }
+                swap = c1->InstanceId() < c0->InstanceId();
+                PairRecord& rec = fresh.emplace_back();
+                rec.a = swap ? c1 : c0;
+                rec.b = swap ? c0 : c1;
+                rec.key = std::make_pair(rec.a->InstanceId(), rec.b->InstanceId());
                 rec.trigger = trigger;
+                rec.first = static_cast<uint32_t>(freshContacts.size());
                 auto vel = [](const btCollisionObject* o) {
                     Rigidbody* body = OwnerBody(o);
                     if (!body || !body->State().body || !o->hasContactResponse()) return btVector3(0, 0, 0);
@@ -591,28 +599,54 @@ void WorldImpl::CollectPairs() {
                 };
                 btVector3 va = vel(swap ? o1 : o0), vb = vel(swap ? o0 : o1);
                 rec.relativeVelocity = FromBt(vb - va);
-                fresh.push_back(std::move(rec));
+            } else if (!run0) {
+                continue;
             }
-            PairRecord& rec = fresh[it->second];
             if (trigger) continue;
+            PairRecord& rec = fresh.back();
             // normalWorldOnB points from body 1 towards body 0.
             btVector3 towardA = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-            ContactPoint cp;
+            ContactPoint& cp = freshContacts.emplace_back();
             cp.point = FromBt(p.m_positionWorldOnB);
             cp.normal = FromBt(towardA);
             cp.separation = d;
-            rec.contacts.push_back(cp);
+            ++rec.count;
             rec.impulse += FromBt(towardA * p.getAppliedImpulse());
         }
     }
-    std::sort(fresh.begin(), fresh.end(),
-              [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+    // By pair, and in manifold order within a pair.
+    std::sort(fresh.begin(), fresh.end(), [](const PairRecord& x, const PairRecord& y) {
+        return x.key != y.key ? x.key < y.key : x.first < y.first;
+    });
+    size_t out = 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        if (out > 0 && fresh[out - 1].key == fresh[i].key) {
+            PairRecord& keep = fresh[out - 1];
+            const PairRecord& more = fresh[i];
+            if (more.count > 0) {
+                if (keep.first + keep.count != more.first) {
+                    // Not adjacent in the pool: move both runs to its end.
+                    size_t start = freshContacts.size();
+                    for (uint32_t k = 0; k < keep.count; ++k)
+                        freshContacts.push_back(freshContacts[keep.first + k]);
+                    for (uint32_t k = 0; k < more.count; ++k)
+                        freshContacts.push_back(freshContacts[more.first + k]);
+                    keep.first = static_cast<uint32_t>(start);
+                }
+                keep.count += more.count;
+            }
+            keep.impulse += more.impulse;
+            continue;
+        }
+        if (out != i) fresh[out] = std::move(fresh[i]);
+        ++out;
+    }
+    fresh.resize(out);
 }
 
-Collision WorldImpl::MakeCollision(const PairRecord& rec, bool forA) {
-    Collider* self = forA ? rec.a.Get() : rec.b.Get();
-    Collider* other = forA ? rec.b.Get() : rec.a.Get();
-    Collision c;
+void WorldImpl::MakeCollision(Collision& c, const PairRecord& rec, const ContactPoint* contacts, bool forA) {
+    Collider* self = forA ? rec.wa.Get() : rec.wb.Get();
+    Collider* other = forA ? rec.wb.Get() : rec.wa.Get();
     c.collider = other;
     c.rigidbody = other ? other->State().body : nullptr;
     c.gameObject = other ? &other->gameObject() : nullptr;
@@ -620,24 +654,59 @@ Collision WorldImpl::MakeCollision(const PairRecord& rec, bool forA) {
     float s = forA ? 1.f : -1.f;
     c.impulse = rec.impulse * s;
     c.relativeVelocity = rec.relativeVelocity * s;
-    c.contacts.reserve(rec.contacts.size());
-    for (const ContactPoint& p : rec.contacts) {
-        ContactPoint q = p;
-        q.normal = p.normal * s;
+    c.contacts.clear();
+    for (uint32_t i = 0; i < rec.count; ++i) {
+        ContactPoint& q = c.contacts.emplace_back(contacts[rec.first + i]);
+        q.normal *= s;
         q.thisCollider = self;
         q.otherCollider = other;
-        c.contacts.push_back(q);
     }
-    return c;
 }
 
-void WorldImpl::Notify(const PairRecord& rec, Phase phase) {
+WorldImpl::Scratch& WorldImpl::EnterScratch() {
+    if (scratchDepth == scratch.size()) scratch.push_back(std::make_unique<Scratch>());
+    return *scratch[scratchDepth++];
+}
+
+template <typename Fn>
+void WorldImpl::ForEachReceiver(Collider* self, Scratch& s, Fn&& fn) {
+    GameObject* objs[2] = {&self->gameObject(), nullptr};
+    Rigidbody* body = self->State().body;
+    if (body && &body->gameObject() != objs[0]) objs[1] = &body->gameObject();
+    for (GameObject* go : objs) {
+        if (!go || !go->ActiveInHierarchy()) continue;
+        Component* only = nullptr;
+        int count = 0;
+        for (const auto& c : go->AllComponents())
+            if (c->IsBehaviour()) {
+                only = c.get();
+                ++count;
+            }
+        if (count == 0) continue;
+        if (count == 1) {
+            // The usual single script, without a list; skipped while it is being destroyed.
+            if (go->GetComponent<Behaviour>() == only) fn(only);
+            continue;
+        }
+        s.receivers.clear();
+        for (Component* c : go->GetComponents<Component>())
+            if (c->IsBehaviour()) s.receivers.push_back(c);
+        // A receiver may destroy another one at once.
+        s.alive.assign(s.receivers.begin(), s.receivers.end());
+        for (auto& w : s.alive)
+            if (Component* c = w.Get()) fn(c);
+        s.alive.clear();
+    }
+}
+
+void WorldImpl::Notify(const PairRecord& rec, Phase phase, const ContactPoint* contacts) {
+    Scratch& s = EnterScratch();
     for (int side = 0; side < 2; ++side) {
-        Collider* self = side == 0 ? rec.a.Get() : rec.b.Get();
-        Collider* other = side == 0 ? rec.b.Get() : rec.a.Get();
+        Collider* self = side == 0 ? rec.wa.Get() : rec.wb.Get();
+        Collider* other = side == 0 ? rec.wb.Get() : rec.wa.Get();
         if (!self || !other) continue;
         if (rec.trigger) {
-            ForEachReceiver(self, [&](Component* c) {
+            ForEachReceiver(self, s, [&](Component* c) {
                 Guarded("trigger notification", [&] {
                     if (phase == Phase::Enter)
                         c->OnTriggerEnter(*other);
@@ -648,72 +717,102 @@ void WorldImpl::Notify(const PairRecord& rec, Phase phase) {
                 });
             });
         } else {
-            Collision col = MakeCollision(rec, side == 0);
-            ForEachReceiver(self, [&](Component* c) {
+            // Built for the first receiver only, so that pairs nobody listens to cost nothing.
+            bool built = false;
+            ForEachReceiver(self, s, [&](Component* c) {
+                if (!built) {
+                    MakeCollision(s.collision, rec, contacts, side == 0);
+                    built = true;
+                }
                 Guarded("collision notification", [&] {
                     if (phase == Phase::Enter)
-                        c->OnCollisionEnter(col);
+                        c->OnCollisionEnter(s.collision);
                     else if (phase == Phase::Stay)
-                        c->OnCollisionStay(col);
+                        c->OnCollisionStay(s.collision);
                     else
-                        c->OnCollisionExit(col);
+                        c->OnCollisionExit(s.collision);
                 });
             });
         }
     }
+    --scratchDepth;
 }
 
 void WorldImpl::DeliverEvents() {
-    struct Event {
-        PairRecord rec;
-        Phase phase;
+    events.clear();
+    exits.clear();
+    auto toExit = [&](PairRecord& old) {
+        PairRecord& e = exits.emplace_back(std::move(old));
+        e.count = 0;
+        e.impulse = Vec3{0.f};
+        events.push_back({static_cast<uint32_t>(exits.size() - 1), Phase::Exit, true});
     };
-    std::vector<Event> events;
+    auto keep = [](PairRecord& rec) {
+        rec.wa = rec.a;
+        rec.wb = rec.b;
+    };
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < fresh.size()) {
-        if (j == fresh.size() || (i < pairs.size() && pairs[i].key < fresh[j].key)) {
-            PairRecord exit = pairs[i++];
-            exit.contacts.clear();
-            exit.impulse = Vec3{0.f};
-            events.push_back({std::move(exit), Phase::Exit});
+        if (i < pairs.size() && pairs[i].dropped) {
+            ++i;
+        } else if (j == fresh.size() || (i < pairs.size() && pairs[i].key < fresh[j].key)) {
+            toExit(pairs[i++]);
         } else if (i == pairs.size() || fresh[j].key < pairs[i].key) {
-            events.push_back({fresh[j++], Phase::Enter});
+            keep(fresh[j]);
+            events.push_back({static_cast<uint32_t>(j++), Phase::Enter, false});
         } else {
             if (pairs[i].trigger != fresh[j].trigger) {
-                events.push_back({pairs[i], Phase::Exit});
-                events.push_back({fresh[j], Phase::Enter});
+                toExit(pairs[i]);
+                keep(fresh[j]);
+                events.push_back({static_cast<uint32_t>(j), Phase::Enter, false});
             } else {
-                events.push_back({fresh[j], Phase::Stay});
+                fresh[j].wa = std::move(pairs[i].wa);
+                fresh[j].wb = std::move(pairs[i].wb);
+                events.push_back({static_cast<uint32_t>(j), Phase::Stay, false});
             }
             ++i;
             ++j;
         }
     }
     pairs.swap(fresh);
-    for (const Event& e : events) {
-        Collider* a = e.rec.a.Get();
-        Collider* b = e.rec.b.Get();
+    pairContacts.swap(freshContacts);
+    // Receivers may drop pairs meanwhile: those are only marked, so the records stay in place.
+    delivering = true;
+    for (const PairEvent& e : events) {
+        const PairRecord& rec = e.exit ? exits[e.index] : pairs[e.index];
+        Collider* a = rec.wa.Get();
+        Collider* b = rec.wb.Get();
         if (!a || !b) continue;
         if (e.phase != Phase::Exit && (!a->State().registered || !b->State().registered)) continue;
-        Notify(e.rec, e.phase);
+        Notify(rec, e.phase, pairContacts.data());
     }
+    delivering = false;
+    exits.clear();
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const PairRecord& p) { return p.dropped; }),
+                pairs.end());
 }
 
 void WorldImpl::DropPairs(Collider* c) {
     std::vector<PairRecord> gone;
-    auto it = std::remove_if(pairs.begin(), pairs.end(), [&](const PairRecord& p) {
-        if (p.a.Raw() != c && p.b.Raw() != c) return false;
-        gone.push_back(p);
-        return true;
-    });
-    pairs.erase(it, pairs.end());
+    for (PairRecord& p : pairs)
+        if (!p.dropped && (p.a == c || p.b == c)) {
+            PairRecord& e = gone.emplace_back();
+            e.key = p.key;
+            e.a = p.a;
+            e.b = p.b;
+            e.wa = p.wa;
+            e.wb = p.wb;
+            e.trigger = p.trigger;
+            e.relativeVelocity = p.relativeVelocity;
+            p.dropped = true;
+        }
+    if (gone.empty()) return;
+    if (!delivering)
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const PairRecord& p) { return p.dropped; }),
+                    pairs.end());
     // Receivers on inactive objects are skipped, so a deactivated collider's own object hears
     // nothing while its body's object still does.
-    for (PairRecord& p : gone) {
-        p.contacts.clear();
-        p.impulse = Vec3{0.f};
-        Notify(p, Phase::Exit);
-    }
+    for (const PairRecord& p : gone) Notify(p, Phase::Exit, nullptr);
 }
 
 void WorldImpl::Step(float dt) {

@@ -16,11 +16,21 @@ class Transform;
 
 namespace engine::detail {
 
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3{v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat FromBt(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}; }
-inline btTransform ToBt(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3{v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat{q.w(), q.x(), q.y(), q.z()};
+}
+inline btTransform ToBt(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // What a Bullet collision object stands for (its user pointer).
 struct ObjectTag {
@@ -49,7 +59,7 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers on bodies
     ObjectTag tag;
-    uint64_t version = 0;  // Transform version at the last pose sync
+    uint64_t version = 0;    // Transform version at the last pose sync
     btTransform childLocal;  // pose in the body frame, for compound children
     Vec3 scale{1.f};
     btCollisionObject* BulletObject() const;
@@ -69,11 +79,12 @@ struct BodyState {
     bool dirty = true;
     bool inWorld = false;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;  // compound or empty shape
+    std::unique_ptr<btCollisionShape>
+        shape;  // compound or empty shape (null when the body uses its one collider's shape)
     MotionState motion;
     ObjectTag tag;
-    std::vector<Collider*> children;  // compound child order
-    std::vector<Collider*> triggers;  // trigger colliders that follow the body
+    std::vector<Collider*> children;        // compound child order
+    std::vector<Collider*> triggers;        // trigger colliders that follow the body
     std::vector<Collider*> movingChildren;  // children on other objects (poses checked each step)
     uint64_t version = 0;
     btTransform comFrame = btTransform::getIdentity();  // centre-of-mass frame in object space

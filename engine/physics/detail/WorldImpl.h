@@ -5,14 +5,15 @@
 #include "engine/scene/Object.h"
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
 
 namespace engine {
+class Component;
 class Joint;
-}
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -45,14 +46,23 @@ using PairKey = std::pair<uint64_t, uint64_t>;
 
 struct PairRecord {
     PairKey key;
-    Weak<Collider> a, b;  // a has the lower instance id
+    Collider* a = nullptr;  // the lower instance id
+    Collider* b = nullptr;
+    Weak<Collider> wa, wb;  // set once the pair is kept; checked before every delivery
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // normals towards a
-    Vec3 impulse{0.f};                   // on a
-    Vec3 relativeVelocity{0.f};          // velocity of b minus velocity of a
+    bool dropped = false;           // its exit went out already (removed after delivery)
+    uint32_t first = 0, count = 0;  // contacts in the pool of its list; normals towards a
+    Vec3 impulse{0.f};              // on a
+    Vec3 relativeVelocity{0.f};     // velocity of b minus velocity of a
 };
 
 enum class Phase { Enter, Stay, Exit };
+
+struct PairEvent {
+    uint32_t index;  // in the exits or in the pairs
+    Phase phase;
+    bool exit;
+};
 
 struct WorldImpl {
     WorldImpl();
@@ -71,8 +81,19 @@ struct WorldImpl {
     std::vector<Rigidbody*> dirtyBodies;
     bool anyDirty = false;
     std::set<PairKey> ignored;
-    std::vector<PairRecord> pairs, fresh;
-    std::map<PairKey, size_t> index;
+    // Touching pairs sorted by key, with their contact pools; reused from step to step.
+    std::vector<PairRecord> pairs, fresh, exits;
+    std::vector<ContactPoint> pairContacts, freshContacts;
+    std::vector<PairEvent> events;
+    bool delivering = false;
+    // Per nesting level of notifications (a receiver may disable a collider, which notifies).
+    struct Scratch {
+        Collision collision;
+        std::vector<Component*> receivers;
+        std::vector<Weak<Component>> alive;
+    };
+    std::vector<std::unique_ptr<Scratch>> scratch;
+    size_t scratchDepth = 0;
     std::vector<std::pair<int, std::function<void(float)>>> hooks;
     int nextHook = 0;
     int64_t steps = 0;
@@ -100,8 +121,11 @@ struct WorldImpl {
     void ApplyPushes(float dt);
     void WriteBack();
     void CollectPairs();
-    Collision MakeCollision(const PairRecord& rec, bool forA);
-    void Notify(const PairRecord& rec, Phase phase);
+    static void MakeCollision(Collision& c, const PairRecord& rec, const ContactPoint* contacts, bool forA);
+    Scratch& EnterScratch();
+    template <typename Fn>
+    void ForEachReceiver(Collider* self, Scratch& s, Fn&& fn);
+    void Notify(const PairRecord& rec, Phase phase, const ContactPoint* contacts);
     void DeliverEvents();
     void DropPairs(Collider* c);
     void Step(float dt);
