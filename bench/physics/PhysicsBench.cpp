@@ -28,6 +28,8 @@ namespace {
 constexpr int kBodies = 200, kStatics = 1000, kTriggers = 20, kRays = 100, kWarmup = 50;
 constexpr int kSteps = 500, kChunk = 10;
 constexpr float kDt = 0.02f;
+// Our default materials average to 0.6 on every contact; Bullet multiplies the two frictions.
+const float kFriction = std::sqrt(0.6f);
 
 Vec3 StaticPos(int i) {
     return Vec3{(i % 40) * 2.5f - 50.f, -0.5f + (i / 40 % 3) * 0.01f, (i / 40) * 2.5f - 30.f};
@@ -109,10 +111,11 @@ struct Raw {
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        // Our default materials average to 0.6; Bullet multiplies the two frictions.
-        o->setFriction(1.f);
+        o->setFriction(kFriction);
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                              (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        // As addRigidBody leaves static bodies, so that sleeping bodies skip them.
+        o->setActivationState(ISLAND_SLEEPING);
         world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         statics.push_back(std::move(o));
@@ -131,7 +134,7 @@ struct Raw {
             auto m = std::make_unique<btDefaultMotionState>(
                 btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
             btRigidBody::btRigidBodyConstructionInfo ci(1.f, m.get(), &sphere, inertia);
-            ci.m_friction = 0.6f;
+            ci.m_friction = kFriction;
             ci.m_angularDamping = angularDamping;
             auto b = std::make_unique<btRigidBody>(ci);
             world.addRigidBody(b.get());
