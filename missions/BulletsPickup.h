@@ -4,10 +4,12 @@
 
 namespace Game::PickUps {
 
-// One refill of a kind of reserve ammunition; the refill comes with the reserve.
+// One refill of a kind of reserve ammunition.
 class BulletsPickup : public PickUp {
 public:
     Game::Weapons::AmmoTypes BulletType = Game::Weapons::AmmoTypes::mm9;
+
+    void TakePickUp() override;
 };
 
 }  // namespace Game::PickUps

@@ -2,6 +2,7 @@
 // Everything the shop sells or the game hands out is an item of the catalogue, keyed by its id.
 #include "engine/scene/Behaviour.h"
 #include "missions/ItemsTypes.h"
+#include "missions/ShopVariables.h"
 
 namespace Game::Items {
 
@@ -9,6 +10,7 @@ class GameItem : public engine::Behaviour {
 public:
     int ID = 0;
     ItemsTypes Type = ItemsTypes::None;
+    Items::ShopVariables ShopVariables;
 
     // Once, when the catalogue is assembled.
     virtual void Init() {}

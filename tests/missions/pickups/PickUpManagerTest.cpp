@@ -158,3 +158,38 @@ TEST_F(PickUpManagerTest, MoneyPickupPaysWithinBoundsAndFeedsTheAmount) {
 }
 
 }  // namespace
+
+#include "combat/AmmoManager.h"
+#include "combat/JointAmmoContainer.h"
+#include "missions/GameItemAmmo.h"
+#include "missions/ItemsManager.h"
+
+namespace {
+
+TEST_F(PickUpManagerTest, AmmunitionPickupRefillsTheReserveOfItsType) {
+    auto* feed = GameObject::Create("Feed")->AddComponent<Game::GlobalComponent::InGameLogManager>();
+    auto* ammo = GameObject::Create("AmmoManager")->AddComponent<AmmoManager>();
+    auto* catalogue = GameObject::Create("ItemsManager")->AddComponent<Game::Items::ItemsManager>();
+    auto* pistolAmmo =
+        GameObject::Create("9mm", &catalogue->transform())->AddComponent<Game::Items::GameItemAmmo>();
+    pistolAmmo->ID = 40;
+    pistolAmmo->AmmoType = AmmoTypes::mm9;
+    pistolAmmo->ShopVariables.PerStackAmount = 24;
+    catalogue->Init();  // the ammunition item asks for its reserve
+    Game::Weapons::JointAmmoContainer* reserve = ammo->GetContainer(AmmoTypes::mm9);
+    ASSERT_NE(reserve, nullptr);
+    EXPECT_EQ(reserve->gameObject().Name(), "mm9");
+    EXPECT_EQ(reserve->AmmoCount(), 24);
+
+    manager->GenerateBulletsOnPoint({}, AmmoTypes::mm9)->TakePickUp();
+    EXPECT_EQ(reserve->AmmoCount(), 48);
+    ASSERT_EQ(feed->MessageStack().size(), 1u);
+    EXPECT_EQ(feed->MessageStack()[0].text, "mm9 ammo");
+
+    ammo->AddAmmo(AmmoTypes::None);
+    ammo->AddAmmo(AmmoTypes::Rocket);  // no reserve of that type: none is made
+    EXPECT_EQ(ammo->GetContainer(AmmoTypes::Rocket), nullptr);
+    EXPECT_EQ(reserve->AmmoCount(), 48);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The reserve of one ammunition type, shared by every weapon of that type.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+namespace Game::Items {
+class GameItemAmmo;
+}
+
+namespace Game::Weapons {
+
+class JointAmmoContainer : public engine::Behaviour {
+public:
+    engine::Weak<Game::Items::GameItemAmmo> GameItemAmmo;
+    int ammoCount = 0;
+
+    virtual int GetAmmoCount() const { return ammoCount; }
+    int AmmoCount() const { return GetAmmoCount(); }
+    void SetAmmoCount(int count) { ammoCount = count; }
+};
+
+}  // namespace Game::Weapons
