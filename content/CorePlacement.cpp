@@ -2,6 +2,7 @@
 
 #include "app/HelpfullAdsManager.h"
 #include "app/QualityManager.h"
+#include "combat/AmmoManager.h"
 #include "combat/BloodHitEffect.h"
 #include "combat/SparksHitEffect.h"
 #include "combat/FactionsManager.h"
@@ -43,6 +44,7 @@ void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     engine::GameObject::Create("InGameLogManager")->AddComponent<Game::GlobalComponent::InGameLogManager>();
     engine::GameObject::Create("PointSoundManager")->AddComponent<Game::GlobalComponent::PointSoundManager>();
     engine::GameObject::Create("MetroManager")->AddComponent<Game::GlobalComponent::MetroManager>();
+    engine::GameObject::Create("AmmoManager")->AddComponent<AmmoManager>();
     engine::GameObject::Create("BloodHitEffect")->AddComponent<Game::Character::Extras::BloodHitEffect>();
     engine::GameObject::Create("SparksHitEffect")->AddComponent<Game::Character::Extras::SparksHitEffect>();
 }

@@ -224,3 +224,71 @@ TEST_F(HudServicesTest, MapFollowsTheVehicleAndComesBackToThePlayer) {
 }
 
 }  // namespace
+
+#include "hud/Cutscene.h"
+#include "hud/CutsceneManager.h"
+
+namespace {
+
+using Game::GlobalComponent::Cutscene;
+using Game::GlobalComponent::CutsceneManager;
+
+class CutsceneTest : public HudServicesTest {
+protected:
+    void SetUp() override {
+        HudServicesTest::SetUp();
+        manager = GameObject::Create("Cutscene")->AddComponent<CutsceneManager>();
+    }
+    Cutscene* Piece(const char* name, bool main = false) {
+        auto* c = GameObject::Create(name)->AddComponent<Cutscene>();
+        c->Name = name;
+        c->IsMainAction = main;
+        return c;
+    }
+    void Start() {
+        manager->Init([this] { ++ended; }, [this] { ++forced; });
+    }
+    CutsceneManager* manager = nullptr;
+    int ended = 0;
+    int forced = 0;
+};
+
+TEST_F(CutsceneTest, MainPieceEndsItsFrameAndTheLastFrameEndsTheCutsceneOnce) {
+    Cutscene* walk = Piece("walk", true);
+    Cutscene* fade = Piece("fade");
+    Cutscene* shot = Piece("shot");
+    manager->Scenes = {{"enter", {walk, fade}, 10.f, true}, {"exit", {shot}, 10.f, false}};
+    Start();
+    EXPECT_TRUE(walk->IsPlaying);
+    EXPECT_TRUE(fade->IsPlaying);
+    EXPECT_FALSE(shot->IsPlaying);
+
+    walk->EndScene(true);  // the main piece ends the frame, and the fade with it
+    EXPECT_FALSE(fade->IsPlaying);
+    EXPECT_EQ(manager->CurrentIndex(), 1);
+    EXPECT_TRUE(shot->IsPlaying);
+
+    shot->EndScene(true);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(forced, 0);
+    EXPECT_FALSE(manager->Inited());
+    manager->StopScene();  // a second stop does nothing
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(CutsceneTest, AFrameThatNeverEndsIsStoppedByForceAtItsTimeLimit) {
+    Cutscene* stuck = Piece("stuck");
+    manager->Scenes = {{"only", {stuck}, 1.f, false}};
+    Start();
+    stuck->EndScene(false);  // ended without a check: the frame waits for its time limit
+    stuck->IsPlaying = true;
+    for (int i = 0; i < 45; ++i) World::Get().Frame(0.02);  // 0.9 s
+    EXPECT_TRUE(manager->Inited());
+    for (int i = 0; i < 10; ++i) World::Get().Frame(0.02);
+    EXPECT_FALSE(manager->Inited());
+    EXPECT_EQ(forced, 1);
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(stuck->IsPlaying);
+}
+
+}  // namespace
