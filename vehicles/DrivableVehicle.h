@@ -22,6 +22,7 @@ class DriverStatus;
 namespace Game::Vehicle {
 
 class VehicleController;
+class VehicleSpecific;
 class VehicleStatus;
 
 class DrivableVehicle : public engine::Behaviour, public IInitable {
@@ -46,6 +47,8 @@ public:
     engine::Weak<engine::GameObject> VehicleControllerPrefab;
     // The low-detail exterior, shown while no controller is attached.
     engine::Weak<engine::GameObject> SimpleModel;
+    // The pooled interior's template.
+    engine::Weak<VehicleSpecific> VehicleSpecificPrefab;
     VehiclePointsContainer VehiclePoints;
     engine::Weak<Game::Enemy::DriverStatus> CurrentDriver;
     bool AnimateGetInOut = false;

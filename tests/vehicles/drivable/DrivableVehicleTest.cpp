@@ -155,3 +155,25 @@ TEST_F(DrivableVehicleTest, MetroReturnsPooledVehiclesInItsBoxAndLeavesTheRest) 
 }
 
 }  // namespace
+
+#include "engine/scene/Time.h"
+#include "vehicles/TrafficManager.h"
+
+namespace {
+
+TEST_F(DrivableVehicleTest, TrafficIsReachedOnlyWhereTheSceneHasIt) {
+    try {
+        Game::Traffic::TrafficManager::Instance();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "TrafficManager is not initialized");
+    }
+    auto* traffic = GameObject::Create("TrafficManager")->AddComponent<Game::Traffic::TrafficManager>();
+    ASSERT_EQ(Game::Traffic::TrafficManager::Instance(), traffic);
+    for (int i = 0; i < 10; ++i) World::Get().Frame(0.02);
+    traffic->ResetTransformersSpawnTime();
+    EXPECT_DOUBLE_EQ(traffic->lastTransformerSpawnTime, engine::Time::Now());
+    EXPECT_GT(traffic->lastTransformerSpawnTime, 0.0);
+}
+
+}  // namespace
