@@ -106,6 +106,7 @@ struct Raw {
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     long long pairs = 0;
+    std::vector<btTransform> poses;
 
     void AddStatic(btCollisionShape* shape, const Vec3& p, bool trigger) {
         auto o = std::make_unique<btCollisionObject>();
@@ -148,13 +149,22 @@ struct Raw {
     }
     void Step() {
         world.stepSimulation(kDt, 0, kDt);
-        // What a game reads back: every touching pair and every body pose.
+        // What a game reads back for the same notifications: every touching pair with its
+        // points, normals and impulses, and the pose of every body that moved.
+        btVector3 sum(0, 0, 0);
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             pairs += m->getNumContacts() > 0;
-            for (int j = 0; j < m->getNumContacts(); ++j) benchmark::DoNotOptimize(m->getContactPoint(j));
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& p = m->getContactPoint(j);
+                sum += p.m_positionWorldOnB + p.m_normalWorldOnB * p.getAppliedImpulse();
+            }
         }
-        for (auto& b : bodies) benchmark::DoNotOptimize(b->getWorldTransform());
+        benchmark::DoNotOptimize(sum);
+        poses.clear();
+        for (auto& b : bodies)
+            if (b->isActive()) poses.push_back(b->getWorldTransform());
+        benchmark::DoNotOptimize(poses.data());
         for (int r = 0; r < kRays; ++r) {
             Vec3 o = RayOrigin(r);
             btVector3 from(o.x, o.y, o.z), to(o.x, o.y - 50.f, o.z);

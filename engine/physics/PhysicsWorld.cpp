@@ -7,7 +7,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/WorldImpl.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -147,20 +146,30 @@ bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* 
 }
 
 void WorldImpl::BeforeSolve() {
-    // Materials may change every step: combine them for every contact now.
+    // Materials may change every step: combine them for every contact now (once per run of
+    // points of the same collider pair).
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        btScalar friction = 0, restitution = 0;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             btManifoldPoint& p = m->getContactPoint(j);
             Collider* a = Resolve(m->getBody0(), p.m_index0);
             Collider* b = Resolve(m->getBody1(), p.m_index1);
-            const PhysicMaterial& ma = a ? a->EffectiveMaterial() : PhysicMaterial::Default();
-            const PhysicMaterial& mb = b ? b->EffectiveMaterial() : PhysicMaterial::Default();
-            p.m_combinedFriction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine,
-                                                           mb.dynamicFriction, mb.frictionCombine);
-            p.m_combinedRestitution =
-                PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+            if (j == 0 || a != lastA || b != lastB) {
+                lastA = a;
+                lastB = b;
+                const PhysicMaterial& ma = a ? a->EffectiveMaterial() : PhysicMaterial::Default();
+                const PhysicMaterial& mb = b ? b->EffectiveMaterial() : PhysicMaterial::Default();
+                friction = PhysicMaterial::Combine(ma.dynamicFriction, ma.frictionCombine, mb.dynamicFriction,
+                                                   mb.frictionCombine);
+                restitution =
+                    PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+            }
+            p.m_combinedFriction = friction;
+            p.m_combinedRestitution = restitution;
         }
     }
     for (Rigidbody* r : bodies) {
@@ -221,6 +230,10 @@ void WorldImpl::RemoveObject(Collider* c) {
     if (st.object) {
         world.removeCollisionObject(st.object.get());
         st.object.reset();
+        watches[st.watch] = watches.back();
+        watches[st.watch].collider->State().watch = st.watch;
+        watches.pop_back();
+        st.watch = kNoWatch;
     }
     if (Rigidbody* b = st.body) {
         auto& bs = b->State();
@@ -273,7 +286,8 @@ void WorldImpl::Attach(Collider* c) {
     obj->setCollisionFlags(flags);
     world.addCollisionObject(obj.get(), -1, -1);
     st.object = std::move(obj);
-    st.version = c->transform().Version();
+    st.watch = watches.size();
+    watches.push_back({&c->transform(), c->transform().Version(), c});
 }
 
 void WorldImpl::MarkBody(Rigidbody* b) {
@@ -427,7 +441,8 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     }
     st.inWorld = true;
     st.version = t.Version();
-    for (Collider* tr : st.triggers) tr->State().version = 0;
+    for (Collider* tr : st.triggers)
+        if (tr->State().watch != kNoWatch) watches[tr->State().watch].version = 0;
     for (Joint* j : joints) j->MarkForRebuild();
 }
 
@@ -449,14 +464,15 @@ void WorldImpl::ProcessDirty() {
 }
 
 void WorldImpl::SyncPoses() {
-    for (Collider* c : colliders) {
-        auto& st = c->State();
-        if (!st.object) continue;
-        uint64_t v = c->transform().Version();
-        if (v == st.version) continue;
-        st.version = v;
-        st.object->setWorldTransform(ColliderWorldPose(*c));
-        world.updateSingleAabb(st.object.get());
+    // One flat pass over own collision objects: a moved Transform has a new version.
+    for (PoseWatch& w : watches) {
+        uint64_t v = w.transform->Version();
+        if (v == w.version) continue;
+        w.version = v;
+        Collider* c = w.collider;
+        btCollisionObject* o = c->State().object.get();
+        o->setWorldTransform(ColliderWorldPose(*c));
+        world.updateSingleAabb(o);
     }
     for (Rigidbody* r : bodies) {
         auto& st = r->State();
@@ -683,9 +699,10 @@ void WorldImpl::ForEachReceiver(Collider* self, Scratch& s, Fn&& fn) {
                 ++count;
             }
         if (count == 0) continue;
-        if (count == 1) {
-            // The usual single script, without a list; skipped while it is being destroyed.
-            if (go->GetComponent<Behaviour>() == only) fn(only);
+        // The usual single script, without a list. Components are only part-destroyed while a
+        // collider's removal drops its pairs; then the filtering list below skips them.
+        if (count == 1 && dropDepth == 0) {
+            fn(only);
             continue;
         }
         s.receivers.clear();
@@ -812,7 +829,9 @@ void WorldImpl::DropPairs(Collider* c) {
                     pairs.end());
     // Receivers on inactive objects are skipped, so a deactivated collider's own object hears
     // nothing while its body's object still does.
+    ++dropDepth;
     for (const PairRecord& p : gone) Notify(p, Phase::Exit, nullptr);
+    --dropDepth;
 }
 
 void WorldImpl::Step(float dt) {
@@ -851,6 +870,7 @@ PhysicsWorld::~PhysicsWorld() {
         auto& st = c->State();
         if (st.object) w.world.removeCollisionObject(st.object.get());
         st.object.reset();
+        st.watch = detail::WorldImpl::kNoWatch;
         st.registered = false;
         st.body = nullptr;
     }

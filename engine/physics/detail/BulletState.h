@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,8 +60,8 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers on bodies
     ObjectTag tag;
-    uint64_t version = 0;    // Transform version at the last pose sync
-    btTransform childLocal;  // pose in the body frame, for compound children
+    size_t watch = SIZE_MAX;  // entry in the world's pose watches while it has an own object
+    btTransform childLocal;   // pose in the body frame, for compound children
     Vec3 scale{1.f};
     btCollisionObject* BulletObject() const;
     bool Convex() const { return shape && shape->isConvex(); }

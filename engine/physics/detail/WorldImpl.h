@@ -74,6 +74,15 @@ struct WorldImpl {
     DynamicsWorld world;
     PairFilter filter;
 
+    // Own collision objects (static colliders, triggers on bodies) and the Transform version
+    // their pose was taken at.
+    struct PoseWatch {
+        const Transform* transform;
+        uint64_t version;
+        Collider* collider;
+    };
+    static constexpr size_t kNoWatch = SIZE_MAX;
+    std::vector<PoseWatch> watches;
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Joint*> joints;
@@ -94,6 +103,7 @@ struct WorldImpl {
     };
     std::vector<std::unique_ptr<Scratch>> scratch;
     size_t scratchDepth = 0;
+    int dropDepth = 0;  // exits of a removed collider being delivered
     std::vector<std::pair<int, std::function<void(float)>>> hooks;
     int nextHook = 0;
     int64_t steps = 0;
