@@ -39,6 +39,14 @@ public:
     // The quest tracked on the map and by the screen arrow, or none.
     Qwest* MarkedQwest = nullptr;
 
+    // The achievements and collectibles are stored when the pause panel opens and when the player
+    // leaves for the menu.
+    void Start() override;
+    void OnApplicationPause(bool paused) override {
+        if (paused) SaveAchievements();
+    }
+    void OnApplicationQuit() override { SaveAchievements(); }
+
     bool TaskSelectionAvailable() const { return !MassacreTaskActive; }
     // Points the screen's static mark at the tracked quest's target; nothing while the scene
     // has no screen marks.

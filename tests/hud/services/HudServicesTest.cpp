@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "combat/EntityManager.h"
 #include "engine/ui/Text.h"
+#include "core/BaseProfile.h"
 #include "hud/Controls.h"
 #include "hud/DangerIndicator.h"
 #include "hud/InGameLogManager.h"
@@ -289,6 +290,64 @@ TEST_F(CutsceneTest, AFrameThatNeverEndsIsStoppedByForceAtItsTimeLimit) {
     EXPECT_EQ(forced, 1);
     EXPECT_EQ(ended, 0);
     EXPECT_FALSE(stuck->IsPlaying);
+}
+
+}  // namespace
+
+#include "engine/anim/Animator.h"
+#include "engine/prefs/Prefs.h"
+#include "hud/GameplayUtils.h"
+#include "hud/MenuPanelManager.h"
+#include "hud/UIGame.h"
+#include "missions/CollectionPickUpsManager.h"
+#include "missions/GameEventManager.h"
+#include "player/PlayerInfoManager.h"
+
+namespace {
+
+TEST_F(HudServicesTest, PausingTwiceAndResumingOnceRestoresTheScaleFromBeforeTheFirstPause) {
+    engine::Time::SetTimeScale(0.5);
+    GameplayUtils::PauseGame();
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    EXPECT_FLOAT_EQ(Game::Managers::SoundManager::instance()->GameSoundValue(), 0.f);
+    GameplayUtils::PauseGame();
+    GameplayUtils::ResumeGame();
+    EXPECT_DOUBLE_EQ(engine::Time::TimeScale(), 0.5);
+    EXPECT_FALSE(GameplayUtils::OnPause());
+    EXPECT_GT(Game::Managers::SoundManager::instance()->GameSoundValue(), 0.f);
+    EXPECT_EQ(engine::Prefs::GetInt("Money", -1), Game::Character::PlayerInfoManager::Money());
+    engine::Time::SetTimeScale(1.0);
+}
+
+TEST_F(HudServicesTest, OnePanelIsOpenAtATime) {
+    auto* manager = GameObject::Create("Panels")->AddComponent<MenuPanelManager>();
+    auto* a = GameObject::Create("A")->AddComponent<engine::Animator>();
+    auto* b = GameObject::Create("B")->AddComponent<engine::Animator>();
+    b->gameObject().SetActive(false);
+    manager->OpenPanel(a);
+    manager->OpenPanel(b);
+    EXPECT_EQ(manager->GetCurrentPanel(), b);
+    EXPECT_FALSE(a->gameObject().ActiveSelf());
+    EXPECT_TRUE(b->gameObject().ActiveSelf());
+    manager->OpenPanel(b);  // already open: nothing
+    EXPECT_TRUE(b->gameObject().ActiveSelf());
+    manager->OpenPanel(a);
+    EXPECT_FALSE(b->gameObject().ActiveSelf());
+    EXPECT_EQ(manager->GetCurrentPanel(), a);
+}
+
+TEST_F(HudServicesTest, OpeningThePausePanelStoresTheCollectiblesAndPauses) {
+    auto* hud = GameObject::Create("HUD")->AddComponent<Game::UI::UIGame>();
+    auto* collections = GameObject::Create("Collections")->AddComponent<CollectionPickUpsManager>();
+    GameObject::Create("Hub")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    World::Get().Frame(0.02);
+    collections->collectinBools = {true, false};
+    hud->Pause();
+    EXPECT_TRUE(GameplayUtils::OnPause());
+    EXPECT_EQ(core::BaseProfile::ResolveArray<bool>(CollectionPickUpsManager::CollectionsKey),
+              (std::vector<bool>{true, false}));
+    hud->Resume();
+    EXPECT_FALSE(GameplayUtils::OnPause());
 }
 
 }  // namespace
