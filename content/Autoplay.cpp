@@ -36,15 +36,16 @@ void AutoplayFrame(const engine::RunOptions& options) {
     Input::SetAxis("Vertical", 1.f, Source());
     Input::SetButton("Sprint", t >= 4.0 && t < 7.0, Source());
     Input::SetAxis("Horizontal_R", t >= 9.0 ? 0.25f : 0.f, Source());
-    // Level the view and hold it above the roofs of the low blocks.
-    float level = 0.f, height = 40.f;
+    // Above the tallest towers (the free view passes through walls), looking down on the streets.
+    constexpr float kHeight = 170.f, kLookDown = -0.45f;
+    float level = 0.f, height = kHeight;
     if (engine::Camera* cam = engine::Camera::main()) {
-        level = std::clamp(-cam->transform().Forward().y * 3.f, -1.f, 1.f);
+        level = std::clamp((kLookDown - cam->transform().Forward().y) * 3.f, -1.f, 1.f);
         height = cam->transform().Position().y;
     }
     Input::SetAxis("Vertical_R", level, Source());
-    Input::SetButton("Jump", height < 35.f, Source());
-    Input::SetButton("Crouch", height > 45.f, Source());
+    Input::SetButton("Jump", height < kHeight - 5.f, Source());
+    Input::SetButton("Crouch", height > kHeight + 5.f, Source());
 }
 
 }  // namespace content
