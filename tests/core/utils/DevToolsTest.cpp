@@ -1,7 +1,11 @@
 // The frame counter and the damage dummy of the developer tools.
 #include "core/DPSMeter.h"
 #include "core/FPSCounter.h"
+#include "core/TestUI.h"
 #include "core/TestsHelper.h"
+#include "hud/InGameLogManager.h"
+
+#include <cmath>
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -68,4 +72,21 @@ TEST_F(DevTools, TestsHelperHitsItsTargetOrSaysWhyNot) {
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Can't change on ragdoll");
     }
+}
+
+TEST_F(DevTools, TestUiFeedsGemsOnceASecondAndSpinsItsBoxes) {
+    World::Get().BeginBuild();
+    auto* feed = GameObject::Create("Feed")->AddComponent<Game::GlobalComponent::InGameLogManager>();
+    feed->MaxMessageCount = 100;
+    GameObject* box = GameObject::Create("Box");
+    auto* ui = GameObject::Create("TestUI")->AddComponent<TestUI>();
+    ui->UIObject = box;
+    World::Get().EndBuild();
+    ui->Work();
+    ui->Rotate();
+    for (int i = 0; i < 105; ++i) World::Get().Frame(0.02);  // 2.1 s
+    ASSERT_EQ(feed->MessageStack().size(), 3u);
+    EXPECT_EQ(feed->MessageStack()[0].text,
+              Game::GlobalComponent::InGameLogManager::Format(Game::GlobalComponent::MessageType::Gems, "geeeeems"));
+    EXPECT_NEAR(box->transform().LocalEulerAngles().z, std::fmod(105 * 15.f, 360.f), 1e-2f);
 }
