@@ -6,6 +6,9 @@
 #include "missions/IEvent.h"
 
 #include <memory>
+#include <vector>
+
+class Achievement;
 
 namespace Game::GlobalComponent::Qwest {
 
@@ -13,32 +16,46 @@ class Qwest;
 
 class GameEventManager : public Game::GlobalComponent::SceneRegistered<GameEventManager> {
 public:
-    // The sink: each event goes to the quests first, then to the achievements. Quests and
-    // achievements join the hub with their own subsystem; until then nothing hears the events.
+    // The sink: each event goes to the current tasks of the active quests (they join the hub with
+    // the quests), then to every achievement not yet done, each walking a snapshot of its list.
     class GameEvent : public IEvent {
     public:
-        void PlayerDeadEvent(SuicideAchievment::DethType) override {}
-        void NpcKilledEvent(const engine::Vec3&, Game::Factions::Faction, Game::Character::HitEntity*,
-                            Game::Character::HitEntity*) override {}
-        void PickedQwestItemEvent(const engine::Vec3&, QwestPickupType, BaseTask*) override {}
-        void PointReachedEvent(const engine::Vec3&, BaseTask*) override {}
-        void PointReachedByVehicleEvent(const engine::Vec3&, BaseTask*,
-                                        Game::Vehicle::DrivableVehicle*) override {}
-        void GetIntoVehicleEvent(Game::Vehicle::DrivableVehicle*) override {}
-        void GetOutVehicleEvent(Game::Vehicle::DrivableVehicle*) override {}
-        void PickUpCollectionEvent(const std::string&) override {}
-        void GetLevelEvent(int) override {}
-        void GetShopEvent() override {}
-        void VehicleDrawingEvent(Game::Vehicle::DrivableVehicle*) override {}
+        explicit GameEvent(GameEventManager* hub = nullptr) : hub_(hub) {}
+        void PlayerDeadEvent(SuicideAchievmentDethType i) override;
+        void NpcKilledEvent(const engine::Vec3& position, Game::Factions::Faction npcFaction,
+                            Game::Character::HitEntity* victim, Game::Character::HitEntity* killer) override;
+        void PickedQwestItemEvent(const engine::Vec3& position, QwestPickupType pickupType,
+                                  BaseTask* relatedTask) override;
+        void PointReachedEvent(const engine::Vec3& position, BaseTask* task) override;
+        void PointReachedByVehicleEvent(const engine::Vec3& position, BaseTask* task,
+                                        Game::Vehicle::DrivableVehicle* vehicle) override;
+        void GetIntoVehicleEvent(Game::Vehicle::DrivableVehicle* vehicle) override;
+        void GetOutVehicleEvent(Game::Vehicle::DrivableVehicle* vehicle) override;
+        void PickUpCollectionEvent(const std::string& CollectionName) override;
+        void GetLevelEvent(int level) override;
+        void GetShopEvent() override;
+        void VehicleDrawingEvent(Game::Vehicle::DrivableVehicle* vehicle) override;
+        // Quests only.
         void BuyItemEvent(Game::Items::GameItem*) override {}
+
+    private:
+        template <typename F>
+        void ByByPass(F&& action);
+        GameEventManager* hub_;
     };
 
-    std::unique_ptr<IEvent> Event = std::make_unique<GameEvent>();
+    GameEventManager() : Event(std::make_unique<GameEvent>(this)) {}
+
+    std::unique_ptr<IEvent> Event;
+    // The achievement records are written fresh at load, which resets them.
+    bool AchievmentsReset = false;
     // Set while a massacre task runs; vehicle interaction is refused meanwhile.
     bool MassacreTaskActive = false;
     // The quest tracked on the map and by the screen arrow, or none.
     Qwest* MarkedQwest = nullptr;
 
+    // Loads every achievement under the hub's object; those not done hear the events.
+    void Awake() override;
     // The achievements and collectibles are stored when the pause panel opens and when the player
     // leaves for the menu.
     void Start() override;
@@ -53,6 +70,13 @@ public:
     void RefreshQwestArrow();
     // Stores the achievement records and the collectibles' taken flags.
     void SaveAchievements();
+    void LoadAchievements();
+    void RemoveActiveAchievement(Achievement* achievement);
+    const std::vector<engine::Weak<Achievement>>& ActiveAchievements() const { return activeAchievements_; }
+
+private:
+    std::vector<engine::Weak<Achievement>> allAchievements_;
+    std::vector<engine::Weak<Achievement>> activeAchievements_;
 };
 
 }  // namespace Game::GlobalComponent::Qwest

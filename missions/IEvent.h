@@ -2,7 +2,7 @@
 // The twelve game events through which gameplay reports to quests and achievements.
 #include "engine/math/Types.h"
 #include "missions/QwestPickupType.h"
-#include "missions/SuicideAchievment.h"
+#include "missions/SuicideAchievmentDethType.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ class BaseTask;
 class IEvent {
 public:
     virtual ~IEvent() = default;
-    virtual void PlayerDeadEvent(SuicideAchievment::DethType i) = 0;
+    virtual void PlayerDeadEvent(SuicideAchievmentDethType i) = 0;
     virtual void NpcKilledEvent(const engine::Vec3& position, Game::Factions::Faction npcFaction,
                                 Game::Character::HitEntity* victim, Game::Character::HitEntity* killer) = 0;
     virtual void PickedQwestItemEvent(const engine::Vec3& position, QwestPickupType pickupType,

@@ -1,11 +1,10 @@
 #pragma once
-// The achievement for the player's own deaths; its death kinds are what the death sequence
+// The achievement for dying of every listed cause; its death kinds are what the death sequence
 // reports to the mission hub.
-namespace Game::GlobalComponent::Qwest {
+#include "missions/Achievement.h"
+#include "missions/SuicideAchievmentDethType.h"
 
-class SuicideAchievment {
+class SuicideAchievment : public Achievement {
 public:
-    enum class DethType { None = 0, Drowing = 1, Falling = 2, Explosion = 3, CarAccident = 4, Shooting = 5 };
+    using DethType = SuicideAchievmentDethType;
 };
-
-}  // namespace Game::GlobalComponent::Qwest

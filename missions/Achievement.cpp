@@ -1,0 +1,29 @@
+#include "missions/Achievement.h"
+
+#include "core/BaseProfile.h"
+#include "missions/GameEventManager.h"
+
+void Achievement::SaveAchiev() {
+    core::BaseProfile::StoreValue(achiveParams, achievementName);
+}
+
+void Achievement::LoadAchiev() {
+    core::TypeOf<SaveLoadAchievmentStruct>();  // so that the stored text can name the record
+    if (!core::BaseProfile::HasKey(achievementName)) {
+        SaveAchiev();
+        return;
+    }
+    try {
+        achiveParams = core::BaseProfile::GetValue<SaveLoadAchievmentStruct>(achievementName);
+    } catch (const core::BaseProfile::NullValueStoredExeption&) {
+        Init();
+        SaveAchiev();
+    }
+}
+
+void Achievement::AchievComplite() {
+    achiveParams.isDone = true;
+    if (auto* hub = Game::GlobalComponent::Qwest::GameEventManager::Instance())
+        hub->RemoveActiveAchievement(this);
+    SaveAchiev();
+}
