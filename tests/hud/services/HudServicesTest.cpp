@@ -351,3 +351,87 @@ TEST_F(HudServicesTest, OpeningThePausePanelStoresTheCollectiblesAndPauses) {
 }
 
 }  // namespace
+
+#include "engine/scene/SceneManager.h"
+#include "hud/ControlPanel.h"
+#include "hud/ControlsPanelManager.h"
+
+namespace {
+
+using Game::GlobalComponent::ControlPanel;
+using Game::GlobalComponent::ControlsPanelManager;
+using Game::GlobalComponent::ControlsType;
+
+std::vector<std::string> g_panels;
+
+struct LoggingPanel : ControlPanel {
+    void OnOpen() override { g_panels.push_back("open " + gameObject().Name()); }
+    void OnClose() override { g_panels.push_back("close " + gameObject().Name()); }
+};
+struct LoggingSubPanels : Game::GlobalComponent::SubPanelsController {
+    using SubPanelsController::OnOpen;
+    void OnOpen() override { g_panels.push_back("open " + gameObject().Name()); }
+    void OnClose() override { g_panels.push_back("close " + gameObject().Name()); }
+};
+
+// The HUD's controls: the character panel (on foot and flying sub-panels) opens first; a car panel.
+class ControlPanelsTest : public HudServicesTest {
+protected:
+    void SetUp() override {
+        HudServicesTest::SetUp();
+        g_panels.clear();
+        engine::SceneManager::Register("Controls", [this](engine::Scene&) {
+            GameObject* ui = GameObject::Create("UI");
+            GameObject* canvas = GameObject::Create("Canvas", &ui->transform());
+            GameObject* game = GameObject::Create("Game", &canvas->transform());
+            GameObject* controls = GameObject::Create("Controls", &game->transform());
+            auto* menu = controls->AddComponent<MenuPanelManager>();
+            GameObject* character = GameObject::Create("Character", &controls->transform());
+            auto* anim = character->AddComponent<engine::Animator>();
+            auto* sub = character->AddComponent<LoggingSubPanels>();
+            sub->ControlsType = ControlsType::Character;
+            for (const char* name : {"OnGround", "OnFly"}) {
+                GameObject* s = GameObject::Create(name, &character->transform());
+                s->AddComponent<Game::GlobalComponent::SubPanel>()->ControlsType = ControlsType::Character;
+                sub->ControlPanels.emplace_back(s);
+            }
+            sub->ControlPanels[1]->SetActive(false);
+            GameObject* car = GameObject::Create("Car", &controls->transform());
+            car->AddComponent<engine::Animator>();
+            car->AddComponent<LoggingPanel>()->ControlsType = ControlsType::Car;
+            car->SetActive(false);
+            menu->FirstOpen = anim;
+            controls->AddComponent<ControlsPanelManager>();
+            carPanel = car;
+            flyPanel = sub->ControlPanels[1].Get();
+        });
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Controls"));
+        World::Get().Frame(0.02);
+    }
+    GameObject* carPanel = nullptr;
+    GameObject* flyPanel = nullptr;
+};
+
+TEST_F(ControlPanelsTest, PanelsFollowWhatThePlayerControls) {
+    using Game::GlobalComponent::Controls;
+    using Game::Vehicle::VehicleType;
+    ASSERT_NE(ControlsPanelManager::Instance(), nullptr);  // found at its path
+    EXPECT_EQ(g_panels, (std::vector<std::string>{"open Character"}));
+    Controls::SetControlsByVehicle(VehicleType::Boat);  // no panel for boats: unchanged
+    EXPECT_EQ(g_panels.size(), 1u);
+
+    Controls::SetControlsByVehicle(VehicleType::Car);
+    EXPECT_EQ(g_panels, (std::vector<std::string>{"open Character", "close Character", "open Car"}));
+    EXPECT_TRUE(carPanel->ActiveSelf());
+    Controls::SetControlsByType(ControlsType::Car);  // already shown: nothing
+    EXPECT_EQ(g_panels.size(), 3u);
+
+    Controls::SetControlsSubPanel(ControlsType::Character, 1);  // back on foot, then flying
+    EXPECT_FALSE(carPanel->ActiveSelf());
+    EXPECT_TRUE(flyPanel->ActiveSelf());
+    EXPECT_EQ(g_panels.back(), "open Character");
+    EXPECT_THROW(Controls::SetControlsByType(ControlsType::Tank), std::out_of_range);  // none in the HUD
+    EXPECT_EQ(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Car), &carPanel->transform());
+}
+
+}  // namespace
