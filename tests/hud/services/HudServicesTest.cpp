@@ -435,3 +435,78 @@ TEST_F(ControlPanelsTest, PanelsFollowWhatThePlayerControls) {
 }
 
 }  // namespace
+
+#include "engine/ui/Button.h"
+#include "hud/UniversalYesNoPanel.h"
+
+namespace {
+
+class YesNoTest : public HudServicesTest {
+protected:
+    void SetUp() override {
+        HudServicesTest::SetUp();
+        dialog = GameObject::Create("YesNo")->AddComponent<Game::UI::UniversalYesNoPanel>();
+        content = GameObject::Create("Content");
+        header = GameObject::Create("Header", &content->transform());
+        dialog->Content = content;
+        dialog->HeaderContent = header;
+        dialog->HeaderText = header->AddComponent<engine::Text>();
+        dialog->MessageText = content->AddComponent<engine::Text>();
+        dialog->YesButton = GameObject::Create("Yes", &content->transform())->AddComponent<engine::Button>();
+        content->SetActive(false);
+    }
+    void TearDown() override {
+        engine::Time::SetTimeScale(1.0);
+        HudServicesTest::TearDown();
+    }
+    Game::UI::UniversalYesNoPanel* dialog = nullptr;
+    GameObject* content = nullptr;
+    GameObject* header = nullptr;
+};
+
+TEST_F(YesNoTest, TheDialogOwnsThePauseOnlyWhenItCausedIt) {
+    const struct {
+        const char* name;
+        bool pausedBefore;
+        bool yes;
+    } cases[] = {
+        {"running, yes", false, true}, {"running, no", false, false}, {"already paused", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pausedBefore) GameplayUtils::PauseGame();
+        bool answered = false;
+        bool shownWhileAnswering = false;
+        auto answer = [&] {
+            answered = true;
+            shownWhileAnswering = content->ActiveSelf();
+        };
+        dialog->DisplayOffer(std::string("Exit game"), "Are you sure?", answer, answer, false);
+        EXPECT_TRUE(GameplayUtils::OnPause());
+        EXPECT_TRUE(header->ActiveSelf());
+        EXPECT_EQ(dialog->HeaderText->text, "Exit game");
+        c.yes ? dialog->YesClick() : dialog->NoClick();
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(shownWhileAnswering);
+        EXPECT_FALSE(content->ActiveSelf());
+        EXPECT_EQ(GameplayUtils::OnPause(), c.pausedBefore);
+        GameplayUtils::ResumeGame();
+    }
+}
+
+TEST_F(YesNoTest, NoHeaderHidesTheTitleAndYesCanBeDisabled) {
+    int yes = 0;
+    dialog->DisplayOffer(
+        std::nullopt, "Watch an ad?", [&] { ++yes; }, nullptr, true);
+    EXPECT_FALSE(header->ActiveSelf());
+    EXPECT_FALSE(dialog->YesButton->Interactable());
+    EXPECT_EQ(dialog->MessageText->text, "Watch an ad?");
+    dialog->NoClick();  // No still closes it
+    EXPECT_FALSE(content->ActiveSelf());
+    dialog->DisplayOffer("Again?", [&] { ++yes; });
+    EXPECT_TRUE(dialog->YesButton->Interactable());
+    dialog->YesClick();
+    dialog->YesClick();  // the answers were forgotten
+    EXPECT_EQ(yes, 1);
+}
+
+}  // namespace
