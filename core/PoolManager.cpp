@@ -24,15 +24,25 @@ bool KeepsWorldPose(const engine::GameObject* go) {
     throw std::runtime_error("No such pool named " + name);
 }
 
-// Every component on the object itself whose type is exactly `type`.
+void CheckPrefab(const engine::GameObject* prefab) {
+    // Only template objects can be copied, so anything else is refused like a copy.
+    if (!prefab || !prefab->Alive() || prefab->TemplateName().empty())
+        throw std::runtime_error("Prefab based objects are only allowed");
+}
+
+// Every component on the object itself whose type is exactly one of `types`, type by type, from
+// component `k` of type `t` on.
 template <typename F>
-void ForEachInitable(engine::GameObject* go, const std::type_index& type, F&& f) {
-    const auto& all = go->AllComponents();
-    // By index: a hook may add components to the object.
-    for (size_t k = 0; k < all.size(); ++k) {
-        engine::Component* c = all[k].get();
-        if (c->Alive() && std::type_index(typeid(*c)) == type)
-            if (auto* i = dynamic_cast<IInitable*>(c)) f(*i);
+void WalkInitables(engine::GameObject* go, const std::vector<std::type_index>& types, size_t t, size_t k,
+                   F& f) {
+    for (; t < types.size(); ++t, k = 0) {
+        const auto& all = go->AllComponents();
+        // By index: a hook may add components to the object.
+        for (; k < all.size(); ++k) {
+            engine::Component* c = all[k].get();
+            if (c->Alive() && std::type_index(typeid(*c)) == types[t])
+                if (auto* i = dynamic_cast<IInitable*>(c)) f(*i);
+        }
     }
 }
 }  // namespace
@@ -53,11 +63,9 @@ void PoolManager::InitPoolingPrefab(engine::Component* prefab, int initialCount)
 }
 
 void PoolManager::InitPoolingPrefab(engine::GameObject* prefab, int initialCount) {
-    // Only template objects can be copied, so anything else is refused like a copy.
-    if (!prefab || !prefab->Alive() || prefab->TemplateName().empty())
-        throw std::runtime_error("Prefab based objects are only allowed");
+    CheckPrefab(prefab);
     const std::string& name = prefab->Name();
-    if (pools_.count(name)) return;
+    if (FindPool(name)) return;
     if (name.find("(Clone)") != std::string::npos)
         throw std::runtime_error("Prefab based objects are only allowed");
 
@@ -100,6 +108,47 @@ int PoolManager::CompleteRequest(Pool& pool) {
     return TotalItemsCount - before;
 }
 
+PoolManager::Pool* PoolManager::FindPool(const std::string& poolName) {
+    if (lastPool_ && *lastPoolName_ == poolName) return lastPool_;
+    auto it = pools_.find(poolName);
+    if (it == pools_.end()) return nullptr;
+    lastPoolName_ = &it->first;
+    lastPool_ = &it->second;
+    return lastPool_;
+}
+
+void PoolManager::Refresh(Lookups& lookups, engine::GameObject* go, const Pool& pool) {
+    if (lookups.valid && lookups.componentsVersion == go->ComponentsVersion()) return;
+    lookups.initables.clear();
+    const auto& types = pool.config.InitableComponents;
+    const auto& all = go->AllComponents();
+    for (size_t t = 0; t < types.size(); ++t)
+        for (size_t k = 0; k < all.size(); ++k) {
+            engine::Component* c = all[k].get();
+            if (c->Alive() && std::type_index(typeid(*c)) == types[t])
+                if (auto* i = dynamic_cast<IInitable*>(c)) lookups.initables.push_back({t, k, i});
+        }
+    lookups.keepsWorldPose = KeepsWorldPose(go);
+    lookups.componentsVersion = go->ComponentsVersion();
+    lookups.valid = true;
+}
+
+// The same visits as WalkInitables over the whole list, from the cache while the list holds.
+template <typename F>
+void PoolManager::ForEachInitable(Lookups& lookups, engine::GameObject* go, const Pool& pool, F&& f) {
+    Refresh(lookups, go, pool);
+    const uint32_t version = lookups.componentsVersion;
+    for (size_t e = 0; e < lookups.initables.size(); ++e) {
+        const Lookups::Initable entry = lookups.initables[e];
+        f(*entry.initable);
+        if (go->ComponentsVersion() != version) {
+            // A hook changed the list: carry on as the plain walk would, from the next slot.
+            WalkInitables(go, pool.config.InitableComponents, entry.type, entry.index + 1, f);
+            return;
+        }
+    }
+}
+
 // --- taking ---
 
 engine::GameObject* PoolManager::GetFromPool(engine::Component* prefab, const engine::Vec3& position,
@@ -109,31 +158,54 @@ engine::GameObject* PoolManager::GetFromPool(engine::Component* prefab, const en
 
 engine::GameObject* PoolManager::GetFromPool(engine::GameObject* prefab, const engine::Vec3& position,
                                              const engine::Quat& rotation) {
-    InitPoolingPrefab(prefab, 2);
-    return GetFromPoolNotInitable(prefab->Name(), position, rotation);
+    CheckPrefab(prefab);
+    Pool* pool = FindPool(prefab->Name());
+    if (!pool) {
+        InitPoolingPrefab(prefab, 2);
+        pool = FindPool(prefab->Name());
+        if (!pool) NoSuchPool(prefab->Name());
+    }
+    return Take(*pool, prefab->Name(), position, rotation);
 }
 
 engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolName,
                                                         const engine::Vec3& position,
                                                         const engine::Quat& rotation) {
-    auto found = pools_.find(poolName);
-    if (found == pools_.end()) NoSuchPool(poolName);
-    Pool& pool = found->second;
+    Pool* pool = FindPool(poolName);
+    if (!pool) NoSuchPool(poolName);
+    return Take(*pool, poolName, position, rotation);
+}
 
+engine::GameObject* PoolManager::Take(Pool& pool, const std::string& poolName, const engine::Vec3& position,
+                                      const engine::Quat& rotation) {
     // A vacant copy destroyed by someone else is dropped, so the pool does not fail for good.
-    while (!pool.vacant.empty() && !pool.vacant.back()) pool.vacant.pop_back();
+    while (!pool.vacant.empty() && !pool.vacant.back().object) pool.vacant.pop_back();
     if (pool.vacant.empty()) CompleteRequest(pool);
-    if (pool.vacant.empty() || !pool.vacant.back()) NoSuchPool(poolName);
+    if (pool.vacant.empty() || !pool.vacant.back().object) NoSuchPool(poolName);
 
-    engine::GameObject* go = pool.vacant.back().Get();
-    go->transform().SetParent(nullptr, KeepsWorldPose(go));
-    go->transform().SetPositionAndRotation(position, rotation);
+    Item taken = std::move(pool.vacant.back());
+    pool.vacant.pop_back();
+    engine::GameObject* go = taken.object.Get();
+    Lookups* lookups = taken.lookups.get();
+    Refresh(*lookups, go, pool);
+    go->transform().SetParentAndPlace(nullptr, lookups->keepsWorldPose, position, &rotation);
 
     const uint64_t id = go->InstanceId();
-    itemsInUse_[id] = InUse{go, poolName, ++useCounter_};
+    InUse entry{std::move(taken), &pool, ++useCounter_};
+    if (spareNode_.empty()) {
+        itemsInUse_.insert_or_assign(id, std::move(entry));
+    } else {
+        spareNode_.key() = id;
+        spareNode_.mapped() = std::move(entry);
+        auto placed = itemsInUse_.insert(std::move(spareNode_));
+        if (!placed.inserted) {
+            placed.position->second = std::move(placed.node.mapped());
+            spareNode_ = std::move(placed.node);
+        }
+    }
+    ++booksChanges_;
     activeItems_.push_back(id);
     if (IsDebug) debugItemsInUse_[id] = engine::Time::TimeSinceLevelLoad();
-    pool.vacant.pop_back();
     if (pool.vacant.empty()) fillRequests_.push_back(PoolFillRequest{poolName, 3});
 
     // The books are complete before any hook runs, so an error in set-up cannot leave them half done.
@@ -141,11 +213,8 @@ engine::GameObject* PoolManager::GetFromPoolNotInitable(const std::string& poolN
     ++ItemInUseCount;
     go->SetActive(true);
 
-    // Pools live as long as the manager and their map never drops an entry, so this stays valid
-    // even when a set-up makes a new pool.
-    const std::vector<std::type_index>& types = pool.config.InitableComponents;
     try {
-        for (const auto& type : types) ForEachInitable(go, type, [](IInitable& i) { i.Init(); });
+        ForEachInitable(*lookups, go, pool, [](IInitable& i) { i.Init(); });
     } catch (...) {
         // The caller never gets the object, so it goes back instead of staying in use unowned.
         try {
@@ -169,45 +238,52 @@ bool PoolManager::ReturnToPool(engine::GameObject* go) {
     auto it = itemsInUse_.find(go->InstanceId());
     if (it == itemsInUse_.end()) return go->transform().IsChildOf(transform());
     const uint64_t use = it->second.use;
+    uint64_t books = booksChanges_;
 
     eventProcessor_.InvokeBeforeReturnToPoolEvents(go);
     // A callback may already have sent the object back (and it may have been taken again).
-    it = itemsInUse_.find(go->InstanceId());
-    if (it == itemsInUse_.end() || it->second.use != use || !go->Alive()) return true;
-    const std::string poolName = it->second.pool;
+    if (booksChanges_ != books) {
+        it = itemsInUse_.find(go->InstanceId());
+        if (it == itemsInUse_.end() || it->second.use != use) return true;
+        books = booksChanges_;
+    }
+    if (!go->Alive()) return true;
+    Pool& pool = *it->second.pool;
 
     go->SetActive(false);
-    it = itemsInUse_.find(go->InstanceId());
-    if (it == itemsInUse_.end() || it->second.use != use) return true;
+    if (booksChanges_ != books) {
+        it = itemsInUse_.find(go->InstanceId());
+        if (it == itemsInUse_.end() || it->second.use != use) return true;
+    }
 
-    auto found = pools_.find(poolName);
     const uint64_t id = go->InstanceId();
-    itemsInUse_.erase(it);
+    Item item = std::move(it->second.item);
+    spareNode_ = itemsInUse_.extract(it);
+    ++booksChanges_;
     activeItems_.erase(std::remove(activeItems_.begin(), activeItems_.end(), id), activeItems_.end());
-    debugItemsInUse_.erase(id);
+    if (!debugItemsInUse_.empty()) debugItemsInUse_.erase(id);
     --ItemInUseCount;
-    if (found == pools_.end()) return true;
-    Pool& pool = found->second;
     --pool.config.ItemsInUse;
 
     // Tear-down runs with the books already settled; the first error is passed on afterwards.
     std::exception_ptr failure;
-    const std::vector<std::type_index>& types = pool.config.InitableComponents;
+    Lookups* lookups = item.lookups.get();
     try {
-        for (const auto& type : types) ForEachInitable(go, type, [](IInitable& i) { i.DeInit(); });
+        ForEachInitable(*lookups, go, pool, [](IInitable& i) { i.DeInit(); });
     } catch (...) {
         failure = std::current_exception();
     }
 
-    pool.vacant.emplace_back(go);
-    PlaceUnder(go, pool.config.Wrapper.Get());
+    pool.vacant.push_back(std::move(item));
+    Refresh(*lookups, go, pool);
+    PlaceUnder(go, lookups->keepsWorldPose, pool.config.Wrapper.Get());
     if (failure) std::rethrow_exception(failure);
     return true;
 }
 
-void PoolManager::PlaceUnder(engine::GameObject* go, engine::GameObject* holder) {
-    go->transform().SetParent(holder ? &holder->transform() : &transform(), KeepsWorldPose(go));
-    go->transform().SetPosition(engine::Vec3(0.f));
+void PoolManager::PlaceUnder(engine::GameObject* go, bool keepsWorldPose, engine::GameObject* holder) {
+    go->transform().SetParentAndPlace(holder ? &holder->transform() : &transform(), keepsWorldPose,
+                                      engine::Vec3(0.f));
 }
 
 bool PoolManager::ReturnToPoolWithDelay(engine::Component* c, float delay) {
@@ -251,8 +327,7 @@ engine::GameObject* PoolManager::PrefabOf(const engine::GameObject* go) const {
     if (!go) return nullptr;
     auto it = itemsInUse_.find(go->InstanceId());
     if (it == itemsInUse_.end()) return nullptr;
-    auto p = pools_.find(it->second.pool);
-    return p == pools_.end() ? nullptr : p->second.config.Prefab.Get();
+    return it->second.pool->config.Prefab.Get();
 }
 
 const PoolManager::PoolConfig* PoolManager::Config(const std::string& poolName) const {
@@ -297,7 +372,7 @@ void PoolManager::DebugSlowUpdate() {
     for (const auto& [id, takenAt] : debugItemsInUse_) {
         auto it = itemsInUse_.find(id);
         if (it == itemsInUse_.end()) continue;
-        engine::GameObject* go = it->second.object.Get();
+        engine::GameObject* go = it->second.item.object.Get();
         if (!go) continue;
         DebugArray.emplace_back(go);
         text += fmt::format("{} {}\n", takenAt, go->DebugString());

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+class IInitable;
+
 class PoolManager : public FoundSingleton<PoolManager> {
 public:
     struct PoolConfig {
@@ -88,7 +90,7 @@ public:
             if (n >= out.size()) break;
             auto it = itemsInUse_.find(id);
             if (it == itemsInUse_.end()) continue;
-            if (engine::GameObject* go = it->second.object.Get())
+            if (engine::GameObject* go = it->second.item.object.Get())
                 if (T* t = go->template GetComponent<T>()) out[n++] = t;
         }
         return static_cast<int>(n);
@@ -105,13 +107,33 @@ public:
     static constexpr float kDebugPeriod = 10.f;
 
 private:
+    // What set-up, tear-down and re-parenting look up on a pooled copy, kept while the copy's
+    // component list stays the same. Held by pointer so it stays put while hooks move its item.
+    struct Lookups {
+        struct Initable {
+            size_t type = 0;   // index into the pool's InitableComponents
+            size_t index = 0;  // position in the object's component list
+            IInitable* initable = nullptr;
+        };
+        std::vector<Initable> initables;
+        bool keepsWorldPose = true;
+        bool valid = false;
+        uint32_t componentsVersion = 0;
+    };
+    struct Item {
+        Item() = default;
+        explicit Item(engine::GameObject* go) : object(go), lookups(std::make_unique<Lookups>()) {}
+        engine::Weak<engine::GameObject> object;
+        std::unique_ptr<Lookups> lookups;
+    };
     struct Pool {
         PoolConfig config;
-        std::vector<engine::Weak<engine::GameObject>> vacant;
+        std::vector<Item> vacant;
     };
     struct InUse {
-        engine::Weak<engine::GameObject> object;
-        std::string pool;
+        Item item;
+        // Pools live as long as the manager and their map never drops an entry.
+        Pool* pool = nullptr;
         uint64_t use = 0;
     };
 
@@ -123,20 +145,33 @@ private:
         return nullptr;
     }
 
+    Pool* FindPool(const std::string& poolName);
+    engine::GameObject* Take(Pool& pool, const std::string& poolName, const engine::Vec3& position,
+                             const engine::Quat& rotation);
+    static void Refresh(Lookups& lookups, engine::GameObject* go, const Pool& pool);
+    template <typename F>
+    static void ForEachInitable(Lookups& lookups, engine::GameObject* go, const Pool& pool, F&& f);
     void InitObject(Pool& pool);
     int CompleteRequest(Pool& pool);
     void AutoFillSlowUpdate();
     void DebugSlowUpdate();
-    void PlaceUnder(engine::GameObject* go, engine::GameObject* holder);
+    void PlaceUnder(engine::GameObject* go, bool keepsWorldPose, engine::GameObject* holder);
     engine::Routine DelayedReturn(engine::Weak<engine::GameObject> go, uint64_t use, float delay);
 
     std::unordered_map<std::string, Pool> pools_;
     std::unordered_map<uint64_t, InUse> itemsInUse_;
+    // A node of itemsInUse_ kept from the last return, so taking allocates nothing.
+    std::unordered_map<uint64_t, InUse>::node_type spareNode_;
+    // The pool found last, so taking again from it skips hashing its name.
+    const std::string* lastPoolName_ = nullptr;
+    Pool* lastPool_ = nullptr;
     std::vector<uint64_t> activeItems_;
     std::unordered_map<uint64_t, double> debugItemsInUse_;
     std::deque<PoolFillRequest> fillRequests_;
     PoolEventProcessor eventProcessor_;
     uint64_t useCounter_ = 0;
+    // Counts takes and returns: while it holds, iterators into itemsInUse_ stay valid.
+    uint64_t booksChanges_ = 0;
     SlowUpdateProc debugTimer_;
     SlowUpdateProc autoFillTimer_;
 };

@@ -11,7 +11,8 @@ namespace engine {
 
 class Behaviour : public Component {
 public:
-    bool Enabled() const override { return enabled_; }
+    // Final so the activation walk reads the flag without a virtual call.
+    bool Enabled() const final { return enabled_; }
     // Enabling or disabling runs OnEnable / OnDisable at once when the object is active.
     void SetEnabled(bool enabled);
 

@@ -42,6 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     World::Get().RegisterComponent(raw);
 }
 
@@ -53,17 +54,31 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActiveState(bool parentActive) {
+    RefreshActiveState(World::Get(), parentActive);
+}
+
+void GameObject::RefreshActiveState(World& world, bool parentActive) {
     bool now = parentActive && activeSelf_;
     // Children follow this object's effective state; when it holds, theirs holds too.
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     // Components of this object first, then the children, in order.
-    World& world = World::Get();
-    for (size_t i = 0; i < components_.size(); ++i) world.OnComponentActiveChanged(components_[i].get());
-    if (transform_.Children().empty()) return;
-    // A hook may re-parent children while we walk them.
-    std::vector<Transform*> kids = transform_.Children();
-    for (Transform* c : kids) c->gameObject().RefreshActiveState(activeInHierarchy_);
+    world.ComponentsActiveChanged(*this);
+    const std::vector<Transform*>& children = transform_.Children();
+    const size_t n = children.size();
+    if (n == 0) return;
+    // A hook may re-parent children while we walk them, so walk a copy; small ones stay off the heap.
+    constexpr size_t kInline = 16;
+    Transform* inlineKids[kInline];
+    std::vector<Transform*> heapKids;
+    Transform* const* kids = inlineKids;
+    if (n <= kInline) {
+        for (size_t i = 0; i < n; ++i) inlineKids[i] = children[i];
+    } else {
+        heapKids = children;
+        kids = heapKids.data();
+    }
+    for (size_t i = 0; i < n; ++i) kids[i]->gameObject().RefreshActiveState(world, activeInHierarchy_);
 }
 
 bool GameObject::SendMessage(const std::string& name, const std::any& arg) {

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Scene;
+class World;
 
 class GameObject : public Object {
 public:
@@ -101,6 +102,8 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components_; }
+    // Changes whenever a component is added or removed, so lookups over the list can be cached.
+    uint32_t ComponentsVersion() const { return componentsVersion_; }
 
     // Calls the operation `name` (registered with Operations) on every component of this object.
     // Returns whether any component had it.
@@ -127,6 +130,7 @@ private:
     GameObject(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActiveState(bool parentActive);
+    void RefreshActiveState(World& world, bool parentActive);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -144,6 +148,7 @@ private:
     bool destroying_ = false;  // its destruction is under way
     Scene* scene_ = nullptr;
     size_t sceneIndex_ = 0;  // position in the owning scene's object list
+    uint32_t componentsVersion_ = 0;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
 };

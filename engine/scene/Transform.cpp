@@ -12,10 +12,16 @@ namespace engine {
 
 namespace {
 uint64_t g_version = 1;
+
+// The local scale that gives world scale `ws` under a parent of world scale `ps`.
+Vec3 ScaleUnder(const Vec3& ws, const Vec3& ps) {
+    return Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
 }
+}  // namespace
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    inverseValid_ = false;
     version_ = ++g_version;
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -75,7 +81,17 @@ const Mat4& Transform::LocalToWorldMatrix() const {
     Recompute();
     return world_;
 }
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const Mat4& Transform::InverseMatrix() const {
+    const Mat4& world = LocalToWorldMatrix();
+    if (!inverseValid_) {
+        inverse_ = glm::inverse(world);
+        inverseValid_ = true;
+    }
+    return inverse_;
+}
+Mat4 Transform::WorldToLocalMatrix() const {
+    return InverseMatrix();
+}
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -101,11 +117,15 @@ void Transform::SetUp(const Vec3& u) { SetRotation(math::FromToRotation(vec3::Up
 void Transform::SetRight(const Vec3& r) { SetRotation(math::FromToRotation(vec3::Right, r)); }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocalMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(InverseMatrix() * Vec4(p, 1.f));
+}
 Vec3 Transform::TransformDirection(const Vec3& d) const { return Rotation() * d; }
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
 Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(LocalToWorldMatrix() * Vec4(v, 0.f)); }
-Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(WorldToLocalMatrix() * Vec4(v, 0.f)); }
+Vec3 Transform::InverseTransformVector(const Vec3& v) const {
+    return Vec3(InverseMatrix() * Vec4(v, 0.f));
+}
 
 void Transform::Translate(const Vec3& delta, Space space) {
     SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
@@ -142,12 +162,8 @@ void Transform::DetachFromParent() {
     parent_ = nullptr;
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
-    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
-    Vec3 wp = Position();
-    Quat wr = Rotation();
-    Vec3 ws = LossyScale();
+// Moves this transform under `parent` (or to the root), keeping the scene's books.
+void Transform::Relink(Transform* parent) {
     Scene* oldScene = owner_->GetScene();
     if (parent_) {
         DetachFromParent();
@@ -162,13 +178,22 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (owner_->GetScene()) {
         owner_->GetScene()->AddRoot(owner_);
     }
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
+    // Without a parent the world pose is the local one; no need to rebuild the matrix for it.
+    Vec3 wp = parent_ ? Position() : localPosition_;
+    Quat wr = parent_ ? Rotation() : localRotation_;
+    Vec3 ws = LossyScale();
+    Relink(parent);
     if (worldPositionStays) {
         if (parent_) {
             Quat pr = parent_->Rotation();
             localRotation_ = glm::normalize(glm::inverse(pr) * wr);
             localPosition_ = parent_->InverseTransformPoint(wp);
-            Vec3 ps = parent_->LossyScale();
-            localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+            localScale_ = ScaleUnder(ws, parent_->LossyScale());
         } else {
             localPosition_ = wp;
             localRotation_ = wr;
@@ -177,6 +202,39 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkDirty();
     owner_->RefreshActiveState(parent_ ? parent_->gameObject().ActiveInHierarchy() : true);
+}
+
+void Transform::SetParentAndPlace(Transform* parent, bool worldPositionStays, const Vec3& position,
+                                  const Quat* rotation) {
+    const bool parentActive = parent ? parent->gameObject().ActiveInHierarchy() : true;
+    const bool noMove = parent == parent_ || (parent && parent->IsChildOf(*this));
+    // When the move changes the object's activity, its hooks see the pose between the two steps.
+    if (noMove || owner_->ActiveInHierarchy() != (parentActive && owner_->ActiveSelf())) {
+        SetParent(parent, worldPositionStays);
+        if (rotation)
+            SetPositionAndRotation(position, *rotation);
+        else
+            SetPosition(position);
+        return;
+    }
+    // The same values as the two steps, without the world position the second step overwrites.
+    const bool keepRotation = worldPositionStays && !rotation;
+    Quat wr = keepRotation ? (parent_ ? Rotation() : localRotation_) : localRotation_;
+    Vec3 ws = LossyScale();
+    Relink(parent);
+    if (worldPositionStays) {
+        if (parent_) {
+            if (keepRotation) localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * wr);
+            localScale_ = ScaleUnder(ws, parent_->LossyScale());
+        } else {
+            if (keepRotation) localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    if (rotation)
+        localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * *rotation : *rotation);
+    MarkDirty();
 }
 
 Transform* Transform::GetChild(int index) const {

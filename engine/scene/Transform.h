@@ -70,6 +70,9 @@ public:
     Transform* Parent() const { return parent_; }
     // Keeps the world pose by default; false keeps the local values (UI boxes are parented so).
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // SetParent, then SetPositionAndRotation (SetPosition when `rotation` is null), as one change.
+    void SetParentAndPlace(Transform* parent, bool worldPositionStays, const Vec3& position,
+                           const Quat* rotation = nullptr);
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return children_; }
@@ -93,7 +96,9 @@ private:
     friend class World;
     void MarkDirty();
     void Recompute() const;
+    const Mat4& InverseMatrix() const;
     void DetachFromParent();
+    void Relink(Transform* parent);
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -106,6 +111,9 @@ private:
     mutable Mat4 world_{1.f};
     mutable Vec3 worldPosition_{0.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    // World-to-local, kept until the next change: children re-parented under a still parent reuse it.
+    mutable bool inverseValid_ = false;
+    mutable Mat4 inverse_{1.f};
     mutable uint64_t version_ = 1;
 };
 

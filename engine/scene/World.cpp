@@ -69,7 +69,7 @@ std::vector<std::function<void()>>& ResetHooks() {
 }
 
 template <typename F>
-void Guard(Component* c, const char* hook, F&& f) {
+[[gnu::always_inline]] inline void Guard(Component* c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -186,14 +186,20 @@ void World::RegisterComponent(Component* c) {
     OnComponentActiveChanged(c);
 }
 
-void World::OnComponentActiveChanged(Component* c) {
-    GameObject& go = c->gameObject();
-    Scene* s = go.GetScene();
+// Inline in the component walk of an activation: most components need only these checks.
+[[gnu::always_inline]] inline void World::ActiveChanged(GameObject& go, Component* c) {
+    Scene* s = go.scene_;
     if (!s || !s->RunsHooks() || c->creation_ == 0) return;
     if (buildDepth_ > 0 && !c->awoken_) return;  // the build's end runs the hooks
-    if (!go.ActiveInHierarchy() && c->isBehaviour_) StopRoutines(static_cast<Behaviour*>(c));
-    bool should = c->IsActiveAndEnabled();
-    if (should && !c->enabledNotified_) {
+    if (!go.activeInHierarchy_ && c->isBehaviour_) {
+        auto* b = static_cast<Behaviour*>(c);
+        if (b->routineCount_ != 0) StopRoutines(b);
+    }
+    // Read after stopping: a routine's end may have changed the object.
+    const bool should = go.activeInHierarchy_ && !c->destroyPending_ &&
+                        (c->isBehaviour_ ? static_cast<Behaviour*>(c)->Enabled() : c->Enabled());
+    if (should) {
+        if (c->enabledNotified_) return;
         if (!c->awoken_) {
             c->awoken_ = true;
             Guard(c, "Awake", [&] { c->Awake(); });
@@ -202,14 +208,25 @@ void World::OnComponentActiveChanged(Component* c) {
         c->enabledNotified_ = true;
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
         if (c->isBehaviour_ && !c->started_) impl_->pendingStart.emplace_back(c);
-    } else if (!should && c->enabledNotified_) {
+    } else if (c->enabledNotified_) {
         c->enabledNotified_ = false;
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
-    } else if (!should && !c->awoken_ && go.ActiveInHierarchy() && !c->destroyPending_) {
+    } else if (!c->awoken_ && go.activeInHierarchy_ && !c->destroyPending_) {
         // A disabled behaviour on an active object is still created.
         c->awoken_ = true;
         Guard(c, "Awake", [&] { c->Awake(); });
     }
+}
+
+void World::OnComponentActiveChanged(Component* c) {
+    ActiveChanged(*c->owner_, c);
+}
+
+void World::ComponentsActiveChanged(GameObject& go) {
+    // Each component lives in its own allocation: ask for them all before walking them.
+    for (const auto& c : go.components_) __builtin_prefetch(c.get());
+    // By index: a hook may add components to the object.
+    for (size_t i = 0; i < go.components_.size(); ++i) ActiveChanged(go, go.components_[i].get());
 }
 
 void World::BeginBuild() { ++buildDepth_; }
@@ -455,6 +472,7 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 // Disable hooks, routines and delayed calls end before any destroy hook runs.
 void World::Quiesce(Component* c) {
     c->destroyPending_ = true;
+    ++c->owner_->componentsVersion_;  // lookups that skip dying components change
     if (c->enabledNotified_) {
         c->enabledNotified_ = false;
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
@@ -507,6 +525,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->isBehaviour_) Unregister(c);
     auto& v = g.components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
+    ++g.componentsVersion_;
 }
 
 void World::SetRegistrySlot(Component* c, int list, size_t index) {

@@ -109,6 +109,8 @@ public:
     // Internal: used by components, behaviours and routines.
     void RegisterComponent(Component* c);
     void OnComponentActiveChanged(Component* c);
+    // The same for every component of `go`, in order.
+    void ComponentsActiveChanged(GameObject& go);
     RoutineId StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(RoutineId id);
     void StopRoutines(Behaviour* owner);
@@ -139,6 +141,7 @@ private:
     void RunInvokes();
     void ProcessDestroys();
     void DestroyNow(GameObject* go);
+    void ActiveChanged(GameObject& go, Component* c);
     void Quiesce(Component* c);
     void DestroyComponentNow(Component* c);
 
