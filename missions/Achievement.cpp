@@ -1,6 +1,9 @@
 #include "missions/Achievement.h"
 
+#include "combat/EntityManager.h"
 #include "core/BaseProfile.h"
+#include "engine/scene/GameObject.h"
+#include "hud/PointSoundManager.h"
 #include "missions/GameEventManager.h"
 
 void Achievement::SaveAchiev() {
@@ -26,4 +29,9 @@ void Achievement::AchievComplite() {
     if (auto* hub = Game::GlobalComponent::Qwest::GameEventManager::Instance())
         hub->RemoveActiveAchievement(this);
     SaveAchiev();
+    if (auto* player = Game::Character::Extras::EntityManager::Instance()->Player())
+        if (auto* sounds = Game::GlobalComponent::PointSoundManager::Instance())
+            sounds->PlaySoundAtPoint(player->transform().Position(),
+                                     Game::GlobalComponent::TypeOfSound::GetAchievment);
+    Rewards.GiveReward();
 }

@@ -4,6 +4,7 @@
 #include "core/Codec.h"
 #include "engine/scene/Behaviour.h"
 #include "missions/IEvent.h"
+#include "missions/UniversalReward.h"
 
 #include <string>
 
@@ -18,6 +19,7 @@ public:
     // Shown in the popup; also the key of the stored record.
     std::string achievementName = "NoNameAchievment";
     std::string achievementDiscription = "NoNameAchievment";
+    Game::GlobalComponent::Qwest::UniversalReward Rewards;
     SaveLoadAchievmentStruct achiveParams;
 
     // The fresh record.
@@ -25,7 +27,8 @@ public:
     virtual void SaveAchiev();
     // The stored record, the current one when none is stored; an unreadable one is reset.
     virtual void LoadAchiev();
-    // Done for good: it leaves the hub's active achievements and is stored at once.
+    // Done for good: it leaves the hub's active achievements, is stored at once, plays its sound at
+    // the player and gives its reward.
     virtual void AchievComplite();
 
     void PlayerDeadEvent(SuicideAchievmentDethType) override {}
