@@ -51,7 +51,9 @@ TEST_F(Props, ImpulseThresholdDecidesAndTheHitterKeepsItsSpeed) {
         prop->OnCollisionEnter(hit);
         EXPECT_EQ(prop->IsDynamic(), c.loose) << c.impulse;
         EXPECT_EQ(prop->Body() != nullptr, c.loose);
-        if (c.loose) EXPECT_FLOAT_EQ(body->Velocity().z, 12.f);
+        if (c.loose) {
+            EXPECT_FLOAT_EQ(body->Velocity().z, 12.f);
+        }
     }
 }
 
