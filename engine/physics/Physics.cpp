@@ -37,7 +37,10 @@ bool Accepts(const Collider* c, uint32_t mask, bool triggers) {
 bool AcceptsObject(const btCollisionObject* o, uint32_t mask, bool triggers) {
     auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
     if (!tag) return false;
-    if (tag->collider) return Accepts(tag->collider, mask, triggers);
+    if (tag->collider) {
+        if (tag->trigger && !triggers) return false;
+        return (mask & Layers::Bit(tag->object->Layer())) != 0;
+    }
     return tag->body && !tag->body->State().children.empty();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace engine {
@@ -53,6 +54,11 @@ Settings& GetSettings() {
     return s;
 }
 
+void BodyState::ChildrenChanged() {
+    tag.single = children.size() == 1 ? children[0] : nullptr;
+    tag.id = tag.single ? tag.single->InstanceId() : 0;
+}
+
 // ---------------------------------------------------------------- Bullet subclasses
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -87,16 +93,12 @@ WorldImpl::WorldImpl() : dispatcher(&config), world(&dispatcher, &broadphase, &s
 
 Rigidbody* WorldImpl::OwnerBody(const btCollisionObject* o) {
     auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-    if (!tag) return nullptr;
-    if (tag->body) return tag->body;
-    return tag->collider ? tag->collider->State().body : nullptr;
+    return tag ? tag->owner : nullptr;
 }
 
 int WorldImpl::ObjectLayer(const btCollisionObject* o) {
     auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-    if (!tag) return -1;
-    if (tag->collider) return tag->collider->gameObject().Layer();
-    return tag->body ? tag->body->gameObject().Layer() : -1;
+    return tag && tag->object ? tag->object->Layer() : -1;
 }
 
 Collider* WorldImpl::Resolve(const btCollisionObject* o, int index) {
@@ -104,9 +106,15 @@ Collider* WorldImpl::Resolve(const btCollisionObject* o, int index) {
     if (!tag) return nullptr;
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
+    if (tag->single) return tag->single;
     auto& ch = tag->body->State().children;
     if (index >= 0 && static_cast<size_t>(index) < ch.size()) return ch[static_cast<size_t>(index)];
-    return ch.size() == 1 ? ch[0] : nullptr;
+    return nullptr;
+}
+
+bool WorldImpl::PerPoint(const btCollisionObject* o) {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    return tag && tag->body && !tag->single;
 }
 
 bool WorldImpl::Ignored(const Collider* a, const Collider* b) const {
@@ -147,17 +155,28 @@ bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* 
 
 void WorldImpl::BeforeSolve() {
     // Materials may change every step: combine them for every contact now (once per run of
-    // points of the same collider pair).
+    // points of the same collider pair). The solver skips pairs that both sleep; they are
+    // combined again in the step that wakes them.
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->getActivationState() == ISLAND_SLEEPING && o1->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        // Points on an object of one shape all belong to one collider.
+        bool each0 = PerPoint(o0), each1 = PerPoint(o1);
+        Collider* only0 = each0 ? nullptr : Resolve(o0, -1);
+        Collider* only1 = each1 ? nullptr : Resolve(o1, -1);
         Collider* lastA = nullptr;
         Collider* lastB = nullptr;
         btScalar friction = 0, restitution = 0;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        for (int j = 0; j < count; ++j) {
             btManifoldPoint& p = m->getContactPoint(j);
-            Collider* a = Resolve(m->getBody0(), p.m_index0);
-            Collider* b = Resolve(m->getBody1(), p.m_index1);
+            Collider* a = each0 ? Resolve(o0, p.m_index0) : only0;
+            Collider* b = each1 ? Resolve(o1, p.m_index1) : only1;
             if (j == 0 || a != lastA || b != lastB) {
                 lastA = a;
                 lastB = b;
@@ -174,7 +193,7 @@ void WorldImpl::BeforeSolve() {
     }
     for (Rigidbody* r : bodies) {
         auto& st = r->State();
-        if (st.body) st.preVelocity = st.body->getLinearVelocity();
+        if (st.body) st.tag.velocity = st.body->getLinearVelocity();
     }
 }
 
@@ -239,12 +258,40 @@ void WorldImpl::RemoveObject(Collider* c) {
         auto& bs = b->State();
         auto drop = [c](std::vector<Collider*>& v) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); };
         drop(bs.children);
+        bs.ChildrenChanged();
         drop(bs.triggers);
         drop(bs.movingChildren);
         if (!c->IsTrigger() || st.childIndex >= 0) MarkBody(b);
         st.body = nullptr;
+        st.tag.owner = nullptr;
         st.childIndex = -1;
     }
+}
+
+std::shared_ptr<btCollisionShape> WorldImpl::ShareShape(btCollisionShape* made) {
+    std::shared_ptr<btCollisionShape> own(made);
+    if (!made) return nullptr;
+    ShapeKey key;
+    int type = made->getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        btVector3 h = static_cast<btBoxShape*>(made)->getHalfExtentsWithoutMargin();
+        key = {type, h.x(), h.y(), h.z(), made->getMargin()};
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+        key = {type, static_cast<btSphereShape*>(made)->getRadius(), 0.f, 0.f, made->getMargin()};
+    } else {
+        return own;
+    }
+    auto [t, x, y, z, m] = key;
+    (void)t;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(m)) return own;
+    std::weak_ptr<btCollisionShape>& slot = sharedShapes[key];
+    if (auto existing = slot.lock()) return existing;
+    slot = own;
+    if (sharedShapes.size() >= pruneShapesAt) {
+        std::erase_if(sharedShapes, [](const auto& e) { return e.second.expired(); });
+        pruneShapesAt = sharedShapes.size() * 2 + 64;
+    }
+    return own;
 }
 
 void WorldImpl::Attach(Collider* c) {
@@ -252,19 +299,26 @@ void WorldImpl::Attach(Collider* c) {
     RemoveObject(c);
     st.dirty = false;
     st.scale = glm::abs(c->transform().LossyScale());
-    st.shape.reset(c->BuildShape(st.scale));
+    st.shape = ShareShape(c->BuildShape(st.scale));
     if (!st.shape) return;
     Rigidbody* body = c->GetComponentInParent<Rigidbody>();
     if (body && !body->State().registered) body = nullptr;
     st.body = body;
-    st.tag = ObjectTag{c, nullptr};
+    st.tag = ObjectTag{};
+    st.tag.collider = c;
+    st.tag.owner = body;
+    st.tag.object = &c->gameObject();
+    st.tag.id = c->InstanceId();
+    st.tag.trigger = c->IsTrigger();
     if (body && !c->IsTrigger()) {
         if (!st.shape->isConvex() && !body->IsKinematic()) {
             Log::Error("Concave MeshCollider {} on a dynamic body is skipped (make it convex)", c->Name());
             st.body = nullptr;
+            st.tag.owner = nullptr;
             return;
         }
         body->State().children.push_back(c);
+        body->State().ChildrenChanged();
         if (&c->gameObject() != &body->gameObject()) body->State().movingChildren.push_back(c);
         MarkBody(body);
         return;
@@ -411,7 +465,11 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     ci.m_friction = 0.6f;
     st.body = std::make_unique<btRigidBody>(ci);
     btRigidBody* b = st.body.get();
-    st.tag = ObjectTag{nullptr, r};
+    st.tag.collider = nullptr;
+    st.tag.body = st.tag.owner = r;
+    st.tag.object = &r->gameObject();
+    st.tag.trigger = false;
+    st.ChildrenChanged();
     b->setUserPointer(&st.tag);
     int flags = b->getCollisionFlags();
     if (kinematic) {
@@ -583,6 +641,12 @@ void WorldImpl::CollectPairs() {
         const btCollisionObject* o1 = m->getBody1();
         if (!ShouldPair(o0, o1)) continue;
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        // Only a body of several shapes needs its points resolved one by one.
+        auto* t0 = static_cast<const ObjectTag*>(o0->getUserPointer());
+        auto* t1 = static_cast<const ObjectTag*>(o1->getUserPointer());
+        bool each0 = PerPoint(o0), each1 = PerPoint(o1);
+        Collider* only0 = each0 ? nullptr : Resolve(o0, -1);
+        Collider* only1 = each1 ? nullptr : Resolve(o1, -1);
         // Points of one manifold mostly share a collider pair: a record per run of equal pairs,
         // runs of the same pair are merged after sorting.
         Collider* run0 = nullptr;
@@ -592,8 +656,8 @@ void WorldImpl::CollectPairs() {
             const btManifoldPoint& p = m->getContactPoint(j);
             float d = p.getDistance();
             if (trigger ? d > 0.f : d > kContactSlop) continue;
-            Collider* c0 = Resolve(o0, p.m_index0);
-            Collider* c1 = Resolve(o1, p.m_index1);
+            Collider* c0 = each0 ? Resolve(o0, p.m_index0) : only0;
+            Collider* c1 = each1 ? Resolve(o1, p.m_index1) : only1;
             if (c0 != run0 || c1 != run1) {
                 run0 = c0;
                 run1 = c1;
@@ -601,19 +665,19 @@ void WorldImpl::CollectPairs() {
                     run0 = run1 = nullptr;
                     continue;
                 }
-                swap = c1->InstanceId() < c0->InstanceId();
+                uint64_t id0 = each0 ? c0->InstanceId() : t0->id, id1 = each1 ? c1->InstanceId() : t1->id;
+                swap = id1 < id0;
                 PairRecord& rec = fresh.emplace_back();
                 rec.a = swap ? c1 : c0;
                 rec.b = swap ? c0 : c1;
-                rec.key = std::make_pair(rec.a->InstanceId(), rec.b->InstanceId());
+                rec.key = swap ? std::make_pair(id1, id0) : std::make_pair(id0, id1);
                 rec.trigger = trigger;
                 rec.first = static_cast<uint32_t>(freshContacts.size());
-                auto vel = [](const btCollisionObject* o) {
-                    Rigidbody* body = OwnerBody(o);
-                    if (!body || !body->State().body || !o->hasContactResponse()) return btVector3(0, 0, 0);
-                    return body->State().preVelocity;
+                // Own objects that follow a body are triggers: only body objects carry a velocity.
+                auto vel = [](const ObjectTag* t, const btCollisionObject* o) {
+                    return t->body && o->hasContactResponse() ? t->velocity : btVector3(0, 0, 0);
                 };
-                btVector3 va = vel(swap ? o1 : o0), vb = vel(swap ? o0 : o1);
+                btVector3 va = swap ? vel(t1, o1) : vel(t0, o0), vb = swap ? vel(t0, o0) : vel(t1, o1);
                 rec.relativeVelocity = FromBt(vb - va);
             } else if (!run0) {
                 continue;
@@ -630,15 +694,19 @@ void WorldImpl::CollectPairs() {
             rec.impulse += FromBt(towardA * p.getAppliedImpulse());
         }
     }
-    // By pair, and in manifold order within a pair.
-    std::sort(fresh.begin(), fresh.end(), [](const PairRecord& x, const PairRecord& y) {
+    // By pair, and in manifold order within a pair; the small entries are sorted, then the
+    // records are moved once into that order.
+    order.clear();
+    for (size_t i = 0; i < fresh.size(); ++i)
+        order.push_back({fresh[i].key, fresh[i].first, static_cast<uint32_t>(i)});
+    std::sort(order.begin(), order.end(), [](const PairOrder& x, const PairOrder& y) {
         return x.key != y.key ? x.key < y.key : x.first < y.first;
     });
-    size_t out = 0;
-    for (size_t i = 0; i < fresh.size(); ++i) {
-        if (out > 0 && fresh[out - 1].key == fresh[i].key) {
-            PairRecord& keep = fresh[out - 1];
-            const PairRecord& more = fresh[i];
+    sorted.clear();
+    for (const PairOrder& o : order) {
+        PairRecord& more = fresh[o.index];
+        if (!sorted.empty() && sorted.back().key == more.key) {
+            PairRecord& keep = sorted.back();
             if (more.count > 0) {
                 if (keep.first + keep.count != more.first) {
                     // Not adjacent in the pool: move both runs to its end.
@@ -654,10 +722,9 @@ void WorldImpl::CollectPairs() {
             keep.impulse += more.impulse;
             continue;
         }
-        if (out != i) fresh[out] = std::move(fresh[i]);
-        ++out;
+        sorted.push_back(std::move(more));
     }
-    fresh.resize(out);
+    fresh.swap(sorted);
 }
 
 void WorldImpl::MakeCollision(Collision& c, const PairRecord& rec, const ContactPoint* contacts, bool forA) {
@@ -882,6 +949,7 @@ PhysicsWorld::~PhysicsWorld() {
         st.shape.reset();
         st.registered = false;
         st.children.clear();
+        st.ChildrenChanged();
         st.triggers.clear();
         st.movingChildren.clear();
     }
@@ -997,10 +1065,12 @@ void PhysicsWorld::Unregister(Rigidbody* r) {
     members.insert(members.end(), st.triggers.begin(), st.triggers.end());
     for (Collider* c : members) {
         c->State().body = nullptr;
+        c->State().tag.owner = nullptr;
         c->State().childIndex = -1;
         w.MarkCollider(c);
     }
     st.children.clear();
+    st.ChildrenChanged();
     st.triggers.clear();
     st.movingChildren.clear();
     st.body.reset();

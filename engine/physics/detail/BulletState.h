@@ -11,6 +11,7 @@
 
 namespace engine {
 class Collider;
+class GameObject;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -34,9 +35,16 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) {
 }
 
 // What a Bullet collision object stands for (its user pointer).
+// Filters read it for every pair and ray candidate: what they need sits here, one hop away.
 struct ObjectTag {
-    Collider* collider = nullptr;  // static colliders and triggers that follow a body
-    Rigidbody* body = nullptr;     // body compounds (the collider is found by child index)
+    Collider* collider = nullptr;        // static colliders and triggers that follow a body
+    Rigidbody* body = nullptr;           // body compounds (the collider is found by child index)
+    Rigidbody* owner = nullptr;          // the body the object moves with, if any
+    const GameObject* object = nullptr;  // whose layer applies (read live: layers change freely)
+    Collider* single = nullptr;          // a body's only shape, kept with its children list
+    uint64_t id = 0;                     // instance id of `collider` or `single`
+    btVector3 velocity{0.f, 0.f, 0.f};   // a body's linear velocity before the solver
+    bool trigger = false;                // the collider's flag when attached (a change re-attaches)
 };
 
 // Global settings that outlive the physics system (reset with the world).
@@ -57,7 +65,7 @@ struct ColliderState {
     size_t listIndex = 0;
     Rigidbody* body = nullptr;  // the body this collider is a shape of (or a trigger that follows it)
     int childIndex = -1;        // in the body's compound
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;    // identical boxes and spheres share one
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers on bodies
     ObjectTag tag;
     size_t watch = SIZE_MAX;  // entry in the world's pose watches while it has an own object
@@ -98,7 +106,6 @@ struct BodyState {
     Vec3 dv{0.f};
     Vec3 dw{0.f};        // angular impulse, divided by the inertia at the step
     Vec3 dwDirect{0.f};  // angular velocity change
-    btVector3 preVelocity{0.f, 0.f, 0.f};
     Vec3 cachedVelocity{0.f}, cachedAngular{0.f};
     bool hasMovePos = false, hasMoveRot = false;
     Vec3 movePos{0.f};
@@ -107,6 +114,8 @@ struct BodyState {
     // Object pose from the Bullet body.
     void ObjectPose(Vec3& p, Quat& q) const;
     btTransform BodyFrameFor(const Vec3& p, const Quat& q) const { return ToBt(p, q) * comFrame; }
+    // After every change of `children`.
+    void ChildrenChanged();
 };
 
 // Pose of a collider's shape in world space (object pose, centre offset scaled).

@@ -5,8 +5,10 @@
 #include "engine/scene/Object.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,11 @@ struct PairRecord {
     Vec3 relativeVelocity{0.f};     // velocity of b minus velocity of a
 };
 
+struct PairOrder {
+    PairKey key;
+    uint32_t first, index;  // the record's first contact, and the record in the fresh list
+};
+
 enum class Phase { Enter, Stay, Exit };
 
 struct PairEvent {
@@ -90,8 +97,13 @@ struct WorldImpl {
     std::vector<Rigidbody*> dirtyBodies;
     bool anyDirty = false;
     std::set<PairKey> ignored;
+    // Live shapes by kind and size, so that thousands of equal boxes cost one shape in the cache.
+    using ShapeKey = std::tuple<int, float, float, float, float>;
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
+    size_t pruneShapesAt = 64;
     // Touching pairs sorted by key, with their contact pools; reused from step to step.
-    std::vector<PairRecord> pairs, fresh, exits;
+    std::vector<PairRecord> pairs, fresh, exits, sorted;
+    std::vector<PairOrder> order;
     std::vector<ContactPoint> pairContacts, freshContacts;
     std::vector<PairEvent> events;
     bool delivering = false;
@@ -112,11 +124,14 @@ struct WorldImpl {
     static Rigidbody* OwnerBody(const btCollisionObject* o);
     static int ObjectLayer(const btCollisionObject* o);
     static Collider* Resolve(const btCollisionObject* o, int index);
+    // Whether the points on `o` must be resolved one by one (a body of several shapes).
+    static bool PerPoint(const btCollisionObject* o);
     bool Ignored(const Collider* a, const Collider* b) const;
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
     void BeforeSolve();
     void BeforeIntegrate(btScalar dt);
 
+    std::shared_ptr<btCollisionShape> ShareShape(btCollisionShape* made);
     void RemoveObject(Collider* c);
     void Attach(Collider* c);
     void MarkBody(Rigidbody* b);
