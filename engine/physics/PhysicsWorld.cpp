@@ -522,8 +522,15 @@ void WorldImpl::ProcessDirty() {
 }
 
 void WorldImpl::SyncPoses() {
-    // One flat pass over own collision objects: a moved Transform has a new version.
-    for (PoseWatch& w : watches) {
+    // One flat pass over own collision objects: a moved Transform has a new version. The
+    // Transforms lie all over the heap: the ones a few entries ahead are fetched meanwhile (the
+    // version is a Transform's last field).
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < watches.size(); ++i) {
+        if (i + kAhead < watches.size())
+            __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].transform) +
+                               sizeof(Transform) - 1);
+        PoseWatch& w = watches[i];
         uint64_t v = w.transform->Version();
         if (v == w.version) continue;
         w.version = v;
@@ -694,17 +701,30 @@ void WorldImpl::CollectPairs() {
             rec.impulse += FromBt(towardA * p.getAppliedImpulse());
         }
     }
-    // By pair, and in manifold order within a pair; the small entries are sorted, then the
-    // records are moved once into that order.
+    // By pair, and in manifold order within a pair (records are made in that order); indices
+    // are sorted, then the records are moved once into that order.
     order.clear();
-    for (size_t i = 0; i < fresh.size(); ++i)
-        order.push_back({fresh[i].key, fresh[i].first, static_cast<uint32_t>(i)});
-    std::sort(order.begin(), order.end(), [](const PairOrder& x, const PairOrder& y) {
-        return x.key != y.key ? x.key < y.key : x.first < y.first;
-    });
+    uint64_t lo = UINT64_MAX, hi = 0;
+    for (const PairRecord& r : fresh) {
+        lo = std::min(lo, r.key.first);  // the lower id comes first
+        hi = std::max(hi, r.key.second);
+    }
+    if (!fresh.empty() && hi - lo < (uint64_t{1} << 24) && fresh.size() < (size_t{1} << 16)) {
+        // The usual case: both ids and the index fit in one integer, which sorts fastest.
+        packed.clear();
+        for (size_t i = 0; i < fresh.size(); ++i)
+            packed.push_back((fresh[i].key.first - lo) << 40 | (fresh[i].key.second - lo) << 16 | i);
+        std::sort(packed.begin(), packed.end());
+        for (uint64_t v : packed) order.push_back(static_cast<uint32_t>(v & 0xFFFFu));
+    } else {
+        for (size_t i = 0; i < fresh.size(); ++i) order.push_back(static_cast<uint32_t>(i));
+        std::sort(order.begin(), order.end(), [this](uint32_t x, uint32_t y) {
+            return fresh[x].key != fresh[y].key ? fresh[x].key < fresh[y].key : x < y;
+        });
+    }
     sorted.clear();
-    for (const PairOrder& o : order) {
-        PairRecord& more = fresh[o.index];
+    for (uint32_t index : order) {
+        PairRecord& more = fresh[index];
         if (!sorted.empty() && sorted.back().key == more.key) {
             PairRecord& keep = sorted.back();
             if (more.count > 0) {
@@ -725,6 +745,7 @@ void WorldImpl::CollectPairs() {
         sorted.push_back(std::move(more));
     }
     fresh.swap(sorted);
+    sorted.clear();
 }
 
 void WorldImpl::MakeCollision(Collision& c, const PairRecord& rec, const ContactPoint* contacts, bool forA) {
@@ -860,6 +881,7 @@ void WorldImpl::DeliverEvents() {
     }
     pairs.swap(fresh);
     pairContacts.swap(freshContacts);
+    fresh.clear();  // while the moved-from records are still in the cache
     // Receivers may drop pairs meanwhile: those are only marked, so the records stay in place.
     delivering = true;
     for (const PairEvent& e : events) {
@@ -867,7 +889,8 @@ void WorldImpl::DeliverEvents() {
         Collider* a = rec.wa.Get();
         Collider* b = rec.wb.Get();
         if (!a || !b) continue;
-        if (e.phase != Phase::Exit && (!a->State().registered || !b->State().registered)) continue;
+        // A collider that left the world dropped its pairs (their exits went out).
+        if (e.phase != Phase::Exit && rec.dropped) continue;
         Notify(rec, e.phase, pairContacts.data());
     }
     delivering = false;

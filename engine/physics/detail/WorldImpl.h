@@ -58,11 +58,6 @@ struct PairRecord {
     Vec3 relativeVelocity{0.f};     // velocity of b minus velocity of a
 };
 
-struct PairOrder {
-    PairKey key;
-    uint32_t first, index;  // the record's first contact, and the record in the fresh list
-};
-
 enum class Phase { Enter, Stay, Exit };
 
 struct PairEvent {
@@ -103,7 +98,8 @@ struct WorldImpl {
     size_t pruneShapesAt = 64;
     // Touching pairs sorted by key, with their contact pools; reused from step to step.
     std::vector<PairRecord> pairs, fresh, exits, sorted;
-    std::vector<PairOrder> order;
+    std::vector<uint32_t> order;
+    std::vector<uint64_t> packed;
     std::vector<ContactPoint> pairContacts, freshContacts;
     std::vector<PairEvent> events;
     bool delivering = false;
