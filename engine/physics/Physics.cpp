@@ -11,6 +11,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace engine {
@@ -354,7 +355,8 @@ bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || b < 0 || a >= Layers::kCount || b >= Layers::kCount) return;
-    auto& m = detail::GetSettings().layerMatrix;
+    auto& settings = detail::GetSettings();
+    auto& m = settings.layerMatrix;
     if (ignore) {
         m[a] &= ~(1u << b);
         m[b] &= ~(1u << a);
@@ -362,6 +364,8 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[a] |= 1u << b;
         m[b] |= 1u << a;
     }
+    settings.allLayersCollide =
+        std::all_of(std::begin(m), std::end(m), [](uint32_t row) { return row == 0xFFFFFFFFu; });
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {

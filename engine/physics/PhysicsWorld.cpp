@@ -130,7 +130,8 @@ bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* 
         return false;
     Rigidbody* ba = OwnerBody(a);
     if (ba && ba == OwnerBody(b)) return false;
-    if (!GetSettings().LayersCollide(ObjectLayer(a), ObjectLayer(b))) return false;
+    const Settings& settings = GetSettings();
+    if (!settings.allLayersCollide && !settings.LayersCollide(ObjectLayer(a), ObjectLayer(b))) return false;
     if (!ignored.empty()) {
         // Ignored when every collider pair of the two objects is.
         auto list = [](const btCollisionObject* o, std::vector<Collider*>& out) {

@@ -51,6 +51,7 @@ struct ObjectTag {
 struct Settings {
     btVector3 gravity{0.f, -9.81f, 0.f};
     uint32_t layerMatrix[32];
+    bool allLayersCollide = true;  // no row of the matrix cleared: pair filters need no layers
     bool queriesHitTriggers = true;
     Settings();
     bool LayersCollide(int a, int b) const {
