@@ -264,6 +264,7 @@ void WorldImpl::RemoveObject(Collider* c) {
         drop(bs.movingChildren);
         if (!c->IsTrigger() || st.childIndex >= 0) MarkBody(b);
         st.body = nullptr;
+        st.SetBodyObject(nullptr);
         st.tag.owner = nullptr;
         st.childIndex = -1;
     }
@@ -305,6 +306,7 @@ void WorldImpl::Attach(Collider* c) {
     Rigidbody* body = c->GetComponentInParent<Rigidbody>();
     if (body && !body->State().registered) body = nullptr;
     st.body = body;
+    st.SetBodyObject(body && &body->gameObject() != &c->gameObject() ? &body->gameObject() : nullptr);
     st.tag = ObjectTag{};
     st.tag.collider = c;
     st.tag.owner = body;
@@ -315,6 +317,7 @@ void WorldImpl::Attach(Collider* c) {
         if (!st.shape->isConvex() && !body->IsKinematic()) {
             Log::Error("Concave MeshCollider {} on a dynamic body is skipped (make it convex)", c->Name());
             st.body = nullptr;
+            st.SetBodyObject(nullptr);
             st.tag.owner = nullptr;
             return;
         }
@@ -755,7 +758,8 @@ void WorldImpl::MakeCollision(Collision& c, const PairRecord& rec, const Contact
     c.collider = other;
     c.rigidbody = other ? other->State().body : nullptr;
     c.gameObject = other ? &other->gameObject() : nullptr;
-    c.transform = c.rigidbody ? &c.rigidbody->transform() : (other ? &other->transform() : nullptr);
+    GameObject* bodyObject = other ? other->State().bodyObject : nullptr;
+    c.transform = bodyObject ? &bodyObject->transform() : (other ? &other->transform() : nullptr);
     float s = forA ? 1.f : -1.f;
     c.impulse = rec.impulse * s;
     c.relativeVelocity = rec.relativeVelocity * s;
@@ -774,19 +778,25 @@ WorldImpl::Scratch& WorldImpl::EnterScratch() {
 }
 
 template <typename Fn>
-void WorldImpl::ForEachReceiver(Collider* self, Scratch& s, Fn&& fn) {
-    GameObject* objs[2] = {&self->gameObject(), nullptr};
-    Rigidbody* body = self->State().body;
-    if (body && &body->gameObject() != objs[0]) objs[1] = &body->gameObject();
-    for (GameObject* go : objs) {
+void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive, Scratch& s, Fn&& fn) {
+    ColliderState* st = &self->State();
+    GameObject* objs[2] = {&self->gameObject(), st->bodyObject};
+    for (int k = 0; k < 2; ++k) {
+        GameObject* go = objs[k];
         if (!go || !go->ActiveInHierarchy()) continue;
-        Component* only = nullptr;
-        int count = 0;
-        for (const auto& c : go->AllComponents())
-            if (c->IsBehaviour()) {
-                only = c.get();
-                ++count;
-            }
+        // The cache lives on the collider, which the first object's receivers may have destroyed.
+        ColliderState::Receivers scanned;
+        ColliderState::Receivers& cache = k == 0 || selfAlive.Get() ? st->receivers[k] : scanned;
+        if (!cache.valid || cache.version != go->ComponentsVersion()) {
+            cache = ColliderState::Receivers{true, go->ComponentsVersion(), nullptr, 0};
+            for (const auto& c : go->AllComponents())
+                if (c->IsBehaviour()) {
+                    cache.only = c.get();
+                    ++cache.count;
+                }
+        }
+        Component* only = cache.only;
+        int count = cache.count;
         if (count == 0) continue;
         // The usual single script, without a list. Components are only part-destroyed while a
         // collider's removal drops its pairs; then the filtering list below skips them.
@@ -812,7 +822,7 @@ void WorldImpl::Notify(const PairRecord& rec, Phase phase, const ContactPoint* c
         Collider* other = side == 0 ? rec.wb.Get() : rec.wa.Get();
         if (!self || !other) continue;
         if (rec.trigger) {
-            ForEachReceiver(self, s, [&](Component* c) {
+            ForEachReceiver(self, side == 0 ? rec.wa : rec.wb, s, [&](Component* c) {
                 Guarded("trigger notification", [&] {
                     if (phase == Phase::Enter)
                         c->OnTriggerEnter(*other);
@@ -825,7 +835,7 @@ void WorldImpl::Notify(const PairRecord& rec, Phase phase, const ContactPoint* c
         } else {
             // Built for the first receiver only, so that pairs nobody listens to cost nothing.
             bool built = false;
-            ForEachReceiver(self, s, [&](Component* c) {
+            ForEachReceiver(self, side == 0 ? rec.wa : rec.wb, s, [&](Component* c) {
                 if (!built) {
                     MakeCollision(s.collision, rec, contacts, side == 0);
                     built = true;
@@ -964,6 +974,7 @@ PhysicsWorld::~PhysicsWorld() {
         st.watch = detail::WorldImpl::kNoWatch;
         st.registered = false;
         st.body = nullptr;
+        st.SetBodyObject(nullptr);
     }
     for (Rigidbody* r : w.bodies) {
         auto& st = r->State();
@@ -1089,6 +1100,7 @@ void PhysicsWorld::Unregister(Rigidbody* r) {
     members.insert(members.end(), st.triggers.begin(), st.triggers.end());
     for (Collider* c : members) {
         c->State().body = nullptr;
+        c->State().SetBodyObject(nullptr);
         c->State().tag.owner = nullptr;
         c->State().childIndex = -1;
         w.MarkCollider(c);

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Collider;
+class Component;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -64,8 +65,22 @@ struct ColliderState {
     bool registered = false;
     bool dirty = true;
     size_t listIndex = 0;
-    Rigidbody* body = nullptr;  // the body this collider is a shape of (or a trigger that follows it)
-    int childIndex = -1;        // in the body's compound
+    Rigidbody* body = nullptr;         // the body this collider is a shape of (or a trigger that follows it)
+    GameObject* bodyObject = nullptr;  // the body's object when it is not the collider's own
+    // Behaviours of the collider's object and of bodyObject, kept until their component lists
+    // change (bodyObject's is dropped whenever bodyObject is set).
+    struct Receivers {
+        bool valid = false;
+        uint32_t version = 0;
+        Component* only = nullptr;  // the one behaviour, when count is 1
+        int count = 0;
+    };
+    Receivers receivers[2];
+    void SetBodyObject(GameObject* go) {
+        bodyObject = go;
+        receivers[1].valid = false;
+    }
+    int childIndex = -1;                        // in the body's compound
     std::shared_ptr<btCollisionShape> shape;    // identical boxes and spheres share one
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers on bodies
     ObjectTag tag;

@@ -145,7 +145,7 @@ struct WorldImpl {
     static void MakeCollision(Collision& c, const PairRecord& rec, const ContactPoint* contacts, bool forA);
     Scratch& EnterScratch();
     template <typename Fn>
-    void ForEachReceiver(Collider* self, Scratch& s, Fn&& fn);
+    void ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive, Scratch& s, Fn&& fn);
     void Notify(const PairRecord& rec, Phase phase, const ContactPoint* contacts);
     void DeliverEvents();
     void DropPairs(Collider* c);
