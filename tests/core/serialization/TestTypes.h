@@ -1,6 +1,7 @@
 #pragma once
 // Stored records and enumerations shaped like the game's, described to the serializer.
 #include "core/Codec.h"
+#include "missions/Loadout.h"
 
 #include <memory>
 #include <string>
@@ -16,12 +17,8 @@ struct SaveLoadAchievmentStruct {
     int32_t achiveTarget = 0;
 };
 
-struct Loadout {
-    OrderedMap<std::string, int32_t> Weapons;
-    OrderedMap<std::string, int32_t> Skin;
-    std::vector<int32_t> ActiveSuperpowers;
-    std::vector<int32_t> PasiveSuperpowers;
-};
+// The game's own equipped-set record.
+using Loadout = Game::Shop::Loadout;
 
 // Tasks are held by pointer to their base, as quest lists hold them.
 struct TaskBase {
@@ -72,18 +69,6 @@ struct core::Serial<core::test::SaveLoadAchievmentStruct> {
             .Field("isDone", &T::isDone)
             .Field("achiveCounter", &T::achiveCounter)
             .Field("achiveTarget", &T::achiveTarget);
-    }
-};
-
-template <>
-struct core::Serial<core::test::Loadout> {
-    using T = core::test::Loadout;
-    static void Describe(RecordDescription<T>& d) {
-        d.Tag("Game.Shop.Loadout")
-            .Field("Weapons", &T::Weapons)
-            .Field("Skin", &T::Skin)
-            .Field("ActiveSuperpowers", &T::ActiveSuperpowers)
-            .Field("PasiveSuperpowers", &T::PasiveSuperpowers);
     }
 };
 
