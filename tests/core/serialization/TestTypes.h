@@ -1,6 +1,7 @@
 #pragma once
 // Stored records and enumerations shaped like the game's, described to the serializer.
 #include "core/Codec.h"
+#include "missions/Achievement.h"
 #include "missions/Loadout.h"
 
 #include <memory>
@@ -11,13 +12,9 @@ namespace core::test {
 
 enum class DethType { None = 0, Drowing = 1, Falling = 2, Explosion = 3, CarAccident = 4, Shooting = 5 };
 
-struct SaveLoadAchievmentStruct {
-    bool isDone = false;
-    int32_t achiveCounter = 0;
-    int32_t achiveTarget = 0;
-};
+// The game's own stored records.
+using SaveLoadAchievmentStruct = ::Achievement::SaveLoadAchievmentStruct;
 
-// The game's own equipped-set record.
 using Loadout = Game::Shop::Loadout;
 
 // Tasks are held by pointer to their base, as quest lists hold them.
@@ -58,17 +55,6 @@ struct core::Serial<core::test::DethType> {
             .Value("Explosion", E::Explosion)
             .Value("CarAccident", E::CarAccident)
             .Value("Shooting", E::Shooting);
-    }
-};
-
-template <>
-struct core::Serial<core::test::SaveLoadAchievmentStruct> {
-    using T = core::test::SaveLoadAchievmentStruct;
-    static void Describe(RecordDescription<T>& d) {
-        d.Tag("Achievement+SaveLoadAchievmentStruct")
-            .Field("isDone", &T::isDone)
-            .Field("achiveCounter", &T::achiveCounter)
-            .Field("achiveTarget", &T::achiveTarget);
     }
 };
 
