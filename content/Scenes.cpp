@@ -23,7 +23,11 @@ void BuildMenuScene(engine::Scene& scene) {
     PlaceCoreManagers(scene, false);
     PlacePlayerManagers(scene, false);
     PlaceSaveMigration(scene);
+#ifdef HEROCITY_DEV_BUILD
+    // One click wipes the whole profile with no confirmation: developers only, until the menu's
+    // yes/no dialog can guard it.
     PlaceProfileResetMenu(scene);
+#endif
 }
 
 void BuildGameScene(engine::Scene& scene) {
