@@ -8,9 +8,11 @@ struct RunOptions;
 
 namespace content {
 
-
+// Runs the scripted route (content/autoplay) each frame.
 void AutoplayFrame(const engine::RunOptions& options);
 // Where the main camera ended and in which sector, for the end-of-run summary.
 std::string ViewSummary();
+// The free camera's flight over the towers: the route while the scene has no hero.
+void AddCameraFlightLeg();
 
 }  // namespace content

@@ -22,6 +22,7 @@ void RegisterAll() {
     done = true;
     engine::Runner::AddFrameHook(AutoplayFrame);
     engine::Runner::AddSummaryLine(ViewSummary);
+    AddCameraFlightLeg();
     // One registration function per subsystem, in the order of the frame's dependencies.
     engine::RegisterPhysicsLayers();
     RegisterCore();

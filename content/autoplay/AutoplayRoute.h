@@ -1,0 +1,50 @@
+#pragma once
+// The scripted player's route (--autoplay): an ordered list of legs, each written beside the
+// subsystem it shows off (content/<area>/...Leg.cpp) and added from that area's registration.
+// A leg presses the named axes and buttons through Axis/Button, so the run goes through the same
+// input path as a played one. Legs whose subsystem is not in the running scene skip themselves;
+// after the last leg the route starts again (soak runs). Between legs every control is released.
+#include <functional>
+#include <string>
+
+namespace content::autoplay {
+
+// Places in the route. Budgets (game seconds) keep the bounded runs' checks reachable:
+// on foot <= 50, combat <= 30, people <= 15, abilities <= 55, death <= 25, vehicles the rest.
+enum LegOrder : int {
+    kLegShell = 10,       // menu and scene flow, outside "Game"
+    kLegCameraFlight = 50,
+    kLegOnFoot = 100,
+    kLegCombat = 200,
+    kLegPeople = 250,
+    kLegAbilities = 300,
+    kLegDeath = 400,
+    kLegVehicles = 500,
+};
+
+struct Leg {
+    std::string name;
+    int order = 0;
+    double maxSeconds = 60.0;             // a leg that never says done is cut off here
+    std::function<bool()> available;      // empty or true: runs; false: skipped this time round
+    std::function<void()> begin;          // optional
+    std::function<bool(double legSeconds)> step;  // every frame; true when the leg is done
+    std::function<void()> end;            // optional, also after a cut-off
+};
+
+// Adds a leg (from a registration function). Same name again replaces it.
+void AddLeg(Leg leg);
+void ClearLegs();  // tests
+
+// Publish as the scripted player's own input source.
+void Axis(const std::string& name, float value);
+void Button(const std::string& name, bool held);
+void ReleaseAll();
+
+// Called once per frame before the world advances, when --autoplay is on.
+void Frame();
+// The leg running now ("" before the first frame), and how many legs were completed.
+std::string CurrentLeg();
+int CompletedLegs();
+
+}  // namespace content::autoplay
