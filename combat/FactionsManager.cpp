@@ -2,6 +2,13 @@
 
 #include "core/BaseProfile.h"
 #include "core/GameEvent.h"
+#include "core/PoolManager.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "player/HitEntity.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -9,11 +16,58 @@ namespace Game::Factions {
 
 void FactionsManager::Awake() {
     RegisteredSingleton<FactionsManager>::Awake();
-    if (!m_RelationManager) {
-        m_RelationManager = std::make_shared<RelationManager>();
-        m_RelationManager->ResetToDefaults();
-    }
+    if (!m_RelationManager) m_RelationManager = std::make_shared<RelationManager>();
+    // Every game starts from the authored tables: the live lists may hold the standings of an
+    // earlier game in this run (police hostility is never stored), and loading resets them only
+    // when stored standings exist.
+    m_RelationManager->ResetToDefaults();
     LoadPlayerRelations();
+}
+
+void FactionsManager::FixedUpdate() { slowUpdateProc.ProceedOnFixedUpdate(); }
+
+bool FactionsManager::AlreadyBooked(const Game::Character::HitEntity* victim) const {
+    return std::any_of(victimsList.begin(), victimsList.end(),
+                       [victim](const engine::Weak<Game::Character::HitEntity>& w) { return w.Raw() == victim && w; });
+}
+
+void FactionsManager::PlayerAttackHuman(Game::Character::HitEntity* victim) {
+    if (!victim || AlreadyBooked(victim)) return;
+    if (m_RelationManager->GetNpcRelations(victim->Faction, Faction::Police) != Relations::Friendly) return;
+    victimsList.emplace_back(victim);
+    CommitedACrime();
+    // The callback goes on the pooled root: a status on a child of the pooled object (a seated
+    // driver, a vehicle part) would otherwise never be released and never count again.
+    PoolManager* pool = PoolManager::FindInstance();
+    if (!pool) return;
+    engine::GameObject* root = &victim->gameObject();
+    while (root && !pool->IsInUse(root)) {
+        engine::Transform* parent = root->transform().Parent();
+        root = parent ? &parent->gameObject() : nullptr;
+    }
+    if (!root) return;
+    engine::Weak<FactionsManager> self(this);
+    pool->AddBeforeReturnEvent(root, {victim, "FactionsManager.victimsList", [self, victim](engine::GameObject*) {
+                                          if (FactionsManager* m = self.Get())
+                                              std::erase_if(m->victimsList, [victim](const auto& w) {
+                                                  return w.Raw() == victim;
+                                              });
+                                      }});
+}
+
+void FactionsManager::CommitedACrime() {
+    if (GetPlayerRelations(Faction::Police) != Relations::Hostile) {
+        ChangePlayerRelations(Faction::Police, -1.f);
+        ChangeFriendlyFactionsRelation(Faction::Police, -1.f);
+    }
+    lastCrimeTime = engine::Time::Now();
+}
+
+void FactionsManager::SlowUpdate() {
+    if (engine::Time::Now() <= lastCrimeTime + PolliceAttentionTime) return;
+    if (GetPlayerRelationsValue(Faction::Police) >= 0.f) return;
+    ChangePlayerRelations(Faction::Police, PoliceRelationWarmingValue);
+    ChangeFriendlyFactionsRelation(Faction::Police, PoliceRelationWarmingValue);
 }
 
 Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFaction) {

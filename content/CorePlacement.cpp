@@ -5,7 +5,7 @@
 #include "combat/AmmoManager.h"
 #include "combat/BloodHitEffect.h"
 #include "combat/SparksHitEffect.h"
-#include "combat/FactionsManager.h"
+#include "content/people/FactionTables.h"
 #include "core/MainThreadExecuter.h"
 #include "core/PoolManager.h"
 #include "core/SectorManager.h"
@@ -29,7 +29,7 @@ void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     if (!gameScene) return;
     engine::GameObject::Create("GameManager")->AddComponent<Game::Managers::GameManager>();
     engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
-    engine::GameObject::Create("FactionsManager")->AddComponent<Game::Factions::FactionsManager>();
+    PlaceFactions();
     // The grid centred on the city, following the main camera.
     engine::GameObject::Create("SectorManager")->AddComponent<SectorManager>();
     engine::GameObject::Create("UnderwaterEffect")->AddComponent<UnderwaterEffect>();

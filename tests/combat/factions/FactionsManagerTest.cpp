@@ -4,6 +4,10 @@
 #include "core/BaseProfile.h"
 #include "core/GameEvent.h"
 #include "core/GameEventListener.h"
+#include "core/PoolManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Time.h"
+#include "player/HitEntity.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "tests/engine/prefs/PrefsFixture.h"
@@ -138,6 +142,97 @@ TEST_F(FactionsTest, StoredStandingsSkipPoliceAndCiviliansAndClearForgetsThem) {
     EXPECT_TRUE(core::BaseProfile::ResolveArray<int32_t>("PlayerRelationsFactions").empty());
     EXPECT_TRUE(core::BaseProfile::ResolveArray<float>("PlayerRelationsValues").empty());
     (void)m;
+}
+
+// Runs frames (and so physics steps) until `seconds` of game time have passed.
+void RunFor(double seconds) {
+    const double end = engine::Time::Now() + seconds;
+    while (engine::Time::Now() < end - 1e-6) World::Get().Frame(0.02);
+}
+
+class CrimeTest : public FactionsTest {
+protected:
+    void SetUp() override {
+        FactionsTest::SetUp();
+        engine::GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        engine::Templates::Register("Passer-by", [](engine::GameObject& root) {
+            root.AddComponent<Game::Character::HitEntity>();
+        });
+        engine::Templates::Register("Driver", [](engine::GameObject& root) {
+            // A seated driver's status lives on a child of the pooled car.
+            auto* seat = engine::GameObject::Create("Seat");
+            seat->transform().SetParent(&root.transform());
+            seat->AddComponent<Game::Character::HitEntity>();
+        });
+    }
+    Game::Character::HitEntity* Take(const char* name, Faction faction) {
+        engine::GameObject* go = PoolManager::Instance()->GetFromPool(engine::Templates::Get(name), {0, 0, 0});
+        auto* e = go->GetComponentInChildren<Game::Character::HitEntity>();
+        e->Faction = faction;
+        return e;
+    }
+};
+
+TEST_F(CrimeTest, OneCrimePerProtectedVictimUntilItsBodyGoesBackToThePool) {
+    FactionsManager* m = Make();
+    auto* civilian = Take("Passer-by", Faction::Civilian);
+    for (int i = 0; i < 5; ++i) m->PlayerAttackHuman(civilian);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -1.f);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Military), -1.f);  // a friend of the police
+
+    m->PlayerAttackHuman(Take("Passer-by", Faction::Gang));  // not protected: no crime
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -1.f);
+
+    PoolManager::Instance()->ReturnToPool(&civilian->gameObject());
+    m->PlayerAttackHuman(civilian);  // taken again, its first hit counts again
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -2.f);
+
+    // A status below the pooled root (a seated driver) is released when the root goes back.
+    auto* driver = Take("Driver", Faction::Civilian);
+    m->PlayerAttackHuman(driver);
+    m->PlayerAttackHuman(driver);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -3.f);
+    PoolManager::Instance()->ReturnToPool(&driver->transform().Parent()->gameObject());
+    m->PlayerAttackHuman(driver);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -4.f);
+}
+
+TEST_F(CrimeTest, PoliceStandingCoolsAfterTwentyQuietSecondsAndACrimeWhileHostileOnlyRestartsTheClock) {
+    FactionsManager* m = Make();
+    for (int i = 0; i < 3; ++i) m->CommitedACrime();
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -3.f);
+    RunFor(20.0);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -3.f);
+    RunFor(1.0);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -2.5f);
+    RunFor(5.0);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), 0.f);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Civilian), 0.f);  // friends warm up alike
+    RunFor(5.0);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), 0.f);  // stops at 0
+
+    m->ChangePlayerRelations(Faction::Police, Relations::Hostile);
+    m->CommitedACrime();
+    RunFor(15.0);
+    m->CommitedACrime();
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -10.f);  // hostile: lowers nothing
+    RunFor(20.0);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -10.f);  // the crime restarted the clock
+    RunFor(1.0);
+    EXPECT_EQ(m->GetPlayerRelationsValue(Faction::Police), -9.5f);
+}
+
+TEST_F(FactionsTest, EachGameStartsFromTheAuthoredTables) {
+    FactionsManager* m = Make();
+    auto tables = m->m_RelationManager;
+    m->ChangePlayerRelations(Faction::Police, Relations::Hostile);
+    World::Reset();
+    auto* go = engine::GameObject::Create("FactionsManager");
+    go->SetActive(false);
+    auto* next = go->AddComponent<FactionsManager>();
+    next->m_RelationManager = tables;  // the same asset, nothing stored
+    go->SetActive(true);
+    EXPECT_EQ(next->GetPlayerRelationsValue(Faction::Police), 0.f);
 }
 
 }  // namespace
