@@ -6,6 +6,7 @@
 #include "content/PlayerPlacement.h"
 #include "content/ProfileResetMenu.h"
 #include "content/ProgressHud.h"
+#include "content/people/ComboMeter.h"
 #include "content/RenderDemoScene.h"
 #include "content/SaveMigrationPlacement.h"
 
@@ -34,6 +35,7 @@ void BuildGameScene(engine::Scene& scene) {
     PlaceCoreManagers(scene, true);
     PlacePlayerManagers(scene, true);
     PlaceProgressHud(scene);
+    PlaceComboMeter();
     PlaceCameraFramework(scene);
     PlaceStash(city::BuildCity(scene, city::kDefaultCitySeed));
     PlaceViewAndSun();
