@@ -1,0 +1,275 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/math/Rotation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletState.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+// A body this still for this many steps, with every wheel down and no drive, goes to sleep.
+constexpr float kRestSpeed = 0.05f;
+constexpr int kRestSteps = 25;
+
+// The wheels of the world, grouped per body for one step.
+class WheelSystem : public System {
+public:
+    ~WheelSystem() override {
+        if (physics_ && PhysicsWorld::Find() == physics_) physics_->RemovePreStepHook(hook_);
+    }
+
+    static WheelSystem* Find() { return World::Get().GetSystem<WheelSystem>(); }
+
+    void Join(WheelCollider* w) {
+        if (!physics_) {
+            physics_ = &PhysicsWorld::Get();
+            hook_ = physics_->AddPreStepHook([this](float dt) { Step(dt); });
+        }
+        wheels_.push_back(w);
+    }
+    void Leave(WheelCollider* w) { wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end()); }
+
+private:
+    struct BodyGroup {
+        Rigidbody* body = nullptr;
+        size_t first = 0, count = 0;  // into sorted_
+        int grounded = 0;
+        bool driven = false;
+    };
+
+    void Step(float dt) {
+        if (wheels_.empty()) return;
+        // Wheels of one body side by side, in a stable order.
+        sorted_.clear();
+        for (WheelCollider* w : wheels_)
+            if (Rigidbody* b = w->AttachedRigidbody(); b && !b->IsKinematic()) sorted_.push_back({b, w});
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const auto& a, const auto& b) { return a.first->InstanceId() < b.first->InstanceId(); });
+        for (size_t i = 0; i < sorted_.size();) {
+            BodyGroup g;
+            g.body = sorted_[i].first;
+            g.first = i;
+            while (i < sorted_.size() && sorted_[i].first == g.body) ++i;
+            g.count = i - g.first;
+            StepBody(g, dt);
+        }
+    }
+
+    void StepBody(BodyGroup& g, float dt) {
+        Rigidbody* body = g.body;
+        if (body->IsSleeping()) return;
+        for (size_t k = 0; k < g.count; ++k) {
+            WheelCollider* w = sorted_[g.first + k].second;
+            if (w->Probe(body)) ++g.grounded;
+            if (w->MotorTorque() != 0.f) g.driven = true;
+        }
+        for (size_t k = 0; k < g.count; ++k) {
+            WheelCollider* w = sorted_[g.first + k].second;
+            if (w->IsGrounded())
+                w->Apply(body, g.grounded, dt);
+            else
+                w->ApplyAirborne(dt);
+        }
+        // Parked: let it sleep rather than balance on its springs forever.
+        auto& rest = restSteps_[body->InstanceId()];
+        bool still = g.grounded == int(g.count) && !g.driven && glm::length(body->Velocity()) < kRestSpeed &&
+                     glm::length(body->AngularVelocity()) < kRestSpeed;
+        rest = still ? rest + 1 : 0;
+        if (rest >= kRestSteps) {
+            rest = 0;
+            body->Sleep();
+        }
+        if (restSteps_.size() > 4 * sorted_.size() + 16) restSteps_.clear();
+    }
+
+    PhysicsWorld* physics_ = nullptr;
+    int hook_ = 0;
+    std::vector<WheelCollider*> wheels_;
+    std::vector<std::pair<Rigidbody*, WheelCollider*>> sorted_;
+    std::unordered_map<uint64_t, int> restSteps_;
+};
+
+// Inverse world inertia applied to a vector, from the Bullet body when it exists.
+Vec3 InvInertia(Rigidbody* body, const Vec3& v) {
+    if (auto* b = body->State().body.get()) return detail::FromBt(b->getInvInertiaTensorWorld() * detail::ToBt(v));
+    return Vec3{0.f};
+}
+
+// Mass felt by an impulse along `dir` at `arm` from the centre of mass.
+float EffectiveMass(Rigidbody* body, const Vec3& arm, const Vec3& dir) {
+    Vec3 rn = glm::cross(arm, dir);
+    float k = 1.f / body->Mass() + glm::dot(rn, InvInertia(body, rn));
+    return k > 0.f ? 1.f / k : body->Mass();
+}
+
+}  // namespace
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+    slip = std::fabs(slip);
+    float v;
+    if (slip <= extremumSlip)
+        v = extremumValue;
+    else if (slip >= asymptoteSlip || asymptoteSlip <= extremumSlip)
+        v = asymptoteValue;
+    else
+        v = extremumValue + (asymptoteValue - extremumValue) * (slip - extremumSlip) / (asymptoteSlip - extremumSlip);
+    return v * stiffness;
+}
+
+void WheelCollider::SetMotorTorque(float t) {
+    motorTorque_ = t;
+    if (t != 0.f)
+        if (Rigidbody* b = AttachedRigidbody(); b && b->IsSleeping()) b->WakeUp();
+}
+
+float WheelCollider::Rpm() const { return omega_ * 60.f / kTwoPi; }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!grounded_) return false;
+    hit = hit_;
+    return true;
+}
+
+Vec3 WheelCollider::MountPosition() const { return transform().TransformPoint(center_); }
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+    const Transform& t = transform();
+    float len = grounded_ ? suspensionLength_ : suspensionDistance_;
+    position = MountPosition() - t.Up() * len;
+    rotation = t.Rotation() * math::AngleAxis(steerAngle_, Vec3{0.f, 1.f, 0.f}) *
+               math::AngleAxis(spinAngle_, Vec3{1.f, 0.f, 0.f});
+}
+
+Rigidbody* WheelCollider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+
+void WheelCollider::OnEnable() { World::Get().GetOrAddSystem<WheelSystem>().Join(this); }
+
+void WheelCollider::OnDisable() {
+    if (WheelSystem* s = WheelSystem::Find()) s->Leave(this);
+    grounded_ = false;
+    suspensionLength_ = suspensionDistance_;
+}
+
+bool WheelCollider::Probe(Rigidbody* body) {
+    const Transform& t = transform();
+    up_ = t.Up();
+    Vec3 mount = MountPosition();
+    float reach = suspensionDistance_ + radius_;
+    // What the wheel's layer collides with, minus the own body.
+    int layer = gameObject().Layer();
+    uint32_t mask = 0;
+    for (int l = 0; l < 32; ++l)
+        if (!Physics::GetIgnoreLayerCollision(layer, l)) mask |= 1u << l;
+    RaycastHit hits[6];
+    int n = Physics::RaycastNonAlloc(Ray{mount, -up_}, hits, 6, reach, mask, QueryTriggerInteraction::Ignore);
+    const RaycastHit* ground = nullptr;
+    for (int i = 0; i < n && !ground; ++i)
+        if (hits[i].rigidbody != body) ground = &hits[i];
+    grounded_ = ground != nullptr;
+    if (!grounded_) {
+        suspensionLength_ = suspensionDistance_;
+        hit_.force = 0.f;
+        return false;
+    }
+    suspensionLength_ = std::clamp(ground->distance - radius_, 0.f, suspensionDistance_);
+    hit_.point = ground->point;
+    hit_.normal = ground->normal;
+    hit_.collider = ground->collider;
+    // The rolling direction on the ground plane, turned by the steer angle.
+    Vec3 fwd = math::AngleAxis(steerAngle_, up_) * t.Forward();
+    Vec3 n0 = hit_.normal;
+    Vec3 f = fwd - n0 * glm::dot(fwd, n0);
+    float fl = glm::length(f);
+    hit_.forwardDir = fl > 1e-4f ? f / fl : t.Forward();
+    hit_.sidewaysDir = glm::normalize(glm::cross(n0, hit_.forwardDir));
+    groundDistance_ = ground->distance;
+    return true;
+}
+
+void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
+    const float n = float(std::max(1, groundedOnBody));
+    const Vec3 com = body->WorldCenterOfMass();
+    const Vec3 centre = MountPosition() - up_ * suspensionLength_;
+    const Vec3 arm = centre - com;
+    const Vec3 v = body->GetPointVelocity(centre);
+
+    // Suspension: spring about the target point of the travel, damper on the compression speed,
+    // and a stiff stop once the wheel is pressed past its travel.
+    float x = suspensionDistance_ + radius_ - groundDistance_;  // compression
+    float vUp = glm::dot(v, up_);
+    float load = spring_.spring * (x - spring_.targetPosition * suspensionDistance_) - spring_.damper * vUp;
+    if (x > suspensionDistance_) load += spring_.spring * 10.f * (x - suspensionDistance_);
+    load = std::max(0.f, load);
+    hit_.force = load;
+    Vec3 impulse = up_ * (load * dt);
+
+    // Tyre: the wheel's spin and the body's speed along the rolling direction meet at the
+    // contact; each wheel solves its own share of the body's mass (a body's wheels act together).
+    const Vec3 f = hit_.forwardDir, s = hit_.sidewaysDir;
+    const float inertia = 0.5f * mass_ * radius_ * radius_;
+    const float mf = EffectiveMass(body, arm, f) / n;
+    const float ms = EffectiveMass(body, arm, s) / n;
+    const float vf = glm::dot(v, f), vs = glm::dot(v, s);
+
+    omega_ += motorTorque_ * dt / inertia;
+    float slip = omega_ * radius_ - vf;
+    float maxF = forward_.Evaluate(slip) * load * dt;
+    float brakeImpulse = brakeTorque_ * dt;
+    float jf;
+    // Can the brake hold the wheel still against the tyre? Then the wheel is locked.
+    bool locked = false;
+    if (brakeImpulse > 0.f) {
+        float jLock = std::clamp(-vf * mf, -maxF, maxF);
+        // Spin impulse the brake must absorb: the wheel's own plus the tyre's reaction.
+        float need = inertia * omega_ + jLock * radius_;
+        if (std::fabs(need) <= brakeImpulse) {
+            locked = true;
+            jf = jLock;
+            omega_ = 0.f;
+        } else {
+            omega_ -= std::copysign(brakeImpulse, omega_ + jLock * radius_ / inertia) / inertia;
+        }
+    }
+    if (!locked) {
+        slip = omega_ * radius_ - vf;
+        jf = std::clamp(slip / (1.f / mf + radius_ * radius_ / inertia), -maxF, maxF);
+        omega_ -= jf * radius_ / inertia;
+    }
+    // Rolling resistance of the bearing.
+    float damp = dampingRate_ * dt / inertia;
+    omega_ = std::fabs(omega_) <= damp ? 0.f : omega_ - std::copysign(damp, omega_);
+
+    float maxS = sideways_.Evaluate(vs) * load * dt;
+    float js = std::clamp(-vs * ms, -maxS, maxS);
+    hit_.forwardSlip = omega_ * radius_ - vf;
+    hit_.sidewaysSlip = vs;
+
+    impulse += f * jf + s * js;
+    body->AddForceAtPosition(impulse, centre, ForceMode::Impulse);
+    spinAngle_ = std::fmod(spinAngle_ + glm::degrees(omega_ * dt), 360.f);
+}
+
+void WheelCollider::ApplyAirborne(float dt) {
+    float inertia = 0.5f * mass_ * radius_ * radius_;
+    omega_ += motorTorque_ * dt / inertia;
+    float stop = (brakeTorque_ + dampingRate_) * dt / inertia;
+    omega_ = std::fabs(omega_) <= stop ? 0.f : omega_ - std::copysign(stop, omega_);
+    spinAngle_ = std::fmod(spinAngle_ + glm::degrees(omega_ * dt), 360.f);
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// A wheel of a vehicle body: a ray-cast suspension (spring and damper) from the mount straight
+// down the object's up axis, a spinning wheel driven by motor and brake torque, and tyre
+// friction forward and sideways capped by the wheel's load. Belongs to the nearest body above it
+// and acts on it at the start of every physics step. An inactive wheel is not grounded and
+// applies nothing.
+//
+// Units: torques in N*m, the steer angle in degrees about the up axis (positive turns right),
+// rpm signed (positive rolls forward). The spring's target position is the rest point of the
+// unloaded suspension along its travel: 0 fully extended, 1 fully compressed.
+//
+// A parked body (all wheels grounded, no motor torque, at rest for half a second) is put to
+// sleep and its wheels skip their work until something wakes it.
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Grip against slip (m/s of sliding at the contact): full `extremumValue` up to `extremumSlip`,
+// falling to `asymptoteValue` at `asymptoteSlip` and beyond; scaled by `stiffness`.
+struct WheelFrictionCurve {
+    float extremumSlip = 0.4f;
+    float extremumValue = 1.f;
+    float asymptoteSlip = 0.8f;
+    float asymptoteValue = 0.5f;
+    float stiffness = 1.f;
+    float Evaluate(float slip) const;
+};
+
+struct WheelHit {
+    Vec3 point{0.f};
+    Vec3 normal{0.f, 1.f, 0.f};
+    Vec3 forwardDir{0.f, 0.f, 1.f};
+    Vec3 sidewaysDir{1.f, 0.f, 0.f};
+    float force = 0.f;         // suspension load, N
+    float forwardSlip = 0.f;   // wheel surface speed minus ground speed, m/s
+    float sidewaysSlip = 0.f;  // sideways ground speed, m/s
+    Collider* collider = nullptr;
+};
+
+class WheelCollider : public Component {
+public:
+    float Radius() const { return radius_; }
+    void SetRadius(float r) { radius_ = r > 0.01f ? r : 0.01f; }
+    float SuspensionDistance() const { return suspensionDistance_; }
+    void SetSuspensionDistance(float d) { suspensionDistance_ = d > 0.f ? d : 0.f; }
+    // Mount point in the object's local space.
+    Vec3 Center() const { return center_; }
+    void SetCenter(const Vec3& c) { center_ = c; }
+    const JointSpring& SuspensionSpring() const { return spring_; }
+    void SetSuspensionSpring(const JointSpring& s) { spring_ = s; }
+    const WheelFrictionCurve& ForwardFriction() const { return forward_; }
+    void SetForwardFriction(const WheelFrictionCurve& c) { forward_ = c; }
+    const WheelFrictionCurve& SidewaysFriction() const { return sideways_; }
+    void SetSidewaysFriction(const WheelFrictionCurve& c) { sideways_ = c; }
+    // Mass of the wheel, which gives its spin inertia 0.5 * m * r^2.
+    float Mass() const { return mass_; }
+    void SetMass(float m) { mass_ = m > 0.01f ? m : 0.01f; }
+    // Torque that slows a free spinning wheel.
+    float WheelDampingRate() const { return dampingRate_; }
+    void SetWheelDampingRate(float d) { dampingRate_ = d < 0.f ? 0.f : d; }
+
+    float MotorTorque() const { return motorTorque_; }
+    void SetMotorTorque(float t);
+    float BrakeTorque() const { return brakeTorque_; }
+    void SetBrakeTorque(float t) { brakeTorque_ = t < 0.f ? 0.f : t; }
+    float SteerAngle() const { return steerAngle_; }
+    void SetSteerAngle(float deg) { steerAngle_ = deg; }
+
+    bool IsGrounded() const { return grounded_; }
+    float Rpm() const;
+    // The contact of the last step; false when airborne.
+    bool GetGroundHit(WheelHit& hit) const;
+    // The wheel's centre (the mount moved down by the current suspension length) and its
+    // rotation (steer, then spin about the axle).
+    void GetWorldPose(Vec3& position, Quat& rotation) const;
+    // The mount in world space.
+    Vec3 MountPosition() const;
+    Rigidbody* AttachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Called by the wheel system each step. Casts the suspension ray; true when grounded.
+    bool Probe(Rigidbody* body);
+    // Suspension and tyre impulses; `groundedOnBody` wheels of the body share its mass.
+    void Apply(Rigidbody* body, int groundedOnBody, float dt);
+    void ApplyAirborne(float dt);
+
+private:
+    float radius_ = 0.5f;
+    float suspensionDistance_ = 0.3f;
+    Vec3 center_{0.f};
+    JointSpring spring_{35000.f, 4500.f, 0.5f};
+    WheelFrictionCurve forward_{};
+    WheelFrictionCurve sideways_{0.2f, 1.f, 0.5f, 0.75f, 1.f};
+    float mass_ = 20.f;
+    float dampingRate_ = 0.25f;
+
+    float motorTorque_ = 0.f;
+    float brakeTorque_ = 0.f;
+    float steerAngle_ = 0.f;
+
+    bool grounded_ = false;
+    float suspensionLength_ = 0.3f;  // mount to wheel centre
+    float groundDistance_ = 0.f;     // mount to ground along the ray
+    float omega_ = 0.f;              // rad/s
+    float spinAngle_ = 0.f;          // degrees
+    WheelHit hit_;
+    Vec3 up_{0.f, 1.f, 0.f};
+};
+
+}  // namespace engine

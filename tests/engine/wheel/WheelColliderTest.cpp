@@ -1,0 +1,189 @@
+// The wheel collider on a 1500 kg box with four wheels: rest height, rolling, braking, drive and
+// steering directions, lifting, switching a wheel off and parking.
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kMass = 1500.f, kRadius = 0.35f, kTravel = 0.3f, kSpring = 35000.f;
+// Mount height below the body's origin and the resting body height for a ground top at y = 0.
+constexpr float kMountDrop = 0.5f;
+const float kRestCompression = 0.5f * kTravel + kMass * 9.81f / (4.f * kSpring);
+const float kRestHeight = kRadius + (kTravel - kRestCompression) + kMountDrop;
+
+class WheelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        auto* ground = GameObject::Create("Ground");
+        ground->transform().SetPosition(Vec3{0.f, -0.5f, 0.f});
+        ground->AddComponent<BoxCollider>(Vec3{400.f, 1.f, 400.f});
+    }
+    void TearDown() override { World::Reset(); }
+
+    // The box with its wheels touching the ground at full extension.
+    void MakeCar(float height = kRadius + kTravel + kMountDrop) {
+        car = GameObject::Create("Car");
+        car->transform().SetPosition(Vec3{0.f, height, 0.f});
+        car->AddComponent<BoxCollider>(Vec3{2.f, 1.f, 4.f});
+        body = car->AddComponent<Rigidbody>();
+        body->SetMass(kMass);
+        wheels.clear();
+        for (float x : {-0.9f, 0.9f})
+            for (float z : {-1.4f, 1.4f}) {
+                auto* w = GameObject::Create("Wheel", &car->transform());
+                w->transform().SetLocalPosition(Vec3{x, -kMountDrop, z});
+                auto* wc = w->AddComponent<WheelCollider>();
+                wc->SetRadius(kRadius);
+                wc->SetSuspensionDistance(kTravel);
+                wc->SetSuspensionSpring(JointSpring{kSpring, 4500.f, 0.5f});
+                wheels.push_back(wc);
+            }
+    }
+    static void Steps(int n) {
+        for (int i = 0; i < n; ++i) PhysicsWorld::Get().OnFixedStep(0.02);
+    }
+    void AllWheels(float motor, float brake, float steer = 0.f) {
+        for (auto* w : wheels) {
+            w->SetMotorTorque(motor);
+            w->SetBrakeTorque(brake);
+            w->SetSteerAngle(steer);
+        }
+    }
+
+    GameObject* car = nullptr;
+    Rigidbody* body = nullptr;
+    std::vector<WheelCollider*> wheels;
+};
+
+TEST_F(WheelTest, SettlesToItsRestHeightWithinASecond) {
+    MakeCar();
+    Steps(50);
+    float load = 0.f;
+    for (auto* w : wheels) {
+        EXPECT_TRUE(w->IsGrounded());
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        load += hit.force;
+        // Measured from where the suspension ray meets the ground.
+        EXPECT_NEAR(car->transform().Position().y, hit.point.y + kRestHeight, 0.01f);
+        EXPECT_NEAR(hit.point.y, 0.f, 0.03f);  // rays on boxes stop within the shape margin
+        // The pose sits at the compressed length below the mount.
+        Vec3 p;
+        Quat q;
+        w->GetWorldPose(p, q);
+        EXPECT_NEAR(p.y, hit.point.y + kRadius, 0.01f);
+    }
+    EXPECT_NEAR(load, kMass * 9.81f, kMass * 9.81f * 0.05f);
+    EXPECT_LT(std::fabs(body->Velocity().y), 0.05f);
+}
+
+TEST_F(WheelTest, RollingWheelsTurnAtGroundSpeed) {
+    MakeCar();
+    Steps(50);
+    body->SetVelocity(Vec3{0.f, 0.f, 10.f});
+    Steps(50);
+    float v = glm::dot(body->Velocity(), car->transform().Forward());
+    ASSERT_GT(v, 8.f);  // free rolling loses little
+    float expected = v / (2.f * float(M_PI) * kRadius) * 60.f;
+    for (auto* w : wheels) EXPECT_NEAR(w->Rpm(), expected, expected * 0.02f);
+    // Straight on: no drift or turn.
+    EXPECT_LT(std::fabs(car->transform().Position().x), 0.05f);
+}
+
+TEST_F(WheelTest, FullBrakeAtTenMetresPerSecondStopsCalmly) {
+    MakeCar();
+    Steps(50);
+    body->SetVelocity(Vec3{0.f, 0.f, 10.f});
+    float startZ = car->transform().Position().z;
+    AllWheels(0.f, 800000.f);
+    float lastSpeed = 10.f, maxSpin = 0.f, minY = 1e9f, maxY = -1e9f;
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        float speed = glm::length(body->Velocity());
+        EXPECT_LE(speed, lastSpeed + 0.05f) << "step " << i;
+        lastSpeed = speed;
+        maxSpin = std::max(maxSpin, glm::length(body->AngularVelocity()));
+        minY = std::min(minY, car->transform().Position().y);
+        maxY = std::max(maxY, car->transform().Position().y);
+    }
+    EXPECT_LT(glm::length(body->Velocity()), 0.05f);
+    for (auto* w : wheels) EXPECT_EQ(w->Rpm(), 0.f);
+    float distance = car->transform().Position().z - startZ;
+    // Locked wheels slide on the curve's asymptote grip (0.5): v^2 / (2 * 0.5 g) = 10.2 m.
+    EXPECT_GT(distance, 9.f);
+    EXPECT_LT(distance, 11.5f);
+    EXPECT_LT(maxSpin, 1.f);
+    EXPECT_GT(minY, kRestHeight - 0.2f);
+    EXPECT_LT(maxY, kRestHeight + 0.1f);
+}
+
+TEST_F(WheelTest, MotorDrivesForwardAndPositiveSteerTurnsRight) {
+    struct Case {
+        float motor, steer;
+        bool forward, right;
+    };
+    for (Case c : {Case{800.f, 0.f, true, false}, Case{-800.f, 0.f, false, false}, Case{800.f, 20.f, true, true}}) {
+        SetUp();
+        MakeCar();
+        Steps(50);
+        // Front wheels steer.
+        for (auto* w : wheels) {
+            w->SetMotorTorque(c.motor);
+            if (w->transform().LocalPosition().z > 0.f) w->SetSteerAngle(c.steer);
+        }
+        Steps(150);
+        Vec3 p = car->transform().Position();
+        EXPECT_EQ(p.z > 1.f, c.forward) << c.motor;
+        EXPECT_EQ(p.z < -1.f, !c.forward) << c.motor;
+        EXPECT_EQ(p.x > 1.f, c.right) << c.steer;
+        EXPECT_LT(glm::dot(car->transform().Up(), Vec3{0.f, 1.f, 0.f}), 1.01f);
+        EXPECT_GT(glm::dot(car->transform().Up(), Vec3{0.f, 1.f, 0.f}), 0.95f);  // upright
+        if (c.motor > 0.f) {
+            EXPECT_GT(wheels[0]->Rpm(), 0.f);
+        }
+    }
+}
+
+TEST_F(WheelTest, LiftedOrSwitchedOffWheelsCarryNothing) {
+    MakeCar(5.f);
+    Steps(1);
+    for (auto* w : wheels) EXPECT_FALSE(w->IsGrounded());
+    WheelHit hit;
+    EXPECT_FALSE(wheels[0]->GetGroundHit(hit));
+    // Off: the box falls onto its own collider.
+    SetUp();
+    MakeCar();
+    for (auto* w : wheels) w->gameObject().SetActive(false);
+    Steps(100);
+    EXPECT_NEAR(car->transform().Position().y, 0.5f, 0.05f);
+    for (auto* w : wheels) EXPECT_FALSE(w->IsGrounded());
+}
+
+TEST_F(WheelTest, AParkedBodySleepsAndMotorTorqueWakesIt) {
+    MakeCar();
+    Steps(150);
+    EXPECT_TRUE(body->IsSleeping());
+    float y = car->transform().Position().y;
+    Steps(50);
+    EXPECT_FLOAT_EQ(car->transform().Position().y, y);
+    AllWheels(800.f, 0.f);
+    Steps(50);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(car->transform().Position().z, 0.2f);
+}
+
+}  // namespace
