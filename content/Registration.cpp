@@ -10,9 +10,11 @@
 #include "content/Scenes.h"
 #include "content/UiDemoScene.h"
 #include "content/city/CityBuilder.h"
+#include "content/traffic/TrafficStreetView.h"
 #include "core/CoreRegistration.h"
 #include "core/SerializableTypes.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "vehicles/TrafficRegistration.h"
 
 namespace content {
 
@@ -32,7 +34,9 @@ void RegisterAll() {
     RegisterRenderDemoScene();
     RegisterUiDemoScene();
     city::RegisterCityScenes();
+    traffic::RegisterTrafficScenes();
     RegisterMannequinContent();
+    Game::Traffic::RegisterTraffic();
 }
 
 std::string FirstScene() { return kGameScene; }

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 #include "content/city/CityBuilder.h"
 #include "content/city/CityGenerator.h"
+#include "content/traffic/TrafficPlacement.h"
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
 #include "content/PlayerPlacement.h"
@@ -37,7 +38,9 @@ void BuildGameScene(engine::Scene& scene) {
     PlaceProgressHud(scene);
     PlaceComboMeter();
     PlaceCameraFramework(scene);
-    PlaceStash(city::BuildCity(scene, city::kDefaultCitySeed));
+    engine::GameObject* city = city::BuildCity(scene, city::kDefaultCitySeed);
+    traffic::PlaceTraffic(scene, city);
+    PlaceStash(city);
     PlaceViewAndSun();
 }
 

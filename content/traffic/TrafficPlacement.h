@@ -1,0 +1,14 @@
+#pragma once
+// The traffic of the game scene: the traffic manager with the shipped road maps, and traffic
+// lights with lamps and stop boxes on the city's signalled crossings.
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace content::traffic {
+
+// Places the traffic for the city under `cityRoot` (the object carrying the CityMap).
+void PlaceTraffic(engine::Scene& scene, engine::GameObject* cityRoot);
+
+}  // namespace content::traffic
