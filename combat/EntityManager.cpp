@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/GameObject.h"
 #include "player/LevelManager.h"
+#include "vehicles/VehicleStatus.h"
 
 #include <algorithm>
 #include <memory>
@@ -132,9 +133,15 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vec3& point,
     if (!pool) return;
     const Entries snapshot = enemies_;
     for (const auto& w : snapshot) {
-        auto* npc = dynamic_cast<Game::Enemy::BaseStatusNPC*>(w.Get());
-        if (!npc || !npc->gameObject().ActiveInHierarchy()) continue;
-        if (glm::length(npc->transform().Position() - point) <= radius) pool->ReturnToPool(npc);
+        HitEntity* e = w.Get();
+        if (!e || !e->gameObject().ActiveInHierarchy()) continue;
+        if (glm::length(e->transform().Position() - point) > radius) continue;
+        if (auto* npc = dynamic_cast<Game::Enemy::BaseStatusNPC*>(e)) {
+            pool->ReturnToPool(npc);
+        } else if (dynamic_cast<Game::Vehicle::VehicleStatus*>(e)) {
+            // A vehicle's status sits on a child of the vehicle: the whole vehicle goes back.
+            if (engine::Transform* root = e->transform().Parent()) pool->ReturnToPool(&root->gameObject());
+        }
     }
 }
 

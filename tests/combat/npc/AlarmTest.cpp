@@ -12,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "tests/engine/prefs/PrefsFixture.h"
+#include "vehicles/VehicleStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -115,9 +116,22 @@ TEST_F(AlarmTest, CharactersAroundAPointGoBackToThePool) {
     GameObject* far = pool->GetFromPool(engine::Templates::Get("Walker"), {200, 0, 0});
     near->GetComponent<BaseStatusNPC>()->Initialization(true);
     far->GetComponent<BaseStatusNPC>()->Initialization(true);
+    // A car whose status sits on a child, and a player body, which is never pooled.
+    engine::Templates::Register("Car", [](GameObject& root) {
+        auto* body = GameObject::Create("Body");
+        body->transform().SetParent(&root.transform());
+        body->AddComponent<Game::Vehicle::VehicleStatus>();
+    });
+    GameObject* car = pool->GetFromPool(engine::Templates::Get("Car"), {5, 0, 0});
+    car->GetComponentInChildren<HitEntity>()->Initialization(true);
+    auto* hero = GameObject::Create("Hero")->AddComponent<HitEntity>();
+    hero->Initialization(true);
+
     em.ReturnToPoolAllEnemiesAroundPoint({0, 0, 0}, 160);
     EXPECT_FALSE(pool->IsInUse(near));
     EXPECT_TRUE(pool->IsInUse(far));
+    EXPECT_FALSE(pool->IsInUse(car));
+    EXPECT_TRUE(hero->gameObject().ActiveSelf());
 }
 
 }  // namespace
