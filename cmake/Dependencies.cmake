@@ -24,12 +24,18 @@ add_library(deps_recast INTERFACE)
 target_include_directories(deps_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(deps_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
-# Dear ImGui: the Debian package ships a static library without backends.
+# Dear ImGui: the Debian package ships a static library without backends. It is built against the
+# system stb (TrueType and rectangle packing), so it is an imported library that depends on libstb:
+# the linker then places libstb after it (with --as-needed an earlier libstb that nothing before it
+# used is dropped).
 find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 find_library(IMGUI_LIB imgui REQUIRED)
+add_library(deps_imgui_archive STATIC IMPORTED)
+set_target_properties(deps_imgui_archive PROPERTIES IMPORTED_LOCATION ${IMGUI_LIB}
+  INTERFACE_LINK_LIBRARIES PkgConfig::STB)
 add_library(deps_imgui INTERFACE)
 target_include_directories(deps_imgui SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR})
-target_link_libraries(deps_imgui INTERFACE ${IMGUI_LIB})
+target_link_libraries(deps_imgui INTERFACE deps_imgui_archive)
 
 if(HEROCITY_BUILD_TESTS)
   find_package(GTest REQUIRED)

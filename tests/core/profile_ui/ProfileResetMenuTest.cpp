@@ -19,6 +19,9 @@ const std::string kMenu = "ProfileResetMenu";
 class ProfileResetMenuTest : public player_test::ProgressFixture {
 protected:
     void SetUp() override {
+#ifndef HEROCITY_DEV_BUILD
+        GTEST_SKIP() << "the menu places its one-click profile wipe only in development builds";
+#endif
         ProgressFixture::SetUp();
         engine::SceneManager::Register(content::kMenuScene, content::BuildMenuScene);
         Load(content::kMenuScene);
