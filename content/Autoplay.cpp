@@ -1,6 +1,8 @@
 #include "content/Autoplay.h"
 
 #include "content/autoplay/AutoplayRoute.h"
+#include "camera/CameraManager.h"
+#include "camera/modes/FreeCameraMode.h"
 #include "core/SectorManager.h"
 #include "engine/app/RunOptions.h"
 #include "engine/render/Camera.h"
@@ -25,6 +27,12 @@ void AddCameraFlightLeg() {
     leg.name = "camera flight";
     leg.order = kLegCameraFlight;
     leg.maxSeconds = 1e9;
+    // Only while the view flies freely: with a hero the camera follows the hero's own legs.
+    leg.available = [] {
+        auto* manager = Game::Character::CameraManager::Instance();
+        return manager &&
+               dynamic_cast<Game::Character::Modes::FreeCameraMode*>(manager->GetCurrentCameraMode()) != nullptr;
+    };
     leg.step = [](double t) {
         // Cycles of 12 s: cruise ahead, sprint a stretch, then a slow turn, so the view keeps
         // crossing sectors of the city.

@@ -19,10 +19,15 @@
 #include "camera/modes/EmptyCameraMode.h"
 #include "camera/modes/FreeCameraMode.h"
 #include "camera/modes/ShopCameraMode.h"
+#include "camera/modes/ThirdPersonCameraMode.h"
+#include "camera/configs/ThirdPersonConfig.h"
 #include "camera/extras/CursorLocking.h"
 #include "camera/extras/ExplosionSFX.h"
 #include "camera/input/InputManager.h"
 #include "camera/input/ThirdPersonInput.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 
@@ -87,15 +92,63 @@ void PlaceCameraEffects(engine::Transform& root) {
     }
 }
 
-// The camera manager with the death, shop and empty modes, and a free-flying mode that places the
-// view until the follow mode comes; the camera collision; the shakes. The manager drives the
-// scene's main camera.
+// Picks what the camera follows before the manager starts its first mode: the hero (the object
+// tagged "Player") with the follow camera, else, in a scene without a hero, the free-flying view.
+// Development builds switch between the two with F2.
+class GameCameraStart : public engine::Behaviour {
+public:
+    engine::Weak<CameraManager> manager;
+    engine::Weak<Modes::ThirdPersonCameraMode> follow;
+    engine::Weak<Modes::FreeCameraMode> free;
+    static constexpr float kStartDistance = 2;
+
+    void Start() override {
+        CameraManager* m = manager.Get();
+        if (!m) return;
+        if (engine::GameObject* hero = Modes::FollowCameraMode::FindPlayerObject()) {
+            m->CameraTarget = hero;
+            m->ActivateModeOnStart = follow.Get();
+            // The follow camera keeps the distance it finds and closes in slowly: start close behind.
+            if (engine::Camera* cam = CameraManager::ViewCameraOrMain()) {
+                const engine::Transform& h = hero->transform();
+                cam->transform().SetPosition(h.Position() - h.Forward() * kStartDistance);
+                cam->transform().LookAt(h.Position());
+            }
+        } else {
+            engine::Log::Info("No hero in the scene: the camera flies freely");
+            m->ActivateModeOnStart = free.Get();
+        }
+    }
+
+#ifdef HEROCITY_DEV_BUILD
+    void Update() override {
+        CameraManager* m = manager.Get();
+        if (!m || !engine::Input::GetKeyDown(engine::KeyCode::F2)) return;
+        Modes::CameraMode* current = m->GetCurrentCameraMode();
+        if (current == free.Get())
+            m->ResetCameraMode();
+        else
+            m->SetMode(free.Get(), true);
+    }
+#endif
+};
+
+// The camera manager with the follow, death, shop and empty modes and the free-flying view; the
+// camera collision; the shakes. The manager drives the scene's main camera.
 void PlaceCameraRig(engine::GameObject* root) {
     engine::Transform& rig = root->transform();
+    // Created first, so it starts before the manager picks its first mode.
+    auto* start = engine::GameObject::Create("GameCameraStart", &rig)->AddComponent<GameCameraStart>();
     auto* manager = engine::GameObject::Create("CameraManager", &rig)->AddComponent<CameraManager>();
     manager->CameraTarget = engine::GameObject::Create("CameraTarget");
+    engine::GameObject* follow = engine::GameObject::Create("ThirdPersonCameraMode", &rig);
+    follow->AddComponent<Configs::ThirdPersonConfig>();
+    auto* followMode = follow->AddComponent<Modes::ThirdPersonCameraMode>();
     auto* free = engine::GameObject::Create("FreeCameraMode", &rig)->AddComponent<Modes::FreeCameraMode>();
-    manager->ActivateModeOnStart = free;
+    manager->ActivateModeOnStart = followMode;
+    start->manager = manager;
+    start->follow = followMode;
+    start->free = free;
     engine::GameObject* dead = engine::GameObject::Create("DeadCameraMode", &rig);
     dead->AddComponent<Configs::DeadConfig>();
     dead->AddComponent<Modes::DeadCameraMode>();

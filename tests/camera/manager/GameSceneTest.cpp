@@ -1,9 +1,12 @@
-// The game scene: the camera manager drives the scene's one rendering camera with the free mode.
+// The game scene: the camera manager drives the scene's one rendering camera, following the object
+// tagged "Player" when there is one, else with the free mode.
 #include "camera/CameraManager.h"
 #include "camera/collision/CameraCollision.h"
 #include "camera/effects/EffectManager.h"
 #include "camera/effects/Fall.h"
 #include "camera/modes/FreeCameraMode.h"
+#include "camera/configs/Config.h"
+#include "camera/modes/ThirdPersonCameraMode.h"
 #include "content/Registration.h"
 #include "content/Scenes.h"
 #include "engine/input/Input.h"
@@ -61,6 +64,40 @@ TEST(CameraInGameScene, ManagerDrivesTheOneCameraWithTheFreeMode) {
     }
     EXPECT_LT(lowest, before.y - 0.05f);
     EXPECT_LT(engine::math::Distance(camera->transform().Position(), before), 1e-4f);
+    engine::World::Reset();
+}
+
+TEST(CameraInGameScene, FollowsTheObjectTaggedPlayerFromTheStart) {
+    engine::World::Reset();
+    content::RegisterAll();
+    engine::GameObject* runner = nullptr;
+    engine::SceneManager::Register("GameWithRunner", [&](engine::Scene& scene) {
+        content::BuildGameScene(scene);
+        // A plain stand-in for the hero, high above the roofs so nothing comes between.
+        runner = engine::GameObject::Create("Runner");
+        runner->SetTag("Player");
+        runner->transform().SetPosition({0, 300, 0});
+    });
+    ASSERT_TRUE(engine::SceneManager::LoadScene("GameWithRunner"));
+    engine::World::Get().Frame(0.02);
+    CameraManager* manager = CameraManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    auto* follow = dynamic_cast<Game::Character::Modes::ThirdPersonCameraMode*>(manager->GetCurrentCameraMode());
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(manager->CameraTarget.Get(), runner);
+    engine::Camera* camera = manager->ViewCamera.Get();
+
+    // Running ahead at 5 units a second for 3 s: the camera stays behind at the table's distance.
+    for (int i = 0; i < 180; ++i) {
+        runner->transform().SetPosition(runner->transform().Position() + engine::Vec3{0, 0, 5.f / 60});
+        engine::World::Get().Frame(1.0 / 60);
+    }
+    const engine::Vec3 cam = camera->transform().Position();
+    const engine::Vec3 hero = runner->transform().Position();
+    EXPECT_LT(cam.z, hero.z - 1.f);
+    const float distance = follow->Configuration()->GetFloat("Distance");
+    EXPECT_NEAR(engine::math::Distance(cam, follow->CameraTargetPoint()), distance, 0.05f);
+    EXPECT_GT(engine::math::Dot(camera->transform().Forward(), engine::math::Normalized(hero - cam)), 0.9f);
     engine::World::Reset();
 }
 

@@ -1,0 +1,9 @@
+#include "camera/modes/ThirdPersonCameraModeBIG.h"
+
+#include "camera/configs/ThirdPersonConfigBIG.h"
+
+namespace Game::Character::Modes {
+
+void ThirdPersonCameraModeBIG::BindTable() { config = GetComponent<Configs::ThirdPersonConfigBIG>(); }
+
+}  // namespace Game::Character::Modes

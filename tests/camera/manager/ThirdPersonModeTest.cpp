@@ -1,0 +1,159 @@
+// The follow camera on foot against hand-worked values: the dead-zone ellipse, the spring-less
+// follow point, and the swing back behind the hero after a manual rotation.
+#include "camera/CameraManager.h"
+#include "camera/configs/ThirdPersonConfig.h"
+#include "camera/input/InputManager.h"
+#include "camera/input/ThirdPersonInput.h"
+#include "camera/modes/ThirdPersonCameraMode.h"
+#include "camera/utils/Math.h"
+#include "engine/input/Input.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Scalar.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Game::Character::CameraManager;
+using Game::Character::Configs::ThirdPersonConfig;
+using Game::Character::Modes::ThirdPersonCameraMode;
+using engine::Vec3;
+constexpr float kPi = engine::math::PI;
+
+class ThirdPersonModeTest : public ::testing::Test {
+protected:
+    engine::Camera* camera = nullptr;
+    engine::GameObject* hero = nullptr;
+    ThirdPersonCameraMode* mode = nullptr;
+    ThirdPersonConfig* table = nullptr;
+    float heroYawDeg = 0;
+
+    void SetUp() override { engine::World::Reset(); }
+    void TearDown() override {
+        engine::Input::SetAxis("Horizontal_R", 0);
+        engine::World::Reset();
+    }
+
+    void Load() {
+        engine::SceneManager::Register("ThirdPersonModeTest", [this](engine::Scene&) {
+            auto* camObject = engine::GameObject::Create("Main Camera");
+            camObject->SetTag("MainCamera");
+            camObject->transform().SetPosition({0, 2, -5});
+            camera = camObject->AddComponent<engine::Camera>();
+            hero = engine::GameObject::Create("Hero");
+            hero->transform().SetRotation(engine::math::Euler(0, heroYawDeg, 0));
+            engine::GameObject* rig = engine::GameObject::Create("GameCamera");
+            auto* input = engine::GameObject::Create("CameraInput", &rig->transform());
+            input->AddComponent<Game::Character::InputManager>();
+            input->AddComponent<Game::Character::ThirdPersonInput>();
+            auto* manager = engine::GameObject::Create("CameraManager", &rig->transform())->AddComponent<CameraManager>();
+            manager->ViewCamera = camera;
+            manager->CameraTarget = hero;
+            auto* modeObject = engine::GameObject::Create("ThirdPerson", &rig->transform());
+            table = modeObject->AddComponent<ThirdPersonConfig>();
+            mode = modeObject->AddComponent<ThirdPersonCameraMode>();
+            manager->ActivateModeOnStart = mode;
+        });
+        ASSERT_TRUE(engine::SceneManager::LoadScene("ThirdPersonModeTest"));
+    }
+
+    static void Frames(int n, double dt = 0.02) {
+        for (int i = 0; i < n; ++i) engine::World::Get().Frame(dt);
+    }
+    float CameraYaw() const {
+        float yaw, pitch;
+        Game::Character::Utils::Math::ToSpherical(camera->transform().Forward(), yaw, pitch);
+        return yaw;
+    }
+};
+
+TEST_F(ThirdPersonModeTest, FollowPointStaysInsideTheDeadZoneAndStopsAtItsEdge) {
+    // Dead zone 1 across the view and 2 along it; the camera looks along +Z behind the hero.
+    struct Case {
+        Vec3 move;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {{0.5f, 0, 0}, {0, 0, 0}},                  // inside, across
+        {{0, 0, 1.5f}, {0, 0, 0}},                  // inside, along (beyond the half-width)
+        {{1.5f, 0, 0}, {0.5f, 0, 0}},               // across: edge at 1
+        {{0, 0, 3}, {0, 0, 1}},                     // along: edge at 2
+        {{-3, 0, 4}, {-1.974720f, 0, 2.632959f}},   // radius |(0.6, 0, 1.6)| in that direction
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.move.x << ", " << c.move.z);
+        Load();
+        Frames(1);  // the table loads when the manager first activates its mode
+        table->SetFloat("Default", "Spring", 0);
+        table->SetVector2("Default", "DeadZone", {1, 2});
+        Frames(60);
+        ASSERT_LT(engine::math::Distance(mode->TargetPos(), Vec3{0.f}), 1e-5f);
+        hero->transform().SetPosition(c.move);
+        Frames(30);
+        EXPECT_NEAR(mode->TargetPos().x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(mode->TargetPos().y, 0, 1e-5f);
+        EXPECT_NEAR(mode->TargetPos().z, c.expected.z, 1e-3f);
+        EXPECT_NEAR(std::abs(CameraYaw()), 0, 1e-3f) << "the camera stays behind the hero";
+        engine::World::Reset();
+    }
+}
+
+TEST_F(ThirdPersonModeTest, WithoutSpringOrDeadZoneTheFollowPointIsTheFilteredPosition) {
+    Load();
+    Frames(30);
+    hero->transform().SetPosition({9, 0, 0});
+    // One physics step: the newest of nine equally weighted samples is the moved one.
+    Frames(1);
+    EXPECT_NEAR(mode->TargetPos().x, 1, 1e-4f);
+    Frames(8);
+    EXPECT_NEAR(mode->TargetPos().x, 9, 1e-4f);
+    // The camera looks at the follow point half a unit to its right, from the table's distance.
+    const Vec3 look = camera->transform().Position() + camera->transform().Forward() * table->GetFloat("Distance");
+    EXPECT_LT(engine::math::Distance(look, Vec3{9.5f, 0, 0}), 1e-3f);
+}
+
+TEST_F(ThirdPersonModeTest, SwingsBackBehindTheHeroOneSecondAfterAManualRotation) {
+    // Facing +Z, and facing -Z where the yaw wraps at +-pi.
+    for (float facing : {0.f, 180.f}) {
+        SCOPED_TRACE(facing);
+        heroYawDeg = facing;
+        Load();
+        // Frames of 1/64 s keep the timers exact.
+        const double dt = 1.0 / 64;
+        Frames(80, dt);  // past the activation hold
+        const float behind = facing * engine::math::Deg2Rad;
+        ASSERT_NEAR(std::remainder(CameraYaw() - behind, 2 * kPi), 0, 1e-4f);
+        ASSERT_FALSE(mode->HasRotated());
+
+        engine::Input::SetAxis("Horizontal_R", 0.1f);  // 0.8 rad at "RotationSpeedX" 8
+        Frames(1, dt);
+        engine::Input::SetAxis("Horizontal_R", 0);
+        EXPECT_TRUE(mode->HasRotated());
+        auto offset = [&] { return std::remainder(CameraYaw() - behind, 2 * kPi); };
+        EXPECT_NEAR(offset(), 0.8f, 1e-4f);
+        // Re-armed while the stick was touched within 0.1 s (6 frames), then 1 s of waiting:
+        // the first frame with the countdown below zero is the 71st.
+        for (int k = 1; k <= 70; ++k) {
+            Frames(1, dt);
+            ASSERT_NEAR(offset(), 0.8f, 1e-4f) << "frame " << k;
+        }
+        // Each frame turns 10 * dt * AutoResetSpeed = 10/64 of the remaining way.
+        Frames(1, dt);
+        EXPECT_NEAR(offset(), 0.8f * 54 / 64, 1e-4f);
+        Frames(1, dt);
+        EXPECT_NEAR(offset(), 0.8f * 54 / 64 * 54 / 64, 1e-4f);
+        Frames(128, dt);
+        EXPECT_NEAR(offset(), 0, 1e-3f);
+        EXPECT_FALSE(mode->HasRotated()) << "back behind the hero";
+        engine::World::Reset();
+    }
+}
+
+}  // namespace
