@@ -19,10 +19,10 @@ find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
-find_library(DETOUR_TILECACHE_LIB DetourTileCache)
+find_library(DETOUR_TILECACHE_LIB DetourTileCache REQUIRED)
 add_library(deps_recast INTERFACE)
 target_include_directories(deps_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(deps_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+target_link_libraries(deps_recast INTERFACE ${DETOUR_TILECACHE_LIB} ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
 # Dear ImGui: the Debian package ships a static library without backends. It is built against the
 # system stb (TrueType and rectangle packing), so it is an imported library that depends on libstb:

@@ -1,0 +1,818 @@
+#include "engine/nav/DetourNavMesh.h"
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavGeometry.h"
+#include "engine/scene/GameObject.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+// Public areas 0..15 are Recast areas 1..16; Recast's 0 is "no mesh". Poly flags carry one bit
+// per public area, so area masks filter through Detour's include flags.
+constexpr int kMaxAreas = 16;
+unsigned char ToRecastArea(int area) {
+    if (area == NavArea::NotWalkable || area < 0 || area >= kMaxAreas) return RC_NULL_AREA;
+    return static_cast<unsigned char>(area + 1);
+}
+int FromRecastArea(unsigned char a) { return a == 0 ? NavArea::NotWalkable : static_cast<int>(a) - 1; }
+
+constexpr int kMaxLayersPerTile = 32;
+constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxCorners = 512;
+
+// Layers are small and read once per rebuild: stored as they are.
+struct RawCompressor final : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxCompressed, int* compressedSize) override {
+        if (bufferSize > maxCompressed) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+        *compressedSize = bufferSize;
+        return DT_SUCCESS;
+    }
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override {
+        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+        *bufferSize = compressedSize;
+        return DT_SUCCESS;
+    }
+};
+
+// Scratch memory of one tile rebuild, freed all at once afterwards.
+struct ScratchAlloc final : dtTileCacheAlloc {
+    std::vector<void*> blocks;
+    ~ScratchAlloc() override { reset(); }
+    void reset() override {
+        for (void* p : blocks) std::free(p);
+        blocks.clear();
+    }
+    void* alloc(const size_t size) override {
+        void* p = std::malloc(size);
+        if (p) blocks.push_back(p);
+        return p;
+    }
+    void free(void*) override {}
+};
+
+struct FlagsFromAreas final : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i) {
+            const int area = FromRecastArea(polyAreas[i]);
+            polyFlags[i] = (polyAreas[i] == 0 || area >= kMaxAreas) ? 0 : static_cast<unsigned short>(1u << area);
+        }
+    }
+};
+
+struct TileKey {
+    int x = 0, y = 0;
+    auto operator<=>(const TileKey&) const = default;
+};
+
+// What the worker needs for one tile, and what it hands back.
+struct BakeJob {
+    TileKey key;
+    uint64_t generation = 0;
+    int64_t due = 0;
+    float bmin[3]{}, bmax[3]{};
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<nav::AreaVolume> volumes;
+    // Results: compressed layers (dtAlloc'ed, owned until added to the tile cache).
+    std::vector<std::pair<unsigned char*, int>> layers;
+    bool done = false;
+    ~BakeJob() {
+        for (auto& l : layers) dtFree(l.first);
+    }
+};
+
+struct QuietContext final : rcContext {
+    QuietContext() : rcContext(false) {}
+};
+
+// Rasterises one tile's geometry into compressed height layers.
+void BakeTile(const NavBakeSettings& s, BakeJob& job) {
+    QuietContext ctx;
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.tileSize = s.tileCells;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    rcVcopy(cfg.bmin, job.bmin);
+    rcVcopy(cfg.bmax, job.bmax);
+    cfg.bmin[0] -= static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[2] -= static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] += static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] += static_cast<float>(cfg.borderSize) * cfg.cs;
+
+    const int ntris = static_cast<int>(job.tris.size() / 3);
+    const int nverts = static_cast<int>(job.verts.size() / 3);
+    if (ntris == 0) return;
+
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = nullptr;
+    rcHeightfieldLayerSet* lset = nullptr;
+    auto cleanup = [&] {
+        rcFreeHeightField(hf);
+        rcFreeCompactHeightfield(chf);
+        rcFreeHeightfieldLayerSet(lset);
+    };
+    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        cleanup();
+        return;
+    }
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, job.verts.data(), nverts, job.tris.data(), ntris,
+                            areas.data());
+    for (auto& a : areas)
+        if (a) a = ToRecastArea(NavArea::Walkable);
+    if (!rcRasterizeTriangles(&ctx, job.verts.data(), nverts, job.tris.data(), areas.data(), ntris, *hf,
+                              cfg.walkableClimb)) {
+        cleanup();
+        return;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
+
+    chf = rcAllocCompactHeightfield();
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
+        cleanup();
+        return;
+    }
+    for (const nav::AreaVolume& v : job.volumes) {
+        const float bmin[3]{v.bounds.min.x, v.bounds.min.y - 0.5f, v.bounds.min.z};
+        const float bmax[3]{v.bounds.max.x, v.bounds.max.y, v.bounds.max.z};
+        rcMarkBoxArea(&ctx, bmin, bmax, ToRecastArea(v.area), *chf);
+    }
+    lset = rcAllocHeightfieldLayerSet();
+    if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
+        cleanup();
+        return;
+    }
+    RawCompressor comp;
+    for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+        const rcHeightfieldLayer& layer = lset->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = job.key.x;
+        header.ty = job.key.y;
+        header.tlayer = i;
+        dtVcopy(header.bmin, layer.bmin);
+        dtVcopy(header.bmax, layer.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtStatusSucceed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+            job.layers.emplace_back(data, size);
+    }
+    cleanup();
+}
+
+struct Worker {
+    std::mutex mutex;
+    std::condition_variable wake, finished;
+    std::deque<std::shared_ptr<BakeJob>> queue;
+    bool stop = false;
+    std::thread thread;
+    NavBakeSettings settings;
+
+    void Run() {
+        for (;;) {
+            std::shared_ptr<BakeJob> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stop || !queue.empty(); });
+                if (stop) return;
+                job = queue.front();
+                queue.pop_front();
+            }
+            BakeTile(settings, *job);
+            {
+                std::lock_guard lock(mutex);
+                job->done = true;
+            }
+            finished.notify_all();
+        }
+    }
+    void Submit(std::shared_ptr<BakeJob> job) {
+        if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+    void Wait(BakeJob& job) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return job.done; });
+    }
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+int warningsLeft = 20;
+
+// Off-mesh queries are normal (a target in a building, a tile not baked yet): a few warnings,
+// then silence.
+void WarnOffMesh(const char* what, const Vec3& p) {
+    if (warningsLeft <= 0) return;
+    --warningsLeft;
+    Log::Warning("NavMesh: {} ({:.1f}, {:.1f}, {:.1f}) is off the mesh{}", what, p.x, p.y, p.z,
+                 warningsLeft == 0 ? " (further ones not logged)" : "");
+}
+
+}  // namespace
+
+struct DetourNavMesh::Impl {
+    NavBakeSettings s;
+    nav::GeometrySet geometry;
+    dtNavMesh* mesh = nullptr;
+    dtTileCache* cache = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    RawCompressor comp;
+    ScratchAlloc alloc;
+    FlagsFromAreas proc;
+    Worker worker;
+
+    struct TileState {
+        uint64_t generation = 1;     // bumped when the geometry under it changes
+        uint64_t bakedGeneration = 0;  // what is swapped in (0: nothing)
+        bool inFlight = false;
+    };
+    std::map<TileKey, TileState> tiles;
+    std::deque<std::shared_ptr<BakeJob>> inFlight;
+    int64_t tick = 0;
+    Vec3 center{0.f};
+    float radius = 0.f;
+    bool wanted = false;
+    uint64_t version = 1;
+    int64_t paths = 0;
+    int nextObstacle = 1;
+    struct Obstacle {
+        dtObstacleRef ref = 0;
+        Vec3 center{0.f}, half{0.f};
+        float yaw = 0.f;
+    };
+    std::map<int, Obstacle> obstacles;
+    int cacheUpdatesPending = 0;
+
+    explicit Impl(const NavBakeSettings& settings) : s(settings) {
+        worker.settings = s;
+        const float tileSize = TileSize();
+        dtTileCacheParams tc{};
+        tc.orig[0] = tc.orig[1] = tc.orig[2] = 0.f;
+        tc.cs = s.cellSize;
+        tc.ch = s.cellHeight;
+        tc.width = s.tileCells;
+        tc.height = s.tileCells;
+        tc.walkableHeight = s.agentHeight;
+        tc.walkableRadius = s.agentRadius;
+        tc.walkableClimb = s.agentClimb;
+        tc.maxSimplificationError = 1.3f;
+        tc.maxTiles = s.maxTileLayers;
+        tc.maxObstacles = s.maxObstacles;
+        cache = dtAllocTileCache();
+        if (!cache || dtStatusFailed(cache->init(&tc, &alloc, &comp, &proc)))
+            Log::Error("NavMesh: the tile cache could not be set up");
+
+        dtNavMeshParams np{};
+        np.orig[0] = np.orig[1] = np.orig[2] = 0.f;
+        np.tileWidth = tileSize;
+        np.tileHeight = tileSize;
+        np.maxTiles = s.maxTileLayers;
+        const int tileBits = std::min(static_cast<int>(std::ceil(std::log2(static_cast<double>(s.maxTileLayers)))), 14);
+        np.maxPolys = 1 << (22 - tileBits);
+        mesh = dtAllocNavMesh();
+        if (!mesh || dtStatusFailed(mesh->init(&np))) Log::Error("NavMesh: the mesh could not be set up");
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(mesh, 4096))) Log::Error("NavMesh: the query could not be set up");
+    }
+    ~Impl() {
+        // The worker stops first (its destructor runs after this body; no job touches Detour).
+        {
+            std::lock_guard lock(worker.mutex);
+            worker.stop = true;
+        }
+        worker.wake.notify_all();
+        if (worker.thread.joinable()) worker.thread.join();
+        inFlight.clear();
+        dtFreeNavMeshQuery(query);
+        dtFreeTileCache(cache);
+        dtFreeNavMesh(mesh);
+    }
+
+    float TileSize() const { return static_cast<float>(s.tileCells) * s.cellSize; }
+
+    dtQueryFilter Filter(uint32_t mask) const {
+        dtQueryFilter f;
+        f.setIncludeFlags(static_cast<unsigned short>(mask & 0xffffu));
+        f.setExcludeFlags(0);
+        for (int a = 0; a < kMaxAreas; ++a) f.setAreaCost(ToRecastArea(a), std::max(NavMesh::GetAreaCost(a), 0.01f));
+        return f;
+    }
+
+    // --- tiles ---
+    nav::Aabb TileBox(TileKey k) const {
+        const float t = TileSize();
+        const nav::Aabb& g = geometry.Bounds();
+        return {{static_cast<float>(k.x) * t, g.min.y, static_cast<float>(k.y) * t},
+                {static_cast<float>(k.x + 1) * t, g.max.y, static_cast<float>(k.y + 1) * t}};
+    }
+
+    void TilesOver(const nav::Aabb& box, const std::function<void(TileKey)>& fn) const {
+        const float t = TileSize();
+        const int x0 = static_cast<int>(std::floor(box.min.x / t)), x1 = static_cast<int>(std::floor(box.max.x / t));
+        const int y0 = static_cast<int>(std::floor(box.min.z / t)), y1 = static_cast<int>(std::floor(box.max.z / t));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) fn({x, y});
+    }
+
+    void GeometryChanged(const nav::Aabb& box) {
+        // Recast's border reaches past the tile: neighbours see the change too.
+        nav::Aabb grown = box;
+        const float border = static_cast<float>(static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3) * s.cellSize;
+        grown.min -= Vec3{border};
+        grown.max += Vec3{border};
+        TilesOver(grown, [&](TileKey k) {
+            auto it = tiles.find(k);
+            if (it != tiles.end()) ++it->second.generation;
+        });
+    }
+
+    void RemoveTile(TileKey k) {
+        dtCompressedTileRef refs[kMaxLayersPerTile];
+        const int n = cache->getTilesAt(k.x, k.y, refs, kMaxLayersPerTile);
+        for (int i = 0; i < n; ++i) {
+            const dtCompressedTile* t = cache->getTileByRef(refs[i]);
+            if (t && t->header) mesh->removeTile(mesh->getTileRefAt(k.x, k.y, t->header->tlayer), nullptr, nullptr);
+            cache->removeTile(refs[i], nullptr, nullptr);
+        }
+        if (n > 0) ++version;
+    }
+
+    void SwapIn(BakeJob& job) {
+        auto it = tiles.find(job.key);
+        if (it == tiles.end()) return;  // dropped while baking
+        it->second.inFlight = false;
+        if (job.generation != it->second.generation) return;  // stale: queued again by the next poll
+        RemoveTile(job.key);
+        for (auto& [data, size] : job.layers) {
+            dtCompressedTileRef ref = 0;
+            if (dtStatusSucceed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) data = nullptr;
+        }
+        // The cache carves an obstacle only into the tiles that existed when it was added: those
+        // over the new tile are added again.
+        const nav::Aabb box = TileBox(job.key);
+        for (auto& [id, ob] : obstacles) {
+            const float r = glm::length(Vec2{ob.half.x, ob.half.z});
+            const nav::Aabb obBox{ob.center - Vec3{r, ob.half.y, r}, ob.center + Vec3{r, ob.half.y, r}};
+            if (!obBox.OverlapsXZ(box)) continue;
+            RemoveFromCache(ob.ref);
+            ob.ref = AddToCache(ob.center, ob.half, ob.yaw);
+        }
+        cache->buildNavMeshTilesAt(job.key.x, job.key.y, mesh);
+        it->second.bakedGeneration = job.generation;
+        ++version;
+    }
+
+    std::shared_ptr<BakeJob> MakeJob(TileKey k, uint64_t generation) {
+        auto job = std::make_shared<BakeJob>();
+        job->key = k;
+        job->generation = generation;
+        const nav::Aabb box = TileBox(k);
+        job->bmin[0] = box.min.x;
+        job->bmin[1] = box.min.y - 1.f;
+        job->bmin[2] = box.min.z;
+        job->bmax[0] = box.max.x;
+        job->bmax[1] = box.max.y + 1.f;
+        job->bmax[2] = box.max.z;
+        const float border = static_cast<float>(static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3) * s.cellSize;
+        nav::Aabb gather = box;
+        gather.min -= Vec3{border, 0.f, border};
+        gather.max += Vec3{border, 0.f, border};
+        geometry.Gather(gather, job->verts, job->tris, job->volumes);
+        return job;
+    }
+
+    bool Wanted(TileKey k) const {
+        if (!wanted || geometry.Empty()) return false;
+        const nav::Aabb box = TileBox(k);
+        if (!box.OverlapsXZ(geometry.Bounds())) return false;
+        const Vec2 c{(box.min.x + box.max.x) * 0.5f - center.x, (box.min.z + box.max.z) * 0.5f - center.z};
+        return glm::length(c) <= radius + TileSize() * 0.71f;
+    }
+
+    // Tiles wanted and not current, nearest first.
+    std::vector<TileKey> Missing() {
+        std::vector<std::pair<float, TileKey>> out;
+        if (!wanted || geometry.Empty()) return {};
+        nav::Aabb around{center - Vec3{radius}, center + Vec3{radius}};
+        TilesOver(around, [&](TileKey k) {
+            if (!Wanted(k)) return;
+            TileState& st = tiles[k];
+            if (st.inFlight || st.bakedGeneration == st.generation) return;
+            const float t = TileSize();
+            const Vec2 c{(static_cast<float>(k.x) + 0.5f) * t - center.x, (static_cast<float>(k.y) + 0.5f) * t - center.z};
+            out.emplace_back(glm::dot(c, c), k);
+        });
+        std::sort(out.begin(), out.end());
+        std::vector<TileKey> keys;
+        keys.reserve(out.size());
+        for (auto& [d, k] : out) keys.push_back(k);
+        return keys;
+    }
+
+    void DropFar() {
+        const float limit = radius + s.unloadMargin + TileSize();
+        for (auto it = tiles.begin(); it != tiles.end();) {
+            const TileKey k = it->first;
+            const float t = TileSize();
+            const Vec2 c{(static_cast<float>(k.x) + 0.5f) * t - center.x, (static_cast<float>(k.y) + 0.5f) * t - center.z};
+            if (!it->second.inFlight && (!wanted || glm::length(c) > limit)) {
+                if (it->second.bakedGeneration) RemoveTile(k);
+                it = tiles.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void Submit(TileKey k) {
+        TileState& st = tiles[k];
+        st.inFlight = true;
+        auto job = MakeJob(k, st.generation);
+        job->due = tick + s.latencyPolls;
+        inFlight.push_back(job);
+        worker.Submit(std::move(job));
+    }
+
+    void Poll(int submitLimit) {
+        ++tick;
+        while (!inFlight.empty() && inFlight.front()->due <= tick) {
+            auto job = inFlight.front();
+            inFlight.pop_front();
+            worker.Wait(*job);
+            SwapIn(*job);
+        }
+        DropFar();
+        int submitted = 0;
+        for (TileKey k : Missing()) {
+            if (submitted >= submitLimit) break;
+            Submit(k);
+            ++submitted;
+        }
+        UpdateObstacles(8);
+    }
+
+    void UpdateObstacles(int maxRounds) {
+        for (int i = 0; i < maxRounds && cacheUpdatesPending > 0; ++i) {
+            bool upToDate = false;
+            cache->update(0.f, mesh, &upToDate);
+            ++version;
+            if (upToDate) cacheUpdatesPending = 0;
+        }
+    }
+
+    dtObstacleRef AddToCache(const Vec3& center, const Vec3& half, float yaw) {
+        const float c[3]{center.x, center.y, center.z};
+        const float h[3]{half.x, half.y, half.z};
+        dtObstacleRef ref = 0;
+        dtStatus st = cache->addBoxObstacle(c, h, glm::radians(yaw), &ref);
+        if (dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
+            // The request queue is full: apply what is queued, then ask again.
+            cacheUpdatesPending = 1;
+            UpdateObstacles(1 << 20);
+            st = cache->addBoxObstacle(c, h, glm::radians(yaw), &ref);
+        }
+        cacheUpdatesPending = 1;
+        return dtStatusFailed(st) ? 0 : ref;
+    }
+
+    void RemoveFromCache(dtObstacleRef ref) {
+        if (!ref) return;
+        if (dtStatusDetail(cache->removeObstacle(ref), DT_BUFFER_TOO_SMALL)) {
+            cacheUpdatesPending = 1;
+            UpdateObstacles(1 << 20);
+            cache->removeObstacle(ref);
+        }
+        cacheUpdatesPending = 1;
+    }
+
+    // --- queries ---
+    bool Nearest(const Vec3& p, const float* ext, const dtQueryFilter& f, dtPolyRef& ref, float* out) const {
+        ref = 0;
+        if (!query) return false;
+        const float pt[3]{p.x, p.y, p.z};
+        if (dtStatusFailed(query->findNearestPoly(pt, ext, &f, &ref, out)) || !ref) return false;
+        return true;
+    }
+};
+
+DetourNavMesh::DetourNavMesh(const NavBakeSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+DetourNavMesh::~DetourNavMesh() = default;
+
+const NavBakeSettings& DetourNavMesh::Settings() const { return impl_->s; }
+float DetourNavMesh::TileSize() const { return impl_->TileSize(); }
+
+void DetourNavMesh::AddStaticGeometry(GameObject& root, uint32_t layerMask) {
+    nav::Aabb old;
+    if (impl_->geometry.Remove(root.InstanceId(), old)) impl_->GeometryChanged(old);
+    nav::GeometrySource src = nav::CollectStaticGeometry(root, layerMask);
+    const nav::Aabb box = src.bounds;
+    const bool any = !src.pieces.empty();
+    impl_->geometry.Set(root.InstanceId(), std::move(src));
+    if (any) impl_->GeometryChanged(box);
+}
+
+void DetourNavMesh::AddAreaVolume(GameObject& root, int area) {
+    nav::Aabb old;
+    if (impl_->geometry.Remove(root.InstanceId(), old)) impl_->GeometryChanged(old);
+    nav::GeometrySource src = nav::CollectAreaVolumes(root, area);
+    const nav::Aabb box = src.bounds;
+    const bool any = !src.volumes.empty();
+    impl_->geometry.Set(root.InstanceId(), std::move(src));
+    if (any) impl_->GeometryChanged(box);
+}
+
+void DetourNavMesh::RemoveGeometry(GameObject& root) {
+    nav::Aabb old;
+    if (impl_->geometry.Remove(root.InstanceId(), old)) impl_->GeometryChanged(old);
+}
+
+void DetourNavMesh::UpdateAround(const Vec3& center, float radius) {
+    impl_->center = center;
+    impl_->radius = std::max(radius, 0.f);
+    impl_->wanted = true;
+}
+
+void DetourNavMesh::Poll() { impl_->Poll(impl_->s.submitsPerPoll); }
+
+void DetourNavMesh::BakeNow() {
+    Impl& m = *impl_;
+    for (auto& job : m.inFlight) m.worker.Wait(*job);
+    for (;;) {
+        const auto missing = m.Missing();
+        for (TileKey k : missing) m.Submit(k);
+        while (!m.inFlight.empty()) {
+            auto job = m.inFlight.front();
+            m.inFlight.pop_front();
+            m.worker.Wait(*job);
+            m.SwapIn(*job);
+        }
+        if (m.Missing().empty()) break;
+    }
+    m.DropFar();
+    m.UpdateObstacles(1 << 20);
+}
+
+uint64_t DetourNavMesh::Version() const { return impl_->version; }
+
+NavMeshStats DetourNavMesh::Stats() const {
+    NavMeshStats st;
+    const dtNavMesh* mesh = impl_->mesh;
+    for (int i = 0; mesh && i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh->getTile(i);
+        if (!t || !t->header) continue;
+        ++st.tiles;
+        st.polys += t->header->polyCount;
+    }
+    st.obstacles = static_cast<int>(impl_->obstacles.size());
+    for (const auto& [k, s] : impl_->tiles)
+        if (s.bakedGeneration != s.generation) ++st.pendingTiles;
+    st.paths = impl_->paths;
+    return st;
+}
+
+bool DetourNavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask, NavPath& path) {
+    Impl& m = *impl_;
+    path.Clear();
+    ++m.paths;
+    const dtQueryFilter f = m.Filter(areaMask);
+    const float ext[3]{2.f, 4.f, 2.f};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (!m.Nearest(from, ext, f, startRef, start)) {
+        WarnOffMesh("path start", from);
+        return false;
+    }
+    if (!m.Nearest(to, ext, f, endRef, end)) {
+        WarnOffMesh("path end", to);
+        return false;
+    }
+    static thread_local std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int npolys = 0;
+    const dtStatus st = m.query->findPath(startRef, endRef, start, end, &f, polys.data(), &npolys, kMaxPathPolys);
+    if (dtStatusFailed(st) || npolys == 0) return false;
+    bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[static_cast<size_t>(npolys - 1)] != endRef;
+    if (partial) {
+        float closest[3];
+        if (dtStatusSucceed(m.query->closestPointOnPoly(polys[static_cast<size_t>(npolys - 1)], end, closest, nullptr)))
+            dtVcopy(end, closest);
+    }
+    float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
+    int ncorners = 0;
+    if (dtStatusFailed(m.query->findStraightPath(start, end, polys.data(), npolys, corners, flags, refs, &ncorners,
+                                                 kMaxCorners, DT_STRAIGHTPATH_AREA_CROSSINGS)) ||
+        ncorners == 0)
+        return false;
+    path.corners.reserve(static_cast<size_t>(ncorners));
+    path.areas.reserve(static_cast<size_t>(ncorners));
+    for (int i = 0; i < ncorners; ++i) {
+        path.corners.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
+        unsigned char area = 0;
+        int a = NavArea::Walkable;
+        if (refs[i] && dtStatusSucceed(m.mesh->getPolyArea(refs[i], &area))) a = FromRecastArea(area);
+        else if (!path.areas.empty()) a = path.areas.back();
+        path.areas.push_back(a);
+    }
+    path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return true;
+}
+
+bool DetourNavMesh::SamplePosition(const Vec3& p, float maxDistance, uint32_t areaMask, NavHit& hit) {
+    Impl& m = *impl_;
+    hit = NavHit{};
+    const dtQueryFilter f = m.Filter(areaMask);
+    const float d = std::max(maxDistance, 0.01f);
+    const float ext[3]{d, d, d};
+    dtPolyRef ref = 0;
+    float out[3];
+    if (!m.Nearest(p, ext, f, ref, out)) return false;
+    const Vec3 q{out[0], out[1], out[2]};
+    if (glm::distance(q, p) > maxDistance) return false;
+    unsigned char area = 0;
+    m.mesh->getPolyArea(ref, &area);
+    hit.position = q;
+    hit.distance = glm::distance(q, p);
+    hit.area = FromRecastArea(area);
+    hit.hit = true;
+    return true;
+}
+
+bool DetourNavMesh::Raycast(const Vec3& from, const Vec3& to, uint32_t areaMask, NavHit& hit) {
+    Impl& m = *impl_;
+    hit = NavHit{};
+    const dtQueryFilter f = m.Filter(areaMask);
+    const float ext[3]{1.f, 2.f, 1.f};
+    dtPolyRef ref = 0;
+    float start[3];
+    if (!m.Nearest(from, ext, f, ref, start)) {
+        // No mesh under the start: blocked at once.
+        hit.position = from;
+        hit.hit = true;
+        return true;
+    }
+    const float end[3]{to.x, to.y, to.z};
+    float t = 0.f, normal[3]{0.f, 0.f, 0.f};
+    dtPolyRef visited[256];
+    int nvisited = 0;
+    if (dtStatusFailed(m.query->raycast(ref, start, end, &f, &t, normal, visited, &nvisited, 256))) {
+        hit.position = from;
+        hit.hit = true;
+        return true;
+    }
+    const Vec3 s{start[0], start[1], start[2]};
+    const bool blocked = t <= 1.f;
+    Vec3 p = blocked ? s + (to - s) * t : to;
+    dtPolyRef last = nvisited > 0 ? visited[nvisited - 1] : ref;
+    float h = p.y;
+    const float pp[3]{p.x, p.y, p.z};
+    if (dtStatusSucceed(m.query->getPolyHeight(last, pp, &h))) p.y = h;
+    unsigned char area = 0;
+    m.mesh->getPolyArea(last, &area);
+    hit.position = p;
+    hit.normal = Vec3{normal[0], normal[1], normal[2]};
+    hit.distance = glm::distance(s, p);
+    hit.area = FromRecastArea(area);
+    hit.hit = blocked;
+    return blocked;
+}
+
+Vec3 DetourNavMesh::MoveAlongSurface(const Vec3& from, const Vec3& to, uint32_t areaMask) {
+    Impl& m = *impl_;
+    const dtQueryFilter f = m.Filter(areaMask);
+    const float ext[3]{1.f, 2.f, 1.f};
+    dtPolyRef ref = 0;
+    float start[3];
+    if (!m.Nearest(from, ext, f, ref, start)) return to;  // off the mesh: nothing to keep to
+    const float end[3]{to.x, to.y, to.z};
+    float result[3];
+    dtPolyRef visited[16];
+    int nvisited = 0;
+    if (dtStatusFailed(m.query->moveAlongSurface(ref, start, end, &f, result, visited, &nvisited, 16))) return from;
+    float h = result[1];
+    if (nvisited > 0 && dtStatusSucceed(m.query->getPolyHeight(visited[nvisited - 1], result, &h))) result[1] = h;
+    return {result[0], result[1], result[2]};
+}
+
+int DetourNavMesh::AddObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) {
+    Impl& m = *impl_;
+    const Vec3 half = glm::abs(halfExtents);
+    const dtObstacleRef ref = m.AddToCache(center, half, yawDegrees);
+    if (!ref) {
+        Log::Warning("NavMesh: no room for another obstacle ({} in use)", m.obstacles.size());
+        return 0;
+    }
+    const int id = m.nextObstacle++;
+    m.obstacles[id] = {ref, center, half, yawDegrees};
+    return id;
+}
+
+void DetourNavMesh::RemoveObstacle(int id) {
+    Impl& m = *impl_;
+    auto it = m.obstacles.find(id);
+    if (it == m.obstacles.end()) return;
+    m.RemoveFromCache(it->second.ref);
+    m.obstacles.erase(it);
+}
+
+void DetourNavMesh::ForEachEdge(const std::function<void(const Vec3&, const Vec3&, int, bool)>& fn) const {
+    const dtNavMesh* mesh = impl_->mesh;
+    for (int i = 0; mesh && i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* t = mesh->getTile(i);
+        if (!t || !t->header) continue;
+        for (int p = 0; p < t->header->polyCount; ++p) {
+            const dtPoly& poly = t->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            const int area = FromRecastArea(poly.getArea());
+            for (int e = 0; e < poly.vertCount; ++e) {
+                const unsigned short nei = poly.neis[e];
+                bool border = nei == 0;
+                if (nei & DT_EXT_LINK) {
+                    // A tile edge: a border unless a link to the next tile leaves from it.
+                    border = true;
+                    for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = t->links[l].next)
+                        if (t->links[l].edge == e) {
+                            border = false;
+                            break;
+                        }
+                } else if (nei != 0 && static_cast<int>(nei) - 1 < p) {
+                    continue;  // inner edge, drawn from the other side
+                }
+                const float* a = &t->verts[poly.verts[e] * 3];
+                const float* b = &t->verts[poly.verts[(e + 1) % poly.vertCount] * 3];
+                fn({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, area, border);
+            }
+        }
+    }
+}
+
+int DetourNavMesh::BakeTileForMeasure(const Vec3& p) {
+    Impl& m = *impl_;
+    const float t = m.TileSize();
+    const TileKey k{static_cast<int>(std::floor(p.x / t)), static_cast<int>(std::floor(p.z / t))};
+    auto job = m.MakeJob(k, 0);
+    BakeTile(m.s, *job);
+    return static_cast<int>(job->layers.size());
+}
+
+}  // namespace engine
