@@ -20,14 +20,21 @@ public:
 
     // The first container of that type, or none.
     Game::Weapons::JointAmmoContainer* GetContainer(Game::Weapons::AmmoTypes ammoType);
-    // A container of one stack for the item's type, unless the type has one.
+    // A container for the item's type, unless the type has one: its stored count when the item
+    // has one, else one stack.
     void CreateContainer(Game::Items::GameItemAmmo* gameItemAmmo);
-    // One more stack of the type's reserve; nothing for None or a type without a container.
+    // One stack more in the container of the item's id; without one, CreateContainer.
+    void AddContainer(Game::Items::GameItemAmmo* gameItemAmmo);
+    // One more stack of the type's reserve, stored at once so that ammunition paid for is never
+    // lost to a killed app; refreshes the player's ammunition text. Nothing for None.
     void AddAmmo(Game::Weapons::AmmoTypes ammoType);
+    // The container of that type reads its stored count again.
+    void UpdateAmmo(Game::Weapons::AmmoTypes ammoType);
 
 private:
     // Takes the containers placed under the manager, once.
     void Init();
+    static void RefreshAmmoText(Game::Weapons::AmmoTypes ammoType);
 
     std::vector<engine::Weak<Game::Weapons::JointAmmoContainer>> ammoContainers_;
     bool inited_ = false;

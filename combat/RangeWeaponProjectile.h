@@ -1,0 +1,31 @@
+#pragma once
+// A launcher: its shots are pooled physical projectiles; a shot at something closer than one unit
+// hits it and explodes at once without a projectile.
+#include "combat/RangedWeapon.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace Game::Weapons {
+
+class RangeWeaponProjectile : public RangedWeapon {
+public:
+    static constexpr float MinDistanceForShoot = 1.f;
+
+    engine::Weak<engine::GameObject> Projectile;
+    float ProjectileSpeedRate = 50.f;
+    float CurveRate = 0.f;
+    // A body whose velocity is added to the launch (guns on moving vehicles).
+    engine::Weak<engine::Rigidbody> BaseRigidbody;
+
+    void Attack(Character::HitEntity* owner) override;
+    void Attack(Character::HitEntity* owner, const engine::Vec3& direction) override;
+    using RangedWeapon::Attack;
+
+private:
+    void Launch(const engine::Vec3& baseVelocity, const engine::Vec3& direction);
+    void PointBlank(const engine::Vec3& aimPoint, const engine::Vec3& direction, Character::HitEntity* victim);
+};
+
+}  // namespace Game::Weapons
