@@ -6,6 +6,7 @@
 #include "engine/math/Types.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "player/HitEntity.h"
 #include "player/DamageType.h"
 
 #include <cstdint>

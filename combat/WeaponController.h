@@ -5,6 +5,7 @@
 #include "combat/WeaponSet.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "player/HitEntity.h"
 
 #include <vector>
 

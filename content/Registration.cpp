@@ -11,6 +11,7 @@
 #include "content/UiDemoScene.h"
 #include "content/city/CityBuilder.h"
 #include "content/traffic/TrafficStreetView.h"
+#include "content/combat/CombatRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/SerializableTypes.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -37,6 +38,7 @@ void RegisterAll() {
     traffic::RegisterTrafficScenes();
     RegisterMannequinContent();
     Game::Traffic::RegisterTraffic();
+    combat::RegisterCombat();
 }
 
 std::string FirstScene() { return kGameScene; }

@@ -2,6 +2,7 @@
 #include "content/city/CityBuilder.h"
 #include "content/city/CityGenerator.h"
 #include "content/traffic/TrafficPlacement.h"
+#include "content/combat/CombatPlacement.h"
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
 #include "content/PlayerPlacement.h"
@@ -42,6 +43,7 @@ void BuildGameScene(engine::Scene& scene) {
     traffic::PlaceTraffic(scene, city);
     PlaceStash(city);
     PlaceViewAndSun();
+    combat::PlaceCombat(scene, nullptr);
 }
 
 void BuildPerformanceScene(engine::Scene& scene) { PlaceCoreManagers(scene, false); }

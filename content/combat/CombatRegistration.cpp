@@ -1,0 +1,21 @@
+#include "content/combat/CombatRegistration.h"
+
+#include "camera/extras/ExplosionSFX.h"
+#include "combat/CombatStats.h"
+#include "content/combat/CombatTemplates.h"
+#include "engine/app/Runner.h"
+#include "engine/audio/AudioSynth.h"
+#include "hud/PointSoundManager.h"
+
+namespace content::combat {
+
+void RegisterCombat() {
+    RegisterCombatTemplates();
+    Game::Character::ExplosionSFX::PlayExplosionSound = [](const engine::Vec3& position) {
+        if (auto* sounds = Game::GlobalComponent::PointSoundManager::Instance())
+            sounds->PlaySoundAtPoint(position, engine::AudioSynth::Explosion(), 1.f);
+    };
+    engine::Runner::AddSummaryLine(Game::Weapons::CombatStats::SummaryLine);
+}
+
+}  // namespace content::combat
