@@ -10,6 +10,7 @@
 #include "content/Scenes.h"
 #include "content/UiDemoScene.h"
 #include "content/city/CityBuilder.h"
+#include "content/nav/NavPlacement.h"
 #include "content/traffic/TrafficStreetView.h"
 #include "content/combat/CombatRegistration.h"
 #include "core/CoreRegistration.h"
@@ -39,6 +40,7 @@ void RegisterAll() {
     RegisterMannequinContent();
     Game::Traffic::RegisterTraffic();
     combat::RegisterCombat();
+    nav::RegisterNavigation();
 }
 
 std::string FirstScene() { return kGameScene; }

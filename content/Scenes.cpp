@@ -3,6 +3,7 @@
 #include "content/city/CityGenerator.h"
 #include "content/traffic/TrafficPlacement.h"
 #include "content/combat/CombatPlacement.h"
+#include "content/nav/NavPlacement.h"
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
 #include "content/PlayerPlacement.h"
@@ -42,6 +43,7 @@ void BuildGameScene(engine::Scene& scene) {
     engine::GameObject* city = city::BuildCity(scene, city::kDefaultCitySeed);
     traffic::PlaceTraffic(scene, city);
     PlaceStash(city);
+    nav::PlaceNavMesh(city);
     PlaceViewAndSun();
     combat::PlaceCombat(scene, nullptr);
 }
