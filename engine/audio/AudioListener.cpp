@@ -1,6 +1,6 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/scene/World.h"
+#include "engine/scene/EnabledList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +17,16 @@ void AudioListener::SetVolume(float v) { g_volume = std::isfinite(v) ? std::clam
 bool AudioListener::pause() { return g_pause; }
 void AudioListener::SetPause(bool paused) { g_pause = paused; }
 
+using Listeners = EnabledList<AudioListener>;
+
+AudioListener::~AudioListener() { Listeners::Leave(this); }
+void AudioListener::OnEnable() { Listeners::Join(this); }
+void AudioListener::OnDisable() { Listeners::Leave(this); }
+
 AudioListener* AudioListener::Active() {
-    AudioListener* found = nullptr;
-    World::Get().ForEachComponent(false, [&](Component* c) {
-        auto* l = dynamic_cast<AudioListener*>(c);
-        if (l && l->IsActiveAndEnabled()) found = l;
-        return found == nullptr;
-    });
-    return found;
+    for (AudioListener* l : Listeners::Items())
+        if (l->IsActiveAndEnabled()) return l;
+    return nullptr;
 }
 
 }  // namespace engine

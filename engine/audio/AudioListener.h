@@ -13,6 +13,10 @@ public:
     // Pauses every source (not one-shots started later).
     static void SetPause(bool paused);
     static AudioListener* Active();
+
+    ~AudioListener() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -89,6 +89,10 @@ WorldImpl::WorldImpl() : dispatcher(&config), world(&dispatcher, &broadphase, &s
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(GetSettings().gravity);
     world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Bullet would refresh the bounds of every object each step, the city's thousands of static
+    // ones included; only awake bodies move by themselves, and the pose sync refreshes the bounds
+    // of whatever else it moves.
+    world.setForceUpdateAllAabbs(false);
 }
 
 Rigidbody* WorldImpl::OwnerBody(const btCollisionObject* o) {

@@ -3,6 +3,7 @@
 #include "engine/math/Projection.h"
 #include "engine/math/Scalar.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/EnabledList.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -11,39 +12,23 @@
 
 namespace engine {
 
-namespace {
-// Cameras whose enable hook ran and disable hook did not, in creation order.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> list;
-    return list;
-}
-void Unlist(Camera* c) {
-    auto& l = EnabledCameras();
-    l.erase(std::remove(l.begin(), l.end(), c), l.end());
-}
-}  // namespace
+using Cameras = EnabledList<Camera>;
 
 Camera::Camera() = default;
-Camera::~Camera() { Unlist(this); }
+Camera::~Camera() { Cameras::Leave(this); }
 
-void Camera::OnEnable() {
-    Unlist(this);
-    auto& l = EnabledCameras();
-    auto it = std::upper_bound(l.begin(), l.end(), this,
-                               [](const Camera* a, const Camera* b) { return a->CreationIndex() < b->CreationIndex(); });
-    l.insert(it, this);
-}
+void Camera::OnEnable() { Cameras::Join(this); }
 
-void Camera::OnDisable() { Unlist(this); }
+void Camera::OnDisable() { Cameras::Leave(this); }
 
 Camera* Camera::main() {
-    for (Camera* c : EnabledCameras())
+    for (Camera* c : Cameras::Items())
         if (c->gameObject().CompareTag("MainCamera")) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = EnabledCameras();
+    std::vector<Camera*> out = Cameras::Items();
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/EnabledList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -55,6 +56,12 @@ void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
 
 Vec2 Canvas::ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
+using Canvases = EnabledList<Canvas>;
+
+Canvas::~Canvas() { Canvases::Leave(this); }
+void Canvas::OnEnable() { Canvases::Join(this); }
+void Canvas::OnDisable() { Canvases::Leave(this); }
+
 void Canvas::Awake() {
     rectTransform();
     World::Get().GetOrAddSystem<EventSystem>();
@@ -92,7 +99,7 @@ void Canvas::Refresh() {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
-    for (Canvas* c : World::Get().FindObjectsOfType<Canvas>())
+    for (Canvas* c : Canvases::Items())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });

@@ -50,7 +50,10 @@ public:
     // Lays out and draws every root canvas, the top-most last.
     static void DrawAll(UiDrawList& list);
 
+    ~Canvas() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     // Sizes this root canvas to the screen and lays out its tree.
     void Refresh();
 

@@ -81,7 +81,13 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = transform().Parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p == parentOf_)
+        if (RectTransform* cached = parentRect_.Get()) return cached;
+    RectTransform* found = p->gameObject().GetComponent<RectTransform>();
+    parentOf_ = p;
+    parentRect_ = found;
+    return found;
 }
 
 UiRect RectTransform::Rect() const {

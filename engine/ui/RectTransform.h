@@ -4,6 +4,7 @@
 // delta (size beyond the anchors' span). Rotation and scale are the object's Transform; the pivot
 // point is written to the Transform's local position, so world placement follows the hierarchy.
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/UiRect.h"
 
 #include <array>
@@ -72,6 +73,10 @@ private:
     Vec2 sizeDelta_{100.f};
     Vec2 lastWritten_{0.f};  // the pivot point last written to the Transform
     bool written_ = false;
+    // The parent's rectangle, looked up again when the parent changes or its rectangle goes:
+    // layout asks for it many times per node and frame.
+    mutable const Transform* parentOf_ = nullptr;
+    mutable Weak<RectTransform> parentRect_;
 };
 
 }  // namespace engine

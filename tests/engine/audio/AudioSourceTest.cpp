@@ -1,3 +1,4 @@
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/AudioSystem.h"
@@ -113,4 +114,20 @@ TEST_F(AudioSourceTest, OneShotsPlayBesideTheClipAndEndOnTheirOwn) {
     source->SetClip(nullptr);
     source->Play();
     EXPECT_FALSE(source->isPlaying());
+}
+
+// The listener that counts is the first enabled one, kept without searching the scene.
+TEST_F(AudioSourceTest, TheFirstEnabledListenerIsHeardFromAndADisabledOneLeaves) {
+    EXPECT_EQ(AudioListener::Active(), nullptr);
+    auto* first = GameObject::Create("ears")->AddComponent<AudioListener>();
+    auto* second = GameObject::Create("spare ears")->AddComponent<AudioListener>();
+    EXPECT_EQ(AudioListener::Active(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(AudioListener::Active(), second);
+    first->SetEnabled(true);
+    EXPECT_EQ(AudioListener::Active(), first) << "back in creation order";
+    first->gameObject().SetActive(false);
+    World::Get().Destroy(&second->gameObject());
+    Frames(1);
+    EXPECT_EQ(AudioListener::Active(), nullptr);
 }

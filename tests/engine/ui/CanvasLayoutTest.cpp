@@ -212,6 +212,14 @@ TEST_F(UiFixture, DrawOrderFollowsTheHierarchyAndCanvasSortingOrder) {
     b->transform().SetAsFirstSibling();
     a1->gameObject().SetActive(false);
     EXPECT_EQ(order(), (std::vector<std::string>{"B", "A", "O"}));
+    // A switched-off or destroyed canvas draws nothing; one switched back on draws again.
+    overlay->SetEnabled(false);
+    EXPECT_EQ(order(), (std::vector<std::string>{"B", "A"}));
+    overlay->SetEnabled(true);
+    EXPECT_EQ(order(), (std::vector<std::string>{"B", "A", "O"}));
+    World::Get().Destroy(overlayGo);
+    World::Get().Frame(0.02);
+    EXPECT_EQ(order(), (std::vector<std::string>{"B", "A"}));
 }
 
 }  // namespace
