@@ -347,6 +347,9 @@ void WorldImpl::Attach(Collider* c) {
     if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
     world.addCollisionObject(obj.get(), -1, -1);
+    // The bounds with the contact threshold, as every later refresh gives them (a static object
+    // is refreshed only when it moves).
+    world.updateSingleAabb(obj.get());
     st.object = std::move(obj);
     st.watch = watches.size();
     watches.push_back({&c->transform(), c->transform().Version(), c});
