@@ -190,6 +190,84 @@ ClipPtr JumpLand() {
     return clip;
 }
 
+ClipPtr Fall() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Fall");
+        b.Length(0.9).Loop();
+        KeyGait(b, 0, Gait{-35, 40, 15, 35, -120, -160, 30, 5, kHipsHeight});
+        KeyGait(b, 0.45, Gait{15, 35, -35, 40, -160, -120, 30, 5, kHipsHeight});
+        KeyGait(b, 0.9, Gait{-35, 40, 15, 35, -120, -160, 30, 5, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr CrouchIdle() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("CrouchIdle");
+        b.Length(2.0).Loop();
+        KeyGait(b, 0, Gait{-70, 110, -70, 110, 10, 10, 40, 30, kHipsHeight - 0.4f});
+        KeyGait(b, 1.0, Gait{-72, 112, -72, 112, 12, 12, 42, 32, kHipsHeight - 0.42f});
+        KeyGait(b, 2.0, Gait{-70, 110, -70, 110, 10, 10, 40, 30, kHipsHeight - 0.4f});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr CrouchWalk() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("CrouchWalk");
+        b.Length(1.2).Loop();
+        Cycle(b, 1.2, Gait{-85, 100, -40, 95, 25, -25, 45, 30, kHipsHeight - 0.42f},
+              Gait{-60, 120, -70, 130, 0, 0, 45, 30, kHipsHeight - 0.38f});
+        b.RootMotion({0, 0, kCrouchSpeed});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr Swim() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Swim");
+        b.Length(1.4).Loop();
+        // Lying forward in the water: arms sweep from ahead to the sides, legs kick.
+        KeyGait(b, 0, Gait{20, 60, 20, 60, -170, -170, 10, 60, kHipsHeight});
+        KeyGait(b, 0.5, Gait{5, 10, 5, 10, -90, -90, 30, 60, kHipsHeight});
+        KeyGait(b, 0.9, Gait{25, 80, 25, 80, -20, -20, 90, 60, kHipsHeight});
+        KeyGait(b, 1.4, Gait{20, 60, 20, 60, -170, -170, 10, 60, kHipsHeight});
+        b.RootMotion({0, 0, kSwimSpeed});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr SwimIdle() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("SwimIdle");
+        b.Length(1.6).Loop();
+        // Treading water: upright, arms sculling, legs cycling.
+        KeyGait(b, 0, Gait{-30, 60, 10, 30, -60, -40, 60, 5, kHipsHeight});
+        KeyGait(b, 0.8, Gait{10, 30, -30, 60, -40, -60, 60, 5, kHipsHeight});
+        KeyGait(b, 1.6, Gait{-30, 60, 10, 30, -60, -40, 60, 5, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr GetUp() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("GetUp");
+        b.Length(1.4);
+        // From a crouch on one knee with a hand down, pushing up to standing.
+        KeyGait(b, 0, Gait{-100, 130, -40, 120, 40, -60, 20, 50, kHipsHeight - 0.55f});
+        KeyGait(b, 0.6, Gait{-80, 110, -60, 110, 20, -20, 30, 35, kHipsHeight - 0.4f});
+        KeyGait(b, 1.1, Gait{-20, 30, -10, 20, 5, -5, 15, 8, kHipsHeight - 0.08f});
+        KeyGait(b, 1.4, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
 ClipPtr Climb() {
     static ClipPtr clip = [] {
         ClipBuilder b("ClimbMedium");

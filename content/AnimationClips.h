@@ -14,7 +14,9 @@ namespace content::clips {
 inline constexpr float kWalkSpeed = 1.5f;
 inline constexpr float kRunSpeed = 3.5f;
 inline constexpr float kSprintSpeed = 6.0f;
-inline constexpr float kTurnRate = 90.f;  // in-place turns, degrees per second
+inline constexpr float kTurnRate = 90.f;
+inline constexpr float kCrouchSpeed = 1.0f;
+inline constexpr float kSwimSpeed = 1.6f;  // in-place turns, degrees per second
 // The climb's rise and reach over its length, and when its events fire (normalised).
 inline constexpr float kClimbHeight = 1.0f;
 inline constexpr float kClimbReach = 0.6f;
@@ -33,6 +35,16 @@ ClipPtr TurnInPlace(float direction);
 ClipPtr JumpTakeOff();
 ClipPtr JumpAir();
 ClipPtr JumpLand();
+// Falling: arms up and out, legs apart (for long drops after the jump's rise).
+ClipPtr Fall();
+// Crouched: standing low and walking low.
+ClipPtr CrouchIdle();
+ClipPtr CrouchWalk();
+// Breast stroke at the surface, with root motion forward.
+ClipPtr Swim();
+ClipPtr SwimIdle();
+// Rising from lying on the back to standing.
+ClipPtr GetUp();
 ClipPtr Climb();
 
 }  // namespace content::clips

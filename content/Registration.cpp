@@ -13,6 +13,7 @@
 #include "content/nav/NavPlacement.h"
 #include "content/traffic/TrafficStreetView.h"
 #include "content/combat/CombatRegistration.h"
+#include "content/hero/HeroRegistration.h"
 #include "core/CoreRegistration.h"
 #include "core/SerializableTypes.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -41,6 +42,7 @@ void RegisterAll() {
     Game::Traffic::RegisterTraffic();
     combat::RegisterCombat();
     nav::RegisterNavigation();
+    hero::RegisterHero();
 }
 
 std::string FirstScene() { return kGameScene; }

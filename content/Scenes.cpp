@@ -4,12 +4,14 @@
 #include "content/traffic/TrafficPlacement.h"
 #include "content/combat/CombatPlacement.h"
 #include "content/nav/NavPlacement.h"
+#include "content/hero/HeroPlacement.h"
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
 #include "content/PlayerPlacement.h"
 #include "content/ProfileResetMenu.h"
 #include "content/ProgressHud.h"
 #include "content/people/ComboMeter.h"
+#include "engine/scene/GameObject.h"
 #include "content/RenderDemoScene.h"
 #include "content/SaveMigrationPlacement.h"
 
@@ -44,8 +46,9 @@ void BuildGameScene(engine::Scene& scene) {
     traffic::PlaceTraffic(scene, city);
     PlaceStash(city);
     nav::PlaceNavMesh(city);
+    engine::GameObject* hero = hero::PlaceHero(city);
     PlaceViewAndSun();
-    combat::PlaceCombat(scene, nullptr);
+    combat::PlaceCombat(scene, hero);
 }
 
 void BuildPerformanceScene(engine::Scene& scene) { PlaceCoreManagers(scene, false); }

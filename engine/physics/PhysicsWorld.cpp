@@ -1064,6 +1064,11 @@ void PhysicsWorld::Unregister(Collider* c) {
     auto& st = c->State();
     if (!st.registered) return;
     st.registered = false;
+    // A collider marked dirty (its body went first) must leave the list before it is freed.
+    if (st.dirty) {
+        w.dirtyColliders.erase(std::remove(w.dirtyColliders.begin(), w.dirtyColliders.end(), c), w.dirtyColliders.end());
+        st.dirty = false;
+    }
     Rigidbody* body = st.childIndex >= 0 ? st.body : nullptr;
     w.DropPairs(c);
     w.RemoveObject(c);

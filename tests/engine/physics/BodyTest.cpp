@@ -214,3 +214,20 @@ TEST(PhysicMaterialTest, CombineTakesTheHigherRankedMode) {
 }
 
 }  // namespace
+
+namespace physics_test {
+
+// A body removed before its own colliders (an object torn down, component by component) marks
+// them for rebuilding; the colliders going next must not be left in that list.
+TEST_F(PhysicsTest, CollidersOutliveTheirBodyOnlyUntilTheyAreDestroyed) {
+    auto* go = engine::GameObject::Create("Capsule");
+    go->AddComponent<engine::CapsuleCollider>(0.3f, 1.8f);
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    Steps(1);
+    engine::World::Get().DestroyImmediate(rb);
+    engine::World::Get().DestroyImmediate(go);
+    Steps(1);
+    SUCCEED();
+}
+
+}  // namespace physics_test

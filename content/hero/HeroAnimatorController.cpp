@@ -1,0 +1,67 @@
+#include "content/hero/HeroAnimatorController.h"
+
+#include "content/AnimationClips.h"
+#include "engine/anim/AnimatorController.h"
+
+namespace content::hero {
+
+std::shared_ptr<engine::AnimatorController> MakeHeroController() {
+    using engine::BlendTree;
+    auto c = std::make_shared<engine::AnimatorController>("Hero");
+    for (const char* f : {"Forward", "Turn", "StrafeDir", "Jump", "JumpLeg", "Stamina", "MeleeWeaponAttackSpeed"})
+        c->AddFloat(f);
+    c->AddFloat("GroundedSpeedMultiplier", 1.f);
+    c->AddBool("OnGround", true);
+    for (const char* b : {"Strafe", "Crouch", "Sprint", "IsMoving", "IsOnWater", "IsFlying", "Flying", "Gliding",
+                          "NearWall", "UseSuperheroLandings", "DoMelee", "DoSmash", "RangedWeaponShoot",
+                          "RangedWeaponRecharge", "JumpOut", "ForceGet", "CharacterLeftFromVehicle", "DeadInCar", "out",
+                          "GetOutHeli", "IsSkateBoard", "IsCycling"})
+        c->AddBool(b);
+    c->AddInt("Melee", -2).AddInt("MeleeWeaponType").AddInt("RangedWeaponType", -1).AddInt("VehicleType");
+    for (const char* t : {"Reset", "Die", "ClimbLow", "ClimbMedium", "ClimbHigh", "ShootRopeFly", "ShootRopeDrag",
+                          "RopeFail", "IsWebThrow", "DoAbility", "GetIn", "GetOut", "StartInCar"})
+        c->AddTrigger(t);
+
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Grounded", BlendTree::Freeform2D("Turn", "Forward")
+                                  .Add({0, 0}, clips::Idle())
+                                  .Add({-1, 0}, clips::TurnInPlace(-1))
+                                  .Add({1, 0}, clips::TurnInPlace(1))
+                                  .Add({0, 0.4f}, clips::Walk())
+                                  .Add({-1, 0.4f}, clips::Walk(-1))
+                                  .Add({1, 0.4f}, clips::Walk(1))
+                                  .Add({0, 0.8f}, clips::Run())
+                                  .Add({-1, 0.8f}, clips::Run(-1))
+                                  .Add({1, 0.8f}, clips::Run(1))
+                                  .Add({0, 1.f}, clips::Sprint()));
+    base.AddState("Crouch", BlendTree::Simple1D("Forward").Add(0, clips::CrouchIdle()).Add(0.5f, clips::CrouchWalk()));
+    base.AddState("Airborne", BlendTree::Simple1D("Jump").Add(-6, clips::Fall()).Add(2, clips::JumpAir())).Tag("Air");
+    base.AddState("Land", clips::JumpLand());
+    base.AddState("Swim", BlendTree::Simple1D("Forward").Add(0, clips::SwimIdle()).Add(0.6f, clips::Swim()));
+    base.AddState("Climb", clips::Climb());
+    base.AddState("Death", clips::GetUp()).Speed(0);
+    base.AddState("GetUp", clips::GetUp());
+
+    base.State("Grounded").AddTransition("Swim").If("IsOnWater").Duration(0.3f);
+    base.State("Grounded").AddTransition("Climb").If("ClimbLow").Duration(0.15f);
+    base.State("Grounded").AddTransition("Climb").If("ClimbMedium").Duration(0.15f);
+    base.State("Grounded").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
+    base.State("Grounded").AddTransition("Crouch").If("Crouch").Duration(0.25f);
+    base.State("Crouch").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
+    base.State("Crouch").AddTransition("Grounded").IfNot("Crouch").Duration(0.25f);
+    base.State("Airborne").AddTransition("Swim").If("IsOnWater").Duration(0.2f);
+    base.State("Airborne").AddTransition("Land").If("OnGround").Duration(0.05f);
+    base.State("Land").AddTransition("Airborne").IfNot("OnGround").Duration(0.1f);
+    base.State("Land").AddTransition("Grounded").ExitTime(0.6f).Duration(0.2f);
+    base.State("Swim").AddTransition("Grounded").IfNot("IsOnWater").Duration(0.3f);
+    base.State("Climb").AddTransition("Airborne").IfNot("OnGround").ExitTime(0.95f).Duration(0.2f);
+    base.State("Climb").AddTransition("Grounded").ExitTime(0.95f).Duration(0.2f);
+    base.State("GetUp").AddTransition("Grounded").ExitTime(0.95f).Duration(0.2f);
+    base.AddAnyStateTransition("Death").If("Die").CanTransitionToSelf(false).Duration(0.1f);
+    base.AddAnyStateTransition("GetUp").If("Reset").CanTransitionToSelf(false).Duration(0.1f);
+
+    c->AddLayer("Look").IKPass().AddState("Empty");
+    return c;
+}
+
+}  // namespace content::hero

@@ -1,0 +1,76 @@
+#include "content/hero/HeroPlacement.h"
+
+#include "content/Mannequin.h"
+#include "content/city/CityMap.h"
+#include "content/hero/HeroAnimatorController.h"
+#include "engine/anim/Animator.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "player/AnimationController.h"
+#include "player/Player.h"
+#include "player/PlayerSurfaceSensor.h"
+
+namespace content::hero {
+
+using engine::Layers;
+namespace L = engine::PhysicsLayer;
+
+engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
+    static auto controller = MakeHeroController();
+    auto* hero = engine::GameObject::Create(kHeroName);
+    hero->SetTag("Player");
+    hero->transform().SetPositionAndRotation(position, engine::math::Euler(0, yaw, 0));
+    BuildMannequin(*hero, HeroColors(), controller);
+    hero->SetLayerRecursively(L::Character);
+
+    auto* body = hero->AddComponent<engine::Rigidbody>();
+    body->SetMass(70.f);
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+    hero->AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, engine::Vec3{0.f, 0.9f, 0.f});
+
+    // What the feet stand on: the static city, terrain, big props and vehicles, and water below.
+    const uint32_t ground = Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
+                            Layers::Bit(L::ComplexStaticObject) | Layers::Bit(L::BigDynamic);
+    auto* sensor = hero->AddComponent<Game::Character::PlayerSurfaceSensor>();
+    sensor->SurfaceLayerMask = ground | Layers::Bit(L::Water);
+    // Ground up to half a metre below the feet holds the body (kerbs, steps); deeper is a fall.
+    sensor->TransformPositionOffset = {0.f, 0.5f, 0.f};
+    sensor->CheckingRayLenght = 1.0f;
+
+    // The player before its controller: the controller finds it when it is created.
+    auto* player = hero->AddComponent<Game::Character::Player>();
+    sensor->player = player;
+    auto* c = hero->AddComponent<Game::Character::CharacterController::AnimationController>();
+    c->advancedSettings.GroundLayerMask = ground;
+    c->ObstaclesLayerMask = ground;
+    // A jump of about three metres: landings from it stay below the fall-damage speed.
+    c->jumpPower = 8.f;
+    // Caught up to half a metre above the ground, the body settles within a few steps.
+    c->advancedSettings.groundStickyEffect = 3.f;
+    return hero;
+}
+
+engine::GameObject* PlaceHero(engine::GameObject* cityRoot) {
+    engine::Vec3 at{0.f};
+    float yaw = 0;
+    if (auto* map = cityRoot ? cityRoot->GetComponent<city::CityMap>() : nullptr) {
+        const auto& places = map->Layout().respawns;
+        for (const auto& r : places)
+            if (r.kind == city::RespawnKind::Hospital) {
+                at = r.position;
+                yaw = r.yaw;
+                break;
+            }
+        if (at == engine::Vec3{0.f} && !places.empty()) {
+            at = places.front().position;
+            yaw = places.front().yaw;
+        }
+    }
+    return BuildHero(at + engine::Vec3{0.f, 0.05f, 0.f}, yaw);
+}
+
+}  // namespace content::hero

@@ -1,0 +1,29 @@
+#include "content/hero/HeroRegistration.h"
+
+#include "engine/app/Runner.h"
+#include "engine/scene/GameObject.h"
+#include "player/AnimationController.h"
+#include "player/Player.h"
+
+#include <fmt/format.h>
+
+namespace content::hero {
+
+std::string HeroSummary() {
+    using namespace Game::Character;
+    Player* p = Player::Current();
+    if (!p) return {};
+    const auto* c = p->Controller();
+    const engine::Vec3 at = p->transform().Position();
+    return fmt::format("hero: {:.0f} m on foot, {} jumps, health {:.0f}, state {}, at ({:.1f}, {:.1f}, {:.1f})",
+                       p->MetresOnFoot(), p->Jumps(), p->Health.Current,
+                       c ? CharacterController::AnimStateName(c->CurAnimState()) : "none", at.x, at.y, at.z);
+}
+
+void RegisterHero() {
+    Game::Character::CharacterController::AnimationController::RegisterOperations();
+    engine::Runner::AddSummaryLine(HeroSummary);
+    AddOnFootLeg();
+}
+
+}  // namespace content::hero

@@ -1,0 +1,625 @@
+#include "player/AnimationController.h"
+
+#include "camera/CameraManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Scalar.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Operations.h"
+#include "engine/scene/Time.h"
+#include "player/Human.h"
+#include "player/Player.h"
+#include "player/SurfaceSensor.h"
+
+#include <cmath>
+
+namespace Game::Character::CharacterController {
+
+using engine::Vec3;
+namespace m = engine::math;
+
+namespace {
+constexpr float kRad2Deg = 57.29578f;
+// A climb clip that never reaches its end event gives the body back after this long.
+constexpr double kClimbWatchdogSeconds = 3.0;
+
+float StepTime() { return static_cast<float>(engine::Time::DeltaTime()); }
+
+// The yaw of a rotation, as a rotation about world up.
+engine::Quat YawOnly(const engine::Quat& q) {
+    Vec3 f = m::Forward(q);
+    f.y = 0;
+    if (m::SqrMagnitude(f) < 1e-8f) return engine::kIdentity;
+    return m::LookRotation(m::Normalized(f));
+}
+}  // namespace
+
+const char* AnimStateName(AnimState s) {
+    switch (s) {
+        case AnimState::Move: return "Move";
+        case AnimState::MoveAim: return "MoveAim";
+        case AnimState::Crouch: return "Crouch";
+        case AnimState::Death: return "Death";
+        case AnimState::Obstacle: return "Obstacle";
+        case AnimState::Jump: return "Jump";
+        case AnimState::WallClimb: return "WallClimb";
+        case AnimState::GetInOutVehicle: return "GetInOutVehicle";
+        case AnimState::Fly: return "Fly";
+        case AnimState::FlyAim: return "FlyAim";
+    }
+    return "?";
+}
+
+AnimationController::AnimationController() {
+    // The step hook's gravity rule runs before the driver's step, whose ground check settles it.
+    SetExecutionOrder(-10);
+}
+
+void AnimationController::RegisterOperations() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Operations::Register<AnimationController>("ClimbStart", &AnimationController::ClimbStart);
+    engine::Operations::Register<AnimationController>("ClimbEnd", &AnimationController::ClimbEnd);
+}
+
+void AnimationController::Awake() {
+    if (!initialized) Initialization();
+}
+
+void AnimationController::OnEnable() {
+    engine::Log::Info("AnimationController enabled on {}", gameObject().Name());
+}
+
+void AnimationController::Initialization() {
+    ComponentInitialize();
+    SetUpAnimator();
+    initialized = true;
+}
+
+void AnimationController::ComponentInitialize() {
+    rbody = GetComponent<engine::Rigidbody>();
+    if (rbody) defaultDrag = rbody->Drag();
+    coll = GetComponent<engine::Collider>();
+    player = GetComponentInParent<Player>();
+    isPlayer = player.Get() != nullptr;
+    human = GetComponentInParent<Human>();
+    if (!SurfaceSensor.Get()) SurfaceSensor = GetComponentInChildren<Character::SurfaceSensor>();
+    if (!MainAnimator.Get()) MainAnimator = GetComponentInChildren<engine::Animator>();
+    capsule = dynamic_cast<engine::CapsuleCollider*>(coll);
+    if (capsule) {
+        originalHeight = capsule->Height();
+        capsule->SetCenter({0.f, originalHeight * 0.5f, 0.f});
+    } else {
+        engine::Log::Error("{}", " collider cannot be cast to CapsuleCollider");
+    }
+    if (!advancedSettings.zeroFrictionMaterial) {
+        auto zero = std::make_shared<engine::PhysicMaterial>();
+        zero->dynamicFriction = zero->staticFriction = 0.f;
+        zero->frictionCombine = engine::PhysicMaterialCombine::Minimum;
+        advancedSettings.zeroFrictionMaterial = zero;
+    }
+    if (!advancedSettings.highFrictionMaterial) {
+        auto high = std::make_shared<engine::PhysicMaterial>();
+        high->dynamicFriction = high->staticFriction = 1.f;
+        high->frictionCombine = engine::PhysicMaterialCombine::Maximum;
+        advancedSettings.highFrictionMaterial = high;
+    }
+    GenerateAnimatorHashes();
+}
+
+void AnimationController::SetUpAnimator() {
+    if (auto* own = GetComponent<engine::Animator>()) MainAnimator = own;
+    UpdatePlayerStats();
+}
+
+void AnimationController::SetAnimator(engine::Animator* animator) { MainAnimator = animator; }
+
+void AnimationController::UpdatePlayerStats() {
+    Player* p = player.Get();
+    if (!isPlayer || !p) return;
+    const float melee = p->stats.GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
+    if (melee > 0) meleeWeaponAttackSpeedMultipler = melee;
+}
+
+void AnimationController::GenerateAnimatorHashes() {
+    auto h = [](const char* n) { return engine::Animator::StringToHash(n); };
+    keys = Keys{h("Forward"), h("Turn"), h("Strafe"), h("StrafeDir"), h("Crouch"), h("OnGround"), h("Jump"),
+                h("JumpLeg"), h("Stamina"), h("Sprint"), h("IsMoving"), h("IsOnWater"), h("IsFlying"), h("Flying"),
+                h("Gliding"), h("NearWall"), h("UseSuperheroLandings"), h("GroundedSpeedMultiplier"), h("Reset"),
+                h("Die"), h("ClimbLow"), h("ClimbMedium"), h("ClimbHigh"), h("DoMelee"), h("Melee"),
+                h("MeleeWeaponType"), h("MeleeWeaponAttackSpeed"), h("DoSmash"), h("RangedWeaponShoot"),
+                h("RangedWeaponRecharge"), h("RangedWeaponType"), h("Grounded")};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pure rules
+
+AnimState AnimationController::NextAnimState(AnimState current, AnimState fallback, bool die, bool crouch, bool aim,
+                                             bool reset, bool superFlying) {
+    switch (current) {
+        case AnimState::Move:
+        case AnimState::MoveAim:
+        case AnimState::Crouch:
+        case AnimState::Fly:
+        case AnimState::FlyAim: {
+            const bool flying = current == AnimState::Fly || current == AnimState::FlyAim;
+            if (die) return AnimState::Death;
+            if (crouch && !flying) return AnimState::Crouch;
+            if (aim) return flying ? AnimState::FlyAim : AnimState::MoveAim;
+            return fallback;
+        }
+        case AnimState::Death: return reset ? fallback : AnimState::Death;
+        case AnimState::Jump: return superFlying ? AnimState::Fly : AnimState::Jump;
+        default: return current;
+    }
+}
+
+AnimationController::MoveAmounts AnimationController::ConvertMoveInput(const Vec3& camMoveIn, const Vec3& inputMoveIn,
+                                                                      bool sprint, bool aim, bool superFlying,
+                                                                      const engine::Quat& bodyRotation,
+                                                                      float sprintMultiplier) {
+    MoveAmounts a;
+    a.camMove = camMoveIn;
+    a.inputMove = inputMoveIn;
+    if (!sprint) {
+        a.camMove *= sprintMultiplier;
+        a.inputMove *= sprintMultiplier;
+    }
+    if (aim || (superFlying && !sprint)) {
+        a.forward = a.inputMove.y;
+        a.strafe = a.inputMove.x;
+        a.turn = 0;
+        return a;
+    }
+    // The wish in the body's own axes; its length stays (a half stick walks).
+    const Vec3 local = m::Inverse(bodyRotation) * a.camMove;
+    a.forward = local.z;
+    a.strafe = local.x;
+    a.turn = m::SqrMagnitude(local) > 0 ? std::atan2(local.x, local.z) : 0.f;
+    return a;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void AnimationController::Move(const Input& in) {
+    if (!MainAnimator.Get() || !rbody) return;
+    input = in;
+    UpdateAnimState();
+    lookPos = input.lookPos;
+    velocity = rbody->Velocity();
+    ConvertMoveInput();
+    TurnTowardsCameraForward();
+    ScaleCapsule();
+    ApplyExtraTurnRotation();
+    AnimOnGroundCheck();
+    SetFriction();
+    const bool swimming = Swimming();
+    if (!AnimOnGround && !swimming) {
+        if (!(isPlayer && isSuperFlying)) HandleAirborneVelocities();
+    } else if (ShouldStickToTheGround() && !(isPlayer && isSuperFlying)) {
+        HandleGroundedVelocities();
+    }
+    UpdateAnimator();
+    WriteVelocityBack();
+}
+
+void AnimationController::UpdateAnimState() {
+    if (defAnimState == AnimState::Fly && !isSuperFlying) defAnimState = AnimState::Move;
+    if (defAnimState == AnimState::Move && isSuperFlying) defAnimState = AnimState::Fly;
+    animState = NextAnimState(animState, defAnimState, input.die, input.crouch, Aiming(), input.reset, isSuperFlying);
+    // A vault whose end event never came (a transition cut the clip) must not leave the body
+    // without collider and gravity.
+    if (animState == AnimState::Obstacle && climbStartedAt >= 0 &&
+        engine::Time::Now() - climbStartedAt > kClimbWatchdogSeconds)
+        ClimbEnd();
+}
+
+void AnimationController::ConvertMoveInput() {
+    const MoveAmounts a = ConvertMoveInput(input.camMove, input.inputMove, input.sprint, Aiming(),
+                                           isPlayer && isSuperFlying, rbody->Rotation(), moveToSprintMultiplier);
+    input.camMove = a.camMove;
+    input.inputMove = a.inputMove;
+    forwardAmount = a.forward;
+    strafeAmount = a.strafe;
+    turnAmount = a.turn;
+}
+
+void AnimationController::TurnTowardsCameraForward() {
+    if (std::fabs(forwardAmount) >= 0.01f) return;
+    const Vec3 local = m::Inverse(rbody->Rotation()) * (lookPos - rbody->Position());
+    const float angle = std::atan2(local.x, local.z) * kRad2Deg;
+    if (std::fabs(angle) > advancedSettings.autoTurnThresholdAngle)
+        turnAmount += angle * advancedSettings.autoTurnSpeed * 0.001f;
+}
+
+void AnimationController::ScaleCapsule() {
+    if (!capsule) return;
+    float factor = 1.f;
+    if (animState == AnimState::Crouch && AnimOnGround) factor = advancedSettings.crouchHeightFactor;
+    if (animState == AnimState::Fly || animState == AnimState::FlyAim) factor = advancedSettings.FlyHeightFactor;
+    const float dt = StepTime();
+    const float want = factor * originalHeight;
+    if (std::fabs(capsule->Height() - want) > 0.01f) {
+        capsule->SetHeight(m::MoveTowards(capsule->Height(), want, 4.f * dt));
+        capsule->SetCenter(m::MoveTowards(capsule->Center(), Vec3{0.f, originalHeight * 0.5f * factor, 0.f}, 2.f * dt));
+    }
+}
+
+void AnimationController::TurnBody(float degrees) {
+    if (degrees == 0) return;
+    const engine::Quat q = m::AngleAxis(degrees, {0.f, 1.f, 0.f}) * rbody->Rotation();
+    rbody->SetRotation(q);
+}
+
+void AnimationController::ApplyExtraTurnRotation() {
+    if (animState != AnimState::Move && animState != AnimState::Crouch && animState != AnimState::Fly) return;
+    const float speed = m::Lerp(advancedSettings.stationaryTurnSpeed, advancedSettings.movingTurnSpeed,
+                                m::Clamp01(forwardAmount));
+    TurnBody(turnAmount * speed * StepTime());
+}
+
+bool AnimationController::Swimming() const {
+    const Player* p = player.Get();
+    return isPlayer && p && p->IsSwiming;
+}
+
+void AnimationController::SetUseGravity(bool g) {
+    if (rbody->UseGravity() != g) rbody->SetUseGravity(g);
+}
+
+bool AnimationController::ShouldStickToTheGround() const {
+    if (animState == AnimState::Jump || animState == AnimState::WallClimb || animState == AnimState::Fly ||
+        animState == AnimState::FlyAim)
+        return false;
+    return !ropeIsActive && !Swimming();
+}
+
+void AnimationController::AnimOnGroundCheck() {
+    if (animState == AnimState::Obstacle) return;
+    const bool swimming = Swimming();
+    if (swimming && !ropeIsActive) {
+        SetUseGravity(false);
+        animState = AnimState::Move;
+    }
+    const bool wasOnGround = AnimOnGround;
+    Character::SurfaceSensor* sensor = SurfaceSensor.Get();
+    bool sense = true;
+    if (velocity.y < jumpPower * 0.5f) {
+        AnimOnGround = false;
+        if (!isSuperFlying && !swimming) SetUseGravity(true);
+    } else if (isSuperFlying) {
+        AnimOnGround = false;
+    } else {
+        sense = false;
+    }
+    if (sense) {
+        AnimOnGround = sensor && sensor->AboveGround();
+        if (AnimOnGround) {
+            if (ShouldStickToTheGround() && !isSuperFlying) {
+                const Vec3 pos = rbody->Position();
+                const float ground = sensor->CurrGroundSurfaceHeight();
+                const Vec3 facing = rbody->Rotation() * Vec3{0.f, 0.f, 1.f};
+                if (velocity.y <= 0 &&
+                    !engine::Physics::Raycast(pos, facing, nullptr, 0.7f, advancedSettings.GroundLayerMask,
+                                              engine::QueryTriggerInteraction::Ignore)) {
+                    float speed = std::max(m::Dot(velocity, facing), 0.1f);
+                    if (std::fabs(pos.y - ground) > 0.2f) speed = std::max(speed, advancedSettings.groundStickyEffect);
+                    const Vec3 target{pos.x, ground, pos.z};
+                    rbody->SetPosition(m::MoveTowards(pos, target, speed * StepTime() * advancedSettings.groundStickyEffect));
+                    rbody->SetRotation(YawOnly(rbody->Rotation()));
+                }
+                gliding = false;
+                SetUseGravity(false);
+            }
+            if (animState == AnimState::Jump) animState = defAnimState;
+        }
+    }
+    if (AnimOnGround && !wasOnGround && !isSuperFlying && OnFallImpactCallback) {
+        OnFallImpactCallback(prevFallVelocity);
+        velocity.x = velocity.z = 0;
+    }
+    if (!AnimOnGround) lastAirTime = engine::Time::Now();
+    if (FUCounts >= 5) {
+        prevFallVelocity = m::Inverse(rbody->Rotation()) * velocity;
+        FUCounts = 0;
+    }
+}
+
+void AnimationController::SetFriction() {
+    if (!coll) return;
+    const bool still = m::SqrMagnitude(input.camMove) < m::Epsilon;
+    if (AnimOnGround && !isSuperFlying && still) {
+        if (coll->Material() != advancedSettings.highFrictionMaterial)
+            coll->SetMaterial(advancedSettings.highFrictionMaterial);
+    } else {
+        if (coll->Material() != advancedSettings.zeroFrictionMaterial)
+            coll->SetMaterial(advancedSettings.zeroFrictionMaterial);
+    }
+    // Only the vertical axis may turn; the capsule never tips over.
+    const uint32_t locks = engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ;
+    if ((rbody->Constraints() & locks) != locks) rbody->SetConstraints(rbody->Constraints() | locks);
+}
+
+void AnimationController::HandleGroundedVelocities() {
+    velocity.y = 0;
+    if (m::SqrMagnitude(input.camMove) < m::Epsilon) velocity.x = velocity.z = 0;
+    if (input.jump && CanJump()) JumpTakeOff();
+}
+
+bool AnimationController::CanJump() const {
+    engine::Animator* a = MainAnimator.Get();
+    if (!a || !a->GetCurrentAnimatorStateInfo(BaseLayer).IsName("Grounded")) return false;
+    if (!(engine::Time::Now() > lastAirTime + advancedSettings.jumpRepeatDelayTime)) return false;
+    if (coll) {
+        const engine::Bounds b = coll->GetBounds();
+        const Vec3 up = rbody->Rotation() * Vec3{0.f, 1.f, 0.f};
+        const Vec3 top = Vec3{b.center.x, b.Max().y, b.center.z} - up * 0.2f;
+        if (engine::Physics::Raycast(top, up, nullptr, 0.7f, advancedSettings.GroundLayerMask,
+                                     engine::QueryTriggerInteraction::Ignore))
+            return false;
+    }
+    return animState == AnimState::Move || animState == AnimState::Jump || animState == AnimState::WallClimb ||
+           animState == AnimState::GetInOutVehicle;
+}
+
+void AnimationController::JumpTakeOff() {
+    JumpEvent();
+    AnimOnGround = false;
+    animState = AnimState::Jump;
+    velocity = Vec3{input.camMove.x * airSpeed, jumpPower, input.camMove.z * airSpeed};
+    SetUseGravity(true);
+}
+
+void AnimationController::HandleAirborneVelocities() {
+    const bool gravity = !ropeIsActive && animState != AnimState::WallClimb;
+    SetUseGravity(gravity);
+    const float dt = StepTime();
+    if (useGravityMults) {
+        gravityMultiplier = animState == AnimState::Move ? fallGravityMultiplier : jumpGravityMultiplier;
+    } else {
+        const float k = m::Clamp01(dt * airControl);
+        const Vec3 want = input.camMove * airSpeed;
+        velocity.x = m::Lerp(velocity.x, want.x, k);
+        velocity.z = m::Lerp(velocity.z, want.z, k);
+    }
+    if (gravity && gravityMultiplier != 1.f) {
+        const Vec3 g = engine::Physics::gravity();
+        rbody->AddForce((g * gravityMultiplier - g) * rbody->Mass());
+    }
+    if (isPlayer) {
+        velocity += (rbody->Rotation() * Vec3{0.f, 0.f, 1.f}) * 0.1f;
+        if (rbody->Velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
+        // Gliding comes with the glide ability; without it the body just falls.
+        velocity.y = std::max(velocity.y, -MaxFallSpeed);
+    }
+}
+
+void AnimationController::WriteVelocityBack() {
+    // The sprint factor is applied once, to the root-motion speed (see OnAnimatorMove): written
+    // back here it would compound every step the body is re-read in the air.
+    rbody->SetVelocity(velocity);
+    Character::SurfaceSensor* sensor = SurfaceSensor.Get();
+    const bool sprinting = input.sprint && sensor && sensor->AboveGround();
+    if (sprinting) {
+        CancelInvoke("SprintEffectFalseDelay");
+        if (!sprintEffectShown) {
+            sprintEffectShown = true;
+            if (engine::GameObject* fx = sprintEffect.Get()) fx->SetActive(true);
+        }
+    } else if (sprintEffectShown && !IsInvoking("SprintEffectFalseDelay")) {
+        Invoke("SprintEffectFalseDelay", 1.5, [this] {
+            sprintEffectShown = false;
+            if (engine::GameObject* fx = sprintEffect.Get()) fx->SetActive(false);
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step hook
+
+void AnimationController::FixedUpdate() {
+    if (!rbody) return;
+    FUCounts += 1;
+    const bool clinging = animState == AnimState::WallClimb && hasWall_;
+    const bool gravity = (!AnimOnGround && !ropeIsActive && !clinging) || (!ropeIsActive && !hasWall_);
+    if (animState != AnimState::Obstacle || !startClimbEvent) SetUseGravity(gravity);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animation parameters and look
+
+void AnimationController::UpdateAnimator() {
+    engine::Animator* a = MainAnimator.Get();
+    if (!a || !a->HasController()) return;
+    const float dt = StepTime();
+    const bool swimming = Swimming();
+    const Player* p = player.Get();
+    a->SetBool(keys.Flying, false);
+    a->applyRootMotion = AnimOnGround || isSuperFlying || swimming;
+    a->SetBool(keys.NearWall, hasWall_);
+    a->SetBool(keys.Gliding, gliding);
+    a->SetBool(keys.UseSuperheroLandings, useSuperheroLandings);
+    a->SetBool(keys.Strafe, Aiming());
+    a->SetFloat(keys.StrafeDir, strafeAmount);
+    a->SetFloat(keys.Forward, forwardAmount, 0.1f, dt);
+    if (p && p->stats.stamina.Max > 0) a->SetFloat(keys.Stamina, p->stats.stamina.Current / p->stats.stamina.Max * 0.9f);
+    a->SetBool(keys.IsOnWater, swimming);
+    a->SetBool(keys.Sprint, input.sprint);
+    a->SetBool(keys.IsFlying, isSuperFlying);
+    a->SetBool(keys.IsMoving, strafeAmount != 0 || forwardAmount < -0.1f || forwardAmount > 0.1f);
+    if (!Aiming()) {
+        a->SetFloat(keys.Turn, turnAmount * static_cast<float>(turnAnimMult), 0.1f, dt);
+        a->SetBool(keys.Crouch, animState == AnimState::Crouch);
+    }
+    if (input.reset) {
+        a->SetTrigger(keys.Reset);
+        a->ResetTrigger(keys.Die);
+    }
+    if (input.die) {
+        a->SetTrigger(keys.Die);
+        a->ResetTrigger(keys.Reset);
+    }
+    a->SetBool(keys.OnGround, AnimOnGround);
+    if (!AnimOnGround && !swimming) a->SetFloat(keys.Jump, velocity.y);
+    if (climbTrigger) {
+        a->SetTrigger(climbTriggerHash);
+        climbTrigger = false;
+    }
+    if (AnimOnGround) {
+        const float t = a->GetCurrentAnimatorStateInfo(BaseLayer).normalizedTime;
+        const float cycle = m::Repeat(t + advancedSettings.runCycleLegOffset, 1.f);
+        a->SetFloat(keys.JumpLeg, (cycle < 0.5f ? 1.f : -1.f) * forwardAmount);
+    }
+    const bool moving = m::SqrMagnitude(input.camMove) > 0;
+    if (animSpeedMultiplier >= 1 && moving) a->speed = (!AnimOnGround || isSuperFlying) ? 1.f : animSpeedMultiplier;
+    useIKLook = true;
+    a->SetBool(keys.DoSmash, false);
+    const AttackState* atk = input.attackState;
+    if (!atk || atk->MeleeAttackState == MeleeAttackState::None) {
+        if (meleePerformed) {
+            a->SetBool(keys.DoMelee, false);
+            meleePerformed = false;
+        }
+    } else {
+        a->SetBool(keys.DoMelee, true);
+        meleePerformed = true;
+        a->SetFloat(keys.MeleeWeaponAttackSpeed, meleeWeaponAttackSpeedMultipler);
+        a->SetInteger(keys.Melee, static_cast<int>(atk->MeleeAttackState));
+        a->SetInteger(keys.MeleeWeaponType, static_cast<int>(atk->MeleeWeaponType));
+    }
+    const RangedAttackState ranged = atk ? atk->RangedAttackState : RangedAttackState::None;
+    a->SetBool(keys.RangedWeaponShoot, ranged == RangedAttackState::Shoot);
+    a->SetInteger(keys.RangedWeaponType, atk ? static_cast<int>(atk->RangedWeaponType) : -1);
+    a->SetBool(keys.RangedWeaponRecharge, ranged == RangedAttackState::Recharge);
+}
+
+void AnimationController::OnAnimatorIK(int) {
+    engine::Animator* a = MainAnimator.Get();
+    if (!a || !useIKLook || !input.attackState) return;
+    const AttackState& atk = *input.attackState;
+    const LookAtWeights* w = &advancedSettings.IdlelookAtWeights;
+    if (atk.Aim || atk.CanAttack) w = isSuperFlying ? &advancedSettings.FlyAimlookAtWeights : &advancedSettings.AimlookAtWeights;
+    // Our solver takes weights in 0..1.
+    a->SetLookAtWeight(m::Clamp01(w->weight), m::Clamp01(w->bodyWeight), m::Clamp01(w->headWeight),
+                       m::Clamp01(w->eyesWeight), m::Clamp01(w->clampWeight));
+    if (engine::GameObject* t = lookTarget_.Get()) lookPos = t->transform().Position();
+    a->SetLookAtPosition(lookPos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Root motion
+
+void AnimationController::OnAnimatorMove() {
+    engine::Animator* a = MainAnimator.Get();
+    if (!a || !rbody || isGetinOutState) return;
+    const float dt = static_cast<float>(engine::Time::DeltaTime());
+    const Vec3 lookDelta = m::Inverse(rbody->Rotation()) * (lookPos - rbody->Position());
+    engine::Quat aimTurn = engine::kIdentity;
+    if (animState == AnimState::WallClimb) {
+        Vec3 v = m::Inverse(rbody->Rotation()) * a->velocity();
+        v.z = ClimbingForwardSpeed;
+        rbody->SetVelocity((rbody->Rotation() * v) * 2.5f);
+    } else if (animState == AnimState::Obstacle) {
+        // Vaults come with the obstacle search; the clip carries the body meanwhile.
+    } else if (animState == AnimState::MoveAim) {
+        float yaw = std::atan2(lookDelta.x, lookDelta.z) * kRad2Deg;
+        if (input.smoothAimRotation) yaw *= dt * 10.f;
+        aimTurn = m::AngleAxis(yaw, {0.f, 1.f, 0.f});
+    }
+    // The clip's own turn composed after the aim turn, so aiming bodies do turn.
+    const engine::Quat clipTurn = a->deltaRotation();
+    rbody->SetRotation(m::Normalize(clipTurn * aimTurn * rbody->Rotation()));
+    if ((AnimOnGround || Swimming()) && dt > 0) {
+        const Vec3 d = a->deltaPosition();
+        Vec3 v = Vec3{d.x, 0.f, d.z} * moveSpeedMultiplier / dt;
+        if (input.sprint && AnimOnGround) v *= sprintSpeedMultiplier;
+        rbody->SetVelocity(v);
+    }
+    isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) && input.attackState &&
+               input.attackState->RangedAttackState == RangedAttackState::Shoot;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other operations
+
+bool AnimationController::CanShootInCurrentState() const {
+    if (ropeIsActive || animState == AnimState::WallClimb) return false;
+    return isSuperFlying || Swimming() || AnimOnGround;
+}
+
+bool AnimationController::NeedSpeedCheckInCurrentState() const {
+    // Only while no vehicle entry or exit runs: a body seated or parented is not knocked down.
+    return !UseSuperFly && !useSuperheroLandings && !useRope && AnimOnGround && !isGetinOutState;
+}
+
+bool AnimationController::NeedCollisionCheckInCurrentState() const {
+    if (ropeIsActive || gliding) return false;
+    return !(isSuperFlying && RDCollInvulOnFly);
+}
+
+void AnimationController::SetHasWall(bool v) {
+    if (v == hasWall_) return;
+    hasWall_ = v;
+    if (isPlayer)
+        if (CameraManager* cm = CameraManager::Instance())
+            if (auto* mode = cm->GetCurrentCameraMode()) mode->SetCameraConfigMode(v ? "WallClimb" : "Default");
+}
+
+void AnimationController::ResetDrag() {
+    if (rbody) rbody->SetDrag(defaultDrag);
+}
+
+void AnimationController::SetCapsuleUpright() {
+    if (!capsule) return;
+    capsule->SetDirection(1);
+    capsule->SetHeight(originalHeight);
+    capsule->SetCenter({0.f, originalHeight * 0.5f, 0.f});
+}
+
+void AnimationController::Reset() {
+    if (input.attackState) input.attackState->Aim = false;
+    input.crouch = input.jump = input.die = input.shootRope = false;
+    input.laser = input.flame = input.webthrow = input.ballonthrow = input.bubblethrow = false;
+    AnimOnGround = true;
+    if (animState == AnimState::Obstacle) ClimbEnd();
+    animState = defAnimState;
+    SetHasWall(false);
+    forwardAmount = turnAmount = strafeAmount = 0;
+    velocity = Vec3{0.f};
+    prevFallVelocity = Vec3{0.f};
+    if (Character::SurfaceSensor* s = SurfaceSensor.Get()) s->SetAboveGround(true);
+    isSuperFlying = false;
+    const Input copy = input;
+    Move(copy);
+}
+
+void AnimationController::ClimbStart() {
+    startClimbEvent = true;
+    climbStartedAt = engine::Time::Now();
+    if (rbody) SetUseGravity(false);
+    if (coll) coll->SetEnabled(false);
+}
+
+void AnimationController::ClimbEnd() {
+    startClimbEvent = false;
+    climbStartedAt = -1;
+    if (animState == AnimState::Obstacle) animState = defAnimState;
+    if (rbody) SetUseGravity(true);
+    if (coll) coll->SetEnabled(true);
+}
+
+void AnimationController::ExitAnimEnd() {
+    if (!isGetinOutState) return;
+    isGetinOutState = false;
+    if (coll) coll->SetEnabled(true);
+}
+
+}  // namespace Game::Character::CharacterController

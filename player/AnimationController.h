@@ -1,0 +1,280 @@
+#pragma once
+// The locomotion and animation controller of a humanoid body. It sits on the body's object next
+// to the rigid body, the capsule, the animator and the surface sensor. Once per physics step the
+// driver (the player, a steering component) hands it an input record through Move; it turns
+// that into a state, a working velocity, turning, capsule scaling and the animation parameters.
+// On the ground the horizontal motion comes from the animation's root motion (OnAnimatorMove,
+// once per frame after the animator); in the air from the working velocity and gravity.
+//
+// Step order inside Move: state, look point and velocity read, input conversion and turning,
+// ground check and friction, airborne or grounded velocities, animation parameters, write-back.
+// The controller's own step hook (FixedUpdate) runs before the driver's step: its gravity rule
+// is then settled by the ground check of the same step.
+#include "engine/math/Types.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+#include "player/AnimState.h"
+#include "player/AttackState.h"
+#include "player/Multicast.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+class Animator;
+class CapsuleCollider;
+class Collider;
+class PhysicMaterial;
+class Rigidbody;
+}  // namespace engine
+
+namespace Game::Character {
+class Player;
+class Human;
+class SurfaceSensor;
+}  // namespace Game::Character
+
+namespace Game::Character::CharacterController {
+
+class AnimationController : public engine::Behaviour {
+public:
+    // The per-step input record.
+    struct Input {
+        engine::Vec3 camMove{0.f};    // world move wish, length <= 1
+        engine::Vec3 inputMove{0.f};  // raw stick: x sideways, y forward
+        engine::Vec3 lookPos{0.f};
+        bool crouch = false;
+        bool jump = false;
+        bool die = false;
+        bool reset = false;
+        bool smoothAimRotation = false;
+        bool aimTurn = false;
+        bool sprint = false;
+        bool shootRope = false;
+        bool fly = false;
+        bool laser = false, flame = false, webthrow = false, ballonthrow = false, bubblethrow = false;
+        // The body's shared attack record; none counts as not aiming and not attacking.
+        AttackState* attackState = nullptr;
+    };
+
+    struct LookAtWeights {
+        float weight = 1.f, bodyWeight = 0.2f, headWeight = 2.5f, eyesWeight = 0.f, clampWeight = 0.5f;
+    };
+
+    struct AdvancedSettings {
+        float stationaryTurnSpeed = 180.f;
+        float movingTurnSpeed = 360.f;
+        float headLookResponseSpeed = 2.f;
+        float crouchHeightFactor = 0.6f;
+        float FlyHeightFactor = 1.2f;
+        float crouchChangeSpeed = 4.f;
+        float autoTurnThresholdAngle = 100.f;
+        float autoTurnSpeed = 2.f;
+        std::shared_ptr<engine::PhysicMaterial> zeroFrictionMaterial;
+        std::shared_ptr<engine::PhysicMaterial> highFrictionMaterial;
+        float jumpRepeatDelayTime = 0.25f;
+        float runCycleLegOffset = 0.2f;
+        uint32_t GroundLayerMask = 0;
+        float groundStickyEffect = 1.f;
+        float climbVelocityLow = 1.f, climbVelocityMedium = 1.f, climbVelocityHigh = 1.f;
+        float wallClimbDistanceLow = 0.6f, wallClimbDistanceMedium = 0.6f, wallClimbDistanceHigh = 0.6f;
+        LookAtWeights IdlelookAtWeights, AimlookAtWeights, FlyAimlookAtWeights;
+        float DefaultSpeedMult = 1.f;
+        float UnderWaterSpeedMult = 0.5f;
+    };
+
+    using Jumping = Multicast<>;
+    using OnFallImpact = std::function<void(engine::Vec3)>;
+    using SuperFlyDelegate = Multicast<>;
+
+    // --- tuning ---
+    float jumpPower = 12.f;
+    float airSpeed = 6.f;
+    float superheroAirSpeed = 5.f;
+    float superheroFastAirSpeed = 10.f;
+    float airControl = 2.f;
+    float gravityMultiplier = 1.f;
+    float moveToSprintMultiplier = 0.8f;
+    float moveSpeedMultiplier = 1.f;
+    float animSpeedMultiplier = 1.f;
+    // Applied once to the grounded root-motion speed while sprinting.
+    float sprintSpeedMultiplier = 1.1f;
+    AdvancedSettings advancedSettings;
+    uint32_t ObstaclesLayerMask = 0;
+    engine::Weak<engine::Animator> MainAnimator;
+    engine::Weak<Character::SurfaceSensor> SurfaceSensor;
+    bool useIKLook = true;
+    bool EnableClimbWalls = false;
+    float ClimbingForwardSpeed = 5.f;
+    bool useRope = false;
+    bool useSuperheroLandings = false;
+    bool useGravityMults = false;
+    float jumpGravityMultiplier = 1.f, fallGravityMultiplier = 1.f;
+    float MaxFallSpeed = 110.f;
+    float jumpToFallSpeed = 3.f;
+    float fallToGlideSpeed = 10.f, MinHeightForGlide = 5.f;
+    bool UseSuperFly = false;
+    bool KeepFlyingAfterRagdoll = true;
+    bool RDExpInvulOnFly = false, RDCollInvulOnFly = false;
+    bool UseRopeWhileFlying = false;
+    float MaxHigh = 100.f, OverHighDamagePerTic = 25.f;
+    engine::Weak<engine::GameObject> sprintEffect;
+    static constexpr float MaxmaxHeightObstacle = 3.f;
+    static constexpr float ExitTimeMultipler = 0.7f;
+    static constexpr int BaseLayer = 0;
+
+    // --- notifications ---
+    Jumping JumpEvent;
+    OnFallImpact OnFallImpactCallback;
+    SuperFlyDelegate StartSuperFlyEvent, StopSuperFlyEvent;
+
+    AnimationController();
+
+    // --- set-up ---
+    void Initialization();
+    void ComponentInitialize();
+    void InicializeWithoutDestroyChildAnimator() { ComponentInitialize(); }
+    void SetUpAnimator();
+    void SetAnimator(engine::Animator* animator);
+    void UpdatePlayerStats();
+    void GenerateAnimatorHashes();
+
+    // --- per step ---
+    void Move(const Input& in);
+    void Reset();
+
+    // Pure rules, exposed for the driver and for checks.
+    static AnimState NextAnimState(AnimState current, AnimState fallback, bool die, bool crouch, bool aim, bool reset,
+                                   bool superFlying);
+    struct MoveAmounts {
+        float forward = 0, strafe = 0, turn = 0;
+        engine::Vec3 camMove{0.f};
+        engine::Vec3 inputMove{0.f};
+    };
+    // The input conversion for a body facing `bodyRotation`.
+    static MoveAmounts ConvertMoveInput(const engine::Vec3& camMove, const engine::Vec3& inputMove, bool sprint,
+                                        bool aim, bool superFlying, const engine::Quat& bodyRotation,
+                                        float moveToSprintMultiplier = 0.8f);
+
+    // --- properties ---
+    AnimState CurAnimState() const { return animState; }
+    AnimState DefAnimState() const { return defAnimState; }
+    bool IsWallClimbing() const { return animState == AnimState::WallClimb; }
+    bool IsRopeFlying() const { return ropeIsActive; }
+    bool CanStartSuperFly() const { return animState != AnimState::WallClimb && !ropeIsActive; }
+    bool CanShootInCurrentState() const;
+    bool NeedSpeedCheckInCurrentState() const;
+    bool NeedCollisionCheckInCurrentState() const;
+    bool IsGettingInOrOut() const { return isGetinOutState; }
+    bool IsGliding() const { return gliding; }
+    void SetGliding(bool g) { gliding = g; }
+    bool FlyNearWalls() const { return flyNearWalls; }
+    bool hasWall() const { return hasWall_; }
+    void SetHasWall(bool v);
+    bool IsAming() const { return isAiming; }
+    float GetForwardAmount() const { return forwardAmount; }
+    float GetStrafeAmount() const { return strafeAmount; }
+    float GetTurnAmount() const { return turnAmount; }
+    bool OnGround() const { return AnimOnGround; }
+    bool IsSuperFlying() const { return isSuperFlying; }
+    float AirSpeed() const { return airSpeed; }
+    void SetAirSpeed(float s) { airSpeed = s; }
+    engine::GameObject* lookTarget() const { return lookTarget_.Get(); }
+    void SetLookTarget(engine::GameObject* t) { lookTarget_ = t; }
+    const Input& CurrentInput() const { return input; }
+    const engine::Vec3& WorkingVelocity() const { return velocity; }
+    engine::Vec3 PrevFallVelocity() const { return prevFallVelocity; }
+    double LastAirTime() const { return lastAirTime; }
+    engine::Rigidbody* Body() const { return rbody; }
+    engine::CapsuleCollider* Capsule() const { return capsule; }
+    float OriginalHeight() const { return originalHeight; }
+    void ResetDrag();
+    // The capsule upright at its original size (the driver's enable step).
+    void SetCapsuleUpright();
+
+    // Vault events from the climb clips; also ends a vault that death or a cut interrupted.
+    void ClimbStart();
+    void ClimbEnd();
+    // The vehicle exit steps used by the body's own paths (resurrection).
+    void ExitAnimEnd();
+    void ResetCollisionNormal() {}
+
+    // --- hooks ---
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void OnAnimatorMove() override;
+    void OnAnimatorIK(int layer) override;
+
+    static void RegisterOperations();
+
+private:
+    // Steps of Move.
+    void UpdateAnimState();
+    void ConvertMoveInput();
+    void TurnTowardsCameraForward();
+    void ScaleCapsule();
+    void ApplyExtraTurnRotation();
+    void AnimOnGroundCheck();
+    bool ShouldStickToTheGround() const;
+    void SetFriction();
+    void HandleGroundedVelocities();
+    void HandleAirborneVelocities();
+    bool CanJump() const;
+    void JumpTakeOff();
+    void UpdateAnimator();
+    void WriteVelocityBack();
+    bool Swimming() const;
+    bool Aiming() const { return input.attackState && input.attackState->Aim; }
+    void TurnBody(float degrees);
+    void SetUseGravity(bool g);
+
+    // Run-time state.
+    Input input;
+    AnimState animState = AnimState::Move;
+    AnimState defAnimState = AnimState::Move;
+    bool AnimOnGround = false;
+    engine::Vec3 velocity{0.f};
+    float forwardAmount = 0, turnAmount = 0, strafeAmount = 0;
+    int turnAnimMult = 1;
+    engine::Vec3 lookPos{0.f};
+    engine::Weak<engine::GameObject> lookTarget_;
+    bool isPlayer = false;
+    engine::Weak<Player> player;
+    engine::Weak<Human> human;
+    engine::Rigidbody* rbody = nullptr;
+    engine::Collider* coll = nullptr;
+    engine::CapsuleCollider* capsule = nullptr;
+    float originalHeight = 2.f;
+    float defaultDrag = 1.f;
+    bool isSuperFlying = false;
+    bool ropeIsActive = false;
+    bool hasWall_ = false;
+    bool gliding = false;
+    bool flyNearWalls = false;
+    bool isGetinOutState = false;
+    double lastAirTime = 0;
+    engine::Vec3 prevFallVelocity{0.f};
+    float FUCounts = 0;
+    bool isAiming = false;
+    bool meleePerformed = false;
+    float fistsAttackSpeedMultipler = 1.f, meleeWeaponAttackSpeedMultipler = 1.f;
+    bool climbTrigger = false;
+    int climbTriggerHash = 0;
+    bool startClimbEvent = false;
+    double climbStartedAt = -1;
+    bool sprintEffectShown = false;
+    bool initialized = false;
+    bool prevOnGroundForAnim = false;
+
+    // Parameter keys.
+    struct Keys {
+        int Forward, Turn, Strafe, StrafeDir, Crouch, OnGround, Jump, JumpLeg, Stamina, Sprint, IsMoving, IsOnWater,
+            IsFlying, Flying, Gliding, NearWall, UseSuperheroLandings, GroundedSpeedMultiplier, Reset, Die, ClimbLow,
+            ClimbMedium, ClimbHigh, DoMelee, Melee, MeleeWeaponType, MeleeWeaponAttackSpeed, DoSmash,
+            RangedWeaponShoot, RangedWeaponRecharge, RangedWeaponType, Grounded;
+    } keys{};
+};
+
+}  // namespace Game::Character::CharacterController

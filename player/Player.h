@@ -1,0 +1,159 @@
+#pragma once
+// The user's body. Every physics step it reads the input hub's slots, spends and refills
+// stamina, regenerates health, makes a camera-relative move wish, picks the movement state and
+// the camera's config mode for it, and hands one input record to its locomotion controller. It
+// also turns falls into damage, keeps the flight ceiling, and swims and drowns.
+#include "engine/math/Types.h"
+#include "engine/scene/Object.h"
+#include "player/Human.h"
+#include "player/Multicast.h"
+#include "player/StatsManager.h"
+
+#include <string>
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+namespace Game::Character {
+
+class InputManager;
+class SurfaceSensor;
+
+class Player : public Human {
+public:
+    static constexpr float FallVelocityTreshhold = 10.f;
+    static constexpr float MoveToCarTimeout = 10.f;
+    static constexpr float BlocketMoveToCarSpeed = 7.f;
+    static constexpr float StaminaRefillDelayTimeout = 1.5f;
+    static constexpr float RangeToStop = 15.f;
+    static constexpr float DistanceForDoor = 0.5f;
+    static inline int smallDynamicLayerNumber = -1;
+
+    enum class MoveState : int { Default = 0, Aim = 1, Crouch = 2, Sprint = 3, Fly = 4, FlySprint = 5, FlyAim = 6 };
+
+    struct Inputs {
+        bool crouch = false;
+        engine::Vec2 moveInput{0.f};
+        bool sprint = false, reset = false, jump = false, shootRope = false, fly = false;
+        bool laser = false, flame = false, webthrow = false, ballonthrow = false, bubblethrow = false;
+    };
+
+    using PlayerEnableDisableDelegate = Multicast<>;
+
+    Stats::StatsManager stats;
+    bool WalkByDefault = false;
+    bool MoveToCar = false;
+    float StaminaPerSprint = 0.4f;
+    float StaminaPerFlySprint = 0.4f;
+    float StaminaPerSwim = 0.4f;
+    float StaminaPerJump = 5.f;
+    float StaminaRefillDelay = 1.5f;
+    bool UseSuperLandingExplosion = false;
+    float TriggerSpeed = 5.f;
+    engine::Vec3 TriggerSpeedMults{0.f, 1.f, 0.f};
+    PlayerEnableDisableDelegate PlayerDisableEvent, PlayerEnableEvent;
+
+    Player();
+    // The scene's player body (the last one created), none when it is gone.
+    static Player* Current() { return current_.Get(); }
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    void Initialization(bool setUpHealth) override;
+    void UpdateStats(bool resetCurrent);
+    void UpdateOnFallImpact();
+    void ChangeStaminaForJump();
+    void ResetMoveState();
+    void ResetRotation();
+    void AddHealth(float amount);
+    void Resurrect() override;
+    void OnDie(DamageType damageType) override;
+    void DropPickup() override {}
+    void Swim() override;
+    void Footsteps() override;
+    void OnCollisionSpecific() override;
+    void VelocityCheck() override;
+    void ReplaceOnRagdoll(bool canWakeUp, bool isDrowning = false) override;
+    using Human::ReplaceOnRagdoll;
+
+    // --- reads ---
+    bool IsFlying() const { return defMoveState == MoveState::Fly; }
+    bool IsSprinting() const { return state == MoveState::Sprint || state == MoveState::FlySprint; }
+    bool ToHighToFly() const;
+    engine::Vec3 LookVector() const;
+    MoveState CurrentMoveState() const { return state; }
+    bool IsInVehicle() const { return inVehicle; }
+    bool IsPlayerBody() const override { return true; }
+    void SetInVehicle(bool v) { inVehicle = v; }
+    bool CheckSwiming() const;
+    bool CheckDrowning();
+
+    // The pure rules of the step, exposed for checks.
+    struct MoveStateRule {
+        MoveState state;
+        MoveState defMoveState;
+        bool needToSwitchDefMoveState;
+        double moveStateSwitchTime;
+    };
+    static MoveStateRule NextMoveState(MoveState current, MoveState defMoveState, bool needToSwitch,
+                                       double moveStateSwitchTime, double now, bool sprint, bool flyPressed,
+                                       bool aim, bool crouch, bool onGround, bool superFlyAllowed,
+                                       bool canStartSuperFly);
+    static const char* ConfigModeFor(MoveState state, const AttackState& attack);
+    static float FallDamage(float fallSpeed, float mass);
+
+    // --- summary figures ---
+    double MetresOnFoot() const { return metresOnFoot; }
+    int Jumps() const { return jumps; }
+    int Landings() const { return landings; }
+    float LowestClearance() const { return lowestClearance; }
+
+    // The physics step's parts, for checks with scripted input.
+    void SetInputs(const Inputs& in) { scripted = true, inputs = in; }
+    void ClearScriptedInputs() { scripted = false; }
+    float CurrentStamina() const { return stats.stamina.Current; }
+
+private:
+    void ReadInputs();
+    void ProceedStamina();
+    void OnFallImpact(engine::Vec3 velocity);
+    void OnFallImpactSuperhero(engine::Vec3 velocity);
+    void ApplyMoveState();
+    void TrackDistance();
+
+    static inline engine::Weak<Player> current_;
+    engine::Rigidbody* rigidbody = nullptr;
+    engine::Weak<engine::Collider> collider;
+    engine::Weak<SurfaceSensor> surfaceSensor;
+    Inputs inputs;
+    bool scripted = false;
+    engine::Vec3 lookPos{0.f};
+    engine::Vec3 camForward{0.f, 0.f, 1.f};
+    engine::Vec3 move{0.f};
+    MoveState state = MoveState::Default;
+    MoveState defMoveState = MoveState::Default;
+    bool needToSwitchDefMoveState = false;
+    double moveStateSwitchTime = -1;
+    bool nearWalls = false;
+    bool isShooting = false;
+    bool inVehicle = false;
+    bool walkHeld = false, aimHeld = false, fireHeld = false;
+    bool prevResetHeld = false;
+    uint64_t jumpHandle = 0;
+    bool initialized = false;
+    // Summary figures.
+    double metresOnFoot = 0;
+    int jumps = 0;
+    int landings = 0;
+    float lowestClearance = 1e9f;
+    engine::Vec3 lastTracked{0.f};
+    bool tracking = false;
+};
+
+}  // namespace Game::Character
