@@ -13,6 +13,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeCamera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
@@ -25,7 +26,13 @@ using Game::Character::CameraManager;
 TEST(CameraInGameScene, ManagerDrivesTheOneCameraWithTheFreeMode) {
     engine::World::Reset();
     content::RegisterAll();
-    ASSERT_TRUE(engine::SceneManager::LoadScene(content::kGameScene));
+    // The game scene without its hero flies freely.
+    engine::SceneManager::Register("GameWithoutHero", [](engine::Scene& scene) {
+        content::BuildGameScene(scene);
+        for (engine::GameObject* hero : engine::GameObject::FindGameObjectsWithTag("Player"))
+            engine::World::Get().DestroyImmediate(hero);
+    });
+    ASSERT_TRUE(engine::SceneManager::LoadScene("GameWithoutHero"));
     engine::World::Get().Frame(0.02);
     CameraManager* manager = CameraManager::Instance();
     ASSERT_NE(manager, nullptr);
