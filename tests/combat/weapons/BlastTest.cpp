@@ -1,6 +1,7 @@
 // Blasts, damage areas and the hero's powers: falloff, shielding, ticks and per-frame beams.
 #include "combat/EffectArea.h"
 #include "combat/Explosion.h"
+#include "combat/FlankHit.h"
 #include "combat/PowerWeapon.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -128,6 +129,46 @@ TEST_F(BlastTest, AThrownBalloonSparesThePlayerAndIgnoresOtherLayers) {
     throwAt(enemy);
     EXPECT_EQ(enemy->hits, 1);
     EXPECT_EQ(enemy->LastDamageType, Game::Character::DamageType::Ballon);
+}
+
+TEST_F(BlastTest, ATakedownHitsItsEnemyOnceAndAnEnemyGoneMeanwhileEndsItWithoutAHit) {
+    auto* hero = MakeDummy("Hero", {0, 0, 0});
+    auto* go = engine::GameObject::Create("Takedown", &hero->transform());
+    auto* flank = go->AddComponent<FlankHit>();
+    flank->player = hero;
+    flank->Damage = 500.f;
+    auto* stage = engine::GameObject::Create("Stage");
+    flank->StealthAction = stage;
+    stage->SetActive(false);
+    auto makeEnemy = [&](const char* name) {
+        Dummy* e = MakeDummy(name, {0, 0, 1});
+        e->gameObject().SetTag(FlankHit::EnemyTag);
+        return e;
+    };
+    Dummy* enemy = makeEnemy("Enemy");
+    flank->OnTriggerEnter(*enemy->gameObject().GetComponent<engine::Collider>());
+    flank->OnClickFlank_Btn();
+    EXPECT_TRUE(flank->flankAttack);
+    EXPECT_TRUE(stage->ActiveSelf());
+    Frames(180);  // 3.6 s: past the hit
+    EXPECT_EQ(enemy->hits, 1);
+    EXPECT_EQ(enemy->LastDamageType, Game::Character::DamageType::Flank);
+    EXPECT_FALSE(flank->flankAttack);
+    Frames(200);
+    EXPECT_FALSE(stage->ActiveSelf());
+    EXPECT_FALSE(flank->CurrentAi);
+
+    Dummy* second = makeEnemy("Second");
+    flank->OnTriggerEnter(*second->gameObject().GetComponent<engine::Collider>());
+    flank->OnClickFlank_Btn();
+    Frames(100);
+    second->gameObject().SetActive(false);  // back to its pool during the wait
+    Frames(250);  // the 3.5 s mark, then 3 s more
+    EXPECT_EQ(second->hits, 0);
+    EXPECT_FALSE(flank->flankAttack);
+    EXPECT_FALSE(flank->isonclickattack_btn);
+    EXPECT_FALSE(stage->ActiveSelf());
+    EXPECT_FALSE(second->gameObject().GetComponent<engine::BoxCollider>()->IsTrigger());
 }
 
 }  // namespace

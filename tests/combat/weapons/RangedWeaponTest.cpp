@@ -4,6 +4,7 @@
 #include "combat/Projectile.h"
 #include "combat/RangeWeaponProjectile.h"
 #include "combat/RangedWeapon.h"
+#include "combat/SpecialRangedWeapons.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -154,6 +155,48 @@ TEST_F(RangedWeaponTest, ALauncherFiredAtPointBlankHitsAndExplodesAtTheAimPoint)
     EXPECT_FLOAT_EQ(wall->Health.Current, 1000.f - 40.f - 100.f);
     const auto* pool = PoolManager::Instance()->Config("TestRocket");
     EXPECT_TRUE(!pool || pool->ItemsInUse == 0);
+}
+
+TEST_F(RangedWeaponTest, AMinigunSpinsUpForItsWholeSpinTimeHoweverOftenItIsAsked) {
+    auto* go = engine::GameObject::Create("Gunner");
+    go->AddComponent<HitEntity>()->Faction = Game::Factions::Faction::Gang;
+    auto* w = engine::GameObject::Create("Minigun", &go->transform())->AddComponent<MinigunRangedWeapon>();
+    w->RotateToShooting = 1.f;
+    w->AttackDelay = 0.05f;
+    w->AmmoCartridgeCapacity = 100;
+    w->IsFiniteAmmo = false;
+    w->Init();
+    int steps = 0;
+    for (; steps < 200; ++steps) {
+        // Asked three times a step, as the player, the animation and the shot itself do.
+        RangedAttackState s = w->GetRangedAttackState();
+        w->GetRangedAttackState();
+        w->GetRangedAttackState();
+        if (s == RangedAttackState::Shoot) break;
+        Frames(1);
+    }
+    EXPECT_NEAR(steps * 0.02, 1.0 + 0.05, 0.1);
+    // Released: it keeps spinning for its cooldown and a second, then slows down.
+    const float top = w->currentRotateSpeed;
+    Frames(40);
+    EXPECT_FLOAT_EQ(w->currentRotateSpeed, top);
+    Frames(40);
+    EXPECT_LT(w->currentRotateSpeed, top);
+}
+
+TEST_F(RangedWeaponTest, AStaminaPaidGunShowsAndPaysShotsInStamina) {
+    PlayerStat(Game::Character::Stats::StatsList::Stamina, 100.f);
+    stats_->stamina.Max = 100.f;
+    stats_->stamina.SetAmount(35.f - stats_->stamina.Current);
+    WeaponController* wc = MakePlayer();
+    auto* gun = engine::GameObject::Create("Blaster", &wc->gameObject().transform())->AddComponent<RangedWeapon>();
+    gun->EnergyCost = 10.f;
+    gun->AttackDelay = 0.01f;
+    gun->Init();
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 3);
+    gun->Attack(player, engine::Vec3{0, 0, 1});
+    EXPECT_FLOAT_EQ(stats_->stamina.Current, 25.f);
+    EXPECT_EQ(gun->AmmoInCartridgeCount(), 2);
 }
 
 }  // namespace
