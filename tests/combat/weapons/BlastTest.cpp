@@ -2,6 +2,7 @@
 #include "combat/EffectArea.h"
 #include "combat/Explosion.h"
 #include "combat/FlankHit.h"
+#include "combat/HomingProjectile.h"
 #include "combat/PowerWeapon.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -169,6 +170,27 @@ TEST_F(BlastTest, ATakedownHitsItsEnemyOnceAndAnEnemyGoneMeanwhileEndsItWithoutA
     EXPECT_FALSE(flank->isonclickattack_btn);
     EXPECT_FALSE(stage->ActiveSelf());
     EXPECT_FALSE(second->gameObject().GetComponent<engine::BoxCollider>()->IsTrigger());
+}
+
+TEST_F(BlastTest, AHomingMissileArmsAtItsFirstPointAndHitsItsTargetAsAnExplosion) {
+    Dummy* target = MakeDummy("Target", {0, 0, 12}, {1, 2, 1}, 1000.f);
+    auto* go = engine::GameObject::Create("Missile");
+    go->AddComponent<engine::SphereCollider>(0.2f);
+    go->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    auto* m = go->AddComponent<HomingProjectile>();
+    m->FirstPoint = {0, 3, 2};
+    m->Speed = 20.f;
+    m->Init(target, nullptr, -1.f, 40.f, Game::Character::DamageType::Bullet, 0.5f);
+    auto* collider = go->GetComponent<engine::Collider>();
+    EXPECT_FALSE(collider->Enabled());
+    Frames(5);  // 2 units of its 3.6-unit first leg
+    EXPECT_FALSE(collider->Enabled());
+    Frames(5);
+    EXPECT_TRUE(collider->Enabled());
+    Frames(60);
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_EQ(target->LastDamageType, Game::Character::DamageType::Explosion);
+    EXPECT_FLOAT_EQ(target->LastDamage, 40.f);
 }
 
 }  // namespace
