@@ -1,5 +1,6 @@
 #include "combat/EffectArea.h"
 
+#include "combat/BaseFX.h"
 #include "combat/CombatStats.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -28,6 +29,10 @@ void EffectArea::Awake() {
     if (engine::Collider* c = TriggerCollider.Get()) {
         c->SetIsTrigger(true);
         c->SetEnabled(false);
+    }
+    if (BaseFX* fx = VisualEffects.Get()) {
+        fx->EffectDuration = EffectDuration;
+        fx->StartEffect();
     }
 }
 
@@ -63,6 +68,7 @@ void EffectArea::Activate() {
             affectedColliders.emplace_back(c);
     }
     StartEffect();
+    if (BaseFX* fx = VisualEffects.Get()) fx->StartEffect();
 }
 
 void EffectArea::Deactivate() {
@@ -71,6 +77,7 @@ void EffectArea::Deactivate() {
     affectedColliders.clear();
     effectIsActive_ = false;
     StopEffect();
+    if (BaseFX* fx = VisualEffects.Get()) fx->StopEffect();
 }
 
 void EffectArea::StartEffect() {

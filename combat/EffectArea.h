@@ -22,12 +22,15 @@ class HitEntity;
 
 namespace Game::Effects {
 
+class BaseFX;
+
 class EffectArea : public engine::Behaviour {
 public:
     bool DebugLog = false;
     engine::Weak<engine::Collider> TriggerCollider;
     float EffectDuration = 0.f;
     uint32_t AffectedLayers = 0xFFFFFFFFu;
+    engine::Weak<BaseFX> VisualEffects;
     std::vector<engine::Weak<engine::Collider>> affectedColliders;
     double activationTime = 0;
     engine::Weak<Character::HitEntity> areaInitiator;
