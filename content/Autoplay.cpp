@@ -26,7 +26,8 @@ void AddCameraFlightLeg() {
     Leg leg;
     leg.name = "camera flight";
     leg.order = kLegCameraFlight;
-    leg.maxSeconds = 1e9;
+    // Gives way after a while so the legs after it get their turn; the route comes back to it.
+    leg.maxSeconds = 90;
     // Only while the view flies freely: with a hero the camera follows the hero's own legs.
     leg.available = [] {
         auto* manager = Game::Character::CameraManager::Instance();

@@ -14,6 +14,7 @@
 #include "content/traffic/TrafficStreetView.h"
 #include "content/combat/CombatRegistration.h"
 #include "content/hero/HeroRegistration.h"
+#include "content/shell/ShellScenes.h"
 #include "core/CoreRegistration.h"
 #include "core/SerializableTypes.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -43,8 +44,10 @@ void RegisterAll() {
     combat::RegisterCombat();
     nav::RegisterNavigation();
     hero::RegisterHero();
+    shell::RegisterShell();
 }
 
-std::string FirstScene() { return kGameScene; }
+// The privacy gate, then the menu.
+std::string FirstScene() { return shell::kGateScene; }
 
 }  // namespace content

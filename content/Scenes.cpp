@@ -14,18 +14,26 @@
 #include "engine/scene/GameObject.h"
 #include "content/RenderDemoScene.h"
 #include "content/SaveMigrationPlacement.h"
+#include "content/shell/ShellScenes.h"
 
 #include "engine/scene/SceneManager.h"
 
 namespace content {
 
 void RegisterScenes() {
+    engine::SceneManager::Register(shell::kGateScene, BuildGateScene);
     engine::SceneManager::Register(kMenuScene, BuildMenuScene);
     engine::SceneManager::Register(kGameScene, BuildGameScene);
     engine::SceneManager::Register(kPerformanceScene, BuildPerformanceScene);
 }
 
+void BuildGateScene(engine::Scene& scene) {
+    shell::NoteSceneBuilt(shell::kGateScene);
+    shell::PlacePrivacyGate(scene);
+}
+
 void BuildMenuScene(engine::Scene& scene) {
+    shell::NoteSceneBuilt(kMenuScene);
     PlaceCoreManagers(scene, false);
     PlacePlayerManagers(scene, false);
     PlaceSaveMigration(scene);
@@ -34,9 +42,11 @@ void BuildMenuScene(engine::Scene& scene) {
     // yes/no dialog can guard it.
     PlaceProfileResetMenu(scene);
 #endif
+    shell::PlaceMainMenu(scene);
 }
 
 void BuildGameScene(engine::Scene& scene) {
+    shell::NoteSceneBuilt(kGameScene);
     PlaceCoreManagers(scene, true);
     PlacePlayerManagers(scene, true);
     PlaceProgressHud(scene);
@@ -49,8 +59,13 @@ void BuildGameScene(engine::Scene& scene) {
     engine::GameObject* hero = hero::PlaceHero(city);
     PlaceViewAndSun();
     combat::PlaceCombat(scene, hero);
+    shell::PlaceGameHud(scene);
 }
 
-void BuildPerformanceScene(engine::Scene& scene) { PlaceCoreManagers(scene, false); }
+void BuildPerformanceScene(engine::Scene& scene) {
+    shell::NoteSceneBuilt(kPerformanceScene);
+    PlaceCoreManagers(scene, false);
+    shell::PlacePerformanceTest(scene);
+}
 
 }  // namespace content

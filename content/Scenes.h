@@ -12,6 +12,7 @@ inline constexpr const char* kPerformanceScene = "PerformanceDetecting";
 
 void RegisterScenes();
 
+void BuildGateScene(engine::Scene& scene);
 void BuildMenuScene(engine::Scene& scene);
 void BuildGameScene(engine::Scene& scene);
 void BuildPerformanceScene(engine::Scene& scene);

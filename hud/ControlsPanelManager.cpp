@@ -66,7 +66,13 @@ ControlPanel* ControlsPanelManager::StartPanel() {
 }
 
 void ControlsPanelManager::SwitchPanel(ControlsType type) {
-    ControlPanel* panel = panels_.at(type).Get();
+    auto it = panels_.find(type);
+    if (it == panels_.end()) {
+        // The caller is a vehicle or body start-up: it goes on with the current panel.
+        engine::Log::Error("The HUD has no control panel for {}", static_cast<int>(type));
+        return;
+    }
+    ControlPanel* panel = it->second.Get();
     if (!panel || panel == activePanel_.Get()) return;
     if (ControlPanel* active = activePanel_.Get()) active->OnClose();
     if (MenuPanelManager* manager = PanelManager()) manager->OpenPanel(panel->GetPanelAnimator());

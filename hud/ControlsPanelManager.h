@@ -26,7 +26,8 @@ public:
     void OnDestroy() override;
 
     void SetUpPanels();
-    // Throws when the HUD has no panel of that kind; nothing when it is already active.
+    // Logs and keeps the current panel when the HUD has none of that kind; nothing when it is
+    // already active.
     void SwitchPanel(ControlsType type);
     void SwitchSubPanel(ControlsType type, int index);
     engine::Transform* GetControlPanel(ControlsType type);

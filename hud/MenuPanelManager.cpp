@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UrlOpener.h"
 
 namespace {
 void SetOpen(engine::Animator* panel, bool open) {
@@ -41,4 +43,12 @@ void MenuPanelManager::Show(engine::Animator* panelAnimator) {
 
 void MenuPanelManager::ResetSaves() {
     core::BaseProfile::ClearBaseProfileWithoutSystemSettings();
+}
+
+void MenuPanelManager::ExitApplication() {
+    engine::World::Get().RequestQuit();
+}
+
+void MenuPanelManager::PrivacyPolicy() {
+    engine::OpenURL(PrivacyPolicyUrl);
 }

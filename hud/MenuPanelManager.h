@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
+#include <string>
+
 namespace engine {
 class Animator;
 }
@@ -22,6 +24,12 @@ public:
     engine::Animator* GetCurrentPanel() const { return currentPanelAnimator_.Get(); }
     // Clears the progress; the settings stay.
     void ResetSaves();
+    // Ends the main loop.
+    void ExitApplication();
+    // Opens the privacy-policy page.
+    void PrivacyPolicy();
+
+    std::string PrivacyPolicyUrl;
 
 private:
     void Show(engine::Animator* panelAnimator);

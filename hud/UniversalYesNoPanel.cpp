@@ -9,6 +9,12 @@ namespace Game::UI {
 
 void UniversalYesNoPanel::DisplayOffer(const std::optional<std::string>& header, const std::string& message,
                                        Action yes, Action no, bool disableYes) {
+    if (IsShown() && (currentYesAction_ || currentNoAction_)) {
+        Action displaced = std::move(currentNoAction_);
+        currentYesAction_ = nullptr;
+        currentNoAction_ = nullptr;
+        if (displaced) displaced();
+    }
     if (engine::GameObject* content = Content.Get()) content->SetActive(true);
     if (engine::GameObject* bar = HeaderContent.Get()) bar->SetActive(header.has_value());
     if (header)
@@ -24,13 +30,20 @@ void UniversalYesNoPanel::DisplayOffer(const std::optional<std::string>& header,
 }
 
 void UniversalYesNoPanel::YesClick() {
-    if (currentYesAction_) currentYesAction_();
+    Action answer = std::move(currentYesAction_);
     HidePanel();
+    if (answer) answer();
 }
 
 void UniversalYesNoPanel::NoClick() {
-    if (currentNoAction_) currentNoAction_();
+    Action answer = std::move(currentNoAction_);
     HidePanel();
+    if (answer) answer();
+}
+
+bool UniversalYesNoPanel::IsShown() const {
+    const engine::GameObject* content = Content.Get();
+    return content && content->ActiveSelf();
 }
 
 void UniversalYesNoPanel::HidePanel() {

@@ -28,16 +28,19 @@ public:
     static UniversalYesNoPanel* Instance() { return Slot().Get(); }
     void Awake() override { Slot() = this; }
 
-    // Without a header the title bar is hidden.
+    // Without a header the title bar is hidden. An offer shown over an unanswered one answers the
+    // earlier caller No first, so no caller waits for ever.
     void DisplayOffer(const std::optional<std::string>& header, const std::string& message, Action yes,
                       Action no, bool disableYes);
     void DisplayOffer(const std::string& message, Action yes) {
         DisplayOffer(std::nullopt, message, yes, nullptr, false);
     }
-    // The answer runs before the dialog hides and forgets both answers.
+    // The dialog hides and forgets both answers, then the answer runs; so an answer may show the
+    // dialog again.
     void YesClick();
     void NoClick();
     void HidePanel();
+    bool IsShown() const;
 
     bool TimeWasFrozen() const { return timeWasFrozen_; }
 

@@ -53,7 +53,9 @@ int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSum
 
     std::string scene = options.scene.empty() ? firstScene : options.scene;
     if (!SceneManager::Has(scene)) {
-        std::fprintf(stderr, "herocity: unknown scene '%s'\n", scene.c_str());
+        std::string names;
+        for (const std::string& n : SceneManager::Names()) names += (names.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "herocity: unknown scene '%s'; the scenes are: %s\n", scene.c_str(), names.c_str());
         return 2;
     }
     World& w = World::Get();

@@ -11,6 +11,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -18,6 +21,23 @@ namespace {
 ALCdevice* g_device = nullptr;
 ALCcontext* g_context = nullptr;
 uint64_t g_generation = 0;
+
+// Opening the device lets the sound drivers write a page of their own messages to stderr when
+// there is no sound card; the game says it in one line instead.
+ALCdevice* OpenQuietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return device;
+}
 
 // OpenAL's frame is right-handed: mirror Z.
 void AlVector(ALuint src, ALenum what, const Vec3& v) { alSource3f(src, what, v.x, v.y, -v.z); }
@@ -27,7 +47,7 @@ void AlVector(ALuint src, ALenum what, const Vec3& v) { alSource3f(src, what, v.
 
 bool AudioDevice::Open() {
     if (g_device) return true;
-    g_device = alcOpenDevice(nullptr);
+    g_device = OpenQuietly();
     if (!g_device) {
         Log::Warning("No audio device; sound runs silent");
         return false;

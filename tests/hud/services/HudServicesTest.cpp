@@ -430,7 +430,12 @@ TEST_F(ControlPanelsTest, PanelsFollowWhatThePlayerControls) {
     EXPECT_FALSE(carPanel->ActiveSelf());
     EXPECT_TRUE(flyPanel->ActiveSelf());
     EXPECT_EQ(g_panels.back(), "open Character");
-    EXPECT_THROW(Controls::SetControlsByType(ControlsType::Tank), std::out_of_range);  // none in the HUD
+    {
+        engine::LogCapture log;  // none in the HUD: logged, the flying panel stays
+        Controls::SetControlsByType(ControlsType::Tank);
+        EXPECT_TRUE(log.Contains("no control panel", engine::LogLevel::Error));
+        EXPECT_TRUE(flyPanel->ActiveSelf());
+    }
     EXPECT_EQ(ControlsPanelManager::Instance()->GetControlPanel(ControlsType::Car), &carPanel->transform());
 }
 
@@ -486,7 +491,7 @@ TEST_F(YesNoTest, TheDialogOwnsThePauseOnlyWhenItCausedIt) {
         EXPECT_EQ(dialog->HeaderText->text, "Exit game");
         c.yes ? dialog->YesClick() : dialog->NoClick();
         EXPECT_TRUE(answered);
-        EXPECT_TRUE(shownWhileAnswering);
+        EXPECT_FALSE(shownWhileAnswering);  // closed first, so an answer may ask again
         EXPECT_FALSE(content->ActiveSelf());
         EXPECT_EQ(GameplayUtils::OnPause(), c.pausedBefore);
         GameplayUtils::ResumeGame();

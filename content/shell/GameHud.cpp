@@ -1,0 +1,148 @@
+#include "content/shell/ShellScenes.h"
+
+#include "content/UiWidgets.h"
+#include "content/shell/ShellTemplates.h"
+#include "content/shell/HudControls.h"
+#include "content/shell/HudMap.h"
+#include "content/shell/ShellUi.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "hud/BackButton.h"
+#include "hud/CurrentRelationsView.h"
+#include "hud/DangerIndicator.h"
+#include "hud/InGameLogManager.h"
+#include "hud/MenuPanelManager.h"
+#include "hud/PlayerInfoDisplayBase.h"
+#include "hud/UIGame.h"
+
+namespace content::shell {
+
+namespace {
+
+using engine::RectTransform;
+using engine::Vec2;
+
+// Money and gems top centre.
+void BuildWallet(RectTransform* hud) {
+    using Game::Character::PlayerInfoType;
+    const std::pair<PlayerInfoType, const char*> values[] = {{PlayerInfoType::Money, "$ "},
+                                                             {PlayerInfoType::Gems, "Gems "}};
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* box = ui::Box(i == 0 ? "Money" : "Gems", hud, {0.5f, 1}, {-110.f + 220.f * i, -16},
+                                     {200, 40}, {0, 0, 0, 0.45f});
+        box->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+        auto* display = box->gameObject().AddComponent<Game::UI::PlayerIntInfoDisplay>();
+        display->InfoType = values[i].first;
+        display->BeforeText = values[i].second;
+        display->TextLink = ui::Label("Text", box, "", 24);
+    }
+}
+
+// The wanted stars under the wallet, the danger banner across the top.
+void BuildAlerts(RectTransform* hud) {
+    RectTransform* wanted = RectTransform::Create("Wanted", hud);
+    wanted->SetAnchors({0.5f, 1}, {0.5f, 1});
+    wanted->SetPivot({0.5f, 1});
+    wanted->SetAnchoredPosition({0, -64});
+    wanted->SetSizeDelta({220, 14});
+    auto* view = wanted->gameObject().AddComponent<Game::UI::CurrentRelationsView>();
+    view->RelationSubSlider = ui::DisplayBar("Partial", wanted, {0.5f, 1}, {0, 0}, {220, 14}, {0.9f, 0.3f, 0.3f, 0.6f});
+    view->RelationSlider = ui::DisplayBar("Stars", wanted, {0.5f, 1}, {0, 0}, {220, 14}, {1.f, 0.2f, 0.2f, 1.f});
+    view->RelationSlider->gameObject().GetComponent<engine::Image>()->color.w = 0.f;
+
+    RectTransform* banner = ui::Box("DangerPanel", hud, {0.5f, 1}, {0, -96}, {520, 48}, {0.8f, 0.1f, 0.1f, 1.f});
+    banner->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    auto* danger = hud->gameObject().AddComponent<Game::UI::DangerIndicator>();
+    danger->Panel = &banner->gameObject();
+    danger->Text = ui::Label("Text", banner, "", 26);
+    banner->gameObject().SetActive(false);
+}
+
+// Lines come up at the right edge, above the mini-map's height, and rise as they age.
+void BuildFeed(RectTransform* hud) {
+    auto* feed = engine::World::Get().FindObjectOfType<Game::GlobalComponent::InGameLogManager>(true);
+    if (!feed) return;
+    RectTransform* panel = RectTransform::Create("InGameLogPanel", hud);
+    panel->Stretch();
+    RectTransform* start = RectTransform::Create("StartTextPosition", panel);
+    start->SetAnchors({1, 0.5f}, {1, 0.5f});
+    start->SetPivot({1, 0.5f});
+    start->SetAnchoredPosition({-24, -60});
+    start->SetSizeDelta({420, 36});
+
+    feed->TextSample = engine::Templates::Get(kFeedLineTemplate);
+    feed->InGameLogPanel = &panel->gameObject();
+    feed->StartTextPosition = start;
+    feed->StartedShowTime = 0.4f;
+    feed->MessageLifeTime = 3.f;
+}
+
+void BuildPausePanel(RectTransform* panel, Game::UI::UIGame* hud, MenuPanelManager* manager,
+                     engine::Animator* gamePanel) {
+    Caption("Title", panel, {0.5f, 0.5f}, {0, 160}, {600, 80}, "PAUSED", 56);
+    engine::Weak<Game::UI::UIGame> hudRef(hud);
+    engine::Weak<MenuPanelManager> managerRef(manager);
+    engine::Weak<engine::Animator> gameRef(gamePanel);
+    auto* resume = ActionButton("ResumeButton", panel, {0.5f, 0.5f}, {0, 40}, {320, 60}, kButtonColor, "Resume",
+                                [hudRef, managerRef, gameRef] {
+                                    if (managerRef) managerRef->OpenPanel(gameRef.Get());
+                                    if (hudRef) hudRef->Resume();
+                                });
+    resume->gameObject().AddComponent<BackButton>();
+    ActionButton("ExitButton", panel, {0.5f, 0.5f}, {0, -40}, {320, 60}, kDangerColor, "Exit to menu", [hudRef] {
+        if (hudRef) hudRef->ExitInMenu();
+    });
+}
+
+}  // namespace
+
+void PlaceGameHud(engine::Scene&) {
+    engine::GameObject* uiRoot = engine::GameObject::Create("UI");
+    auto* hud = uiRoot->AddComponent<Game::UI::UIGame>();
+    engine::Canvas* canvas = ui::CreateCanvas("Canvas", 5);
+    canvas->transform().SetParent(&uiRoot->transform(), false);
+    RectTransform* root = &canvas->rectTransform();
+    auto* manager = canvas->gameObject().AddComponent<MenuPanelManager>();
+    hud->PanelManager = manager;
+
+    engine::Animator* game = Panel("Game", root, {0, 0, 0, 0});
+    RectTransform* gameRt = &RectTransform::Of(game->gameObject());
+    engine::Animator* pause = Panel("PausePanel", root, {0.02f, 0.03f, 0.05f, 0.8f});
+    hud->PausePanel = pause;
+    manager->FirstOpen = game;
+
+    PlaceControlPanels(gameRt);
+    BuildWallet(gameRt);
+    BuildAlerts(gameRt);
+    PlaceMiniMap(gameRt);
+    BuildFeed(gameRt);
+
+    engine::Weak<Game::UI::UIGame> hudRef(hud);
+    auto* pauseButton = ActionButton("PauseButton", gameRt, {1, 1}, {-16, -16}, {64, 64}, kQuietColor, "II", [hudRef] {
+        if (!hudRef) return;
+        hudRef->OpenPausePanel();
+        NotePause();
+    });
+    pauseButton->gameObject().AddComponent<BackButton>();
+
+    BuildPausePanel(&RectTransform::Of(pause->gameObject()), hud, manager, game);
+    pause->gameObject().SetActive(false);
+
+    PlaceYesNoDialog();
+
+    engine::Weak<Game::GlobalComponent::InGameLogManager> feedRef(
+        engine::World::Get().FindObjectOfType<Game::GlobalComponent::InGameLogManager>(true));
+    hud->OnExitInMenu.Add([feedRef] {
+        if (feedRef) NoteFeedLeaving(feedRef->ShownCount());
+    });
+}
+
+}  // namespace content::shell

@@ -1,0 +1,7 @@
+#include "content/shell/HudMap.h"
+
+namespace content::shell {
+
+void PlaceMiniMap(engine::RectTransform*) {}
+
+}  // namespace content::shell

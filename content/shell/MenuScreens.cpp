@@ -1,0 +1,284 @@
+#include "content/shell/ShellScenes.h"
+
+#include "app/AsyncSceneLoader.h"
+#include "app/Constants.h"
+#include "app/LoadSceneController.h"
+#include "app/MenuPreSetter.h"
+#include "app/PerformanceDetecting.h"
+#include "app/PerformanceDetectingManager.h"
+#include "app/PerformanceTest.h"
+#include "app/PrivacyPolicy.h"
+#include "app/QualityButton.h"
+#include "app/QualitySlider.h"
+#include "app/SceneSwitch_Gannetry.h"
+#include "app/WaitingPanelController.h"
+#include "content/UiWidgets.h"
+#include "content/shell/ShellTemplates.h"
+#include "content/shell/ShellUi.h"
+#include "engine/anim/Animator.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "hud/BackButton.h"
+#include "hud/MenuPanelManager.h"
+#include "hud/SoundManager.h"
+#include "hud/UIMenu.h"
+
+#include <cmath>
+#include <string>
+
+namespace content::shell {
+
+namespace {
+
+using engine::RectTransform;
+using engine::Vec2;
+using Game::GlobalComponent::Quality::QualityLvls;
+
+constexpr const char* kPrivacyPolicyUrl = "https://herocity.example/privacy";
+
+template <typename T>
+std::function<void()> Call(T* target, void (T::*method)()) {
+    engine::Weak<T> ref(target);
+    return [ref, method] {
+        if (T* t = ref.Get()) (t->*method)();
+    };
+}
+
+// The camera that clears the screen behind a scene that is only UI.
+void PlaceBackdropCamera(engine::Vec4 color) {
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->clearFlags = engine::CameraClearFlags::SolidColor;
+    cam->backgroundColor = engine::Color(color);
+}
+
+void BuildSettingsPanel(RectTransform* panel, MenuPanelManager* manager, engine::Animator* mainPanel) {
+    Caption("Title", panel, {0.5f, 1}, {0, -40}, {600, 60}, "SETTINGS", 40);
+
+    Caption("QualityLabel", panel, {0.5f, 1}, {0, -130}, {600, 40}, "Quality", 26);
+    const std::pair<QualityLvls, const char*> levels[] = {
+        {QualityLvls::Low, "Low"}, {QualityLvls::Mid, "Mid"}, {QualityLvls::High, "High"}, {QualityLvls::Ultra, "Ultra"}};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 pos{-270.f + 180.f * i, -180.f};
+        auto* button = ActionButton(std::string(levels[i].second) + "QualityButton", panel, {0.5f, 1}, pos,
+                                    {160, 52}, kQuietColor, levels[i].second, nullptr);
+        RectTransform& brt = RectTransform::Of(button->gameObject());
+        RectTransform* on = ui::Box("On", &brt, {0.5f, 0}, {0, 0}, {160, 6}, kAccentColor);
+        on->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+        RectTransform* off = ui::Box("Off", &brt, {0.5f, 0}, {0, 0}, {160, 2}, {0.5f, 0.5f, 0.5f, 1});
+        off->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+        auto* quality = button->gameObject().AddComponent<Game::GlobalComponent::Quality::QualityButton>();
+        quality->QualityLvl = levels[i].first;
+        quality->ApplyNow = true;
+        quality->OnStateObject = &on->gameObject();
+        quality->OffStateObject = &off->gameObject();
+        button->onClick.AddListener(Call(quality, &Game::GlobalComponent::Quality::QualityButton::SetQualityLvl));
+    }
+
+    Caption("ClipLabel", panel, {0.5f, 1}, {-260, -270}, {300, 40}, "View distance", 24);
+    RectTransform* clipRoot = RectTransform::Create("FarClipPlane", panel);
+    clipRoot->SetAnchors({0.5f, 1}, {0.5f, 1});
+    clipRoot->SetAnchoredPosition({110, -270});
+    clipRoot->SetSizeDelta({420, 28});
+    engine::Slider* clip = SettingSlider("Slider", clipRoot, {0.5f, 0.5f}, {0, 0}, {420, 28});
+    auto* clipSetting = clipRoot->gameObject().AddComponent<Game::GlobalComponent::Quality::QualitySlider>();
+    engine::Weak<Game::GlobalComponent::Quality::QualitySlider> clipRef(clipSetting);
+    clip->onValueChanged.AddListener([clipRef](float v) {
+        if (clipRef) clipRef->ChangeValue(v);
+    });
+
+    using Game::Managers::SoundManager;
+    const std::pair<const char*, SoundManager::SoundType> volumes[] = {{"Sound", SoundManager::SoundType::Sound},
+                                                                       {"Music", SoundManager::SoundType::Music}};
+    for (int i = 0; i < 2; ++i) {
+        const float y = -340.f - 60.f * i;
+        Caption(std::string(volumes[i].first) + "Label", panel, {0.5f, 1}, {-260, y}, {300, 40}, volumes[i].first,
+                24);
+        engine::Slider* volume = SettingSlider(std::string(volumes[i].first) + "Volume", panel, {0.5f, 1},
+                                               {110, y}, {420, 28});
+        const SoundManager::SoundType type = volumes[i].second;
+        volume->SetValueWithoutNotify(SoundManager::instance()->GetValueByType(type));
+        volume->onValueChanged.AddListener([type](float v) { SoundManager::instance()->SetValueByType(v, type); });
+    }
+
+    engine::Weak<MenuPanelManager> managerRef(manager);
+    engine::Weak<engine::Animator> mainRef(mainPanel);
+    auto* back = ActionButton("BackButton", panel, {0.5f, 0}, {0, 40}, {240, 56}, kQuietColor, "Back", [managerRef, mainRef] {
+        if (managerRef) managerRef->OpenPanel(mainRef.Get());
+    });
+    back->gameObject().AddComponent<BackButton>();
+}
+
+}  // namespace
+
+void PlacePrivacyGate(engine::Scene&) {
+    PlaceBackdropCamera({0.08f, 0.09f, 0.12f, 1});
+    engine::Canvas* canvas = ui::CreateCanvas("PrivacyGate", 10);
+    RectTransform* root = &canvas->rectTransform();
+    Caption("Title", root, {0.5f, 1}, {0, -80}, {800, 80}, "HERO CITY", 56);
+
+    auto* gate = canvas->gameObject().AddComponent<PrivacyPolicy>();
+    gate->PrivacyPolicyUrl = kPrivacyPolicyUrl;
+
+    RectTransform* panel = ui::Box("PrivacyPolicyPanel", root, {0.5f, 0.5f}, {0, -20}, {760, 340}, kPanelColor);
+    Caption("Message", panel, {0.5f, 1}, {0, -30}, {700, 150},
+            "Hero City keeps your progress and settings on this device. Please read and accept the "
+            "privacy policy to continue.",
+            24);
+    ActionButton("PrivacyPolicyButton", panel, {0.5f, 0}, {-150, 40}, {260, 60}, kQuietColor, "Privacy policy",
+                 Call(gate, &PrivacyPolicy::PP));
+    ActionButton("AcceptButton", panel, {0.5f, 0}, {150, 40}, {260, 60}, kButtonColor, "Accept",
+                 Call(gate, &PrivacyPolicy::PrivacyPolicyAccepted));
+
+    engine::GameObject* switchScene = engine::GameObject::Create("SceneSwitch");
+    auto* sw = switchScene->AddComponent<SceneSwitch_Gannetry>();
+    sw->TimeDelay = 1;
+    sw->SceneName = Constants::SceneName(Constants::Scenes::Menu);
+    switchScene->SetActive(false);
+
+    gate->ppPanel = &panel->gameObject();
+    gate->switchScene = switchScene;
+}
+
+void PlaceMainMenu(engine::Scene&) {
+    PlaceBackdropCamera({0.1f, 0.14f, 0.22f, 1});
+    engine::Canvas* canvas = ui::CreateCanvas("Menu", 10);
+    RectTransform* root = &canvas->rectTransform();
+    engine::GameObject& rootGo = canvas->gameObject();
+
+    RectTransform* background = ui::Box("Background1", root, {0.5f, 0.5f}, {0, 0}, {4000, 4000},
+                                        {0.12f, 0.17f, 0.27f, 1});
+    background->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    Caption("Title", background, {0.5f, 0.5f}, {0, 250}, {800, 90}, "HERO CITY", 64);
+
+    auto* manager = rootGo.AddComponent<MenuPanelManager>();
+    manager->PrivacyPolicyUrl = kPrivacyPolicyUrl;
+    auto* menu = rootGo.AddComponent<Game::UI::UIMenu>();
+    menu->PanelManager = manager;
+    menu->Background1 = &background->gameObject();
+
+    // The loader of the game: asynchronous, behind the loading panel's bar.
+    engine::Animator* loading = Panel("LoadingPanel", root, {0.04f, 0.05f, 0.08f, 1});
+    RectTransform& loadingRt = RectTransform::Of(loading->gameObject());
+    Caption("Text", &loadingRt, {0.5f, 0.5f}, {0, 60}, {600, 60}, "Loading...", 36);
+    engine::Slider* bar = ui::DisplayBar("ProgressBar", &loadingRt, {0.5f, 0.5f}, {0, -10}, {640, 28}, kAccentColor);
+    auto* loader = loading->gameObject().AddComponent<AsyncSceneLoader>();
+    loader->m_Slider = bar;
+    loader->m_Panel = &loading->gameObject();
+    auto* gameLoader = rootGo.AddComponent<LoadSceneController>();
+    gameLoader->SceneToLoad = Constants::Scenes::Game;
+    gameLoader->Loader = loader;
+    gameLoader->Delay = 0.2f;
+    menu->SceneController = gameLoader;
+    menu->LoadingPanel = loading;
+
+    engine::Animator* main = Panel("MainPanel", root, {0, 0, 0, 0});
+    RectTransform& mainRt = RectTransform::Of(main->gameObject());
+    const Vec2 size{320, 60};
+    ActionButton("PlayButton", &mainRt, {0.5f, 0.5f}, {0, 110}, size, kButtonColor, "Play",
+                 Call(menu, &Game::UI::UIMenu::Play));
+    ActionButton("NewGameButton", &mainRt, {0.5f, 0.5f}, {0, 35}, size, kQuietColor, "New game",
+                 Call(menu, &Game::UI::UIMenu::StartNewGame));
+    engine::Animator* settings = Panel("SettingsPanel", root, kPanelColor);
+    engine::Weak<MenuPanelManager> managerRef(manager);
+    engine::Weak<engine::Animator> settingsRef(settings);
+    ActionButton("SettingsButton", &mainRt, {0.5f, 0.5f}, {0, -40}, size, kQuietColor, "Settings", [managerRef, settingsRef] {
+        if (managerRef) managerRef->OpenPanel(settingsRef.Get());
+    });
+    ActionButton("PrivacyButton", &mainRt, {0.5f, 0.5f}, {0, -115}, size, kQuietColor, "Privacy policy",
+                 Call(manager, &MenuPanelManager::PrivacyPolicy));
+    auto* quit = ActionButton("QuitButton", &mainRt, {0.5f, 0.5f}, {0, -190}, size, kDangerColor, "Quit",
+                              Call(menu, &Game::UI::UIMenu::CloseApplication));
+    quit->gameObject().AddComponent<BackButton>();
+    BuildSettingsPanel(&RectTransform::Of(settings->gameObject()), manager, main);
+    menu->SettingsPanels = &settings->gameObject();
+
+    for (engine::Animator* p : {loading, settings}) p->gameObject().SetActive(false);
+    manager->FirstOpen = main;
+
+    auto* presetter = rootGo.AddComponent<MenuPreSetter>();
+    presetter->PanelManager = manager;
+
+    // First run: the performance test picks the quality level before the menu shows.
+    engine::GameObject* firstRun = engine::GameObject::Create("PerformanceDetectingManager");
+    auto* detecting = firstRun->AddComponent<Game::GlobalComponent::PerformanceDetectingManager>();
+    detecting->PanelManager = manager;
+    auto* testLoader = firstRun->AddComponent<LoadSceneController>();
+    testLoader->SceneToLoad = Constants::Scenes::PerformanceDetecting;
+    testLoader->Delay = 0.5f;
+
+    PlaceYesNoDialog();
+}
+
+void PlacePerformanceTest(engine::Scene&) {
+    using namespace Game::GlobalComponent;
+    PlaceBackdropCamera({0.06f, 0.07f, 0.1f, 1});
+    engine::GameObject* sun = engine::GameObject::Create("Sun");
+    sun->AddComponent<engine::Light>();
+    sun->transform().SetRotation(engine::math::Euler(50, -30, 0));
+    if (engine::GameObject* cam = engine::GameObject::Find("Main Camera")) {
+        cam->transform().SetPosition({0, 6, -14});
+        cam->transform().LookAt({0, 1, 0});
+    }
+
+    engine::Canvas* canvas = ui::CreateCanvas("PerformanceDetecting", 10);
+    RectTransform* root = &canvas->rectTransform();
+    engine::GameObject& rootGo = canvas->gameObject();
+    Caption("Title", root, {0.5f, 1}, {0, -60}, {900, 60}, "Checking your device...", 36);
+    auto* detecting = rootGo.AddComponent<PerformanceDetecting>();
+    detecting->ProgressBar = ui::DisplayBar("ProgressBar", root, {0.5f, 0}, {0, 90}, {640, 24}, kAccentColor);
+    detecting->ProgressText = Caption("ProgressText", root, {0.5f, 0}, {0, 130}, {300, 36}, "0%", 26);
+    detecting->Test = Caption("Memory", root, {0, 0}, {16, 16}, {300, 30}, "", 18);
+
+    auto* menuLoader = rootGo.AddComponent<LoadSceneController>();
+    menuLoader->SceneToLoad = Constants::Scenes::Menu;
+    menuLoader->Delay = 0.5f;
+    detecting->MainMenuLoader = menuLoader;
+    engine::GameObject* bonus = engine::GameObject::Create("BonusGameLoader");
+    auto* bonusLoader = bonus->AddComponent<LoadSceneController>();
+    bonusLoader->SceneToLoad = Constants::Scenes::Game;
+    detecting->BonusGameLoader = bonusLoader;
+
+    RectTransform* result = ui::Box("ResultPanel", root, {0.5f, 0.5f}, {0, 0}, {720, 300}, kPanelColor);
+    Caption("Message", result, {0.5f, 1}, {0, -30}, {660, 120},
+            "This device may be too slow for the city. The game runs at its lowest quality.", 24);
+    ActionButton("PlayAnywayButton", result, {0.5f, 0}, {-150, 40}, {260, 60}, kButtonColor, "Play anyway",
+                 Call(detecting, &PerformanceDetecting::PlayAnyway));
+    ActionButton("BonusGameButton", result, {0.5f, 0}, {150, 40}, {260, 60}, kQuietColor, "Straight to the city",
+                 Call(detecting, &PerformanceDetecting::PlayBonusGame));
+    result->gameObject().SetActive(false);
+    detecting->ResultPanel = &result->gameObject();
+
+    // The load the frame-rate test measures: a ring of lit boxes the copies are dropped around.
+    auto* tests = engine::GameObject::Create("Tests");
+    auto* fps = tests->AddComponent<FpsTest>();
+    fps->DetectingTime = 3.f;
+    auto* cpu = tests->AddComponent<CPUTest>();
+    cpu->DetectingTime = 2.f;
+    auto* spawn = tests->AddComponent<InstantiateTest>();
+    spawn->IsNotReturnResults = true;
+    spawn->DetectingTime = 3.f;
+    spawn->InstantiateObjectsCount = 60;
+    spawn->MaxObjectOnScene = 30;
+    spawn->InstantiateObjects.emplace_back(engine::Templates::Get(kLoadBoxTemplate));
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* point = engine::GameObject::Create("Point" + std::to_string(i));
+        const float a = static_cast<float>(i) * 1.047f;
+        point->transform().SetPosition({5.f * std::cos(a), 1.f, 5.f * std::sin(a)});
+        spawn->InstantiatePoints.emplace_back(point);
+    }
+    detecting->TestGroups.push_back({"Device", {fps, cpu, spawn}});
+}
+
+}  // namespace content::shell
