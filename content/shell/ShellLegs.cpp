@@ -16,7 +16,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/InGameLogManager.h"
-#include "hud/UniversalYesNoPanel.h"
 
 #include <fmt/format.h>
 
@@ -59,11 +58,6 @@ bool Tap(const std::string& name) {
     events.InjectPointer(kPointer, at, engine::EventSystem::Phase::Began);
     events.InjectPointer(kPointer, at, engine::EventSystem::Phase::Ended);
     return true;
-}
-
-bool DialogShown() {
-    auto* dialog = Game::UI::UniversalYesNoPanel::Instance();
-    return dialog && dialog->IsShown();
 }
 
 // A leg as a list of timed taps: each waits its time after the previous one and for its button.
