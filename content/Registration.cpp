@@ -11,7 +11,7 @@
 #include "content/UiDemoScene.h"
 #include "content/city/CityBuilder.h"
 #include "content/nav/NavPlacement.h"
-#include "content/traffic/TrafficStreetView.h"
+#include "content/traffic/TrafficPlacement.h"
 #include "content/combat/CombatRegistration.h"
 #include "content/hero/HeroRegistration.h"
 #include "content/shell/ShellScenes.h"
@@ -38,7 +38,7 @@ void RegisterAll() {
     RegisterRenderDemoScene();
     RegisterUiDemoScene();
     city::RegisterCityScenes();
-    traffic::RegisterTrafficScenes();
+    traffic::RegisterTrafficContent();
     RegisterMannequinContent();
     Game::Traffic::RegisterTraffic();
     combat::RegisterCombat();

@@ -1,7 +1,27 @@
 #include "vehicles/TrafficManager.h"
 
+#include "app/QualityManager.h"
+#include "combat/BaseControllerNPC.h"
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
+#include "combat/FactionsManager.h"
+#include "core/PoolManager.h"
 #include "core/SectorManager.h"
 #include "engine/core/Log.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "vehicles/CivilianWeightObject.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/DummyDriver.h"
+#include "vehicles/FastSpawnArea.h"
+#include "vehicles/ITrafficPedestrian.h"
+#include "vehicles/TrafficDriver.h"
+#include "vehicles/VehicleDriversWeight.h"
+#include "vehicles/VehicleSpecific.h"
+#include "vehicles/VehicleStatus.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
@@ -27,6 +47,22 @@ Vec3 SafeNormalize(const Vec3& v) {
 }
 
 const std::vector<RoadPoint*> kNoPoints;
+
+template <typename T>
+void Forget(std::vector<engine::Weak<T>>& list, const T* item) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& w) { return !w || w.Get() == item; }),
+               list.end());
+}
+
+// A unit hung under the car goes back with it; one that has left the car stays out.
+template <typename T>
+std::function<void()> ReturnWithCar(engine::Weak<Game::Vehicle::DrivableVehicle> car, engine::Weak<T> unit) {
+    return [car, unit] {
+        T* u = unit.Get();
+        Game::Vehicle::DrivableVehicle* c = car.Get();
+        if (u && c && u->transform().Parent() == &c->transform()) PoolManager::Instance()->ReturnToPool(u);
+    };
+}
 
 const RoadPoint* Closest(const std::vector<RoadPoint*>& points, const Vec3& pos) {
     const RoadPoint* best = nullptr;
@@ -174,6 +210,318 @@ void TrafficManager::Start() {
         engine::Log::Error("Missing SerializedMapForPedestrian");
     }
     awaked_ = true;
+    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 0.5f);
+    BuildPedestrianDistributions();
+    deffTransformerSpawnTime_ = TransformerSpawnCooldown;
+    using Game::GlobalComponent::Quality::QualityManager;
+    MaxCountVehicles = QualityManager::CountVehicles();
+    MaxCountPedestrians = QualityManager::CountPedestrians();
+    engine::Weak<TrafficManager> self(this);
+    qualityHandle_ = QualityManager::updateQuality.Add([self] {
+        if (TrafficManager* m = self.Get()) {
+            m->MaxCountVehicles = QualityManager::CountVehicles();
+            m->MaxCountPedestrians = QualityManager::CountPedestrians();
+        }
+    });
+}
+
+void TrafficManager::OnDestroy() {
+    if (qualityHandle_) Game::GlobalComponent::Quality::QualityManager::updateQuality.Remove(qualityHandle_);
+    qualityHandle_ = 0;
+}
+
+void TrafficManager::FixedUpdate() {
+    if (awaked_ && slowUpdateProc_) slowUpdateProc_->ProceedOnFixedUpdate();
+}
+
+// --- spawning ---
+
+void TrafficManager::SlowUpdate() {
+    if (currentPedestrianCount < 0) currentPedestrianCount = 0;
+    if (MaxCountVehicles - currentVehicleCount >= 1)
+        currentVehicleCount +=
+            SpawnTraffic(1, sectorToRoadPoints_, [this](const RoadPoint* p) { return SpawnVehicleAtPoint(p); });
+    if (MaxCountPedestrians - currentPedestrianCount >= 1)
+        currentPedestrianCount += SpawnTraffic(1, sectorToSidewalkPoints_,
+                                               [this](const RoadPoint* p) { return SpawnPedestrtianAtPoint(p); });
+    UpdateTransformerSpawnRate();
+}
+
+void TrafficManager::UpdateTransformerSpawnRate() {
+    TransformerSpawnCooldown = FastSpawnArea::PlayerInArea() ? 1.f : deffTransformerSpawnTime_;
+}
+
+int TrafficManager::SpawnTraffic(int count, const std::unordered_map<int, std::vector<RoadPoint*>>& sectors,
+                                 const SpawnAtPoint& spawn) {
+    if (count <= 0) return 0;
+    SectorManager* sm = SectorManager::TryInstance();
+    if (!sm) return 0;
+    currentActiveSectors_.clear();
+    sm->GetAllActiveSectorsNonAlloc(currentActiveSectors_);
+    if (currentActiveSectors_.empty()) return 0;
+    const Vec3 c = sm->DynamicWorldCenter();
+    const float maxSq = SpawnDistance * SpawnDistance;
+    int sum = 0;
+    const int n = static_cast<int>(currentActiveSectors_.size());
+    const int start = engine::Random::Range(0, n);
+    for (int i = 0; i < n; ++i) {
+        auto it = sectors.find(currentActiveSectors_[(start + i) % n]);
+        if (it == sectors.end() || it->second.empty()) continue;
+        const auto& points = it->second;
+        const int m = static_cast<int>(points.size());
+        const int first = engine::Random::Range(0, m);
+        for (int k = 0; k < m; ++k) {
+            const RoadPoint* p = points[(first + k) % m];
+            const Vec3 d = p->Point - c;
+            if (glm::dot(d, d) >= maxSq) continue;
+            sum += spawn(p);
+            if (sum >= count) return sum;
+        }
+    }
+    return sum;
+}
+
+bool TrafficManager::CheckCopsSpawn() {
+    auto* factions = Game::Factions::FactionsManager::TryInstance();
+    const float v = factions ? factions->GetPlayerRelationsValue(Game::Factions::Faction::Police) : 0.f;
+    currStarsCount_ = static_cast<int>(std::abs(v) * 0.5f);
+    maxCopsVehicle_ = CopsPerStar * currStarsCount_;
+    return v <= -2.f && engine::Time::Now() - lastCopsSpawnTime_ >= CopsSpawnCooldown &&
+           currentCopsVehicleCount < maxCopsVehicle_ && currentTransformersCount < TransformersMaxCount;
+}
+
+bool TrafficManager::FreePlace(const Vec3& p, float radius) const {
+    return !engine::Physics::CheckSphere(p, radius, CollisionDetectionLayes, engine::QueryTriggerInteraction::Ignore);
+}
+
+int TrafficManager::FirstFreeLane(const RoadPoint* point, const RoadPoint* to, bool sidewalk, float radius,
+                                  Vec3& start, Vec3& end) const {
+    const int lines = point->LineCount;
+    if (lines <= 0) return 0;
+    const int first = engine::Random::RangeInclusive(1, lines);
+    for (int k = 0; k < lines; ++k) {
+        const int l = (first - 1 + k) % lines + 1;
+        if (sidewalk) {
+            CalcTargetSidewalkPoint(point, to, l, start, end);
+        } else {
+            CalcTargetPoint(point, to, l, start, end);
+        }
+        if (FreePlace(start, radius)) return l;
+    }
+    return 0;
+}
+
+int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
+    if (point->RoadLinks.empty()) return 0;
+    const RoadPoint* to = BestDestinationPoint(point);
+    if (!to) return 0;
+    const SpawnVehicleList* list = &m_CitizenSpawnVehicles;
+    if (CheckCopsSpawn()) {
+        if (const SpawnVehicleList* cops = m_CopsSpawnList.GetListByStar(currStarsCount_);
+            cops && cops->m_VehicleList.Count() > 0)
+            list = cops;
+    }
+    if (list != &m_CitizenSpawnVehicles) return 0;  // police cars come with the chasing drivers
+    engine::GameObject* carTemplate = list->m_VehicleList.GetRandomVehicle();
+    engine::GameObject* driverTemplate = list->m_AutoPilotPrefab.Get();
+    if (!carTemplate || !driverTemplate) return 0;
+    // Clear of other cars by a car's length.
+    const float r = 4.5f;
+    Vec3 start(0.f), end(0.f);
+    const int lane = FirstFreeLane(point, to, false, r, start, end);
+    if (!lane) return 0;
+    PoolManager* pool = PoolManager::Instance();
+    auto* car = pool->GetFromPool<Game::Vehicle::DrivableVehicle>(carTemplate, start);
+    if (!car) return 0;
+    auto* driver = pool->GetFromPool<TrafficDriver>(driverTemplate, start);
+    if (!driver) {
+        pool->ReturnToPool(car);
+        return 0;
+    }
+    car->transform().SetParent(&transform());
+    car->transform().SetPositionAndRotation(start, engine::math::LookRotation(end - start));
+    spawnedVehicle_.emplace_back(car);
+    ++spawnedCarsTotal_;
+    engine::Weak<TrafficManager> self(this);
+    engine::Weak<Game::Vehicle::DrivableVehicle> carRef(car);
+    // Before-return callbacks run last registered first: the count goes last.
+    BeforeReturn(&car->gameObject(), this, "car count", [self, carRef] {
+        TrafficManager* m = self.Get();
+        if (!m) return;
+        --m->currentVehicleCount;
+        ++m->returnedCarsTotal_;
+        Forget(m->spawnedVehicle_, carRef.Get());
+    });
+    engine::Weak<Game::Vehicle::DummyDriver> dummyRef;
+    if (auto* weights = m_VehicleDriversWeight.Get()) {
+        if (engine::GameObject* dummyTemplate = weights->GetVehicleDriver(carTemplate)) {
+            if (auto* dummy = pool->GetFromPool<Game::Vehicle::DummyDriver>(dummyTemplate, car->transform().Position(),
+                                                                          car->transform().Rotation())) {
+                dummy->transform().SetParent(&car->transform());
+                dummy->InitDriver(car);
+                dummyRef = dummy;
+                BeforeReturn(&dummy->gameObject(), this, "dummy back", [dummyRef] {
+                    if (auto* d = dummyRef.Get()) d->DeInitDriver();
+                });
+            }
+        }
+    }
+    BeforeReturn(&car->gameObject(), this, "dummy with car", ReturnWithCar(carRef, dummyRef));
+    engine::Weak<TrafficDriver> driverRef(driver);
+    BeforeReturn(&driver->gameObject(), this, "driver back", [driverRef] {
+        if (auto* t = driverRef.Get()) t->DeInit();
+    });
+    BeforeReturn(&car->gameObject(), this, "driver with car", ReturnWithCar(carRef, driverRef));
+    driver->transform().SetParent(&car->transform());
+    engine::GameObject* seat = car->VehiclePoints.TrafficDriverPosition.Get();
+    driver->Init(car->MainRigidbody(), seat, point, to, lane);
+    return 1;
+}
+
+int TrafficManager::SpawnPedestrtianAtPoint(const RoadPoint* point) {
+    if (point->RoadLinks.empty()) return 0;
+    const RoadPoint* to = BestDestinationPoint(point);
+    if (!to) return 0;
+    SectorManager* sm = SectorManager::TryInstance();
+    const PrefabDistribution* distribution = PedestrianDistribution(sm ? sm->GetSector(point->Point) : -1);
+    if (!distribution) return 0;
+    Vec3 start(0.f), end(0.f);
+    const int lane = FirstFreeLane(point, to, true, 2.f, start, end);
+    if (!lane) return 0;
+    engine::GameObject* npcTemplate = distribution->GetRandomPrefab();
+    if (!npcTemplate) return 0;
+    PoolManager* pool = PoolManager::Instance();
+    auto* npc = pool->GetFromPool<Game::Enemy::BaseNPC>(npcTemplate, start);
+    if (!npc) return 0;
+    spawnedNpcs_.emplace_back(npc);
+    ++spawnedPedestriansTotal_;
+    engine::Weak<TrafficManager> self(this);
+    engine::Weak<Game::Enemy::BaseNPC> npcRef(npc);
+    BeforeReturn(&npc->gameObject(), this, "pedestrian count", [self, npcRef] {
+        TrafficManager* m = self.Get();
+        if (!m) return;
+        Forget(m->spawnedNpcs_, npcRef.Get());
+        ++m->returnedPedestriansTotal_;
+        m->FreePedestrianSlot();
+    });
+    npc->transform().SetParent(&transform());
+    npc->transform().SetRotation(engine::Quat(1.f, 0.f, 0.f, 0.f));
+    using Type = Game::Enemy::BaseNPC::NPCControllerType;
+    auto* factions = Game::Factions::FactionsManager::TryInstance();
+    const Game::Enemy::BaseStatusNPC* status = npc->StatusNpc.Get();
+    const bool hostile = factions && status &&
+                         factions->GetPlayerRelations(status->Faction) == Game::Factions::Relations::Hostile;
+    try {
+        if (hostile) {
+            npc->ChangeController(Type::Smart);
+        } else {
+            npc->QuietControllerType = Type::Pedestrian;
+            auto* controller = npc->ChangeController(Type::Pedestrian);
+            if (auto* walker = dynamic_cast<ITrafficPedestrian*>(controller)) walker->InitPedestrianPath(point, to, lane);
+        }
+    } catch (const std::exception& e) {
+        // A template without the behaviour still counts; it stands where it was placed.
+        engine::Log::Error("{}", e.what());
+    }
+    return 1;
+}
+
+void TrafficManager::BeforeReturn(engine::GameObject* go, const void* receiver, const char* operation,
+                                  std::function<void()> fn) {
+    if (!go) return;
+    if (PoolManager* pool = PoolManager::FindInstance())
+        pool->AddBeforeReturnEvent(go, PoolEventProcessor::PoolEvent(receiver, operation,
+                                                                     [fn = std::move(fn)](engine::GameObject*) { fn(); }));
+}
+
+void TrafficManager::TakePedestrianSlot(Game::Enemy::BaseNPC* npc) {
+    ++currentPedestrianCount;
+    if (!npc) return;
+    spawnedNpcs_.emplace_back(npc);
+    engine::Weak<TrafficManager> self(this);
+    engine::Weak<Game::Enemy::BaseNPC> npcRef(npc);
+    BeforeReturn(&npc->gameObject(), this, "pedestrian list", [self, npcRef] {
+        TrafficManager* m = self.Get();
+        if (!m) return;
+        Forget(m->spawnedNpcs_, npcRef.Get());
+    });
+}
+
+void TrafficManager::ChangeTrafficDensity(float value) {
+    MaxCountVehicles = MaxCountPedestrians = engine::math::TruncateToInt(value);
+}
+
+void TrafficManager::CalmDownCops() {
+    for (const auto& w : std::vector<engine::Weak<Game::Enemy::BaseNPC>>(spawnedNpcs_)) {
+        Game::Enemy::BaseNPC* npc = w.Get();
+        if (!npc || !npc->StatusNpc || npc->StatusNpc->Faction != Game::Factions::Faction::Police) continue;
+        try {
+            npc->ChangeController(npc->QuietControllerType);
+        } catch (const std::exception& e) {
+            engine::Log::Error("{}", e.what());
+        }
+    }
+}
+
+void TrafficManager::TrafficVehicleOutOfRange(Game::Vehicle::DrivableVehicle* vehicle, TrafficDriver*) {
+    if (vehicle) PoolManager::Instance()->ReturnToPool(vehicle);
+}
+
+void TrafficManager::BuildPedestrianDistributions() {
+    sectorToPedestrianDestribution_.clear();
+    std::vector<CivilianWeightObject*> markers;
+    if (engine::GameObject* root = CiviliansWeightPoints.Get())
+        markers = root->GetComponentsInChildren<CivilianWeightObject>(true);
+    if (markers.empty()) return;
+    SectorManager* sm = SectorManager::TryInstance();
+    if (!sm) return;
+    PoolManager* pool = PoolManager::FindInstance();
+    std::vector<int> markerSectors;
+    for (CivilianWeightObject* m : markers) {
+        const int ms = sm->GetSector(m->transform().Position());
+        markerSectors.push_back(ms);
+        for (const auto& c : m->Distribution.Chances) {
+            engine::GameObject* t = c.Prefab.Get();
+            if (!t || !t->GetComponent<Game::Enemy::BaseNPC>()) {
+                engine::Log::Error("Weight marker {} names a template without a character: {}", m->gameObject().Name(),
+                                   t ? t->Name() : std::string("None"));
+            } else if (pool) {
+                pool->InitPoolingPrefab(t, 2);
+            }
+        }
+        for (int s : sm->GetAroundSectors(ms)) {
+            if (SidewalkPointsInSector(s).empty()) continue;
+            auto it = sectorToPedestrianDestribution_.find(s);
+            if (it == sectorToPedestrianDestribution_.end()) {
+                sectorToPedestrianDestribution_.emplace(s, m->Distribution);
+            } else {
+                it->second = PrefabDistribution::AverageDistribution({&it->second, &m->Distribution});
+            }
+        }
+    }
+    for (const auto& [sector, points] : sectorToSidewalkPoints_) {
+        if (sector < 0 || points.empty() || sectorToPedestrianDestribution_.count(sector)) continue;
+        std::vector<float> d;
+        for (int ms : markerSectors) d.push_back(ms < 0 ? 1e9f : sm->DistanceInSectors(sector, ms));
+        float limit = 1e30f;
+        if (d.size() > 2) {
+            std::vector<float> sorted = d;
+            std::nth_element(sorted.begin(), sorted.begin() + 2, sorted.end());
+            limit = sorted[2];
+        }
+        std::vector<std::pair<const PrefabDistribution*, float>> near;
+        for (size_t i = 0; i < markers.size(); ++i)
+            if (d[i] <= limit && d[i] > 0.f && d[i] < 1e9f) near.emplace_back(&markers[i]->Distribution, d[i]);
+        if (near.empty()) continue;
+        PrefabDistribution blended = PrefabDistribution::AverageDistanceDistribution(near);
+        if (DebugShowLines) engine::Log::Info("Sector #{0}\n{1}", sector, blended.GetStatusForLog());
+        sectorToPedestrianDestribution_.emplace(sector, std::move(blended));
+    }
+}
+
+const PrefabDistribution* TrafficManager::PedestrianDistribution(int sector) const {
+    auto it = sectorToPedestrianDestribution_.find(sector);
+    return it == sectorToPedestrianDestribution_.end() || it->second.Chances.empty() ? nullptr : &it->second;
 }
 
 bool TrafficManager::LoadMap(const std::string& text, RoadMap& into,

@@ -13,6 +13,7 @@ namespace content::autoplay {
 // on foot <= 50, combat <= 30, people <= 15, abilities <= 55, death <= 25, vehicles the rest.
 enum LegOrder : int {
     kLegShell = 10,       // menu and scene flow, outside "Game"
+    kLegTraffic = 45,  // street level, only while no hero walks
     kLegCameraFlight = 50,
     kLegOnFoot = 100,
     kLegCombat = 200,

@@ -2,6 +2,16 @@
 
 #include "content/city/CityMap.h"
 #include "content/traffic/CityRoadMaps.h"
+#include "content/traffic/TrafficLeg.h"
+#include "content/traffic/TrafficStreetView.h"
+#include "content/traffic/TrafficTemplates.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/World.h"
+#include "hud/PointSoundManager.h"
+#include "vehicles/VehicleDriversWeight.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
@@ -138,11 +148,56 @@ void PlaceLights(GameObject* parent, const city::CityLayout& city) {
     engine::Log::Info("Traffic lights on {} crossings", count);
 }
 
+// The look-ahead volumes of the drivers see cars, people, props and the stop boxes, not the
+// ground under them; the stop boxes are seen by nothing else.
+void LayerMatrix() {
+    namespace L = engine::PhysicsLayer;
+    engine::Physics::IgnoreLayerCollision(L::CollisionSensor, L::Terrain);
+    for (int layer = 0; layer < engine::Layers::kCount; ++layer)
+        if (layer != L::CollisionSensor) engine::Physics::IgnoreLayerCollision(L::TrafficPseudoObstacles, layer);
+}
+
+// The horn the waiting drivers sound.
+void HornSound() {
+    using Game::GlobalComponent::PointSoundManager;
+    using Game::GlobalComponent::TypeOfSound;
+    auto* sounds = engine::World::Get().FindObjectOfType<PointSoundManager>(true);
+    if (!sounds) return;
+    // The positional one-shot the manager copies for each sound, when the scene has given none.
+    if (!sounds->pointSound) sounds->pointSound = engine::Templates::Get(kTrafficPointSoundTemplate);
+    for (const auto& row : sounds->AudioClips)
+        if (row.type == TypeOfSound::Klaxon) return;
+    PointSoundManager::AudioClipConfig row;
+    row.name = "Klaxon";
+    row.clip = engine::AudioSynth::Horn();
+    row.volume = 0.6f;
+    row.type = TypeOfSound::Klaxon;
+    sounds->AudioClips.push_back(std::move(row));
+}
+
 }  // namespace
 
+void RegisterTrafficContent() {
+    RegisterTrafficTemplates();
+    AddTrafficLeg();
+    RegisterTrafficScenes();
+}
+
 void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
+    namespace L = engine::PhysicsLayer;
+    LayerMatrix();
+    HornSound();
     GameObject* go = GameObject::Create("TrafficManager");
     auto* manager = go->AddComponent<Game::Traffic::TrafficManager>();
+    manager->CollisionDetectionLayes = engine::Layers::Bit(L::BigDynamic) | engine::Layers::Bit(L::Character) |
+                                       engine::Layers::Bit(L::SmallDynamic);
+    manager->m_CitizenSpawnVehicles.m_AutoPilotPrefab = engine::Templates::Get(kTrafficDriverTemplate);
+    for (const std::string& car : CitizenCarTemplates())
+        manager->m_CitizenSpawnVehicles.m_VehicleList.Add(engine::Templates::Get(car));
+    auto* weights = GameObject::Create("VehicleDriversWeight", &go->transform())
+                        ->AddComponent<Game::Traffic::VehicleDriversWeight>();
+    weights->DefaultDriver = engine::Templates::Get(kDummyDriverTemplate);
+    manager->m_VehicleDriversWeight = weights;
     if (auto text = engine::Files::TextResource(kVehicleRoadMapResource)) manager->SerializedMapForVehicle = *text;
     if (auto text = engine::Files::TextResource(kPedestrianRoadMapResource))
         manager->SerializedMapForPedestrian = *text;

@@ -8,6 +8,9 @@ class Scene;
 
 namespace content::traffic {
 
+// Templates and the demonstration scene of the traffic (start-up).
+void RegisterTrafficContent();
+
 // Places the traffic for the city under `cityRoot` (the object carrying the CityMap).
 void PlaceTraffic(engine::Scene& scene, engine::GameObject* cityRoot);
 

@@ -27,7 +27,7 @@ void Build(engine::Scene& scene) {
         if (j.trafficLights && (!best || glm::length(j.position) < glm::length(best->position))) best = &j;
     const engine::Vec2 at = best ? best->position : engine::Vec2{0.f};
     const float h = best ? best->area.Width() * 0.5f : 0.f;
-    PlaceViewAndSun({at.x + h + 4.f, 2.2f, at.y - 32.f}, {at.x, 1.5f, at.y});
+    PlaceViewAndSun({at.x + h + 1.5f, 1.8f, at.y - 30.f}, {at.x - 2.f, 1.2f, at.y});
 }
 
 }  // namespace

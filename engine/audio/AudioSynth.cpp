@@ -145,6 +145,22 @@ std::shared_ptr<AudioClip> AudioSynth::Siren() {
     });
 }
 
+std::shared_ptr<AudioClip> AudioSynth::Horn() {
+    static std::shared_ptr<AudioClip> c;
+    return Cached(c, "Horn", [] {
+        // Two reedy tones a minor third apart, as a car horn sounds.
+        auto s = Buffer(0.5f);
+        for (size_t i = 0; i < s.size(); ++i) {
+            float t = i / kRateF;
+            float a = std::sin(kTau * 415 * t), b = std::sin(kTau * 494 * t);
+            float square = (a > 0 ? 0.25f : -0.25f) + (b > 0 ? 0.25f : -0.25f);
+            s[i] = 0.6f * square + 0.2f * (a + b);
+        }
+        Fade(s, 0.02f);
+        return s;
+    });
+}
+
 std::shared_ptr<AudioClip> AudioSynth::UiClick() {
     static std::shared_ptr<AudioClip> c;
     return Cached(c, "UiClick", [] {

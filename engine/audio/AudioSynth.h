@@ -17,6 +17,7 @@ public:
     static std::shared_ptr<AudioClip> Footstep();    // soft step, 0.09 s
     static std::shared_ptr<AudioClip> EngineLoop();  // car engine idle, loops seamlessly, 1 s
     static std::shared_ptr<AudioClip> Siren();       // police siren, loops, 2 s
+    static std::shared_ptr<AudioClip> Horn();        // car horn, two tones, 0.5 s
     static std::shared_ptr<AudioClip> UiClick();     // button click, 0.04 s
     static std::shared_ptr<AudioClip> MusicLoop();   // background music, loops, 8 s
 };

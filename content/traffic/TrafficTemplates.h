@@ -1,0 +1,17 @@
+#pragma once
+// Templates of the traffic: its AI driver, the seated driver look-alike with its seat status, and
+// the citizen cars it sends along the streets.
+#include <string>
+#include <vector>
+
+namespace content::traffic {
+
+inline constexpr const char* kTrafficDriverTemplate = "TrafficDriver";
+inline constexpr const char* kDummyDriverTemplate = "TrafficDummyDriver";
+inline constexpr const char* kTrafficPointSoundTemplate = "TrafficPointSound";
+
+void RegisterTrafficTemplates();
+// The citizen car templates, in list order.
+const std::vector<std::string>& CitizenCarTemplates();
+
+}  // namespace content::traffic

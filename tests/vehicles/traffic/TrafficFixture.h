@@ -1,0 +1,121 @@
+#pragma once
+// A small street block for traffic tests: flat ground, a square loop road, the sector grid around
+// it with the camera in the middle, a pool and the traffic manager with a car list.
+#include "core/PoolManager.h"
+#include "core/SectorManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/World.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/VehicleController.h"
+#include "vehicles/RoadMapPreprocessor.h"
+#include "vehicles/RoadMapText.h"
+#include "vehicles/TrafficDriver.h"
+#include "vehicles/TrafficManager.h"
+
+#include <gtest/gtest.h>
+
+namespace traffic_test {
+
+using engine::GameObject;
+using engine::Templates;
+using engine::Vec3;
+
+inline void RegisterTemplates() {
+    Templates::Register("TestCarController",
+                        [](GameObject& root) { root.AddComponent<Game::Vehicle::VehicleController>(); });
+    Templates::Register("TestTrafficCar", [](GameObject& root) {
+        root.SetLayer(engine::PhysicsLayer::BigDynamic);
+        root.AddComponent<engine::BoxCollider>(Vec3(1.8f, 1.f, 4.f), Vec3(0.f, 0.5f, 0.f));
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(1200.f);
+        body->SetCenterOfMass(Vec3(0.f, 0.2f, 0.f));
+        auto* car = root.AddComponent<Game::Vehicle::DrivableCar>();
+        car->VehicleControllerPrefab = Templates::Get("TestCarController");
+        GameObject* seat = GameObject::Create("TrafficDriverPosition", &root.transform());
+        seat->transform().SetLocalPosition(Vec3(0.f, 0.f, 1.f));
+        car->VehiclePoints.TrafficDriverPosition = seat;
+        for (float x : {-0.8f, 0.8f})
+            for (float z : {-1.3f, 1.3f}) {
+                auto* w = GameObject::Create("Wheel", &root.transform());
+                w->transform().SetLocalPosition(Vec3(x, 0.f, z));
+                auto* wc = w->AddComponent<engine::WheelCollider>();
+                wc->SetRadius(0.35f);
+                wc->SetSuspensionDistance(0.3f);
+                wc->SetSuspensionSpring(engine::JointSpring{35000.f, 4500.f, 0.5f});
+            }
+    });
+    Templates::Register("TestTrafficDriver", [](GameObject& root) {
+        root.SetLayer(engine::PhysicsLayer::CollisionSensor);
+        root.AddComponent<engine::BoxCollider>(Vec3(2.f, 1.5f, 2.f))->SetIsTrigger(true);
+        root.AddComponent<Game::Traffic::TrafficDriver>();
+    });
+}
+
+class TrafficBlock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::Reset();
+        engine::RegisterPhysicsLayers();
+        RegisterTemplates();
+        Game::Traffic::TrafficManager::Stats() = {};
+        auto* ground = GameObject::Create("Ground");
+        ground->SetLayer(engine::PhysicsLayer::Terrain);
+        ground->transform().SetPosition(Vec3(0.f, -0.5f, 0.f));
+        ground->AddComponent<engine::BoxCollider>(Vec3(600.f, 1.f, 600.f));
+        auto* cam = GameObject::Create("Camera");
+        cam->SetTag("MainCamera");
+        cam->transform().SetPosition(Vec3(0.f, 20.f, 0.f));
+        cam->AddComponent<engine::Camera>();
+        pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        GameObject::Create("SectorManager")->AddComponent<SectorManager>();
+        engine::World::Get().Frame(0);
+    }
+    void TearDown() override { engine::World::Reset(); }
+
+    // A two-way square loop of side 2h centred on the origin, split every `split` units.
+    static std::string Loop(float h, float split, int lines = 1) {
+        Game::Traffic::RoadMap m;
+        Game::Traffic::RoadPoint* c[4];
+        const Vec3 at[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+        for (int i = 0; i < 4; ++i) {
+            c[i] = m.Add();
+            c[i]->Point = at[i];
+            c[i]->LineCount = lines;
+        }
+        for (int i = 0; i < 4; ++i) {
+            c[i]->RoadLinks.push_back({c[(i + 1) % 4], 0.5f});
+            c[(i + 1) % 4]->RoadLinks.push_back({c[i], 0.5f});
+        }
+        Game::Traffic::RoadMapPreprocessor::SplitLongLinks(m, split);
+        return Game::Traffic::RoadMapText::Write(m);
+    }
+
+    Game::Traffic::TrafficManager* MakeManager(const std::string& roads, int cars) {
+        auto* go = GameObject::Create("TrafficManager");
+        auto* m = go->AddComponent<Game::Traffic::TrafficManager>();
+        m->SerializedMapForVehicle = roads;
+        m->AllowCivilians = false;
+        m->CollisionDetectionLayes = engine::Layers::Bit(engine::PhysicsLayer::BigDynamic);
+        m->m_CitizenSpawnVehicles.m_AutoPilotPrefab = Templates::Get("TestTrafficDriver");
+        m->m_CitizenSpawnVehicles.m_VehicleList.Add(Templates::Get("TestTrafficCar"));
+        engine::World::Get().Frame(1.0 / 60.0);
+        m->MaxCountVehicles = cars;
+        return m;
+    }
+
+    static void Run(double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0);
+        for (int i = 0; i < frames; ++i) engine::World::Get().Frame(1.0 / 60.0);
+    }
+
+    PoolManager* pool = nullptr;
+};
+
+}  // namespace traffic_test

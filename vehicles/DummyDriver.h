@@ -1,0 +1,56 @@
+#pragma once
+// The pooled cheap look-alike of an AI vehicle's driver: a posed model on the seat and the
+// driver's hit entity at the seat, so the driver can be shot through the window. It takes the
+// dead pose when the driver dies in the seat.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+class Transform;
+}
+namespace Game::Enemy {
+class DriverStatus;
+}
+
+namespace Game::Vehicle {
+
+class DrivableVehicle;
+
+class DummyDriver : public engine::Behaviour {
+public:
+    static constexpr float CorpseFallAnimationLength = 1.7f;
+    static constexpr float DropForce = 20000.f;
+
+    // Templates: the seated model, the full character, the seat's hit entity.
+    engine::Weak<engine::GameObject> DriverModel;
+    engine::Weak<engine::GameObject> DriverNPC;
+    engine::Weak<engine::GameObject> DriverVehStatusPrefab;
+    float forceGetOutAnimationLength = 3.f;
+    float getOutAnimationLength = 2.8f;
+    bool DriverDead = false;
+    engine::Weak<Game::Enemy::DriverStatus> DriverStatus;
+
+    bool HaveDriver() const { return static_cast<bool>(initedDriverModel_); }
+    bool DriverOnVehicle() const { return driverOnVehicle_; }
+    DrivableVehicle* Vehicle() const { return localDrivableVehicle_.Get(); }
+
+    // Seats the driver in `vehicle` (right after being parented under it).
+    void InitDriver(DrivableVehicle* vehicle);
+    // Model and status object back to their pools.
+    void DeInitDriver();
+    // The driver died in the seat: dead pose, the AI driver stops, the vehicle stops.
+    void DriverDie();
+    // The vehicle's traffic driver, when it has one, goes back to the pool.
+    void DeInitTrafficDriver();
+
+    // Poses `model` on `ideal` by bone names: local pose copied, then the namesake children.
+    static void CopyTransformRecurse(const engine::Transform& ideal, engine::Transform& model);
+
+private:
+    engine::Weak<engine::GameObject> initedDriverModel_;
+    engine::Weak<engine::GameObject> driverStatusGO_;
+    engine::Weak<DrivableVehicle> localDrivableVehicle_;
+    bool driverOnVehicle_ = false;
+};
+
+}  // namespace Game::Vehicle

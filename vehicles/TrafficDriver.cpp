@@ -1,0 +1,310 @@
+#include "vehicles/TrafficDriver.h"
+
+#include "camera/CameraManager.h"
+#include "core/SectorManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/math/Scalar.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
+#include "hud/PointSoundManager.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/RoadPoint.h"
+#include "vehicles/TrafficManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Game::Traffic {
+
+using engine::Vec3;
+using engine::math::Sign;
+
+namespace {
+
+Vec3 SafeNormalize(const Vec3& v) {
+    const float len = glm::length(v);
+    return len > 1e-9f ? v / len : Vec3(0.f);
+}
+
+// The vector equality of the original engine: squared difference under 1e-10.
+bool Same(const Vec3& a, const Vec3& b) {
+    const Vec3 d = a - b;
+    return glm::dot(d, d) < 1e-10f;
+}
+
+}  // namespace
+
+float TrafficDriver::CruiseFor(float maxSpeed, int k) { return std::min(maxSpeed * static_cast<float>(k) / 100.f, SpeedLimit); }
+
+void TrafficDriver::Awake() {
+    if (PseudoObstacleLayerNumber < 0) PseudoObstacleLayerNumber = engine::Layers::NameToLayer(PseudoObstaclesLayerName);
+    trigger_ = GetComponent<engine::BoxCollider>();
+}
+
+float TrafficDriver::MaxSpeed() const { return 100.f; }
+
+bool TrafficDriver::OnGround() const {
+    for (const auto& w : wheels_)
+        if (const engine::WheelCollider* wc = w.Get(); wc && wc->IsGrounded()) return true;
+    return false;
+}
+
+void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint, const RoadPoint* fromPoint,
+                         const RoadPoint* toPoint, int line) {
+    fromPoint_ = fromPoint;
+    toPoint_ = toPoint;
+    line_ = line;
+    initPoint_ = fromPoint->Point;
+    IsControlled = true;
+    stayTimeout_ = 0.f;
+    initTime_ = engine::Time::TimeSinceLevelLoad();
+    RootBody = rb;
+    InitialPoint = initialPoint;
+    if (initialPoint)
+        transform().SetPositionAndRotation(initialPoint->transform().Position(), initialPoint->transform().Rotation());
+    if (!trigger_) trigger_ = GetComponent<engine::BoxCollider>();
+    if (engine::BoxCollider* box = trigger_.Get()) {
+        const Vec3 size = box->Size();
+        box->SetCenter({0.f, 0.51f * size.y, 0.51f * size.z});
+    }
+    TrafficManager::Instance()->CalcTargetPoint(fromPoint_, toPoint_, line_, startLine_, target_);
+    wheels_.clear();
+    steeringWheels_.clear();
+    drivableVehicle_ = rb ? rb->GetComponent<Game::Vehicle::DrivableVehicle>() : nullptr;
+    if (rb) {
+        for (engine::WheelCollider* w : rb->gameObject().GetComponentsInChildren<engine::WheelCollider>()) {
+            wheels_.emplace_back(w);
+            // The wheels ahead of the body's centre steer.
+            if (rb->transform().InverseTransformPoint(w->MountPosition()).z > 0.f) steeringWheels_.emplace_back(w);
+        }
+    }
+    cruiseVel_ = CruiseFor(MaxSpeed(), engine::Random::RangeInclusive(20, 39));
+    roadBlocked_ = false;
+    calculateStartSpeed_ = true;
+    startSpeedTimer_ = 0.f;
+    lastVehicle_ = nullptr;
+    pseudoObstacleObject_ = nullptr;
+    accelerationImitation_ = 1.f;
+    klaxonTimeout_ = KlaxonTimeoutMin;
+    standingTime_ = 0.f;
+    stuckCounted_ = stopCounted_ = lightSeen_ = false;
+    maxLaneError_ = 0.f;
+    for (auto& w : wheels_) {
+        w->SetMotorTorque(0.f);
+        w->SetBrakeTorque(0.f);
+    }
+    if (engine::AudioSource* a = EngineAudioSource.Get()) a->Play();
+    StartSpeed();
+}
+
+void TrafficDriver::StartSpeed() {
+    if (!calculateStartSpeed_) return;
+    engine::Rigidbody* rb = RootBody.Get();
+    if (!rb) {
+        calculateStartSpeed_ = false;
+        return;
+    }
+    if (Game::Vehicle::DrivableVehicle* other = lastVehicle_.Get()) {
+        if (Same(other->transform().Forward(), rb->transform().Forward())) {
+            if (engine::Rigidbody* ob = other->MainRigidbody()) rb->SetVelocity(ob->Velocity());
+            calculateStartSpeed_ = false;
+            return;
+        }
+    }
+    if (pseudoObstacleObject_) {
+        rb->SetVelocity(Vec3(0.f));
+        calculateStartSpeed_ = false;
+        return;
+    }
+    if (startSpeedTimer_ >= CalculateStartSpeedTime) {
+        rb->SetVelocity(SafeNormalize(target_ - startLine_) * (cruiseVel_ / 3.6f));
+        calculateStartSpeed_ = false;
+    }
+}
+
+float TrafficDriver::CalcCurrentCruiseVel() const {
+    if (roadBlocked_) return 0.f;
+    float v = cruiseVel_;
+    const engine::Rigidbody* rb = RootBody.Get();
+    if (rb && toPoint_ && glm::length(rb->transform().Position() - toPoint_->Point) < SpeedLimitDistance)
+        v = std::min(v, toPoint_->SpeedLimit);
+    return v / 3.6f;
+}
+
+float TrafficDriver::LaneError() const {
+    const engine::Rigidbody* rb = RootBody.Get();
+    if (!rb) return 0.f;
+    const Vec3 line = target_ - startLine_;
+    const float len = glm::length(line);
+    if (len < 1e-4f) return 0.f;
+    return glm::length(glm::cross(target_ - rb->transform().Position(), line)) / len;
+}
+
+void TrafficDriver::NextSegment() {
+    TrafficManager* m = TrafficManager::Instance();
+    if (!TrafficManager::GetNextRoute(fromPoint_, toPoint_, line_)) return;
+    m->CalcTargetPoint(fromPoint_, toPoint_, line_, startLine_, target_);
+}
+
+void TrafficDriver::Update() { Drive(static_cast<float>(engine::Time::DeltaTime())); }
+
+void TrafficDriver::Drive(float dt) {
+    if (calculateStartSpeed_) {
+        startSpeedTimer_ += dt;
+        StartSpeed();
+    }
+    if (!IsControlled || !OnGround()) return;
+    // Horn while blocked: first after 3 s, then every 3 to 15 s.
+    if (roadBlocked_) {
+        klaxonTimeout_ -= dt;
+        if (klaxonTimeout_ < 0.f) {
+            if (auto* s = Game::GlobalComponent::PointSoundManager::Instance())
+                s->PlaySoundAtPoint(transform().Position(), Game::GlobalComponent::TypeOfSound::Klaxon);
+            klaxonTimeout_ = engine::Random::Range(KlaxonTimeoutMin, KlaxonTimeoutMax);
+        }
+    } else {
+        klaxonTimeout_ = KlaxonTimeoutMin;
+    }
+    if (stayTimeout_ < 0.f) {
+        stayTimeout_ = 0.f;
+        roadBlocked_ = false;
+    } else if (stayTimeout_ > 0.f) {
+        stayTimeout_ -= dt;
+    }
+    if (engine::Rigidbody* rb = RootBody.Get()) {
+        const engine::Transform& bt = rb->transform();
+        Vec3 pos = bt.Position();
+        if (glm::length(pos - target_) < 3.f) NextSegment();
+        const Vec3 d = SafeNormalize(target_ - startLine_);
+        const Vec3 n = glm::cross(d, Vec3(0.f, 1.f, 0.f));
+        Vec3 toT = SafeNormalize(target_ - pos);
+        const Vec3 f = bt.Forward();
+        const float off = LaneError();
+        float align = glm::dot(toT, f);
+        if (off > TrafficManager::Instance()->RoadLineSize * LineFollowAccuracy) {
+            toT = SafeNormalize(toT + n * glm::dot(n, toT) * ReturnToLineSpeed);
+            align *= 0.5f;
+        }
+        // Sideways lane error on the straight part of a lane (the turns at the points are by design).
+        const float along = glm::dot(pos - startLine_, d);
+        if (along > 10.f && along < glm::length(target_ - startLine_) - 5.f &&
+            engine::Time::TimeSinceLevelLoad() - initTime_ > 3.0)
+            maxLaneError_ = std::max(maxLaneError_, std::abs(glm::dot(pos - startLine_, n)));
+
+        speed_ = bt.InverseTransformDirection(rb->Velocity()).z;
+        const float desired = CalcCurrentCruiseVel() * std::max(std::abs(align), MinSpeedValue);
+        const float throttle = std::abs(desired - speed_) <= SpeedAccuracy ? 0.f : Sign(desired - speed_);
+        const bool braking = Sign(throttle) * Sign(speed_) < 0.f;
+        if (cruiseVel_ <= 0.f || roadBlocked_) {
+            accelerationImitation_ = 0.f;
+        } else {
+            accelerationImitation_ = engine::math::Lerp(accelerationImitation_, 1.f, dt * AccelerationImitationRate);
+        }
+        onBrakeForceMultiplier_ = braking ? engine::math::Lerp(onBrakeForceMultiplier_, OnBrakeForceMultiplier,
+                                                               dt * OnBrakeForceRate)
+                                          : 0.f;
+        if (engine::AudioSource* a = EngineAudioSource.Get())
+            a->pitch = engine::math::Lerp(a->pitch, std::clamp(accelerationImitation_ + MinPitch, MinPitch, MaxPitch), dt);
+        rb->AddRelativeForce(Vec3(0.f, 0.f, throttle * static_cast<float>(pullForce) * dt *
+                                                 (braking ? onBrakeForceMultiplier_ : accelerationImitation_)));
+        if (!wheels_.empty()) {
+            const float torque = accelerationImitation_ * dt * throttle * static_cast<float>(engineTorque) /
+                                 static_cast<float>(wheels_.size());
+            for (auto& w : wheels_)
+                if (engine::WheelCollider* wc = w.Get()) wc->SetMotorTorque(torque);
+        }
+        const Vec3 local = SafeNormalize(bt.InverseTransformDirection(toT));
+        steer_ = local.x;
+        rb->AddRelativeTorque(Vec3(0.f, Sign(speed_) * steer_ * static_cast<float>(rotateForce) * dt, 0.f));
+        if (!steeringWheels_.empty()) {
+            const float k = 1.f - std::abs(speed_) / (MaxSpeed() / 3.6f * 1.2f);
+            for (auto& w : steeringWheels_)
+                if (engine::WheelCollider* wc = w.Get()) wc->SetSteerAngle(k * steer_ * static_cast<float>(steerMaxAngle));
+        }
+
+        // Statistics for the run summary.
+        const bool standing = std::abs(speed_) < StandingSpeed;
+        if (lightSeen_) {
+            lightClearTime_ = 0.f;
+            if (standing && !stopCounted_) {
+                stopCounted_ = true;
+                ++TrafficManager::Stats().redLightStops;
+            }
+        } else if ((lightClearTime_ += dt) > 1.f) {
+            stopCounted_ = false;
+        }
+        lightSeen_ = false;
+        standingTime_ = standing ? standingTime_ + dt : 0.f;
+        if (standingTime_ > StuckReportTime && !stuckCounted_) {
+            stuckCounted_ = true;
+            ++TrafficManager::Stats().stuckOver30s;
+        }
+    }
+    slowUpdateProc_.ProceedOnFixedUpdate();
+}
+
+void TrafficDriver::OnTriggerStay(engine::Collider& other) {
+    if (!IsControlled) return;
+    engine::Rigidbody* rb = RootBody.Get();
+    if (rb && other.AttachedRigidbody() == rb) return;  // the own car
+    stayTimeout_ = StayTimeout;
+    roadBlocked_ = true;
+    const bool light = other.gameObject().Layer() == PseudoObstacleLayerNumber;
+    if (light) lightSeen_ = true;
+    if (calculateStartSpeed_) {
+        lastVehicle_ = other.GetComponentInParent<Game::Vehicle::DrivableVehicle>();
+        pseudoObstacleObject_ = light ? &other.gameObject() : nullptr;
+    }
+}
+
+void TrafficDriver::SlowUpdate() {
+    if (engine::BoxCollider* box = trigger_.Get()) {
+        Vec3 size = box->Size();
+        size.z = std::max(std::abs(speed_) * CollideTriggerSpeedCoef, MinTriggerSize);
+        box->SetSize(size);
+        Vec3 c = box->Center();
+        c.z = size.z * 0.5f;
+        box->SetCenter(c);
+    }
+    engine::Rigidbody* rb = RootBody.Get();
+    SectorManager* sm = SectorManager::TryInstance();
+    if (!rb || !sm) return;
+    const Vec3 pos = rb->transform().Position();
+    if (sm->IsInActiveSector(pos)) return;
+    if (!(engine::Time::TimeSinceLevelLoad() - initTime_ > 2.0 || !sm->IsInActiveSector(initPoint_))) return;
+    if (auto* cam = Game::Character::CameraManager::TryInstance())
+        if (cam->IsInCameraFrustrum(pos)) return;
+    DestroyVehicle();
+}
+
+void TrafficDriver::DestroyVehicle() {
+    if (Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get())
+        TrafficManager::Instance()->TrafficVehicleOutOfRange(v, this);
+}
+
+void TrafficDriver::DeInit() {
+    if (engine::AudioSource* a = EngineAudioSource.Get()) a->Stop();
+    IsControlled = false;
+    RootBody = nullptr;
+    InitialPoint = nullptr;
+    drivableVehicle_ = nullptr;
+    wheels_.clear();
+    steeringWheels_.clear();
+    calculateStartSpeed_ = false;
+}
+
+void TrafficDriver::DisableControll() {
+    IsControlled = false;
+    for (auto& w : wheels_)
+        if (engine::WheelCollider* wc = w.Get()) {
+            wc->SetMotorTorque(0.f);
+            wc->SetBrakeTorque(brakeTorque);
+        }
+}
+
+}  // namespace Game::Traffic
