@@ -21,6 +21,10 @@
 #include "camera/modes/ShopCameraMode.h"
 #include "camera/modes/ThirdPersonCameraMode.h"
 #include "camera/configs/ThirdPersonConfig.h"
+#include "camera/configs/CarConfig.h"
+#include "camera/configs/FlyConfig.h"
+#include "camera/modes/FlyCameraMode.h"
+#include "camera/modes/VehicleCameraMode.h"
 #include "camera/extras/CursorLocking.h"
 #include "camera/extras/ExplosionSFX.h"
 #include "camera/input/InputManager.h"
@@ -133,8 +137,8 @@ public:
 #endif
 };
 
-// The camera manager with the follow, death, shop and empty modes and the free-flying view; the
-// camera collision; the shakes. The manager drives the scene's main camera.
+// The camera manager with the follow, vehicle, flight, death, shop and empty modes and the
+// free-flying view; the camera collision; the shakes. The manager drives the scene's main camera.
 void PlaceCameraRig(engine::GameObject* root) {
     engine::Transform& rig = root->transform();
     // Created first, so it starts before the manager picks its first mode.
@@ -144,6 +148,14 @@ void PlaceCameraRig(engine::GameObject* root) {
     engine::GameObject* follow = engine::GameObject::Create("ThirdPersonCameraMode", &rig);
     follow->AddComponent<Configs::ThirdPersonConfig>();
     auto* followMode = follow->AddComponent<Modes::ThirdPersonCameraMode>();
+    // Vehicles switch to their camera when the hero takes the wheel; glide and rope flight to the
+    // flight camera.
+    engine::GameObject* vehicle = engine::GameObject::Create("VehicleCameraMode", &rig);
+    vehicle->AddComponent<Configs::CarConfig>();
+    vehicle->AddComponent<Modes::VehicleCameraMode>();
+    engine::GameObject* fly = engine::GameObject::Create("FlyCameraMode", &rig);
+    fly->AddComponent<Configs::FlyConfig>();
+    fly->AddComponent<Modes::FlyCameraMode>();
     auto* free = engine::GameObject::Create("FreeCameraMode", &rig)->AddComponent<Modes::FreeCameraMode>();
     manager->ActivateModeOnStart = followMode;
     start->manager = manager;

@@ -1,6 +1,7 @@
 #include "camera/modes/ThirdPersonCameraModeBIG.h"
 
 #include "camera/configs/ThirdPersonConfigBIG.h"
+#include "engine/scene/GameObject.h"
 
 namespace Game::Character::Modes {
 

@@ -1,75 +1,39 @@
 // The follow camera on foot against hand-worked values: the dead-zone ellipse, the spring-less
 // follow point, and the swing back behind the hero after a manual rotation.
-#include "camera/CameraManager.h"
+#include "FollowRigFixture.h"
+
 #include "camera/configs/ThirdPersonConfig.h"
-#include "camera/input/InputManager.h"
-#include "camera/input/ThirdPersonInput.h"
 #include "camera/modes/ThirdPersonCameraMode.h"
-#include "camera/utils/Math.h"
-#include "engine/input/Input.h"
-#include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 
+namespace camera_test {
 namespace {
 
-using Game::Character::CameraManager;
 using Game::Character::Configs::ThirdPersonConfig;
 using Game::Character::Modes::ThirdPersonCameraMode;
 using engine::Vec3;
 constexpr float kPi = engine::math::PI;
 
-class ThirdPersonModeTest : public ::testing::Test {
+class ThirdPersonModeTest : public FollowRigTest {
 protected:
-    engine::Camera* camera = nullptr;
-    engine::GameObject* hero = nullptr;
     ThirdPersonCameraMode* mode = nullptr;
     ThirdPersonConfig* table = nullptr;
-    float heroYawDeg = 0;
+    engine::GameObject*& hero = target;
+    float& heroYawDeg = targetYawDeg;
 
-    void SetUp() override { engine::World::Reset(); }
-    void TearDown() override {
-        engine::Input::SetAxis("Horizontal_R", 0);
-        engine::World::Reset();
-    }
-
-    void Load() {
-        engine::SceneManager::Register("ThirdPersonModeTest", [this](engine::Scene&) {
-            auto* camObject = engine::GameObject::Create("Main Camera");
-            camObject->SetTag("MainCamera");
-            camObject->transform().SetPosition({0, 2, -5});
-            camera = camObject->AddComponent<engine::Camera>();
-            hero = engine::GameObject::Create("Hero");
-            hero->transform().SetRotation(engine::math::Euler(0, heroYawDeg, 0));
-            engine::GameObject* rig = engine::GameObject::Create("GameCamera");
-            auto* input = engine::GameObject::Create("CameraInput", &rig->transform());
-            input->AddComponent<Game::Character::InputManager>();
-            input->AddComponent<Game::Character::ThirdPersonInput>();
-            auto* manager = engine::GameObject::Create("CameraManager", &rig->transform())->AddComponent<CameraManager>();
-            manager->ViewCamera = camera;
-            manager->CameraTarget = hero;
-            auto* modeObject = engine::GameObject::Create("ThirdPerson", &rig->transform());
-            table = modeObject->AddComponent<ThirdPersonConfig>();
-            mode = modeObject->AddComponent<ThirdPersonCameraMode>();
-            manager->ActivateModeOnStart = mode;
-        });
-        ASSERT_TRUE(engine::SceneManager::LoadScene("ThirdPersonModeTest"));
-    }
-
-    static void Frames(int n, double dt = 0.02) {
-        for (int i = 0; i < n; ++i) engine::World::Get().Frame(dt);
+    void SetUp() override {
+        FollowRigTest::SetUp();
+        addModes = [this](engine::Transform& rig) {
+            mode = AddMode<ThirdPersonCameraMode>(rig, "ThirdPerson", &table);
+            return mode;
+        };
     }
     float CameraYaw() const {
         float yaw, pitch;
-        Game::Character::Utils::Math::ToSpherical(camera->transform().Forward(), yaw, pitch);
+        CameraAngles(yaw, pitch);
         return yaw;
     }
 };
@@ -156,4 +120,17 @@ TEST_F(ThirdPersonModeTest, SwingsBackBehindTheHeroOneSecondAfterAManualRotation
     }
 }
 
+TEST_F(ThirdPersonModeTest, ATableDistanceOfZeroPutsTheCameraOnTheLookPoint) {
+    Load();
+    Frames(1);
+    table->SetFloat("Default", "Distance", 0);
+    hero->transform().SetPosition({0, 0, 3});
+    Frames(30);
+    const Vec3 cam = camera->transform().Position();
+    ASSERT_TRUE(std::isfinite(cam.x) && std::isfinite(cam.y) && std::isfinite(cam.z));
+    EXPECT_LT(engine::math::Distance(cam, mode->CameraTargetPoint()), 1e-3f);
+    EXPECT_TRUE(std::isfinite(mode->LookPointFraction()));
+}
+
 }  // namespace
+}  // namespace camera_test
