@@ -13,7 +13,7 @@ namespace content::nav {
 // Radius of the baked mesh round the viewer: enough for the chases and walks near the hero; the
 // headless game keeps it smaller so that its bake stays cheap.
 inline constexpr float kBakeRadius = 140.f;
-inline constexpr float kHeadlessBakeRadius = 70.f;
+inline constexpr float kHeadlessBakeRadius = 40.f;
 
 // Puts the city's colliders and water into `mesh` (tests, tools, benchmarks).
 void AddCity(engine::NavMesh& mesh, engine::GameObject& city);

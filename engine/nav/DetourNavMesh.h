@@ -13,13 +13,13 @@
 namespace engine {
 
 struct NavBakeSettings {
-    float cellSize = 0.3f;
+    float cellSize = 0.4f;
     float cellHeight = 0.2f;
     float agentRadius = 0.4f;
     float agentHeight = 1.8f;
     float agentClimb = 0.45f;
     float agentMaxSlope = 45.f;  // degrees
-    int tileCells = 64;          // tile edge in cells
+    int tileCells = 48;          // tile edge in cells
     int maxTileLayers = 2048;    // Detour tiles (one per height layer of a grid tile)
     int maxObstacles = 512;
     int submitsPerPoll = 3;

@@ -216,6 +216,33 @@ TEST_F(NavTest, RemovingGeometryRebakesItsTiles) {
     EXPECT_NEAR(path.Length(), 20.f, 0.5f);
 }
 
+TEST_F(NavTest, TilesComingBackAfterADropShowWhatChangedWhileAway) {
+    NavMesh& mesh = NavMesh::Get();
+    Yard(false);
+    auto* wall = engine::GameObject::Create("Wall");
+    Box(wall, {0.f, 2.f, 0.f}, {40.f, 4.f, 4.f});
+    mesh.AddStaticGeometry(*yard_);
+    mesh.AddStaticGeometry(*wall);
+    Bake();
+    NavPath path;
+    ASSERT_TRUE(mesh.CalculatePath({0.f, 0.f, -10.f}, {0.f, 0.f, 10.f}, NavArea::AllAreas, path));
+    EXPECT_GT(path.Length(), 40.f);
+    // Away: the tiles go; back: the unchanged ones return as they were.
+    mesh.UpdateAround({800.f, 0.f, 0.f}, 20.f);
+    mesh.BakeNow();
+    EXPECT_EQ(mesh.Stats().tiles, 0);
+    Bake();
+    ASSERT_TRUE(mesh.CalculatePath({0.f, 0.f, -10.f}, {0.f, 0.f, 10.f}, NavArea::AllAreas, path));
+    EXPECT_GT(path.Length(), 40.f);
+    // The wall goes while nobody looks: coming back shows the open yard.
+    mesh.UpdateAround({800.f, 0.f, 0.f}, 20.f);
+    mesh.BakeNow();
+    mesh.RemoveGeometry(*wall);
+    Bake();
+    ASSERT_TRUE(mesh.CalculatePath({0.f, 0.f, -10.f}, {0.f, 0.f, 10.f}, NavArea::AllAreas, path));
+    EXPECT_NEAR(path.Length(), 20.f, 0.5f);
+}
+
 TEST_F(NavTest, EdgesOfTheDevelopmentViewOutlineTheMesh) {
     NavMesh& mesh = NavMesh::Get();
     mesh.AddStaticGeometry(*Yard(true));
