@@ -1,5 +1,7 @@
 #include "content/nav/NavPlacement.h"
 
+#include "content/nav/NavWalk.h"
+
 #include "engine/app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
@@ -57,6 +59,10 @@ std::string NavSummary() {
     return fmt::format("nav: {} tiles, {} polys, {} agents, {} paths", st.tiles, st.polys, s->AgentCount(), st.paths);
 }
 
-void RegisterNavigation() { engine::Runner::AddSummaryLine(NavSummary); }
+void RegisterNavigation() {
+    engine::Runner::AddSummaryLine(NavSummary);
+    RegisterNavWalkScene();
+    AddNavWalkLeg();
+}
 
 }  // namespace content::nav
