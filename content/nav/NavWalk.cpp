@@ -11,6 +11,7 @@
 #include "content/nav/NavPlacement.h"
 #include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
@@ -42,6 +43,15 @@ public:
 };
 
 engine::Vec3 Forward(float yaw) { return engine::math::Euler(0.f, yaw, 0.f) * Vec3{0.f, 0.f, 1.f}; }
+
+struct WalkState {
+    int phase = 0;
+    double clickedAt = 0;
+};
+WalkState& Walk() {
+    static WalkState w;
+    return w;
+}
 
 // Where the walk starts: the city's first hospital, as for the hero.
 void StartPlace(engine::GameObject* city, Vec3& at, float& yaw) {
@@ -129,32 +139,36 @@ void AddNavWalkLeg() {
     leg.order = kLegOnFoot + 50;
     leg.maxSeconds = 30;
     leg.available = [] { return engine::GameObject::Find(kWalkerName) != nullptr; };
+    leg.begin = [] { Walk() = WalkState{}; };
     leg.step = [](double t) {
         engine::GameObject* walker = engine::GameObject::Find(kWalkerName);
         engine::Camera* cam = engine::Camera::main();
-        if (!walker || !cam) return true;
-        auto* ai = walker->GetComponent<Game::Character::AIController>();
-        // The first click 10 m down the way, the second on the dummies' row.
-        const Vec3 start = walker->transform().Position();
+        auto* ai = walker ? walker->GetComponent<Game::Character::AIController>() : nullptr;
+        if (!ai || !cam || !ai->Agent()) return true;
+        WalkState& w = Walk();
+        Button(kClickButton, false);
         auto click = [&](const Vec3& world) {
             const Vec3 s = cam->WorldToScreenPoint(world);
             Axis(kClickX, s.x);
             Axis(kClickY, s.y);
             Button(kClickButton, true);
+            w.clickedAt = t;
+            ++w.phase;
         };
-        static Vec3 first{0.f};
-        if (t < 0.05) {
-            first = start + walker->transform().Forward() * 10.f;
-            click(first);
-            return false;
+        switch (w.phase) {
+            case 0:  // the mesh under the body first
+                if (ai->Agent()->IsOnNavMesh()) click(walker->transform().Position() + walker->transform().Forward() * 10.f);
+                return false;
+            case 1:  // walking there, then on the dummies' row
+                if (t - w.clickedAt > 8.0 || glm::distance(walker->transform().Position(), ai->TargetPos()) < 1.2f) {
+                    engine::GameObject* dummy = engine::GameObject::Find(std::string(combat::kDummyName) + "1");
+                    if (!dummy) return true;
+                    click(dummy->transform().Position() + Vec3{0.f, 0.5f, 0.f});
+                }
+                return false;
+            default:
+                return ai->AttackEnemy() || t - w.clickedAt > 12.0;
         }
-        Button(kClickButton, false);
-        if (t > 8.0 && t < 8.05) {
-            if (engine::GameObject* dummy = engine::GameObject::Find(std::string(combat::kDummyName) + "1"))
-                click(dummy->transform().Position() + Vec3{0.f, 0.5f, 0.f});
-            return false;
-        }
-        return t > 20.0 || (t > 8.1 && ai && ai->AttackEnemy());
     };
     AddLeg(std::move(leg));
 }
