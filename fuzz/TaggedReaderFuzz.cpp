@@ -1,9 +1,8 @@
 // Feeds arbitrary text to the tagged reader, untyped and as records with maps, lists and links,
 // and writes whatever was read back out.
+#include "FuzzCommon.h"
 #include "core/Codec.h"
 #include "core/TorvaleSerializier.h"
-
-#include "engine/core/Log.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +76,7 @@ struct core::Serial<Derived> {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        engine::Log::SetQuiet(true);
+        fuzz::QuietLog();
         core::TypeOf<Derived>();
         core::TypeRegistry::ListOf(PointType());
         core::TypeRegistry::ArrayOf(PointType());

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+// Beyond any texture or icon the game uses; a larger header is refused before decoding.
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
+}  // namespace
+
 void Bitmap::FlipVertically() {
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> tmp(row);
@@ -28,9 +34,20 @@ std::optional<Bitmap> Bitmap::Decode(const std::vector<uint8_t>& bytes) {
         return std::nullopt;
     }
     int w = 0, h = 0, n = 0;
+    // The header is checked first: the decoder would allocate whatever size it claims.
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) &&
+        (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels)) {
+        Log::Error("Image decode refused: {} x {} pixels is empty or too large", w, h);
+        return std::nullopt;
+    }
     uint8_t* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
         Log::Error("Image decode failed: {}", stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels) {
+        stbi_image_free(data);
+        Log::Error("Image decode refused: {} x {} pixels is empty or too large", w, h);
         return std::nullopt;
     }
     Bitmap img;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -88,4 +90,39 @@ TEST(AudioClipTest, SynthesisedEffectsHaveTheirLengthsAndAreAudible) {
         EXPECT_GT(peak, 3000) << c.name;
     }
     EXPECT_EQ(AudioSynth::Shot(), AudioSynth::Shot());  // built once
+}
+
+namespace {
+std::vector<uint8_t> ReadBytes(const std::string& name) {
+    std::ifstream in(std::string(HEROCITY_SOURCE_DIR) + "/fuzz/corpus/ogg_clip/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+// The OGG seeds of the fuzz corpus: two real clips, and inputs the fuzzer found that made the
+// decoder leak, write past its buffers or convert out of range.
+TEST(AudioClipTest, OggClipsDecodeAndDamagedOnesAreRefused) {
+    auto mono = AudioClip::LoadOgg(ReadBytes("mono-8k.ogg"), "mono");
+    ASSERT_TRUE(mono);
+    EXPECT_EQ(mono->channels(), 1);
+    EXPECT_EQ(mono->frequency(), 8000);
+    EXPECT_EQ(mono->samples(), 800);
+    auto stereo = AudioClip::LoadOgg(ReadBytes("stereo-11k.ogg"), "stereo");
+    ASSERT_TRUE(stereo);
+    EXPECT_EQ(stereo->channels(), 2);
+    EXPECT_EQ(stereo->samples(), 300);
+
+    for (const char* found : {"found-setup-leak", "found-comment-length", "found-codebook-float-cast"}) {
+        std::vector<uint8_t> bytes = ReadBytes(found);
+        ASSERT_FALSE(bytes.empty()) << found;
+        EXPECT_FALSE(AudioClip::LoadOgg(bytes, found)) << found;
+    }
+    // A comment that claims more bytes than its packet holds is refused before decoding.
+    std::vector<uint8_t> lying = ReadBytes("mono-8k.ogg");
+    size_t comment = 0;
+    for (size_t i = 0; i + 7 <= lying.size(); ++i)
+        if (lying[i] == 3 && std::memcmp(&lying[i + 1], "vorbis", 6) == 0) comment = i;
+    ASSERT_GT(comment, 0u);
+    for (int i = 0; i < 4; ++i) lying[comment + 7 + i] = 0xFF;  // vendor length
+    EXPECT_FALSE(AudioClip::LoadOgg(lying, "lying"));
 }

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Mesh.h"
 
@@ -54,4 +55,24 @@ TEST(BitmapCodec, PngRoundTripKeepsPixelsAndMalformedDataFails) {
     png.resize(png.size() / 2);
     EXPECT_FALSE(Bitmap::Decode(png));
     EXPECT_FALSE(Bitmap::Decode({}));
+}
+
+TEST(BitmapCodec, EmptyAndHugeImagesAreRefusedBeforeDecoding) {
+    // A PNM header the fuzzer found: it reads as zero pixels wide.
+    const std::string pnm = "P6\n\x89PJG\x80\xff\xff\xff:\0\0\0IHDR";
+    // A valid PNG header of 30000 x 30000 pixels in front of almost no data.
+    Bitmap small;
+    small.width = small.height = 1;
+    small.pixels = {1, 2, 3, 4};
+    std::vector<uint8_t> huge = Bitmap::EncodePng(small);
+    auto be32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) huge[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    be32(16, 30000);
+    be32(20, 30000);
+    for (const auto& bytes : {std::vector<uint8_t>(pnm.begin(), pnm.end()), huge}) {
+        LogCapture log;
+        EXPECT_FALSE(Bitmap::Decode(bytes));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    }
 }
