@@ -3,11 +3,13 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fmt/format.h>
 #include <thread>
@@ -20,6 +22,35 @@ PlatformFactory g_factory;
 std::vector<std::function<std::string()>> g_summaryLines;
 std::vector<std::function<void(const RunOptions&)>> g_frameHooks;
 RunOptions g_options;
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+// SIGINT and SIGTERM end the run as a quit does: the last frame finishes, the quit hooks run, the
+// store saves and a bounded run prints its summary. A handler already set (the window's) is kept.
+void StopOnSignals() {
+    g_stopSignal = 0;
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction sa {};
+        sa.sa_handler = [](int) { g_stopSignal = 1; };
+        sa.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+// The store opens in the data folder before any scene reads it. An unusable folder is said once,
+// here; the run then keeps its values in memory and saves nothing.
+void OpenStore() {
+    std::string dir = Files::PersistentDataPath();
+    if (auto why = Files::PrepareWritableFolder(dir)) {
+        Log::Error("Data folder {} cannot be used ({}): running without saving, progress of this run will be lost",
+                   dir, *why);
+        Prefs::OpenInMemory();
+        return;
+    }
+    Prefs::Open(dir + "/prefs.db");  // a busy or damaged database says so itself
+}
 }  // namespace
 
 void Runner::SetPlatformFactory(PlatformFactory factory) { g_factory = std::move(factory); }
@@ -39,7 +70,14 @@ std::string Runner::FormatSummary(const RunSummary& s) {
 
 int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSummary* summaryOut) {
     g_options = options;
-    if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
+    if (!options.dataDir.empty()) {
+        if (auto why = Files::DataFolderRefusal(options.dataDir)) {
+            std::fprintf(stderr, "herocity: --data-dir %s refused: %s\n", options.dataDir.c_str(), why->c_str());
+            return 2;
+        }
+        Files::SetPersistentDataPath(options.dataDir);
+    }
+    OpenStore();
     Random::Seed(options.seed);
 
     std::unique_ptr<Platform> platform;
@@ -61,12 +99,13 @@ int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSum
     World& w = World::Get();
     SceneManager::LoadScene(scene);
 
+    StopOnSignals();
     auto budget = options.FrameBudget();
     bool fixedStep = platform->Headless() && !options.wallClock;
     auto last = std::chrono::steady_clock::now();
     int64_t frames = 0;
     while (!budget || frames < *budget) {
-        if (!platform->PumpEvents() || World::Get().QuitRequested()) break;
+        if (g_stopSignal || !platform->PumpEvents() || World::Get().QuitRequested()) break;
         for (auto& h : g_frameHooks) h(options);
         double dt = options.frameStep;
         if (!fixedStep) {
@@ -89,6 +128,7 @@ int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSum
         }
     }
     World::Get().ApplicationQuit();
+    Prefs::Save();  // whatever the quit hooks stored
 
     RunSummary s;
     s.frames = Time::FrameCount();

@@ -2,7 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +105,40 @@ std::string Files::PersistentDataPath() {
 }
 
 void Files::SetPersistentDataPath(const std::string& path) { g_persistentPath = path; }
+
+std::optional<std::string> Files::DataFolderRefusal(const std::string& dir) {
+    if (dir.empty()) return std::string("no folder named");
+    fs::path p(dir);
+    if (!p.has_filename()) p = p.parent_path();  // "a/b/" names "a/b"
+    std::error_code ec;
+    fs::file_status st = fs::status(p, ec);
+    if (fs::exists(st)) {
+        if (fs::is_directory(st)) return std::nullopt;
+        return fmt::format("{} is not a folder", dir);
+    }
+    fs::path parent = p.parent_path();
+    if (parent.empty()) return std::nullopt;  // made in the working folder
+    st = fs::status(parent, ec);
+    if (!fs::exists(st)) return fmt::format("the folder {} it would be made in does not exist", parent.string());
+    if (!fs::is_directory(st)) return fmt::format("{} is not a folder", parent.string());
+    return std::nullopt;
+}
+
+std::optional<std::string> Files::PrepareWritableFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fmt::format("cannot create it: {}", ec.message());
+    if (!fs::is_directory(dir, ec)) return std::string("it is not a folder");
+    std::string probe = (fs::path(dir) / (".write-test-" + std::to_string(::getpid()))).string();
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return fmt::format("cannot write in it: {}", std::strerror(errno));
+    bool written = ::write(fd, "x", 1) == 1;
+    int savedErrno = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    if (!written) return fmt::format("cannot write in it: {}", std::strerror(savedErrno));
+    return std::nullopt;
+}
 
 std::optional<std::string> Files::TextResource(const std::string& name) {
     fs::path rel = fs::path(name).lexically_normal();

@@ -22,6 +22,12 @@ public:
     // $XDG_DATA_HOME/herocity, else ~/.local/share/herocity. Created on first use.
     static std::string PersistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+    // Why `dir` cannot be a data folder, whatever its permissions: it names something that is not
+    // a folder, or the folder it would be made in is missing. None when it can serve.
+    static std::optional<std::string> DataFolderRefusal(const std::string& dir);
+    // Creates the folder and proves it writable by writing and removing a probe file; the reason
+    // when either fails.
+    static std::optional<std::string> PrepareWritableFolder(const std::string& dir);
 
     // A text resource by name under the data path ("Config/ThirdPersonConfig"); the name is
     // tried as given and with ".json" and ".txt". Names that climb out of the data path are refused.

@@ -43,6 +43,11 @@ void Log::SetEchoLevel(LogLevel level) {
     g_echo = level;
 }
 
+bool Log::Enabled(LogLevel level) {
+    std::lock_guard lock(g_mutex);
+    return !g_captures.empty() || (!g_quiet && level >= g_echo);
+}
+
 void Log::SetQuiet(bool quiet) {
     std::lock_guard lock(g_mutex);
     g_quiet = quiet;

@@ -30,6 +30,8 @@ public:
     // Messages at or above this level go to stderr (default: Warning; HEROCITY_LOG=info shows all).
     static void SetEchoLevel(LogLevel level);
     static void SetQuiet(bool quiet);
+    // Whether a message of this level goes anywhere (echoed or captured), to skip costly texts.
+    static bool Enabled(LogLevel level);
 };
 
 // Collects every log entry while alive (nesting allowed); for tests.

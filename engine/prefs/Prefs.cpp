@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -73,6 +75,8 @@ public:
         path_ = path;
         access_ = access;
         selected_ = true;
+        memoryOnly_ = false;
+        reported_.clear();
         if (access_ == Prefs::Access::ReadWrite) {
             fs::path parent = fs::path(path_).parent_path();
             if (!parent.empty()) Files::CreateDirectories(parent.string());
@@ -88,7 +92,46 @@ public:
         dirty_.clear();
         clearPending_ = false;
         selected_ = false;
+        memoryOnly_ = false;
         return saved;
+    }
+
+    void SelectMemory() {
+        path_.clear();
+        selected_ = true;
+        memoryOnly_ = true;
+        reported_.clear();
+    }
+
+    bool MemoryOnly() const { return memoryOnly_; }
+
+    // FNV-1a over the values in key order, each with its type, floats by their bits.
+    uint64_t Digest() const {
+        std::vector<const ValueMap::value_type*> sorted;
+        sorted.reserve(values_.size());
+        for (const auto& entry : values_) sorted.push_back(&entry);
+        std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        uint64_t h = 14695981039346656037ull;
+        auto mix = [&h](const void* data, size_t n) {
+            auto* p = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        };
+        for (const auto* entry : sorted) {
+            mix(entry->first.data(), entry->first.size() + 1);  // with its terminator, as a separator
+            auto kind = static_cast<unsigned char>(entry->second.index());
+            mix(&kind, 1);
+            if (auto s = std::get_if<std::string>(&entry->second)) {
+                uint64_t n = s->size();
+                mix(&n, sizeof n);
+                mix(s->data(), s->size());
+            } else if (auto i = std::get_if<int32_t>(&entry->second)) {
+                mix(i, sizeof *i);
+            } else {
+                uint32_t bits = std::bit_cast<uint32_t>(std::get<float>(entry->second));
+                mix(&bits, sizeof bits);
+            }
+        }
+        return h;
     }
 
     const Value* Find(std::string_view key) const {
@@ -121,6 +164,7 @@ public:
     }
 
     bool Flush() {
+        if (memoryOnly_) return false;  // said once when the store was chosen
         if (!db_ && !Connect()) return false;
         if (dirty_.empty() && !clearPending_) return true;
         Outcome out = WriteChanges();
@@ -131,11 +175,12 @@ public:
             out = WriteChanges();
         }
         if (out != Outcome::Ok) {
-            Log::Error("Preference store {}: cannot save ({})", path_, error_);
+            Report(fmt::format("Preference store {}: cannot save ({})", path_, error_));
             return false;
         }
         dirty_.clear();
         clearPending_ = false;
+        Recovered();
         return true;
     }
 
@@ -145,11 +190,25 @@ private:
         Outcome out = TryConnect();
         if (out == Outcome::Corrupt && access_ == Prefs::Access::ReadWrite) return Recover();
         if (out != Outcome::Ok) {
-            Log::Error("Preference store {}: cannot open ({})", path_, error_);
+            Report(fmt::format("Preference store {}: cannot open ({})", path_, error_));
             Disconnect();
             return false;
         }
         return true;
+    }
+
+    // A failure that repeats (every save of a busy or unwritable store) is logged once, until a
+    // save gets through again.
+    void Report(std::string message) {
+        if (message == reported_) return;
+        Log::Error("{}", message);
+        reported_ = std::move(message);
+    }
+
+    void Recovered() {
+        if (reported_.empty()) return;
+        reported_.clear();
+        Log::Info("Preference store {}: saving again", path_);
     }
 
     // Moves the corrupt files aside and starts an empty database in their place.
@@ -338,8 +397,16 @@ private:
                 sqlite3_clear_bindings(stmt);
             }
         }
+        // The trace around the commit lets a test that kills the game tell a completed save from
+        // the one cut short.
+        bool trace = rc == SQLITE_DONE && Log::Enabled(LogLevel::Info);
+        uint64_t digest = trace ? Digest() : 0;
+        if (trace) Log::Info("Preference store {}: committing {} values, digest {:016x}", path_, values_.size(), digest);
         if (rc == SQLITE_DONE) rc = Step(commit_);
-        if (rc == SQLITE_DONE) return Outcome::Ok;
+        if (rc == SQLITE_DONE) {
+            if (trace) Log::Info("Preference store {}: saved digest {:016x}", path_, digest);
+            return Outcome::Ok;
+        }
         if (!sqlite3_get_autocommit(db_)) {
             std::string reason = error_;
             Step(rollback_);
@@ -368,6 +435,8 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;
     std::string error_;
+    std::string reported_;     // the failure last logged, until a flush succeeds
+    bool memoryOnly_ = false;  // no database: values live for this run only
 
     ValueMap values_;
     KeySet dirty_;               // keys set or deleted since the last successful flush
@@ -409,6 +478,21 @@ bool Prefs::Open(const std::string& path, Access access) {
     std::lock_guard lock(store.mutex);
     store.Deselect();
     return store.Select(path, access);
+}
+
+void Prefs::OpenInMemory() {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.Deselect();
+    store.SelectMemory();
+}
+
+bool Prefs::InMemoryOnly() {
+    return WithStore([](Store& store) { return store.MemoryOnly(); });
+}
+
+uint64_t Prefs::Digest() {
+    return WithStore([](Store& store) { return store.Digest(); });
 }
 
 bool Prefs::Close() {

@@ -17,6 +17,10 @@ public:
     // moved aside and a fresh one started; false when the database cannot be used (busy, read-only,
     // unopenable): values then live in memory and every Save() tries again.
     static bool Open(const std::string& path, Access access = Access::ReadWrite);
+    // A store without a database, for a run whose data folder is unusable: values live until the
+    // end of the run and Save() quietly returns false.
+    static void OpenInMemory();
+    static bool InMemoryOnly();
     // Saves what is pending and forgets all values; false when the save failed.
     static bool Close();
 
@@ -34,8 +38,13 @@ public:
     static void DeleteAll();
 
     // Writes every change since the last successful save in one transaction. False (and an error
-    // logged) when the database refused; the changes stay pending for the next call.
+    // logged, once while the same failure repeats) when the database refused; the changes stay
+    // pending for the next call. With info logging on, each commit is traced with the digest of
+    // the values it makes durable.
     static bool Save();
+
+    // A fingerprint of every value held (keys, types and values), equal for equal contents.
+    static uint64_t Digest();
 };
 
 }  // namespace engine

@@ -168,6 +168,88 @@ TEST_F(PrefsFailure, DatabaseLockedAtOpenIsReadOnceItIsFree) {
     EXPECT_TRUE(FilesStartingWith("prefs.db.corrupt-").empty());
 }
 
+TEST_F(PrefsFailure, RepeatedFailureIsLoggedOnceUntilASaveGetsThrough) {
+    OtherConnection other(db_);
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    LogCapture log;
+    for (int i = 0; i < 10; ++i) {
+        Prefs::SetInt("Money", i);
+        EXPECT_FALSE(Prefs::Save());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_TRUE(log.Contains("saving again", LogLevel::Info));
+
+    // A failure after a good save is news again.
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    Prefs::SetInt("Money", 20);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("Money"), 20);
+}
+
+TEST_F(PrefsFailure, InMemoryStoreKeepsValuesForTheRunAndWritesNothing) {
+    Prefs::SetInt("Money", 5);
+    ASSERT_TRUE(Prefs::Close());
+    std::filesystem::remove_all(dir_);
+
+    LogCapture log;
+    Prefs::OpenInMemory();
+    EXPECT_TRUE(Prefs::InMemoryOnly());
+    EXPECT_FALSE(Prefs::HasKey("Money"));
+    Prefs::SetString("Name", "hero");
+    Prefs::SetFloat("Volume", 0.5f);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Prefs::GetString("Name"), "hero");
+    EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+    EXPECT_TRUE(log.Entries().empty());  // the run said so once, where it chose this store
+    EXPECT_FALSE(std::filesystem::exists(dir_));
+
+    std::filesystem::create_directories(dir_);
+    ASSERT_TRUE(Prefs::Open(db_));
+    EXPECT_FALSE(Prefs::InMemoryOnly());
+    EXPECT_FALSE(Prefs::HasKey("Name"));
+}
+
+TEST_F(PrefsFailure, DigestTellsContentsApartAndSurvivesAReopen) {
+    Prefs::SetInt("a", 1);
+    Prefs::SetString("b", "text");
+    Prefs::SetFloat("c", -0.f);
+    ASSERT_TRUE(Prefs::Save());
+    const uint64_t saved = Prefs::Digest();
+    Reopen();
+    EXPECT_EQ(Prefs::Digest(), saved);
+
+    // Each change alone gives another digest: value, type, sign of zero, a key moved.
+    std::vector<std::function<void()>> changes = {
+        [] { Prefs::SetInt("a", 2); },
+        [] { Prefs::SetString("a", "1"); },
+        [] { Prefs::SetFloat("c", 0.f); },
+        [] { Prefs::DeleteKey("b"); },
+        [] {
+            Prefs::DeleteKey("b");
+            Prefs::SetString("bb", "text");
+        },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        EXPECT_NE(Prefs::Digest(), saved);
+        ASSERT_TRUE(Prefs::Close());
+        ASSERT_TRUE(Prefs::Open(db_));  // the change was saved on close: put things back
+        Prefs::DeleteAll();
+        Prefs::SetInt("a", 1);
+        Prefs::SetString("b", "text");
+        Prefs::SetFloat("c", -0.f);
+        EXPECT_EQ(Prefs::Digest(), saved);
+    }
+}
+
 // Each generation stores its number under many keys of all three types, moves a marker key and
 // flushes once, then reports the number on a pipe.
 constexpr int kKeys = 50;
