@@ -4,6 +4,7 @@
 #include "content/traffic/TrafficPlacement.h"
 #include "content/combat/CombatPlacement.h"
 #include "content/nav/NavPlacement.h"
+#include "content/hero/DeathPlacement.h"
 #include "content/hero/HeroPlacement.h"
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
@@ -57,6 +58,7 @@ void BuildGameScene(engine::Scene& scene) {
     PlaceStash(city);
     nav::PlaceNavMesh(city);
     engine::GameObject* hero = hero::PlaceHero(city);
+    hero::PlaceDeathAndRespawn(city);
     PlaceViewAndSun();
     combat::PlaceCombat(scene, hero);
     shell::PlaceGameHud(scene);

@@ -6,6 +6,7 @@
 #include "camera/effects/SprintShake.h"
 #include "camera/input/InputManager.h"
 #include "combat/EntityManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "player/AnimationController.h"
+#include "player/PlayerDieManager.h"
 #include "player/SurfaceSensor.h"
 
 #include <cmath>
@@ -425,16 +427,79 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
 }
 
 void Player::Resurrect() {
+    const bool wasDead = Dead;
     HitEntity::Resurrect();
+    if (!wasDead) return;
+    ClearCurrentRagdoll();
+    StopAllRoutines();
+    MoveToCar = false;
+    gameObject().SetActive(true);
+    transform().SetParent(nullptr, true);
+    if (auto* col = collider.Get()) col->SetEnabled(true);
+    if (rigidbody) {
+        rigidbody->SetIsKinematic(false);
+        rigidbody->SetVelocity(Vec3{0.f});
+    }
+    SetEnabled(true);
+    Health.Setup();
     stats.stamina.Setup();
-    if (auto* c = Controller()) c->Reset();
+    if (auto* a = GetComponent<engine::Animator>()) {
+        a->SetEnabled(true);
+        a->Rebind();
+    }
+    if (auto* c = Controller()) {
+        c->SetEnabled(true);
+        c->Reset();
+    }
+    if (CameraManager* cm = CameraManager::Instance()) {
+        cm->SetCameraTarget(&gameObject());
+        if (auto* start = cm->ActivateModeOnStart.Get()) start->SetCameraConfigMode("Default");
+        cm->ResetCameraMode();
+    }
+    ResetMoveState();
     if (auto* s = surfaceSensor.Get()) s->Reset();
 }
 
-void Player::OnDie(DamageType damageType) {
+void Player::OnDie(DamageType) {
+    if (Dead) return;
+    OnDieAction(false);
+}
+
+void Player::OnDieAction(bool notDie) {
+    if (notDie) return;
     // Marked first, so the registry's death handling and the NPC-killed event do not run.
     Dead = true;
+    auto* dm = PlayerDieManager::Instance();
+    if (inVehicle) {
+        if (dm) dm->dieInCar = true;
+    } else {
+        OnDieSpecific();
+    }
+    if (dm) dm->OnPlayerDie();
+}
+
+void Player::OnDieSpecific() {
+    // A knock-down in progress ends as the death (its get-up no longer runs for a dead body);
+    // otherwise the body falls as a final ragdoll.
     if (!currentRagdoll.Get()) Human::ReplaceOnRagdoll(false, IsInWater);
+    if (CameraManager* cm = CameraManager::Instance()) {
+        if (engine::Transform* hips = GetRagdollHips()) cm->SetCameraTarget(&hips->gameObject());
+        cm->SetMode(Modes::Type::Dead);
+    }
+}
+
+void Player::ResetRagdoll() {
+    if (currentRagdoll.Get()) ClearCurrentRagdoll();
+}
+
+void Player::PlaceAt(const Vec3& position, const engine::Quat& rotation) {
+    if (rigidbody) {
+        rigidbody->SetPosition(position);
+        rigidbody->SetRotation(rotation);
+        rigidbody->SetVelocity(Vec3{0.f});
+    }
+    transform().SetPositionAndRotation(position, rotation);
+    tracking = false;  // a teleport is not a walk
 }
 
 }  // namespace Game::Character

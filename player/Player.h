@@ -74,6 +74,14 @@ public:
     void AddHealth(float amount);
     void Resurrect() override;
     void OnDie(DamageType damageType) override;
+    void OnDieAction(bool notDie);
+    void OnDieSpecific() override;
+    // Ends a ragdoll in use at once (model switches).
+    void ResetRagdoll();
+    // Asked on some respawns; the hero keeps its weapons.
+    void LoseCurrentWeapon() {}
+    // Moves the body and its physics to a respawn point, standing still.
+    void PlaceAt(const engine::Vec3& position, const engine::Quat& rotation);
     void DropPickup() override {}
     void Swim() override;
     void Footsteps() override;

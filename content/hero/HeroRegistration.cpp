@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "player/AnimationController.h"
 #include "player/Player.h"
+#include "player/PlayerDieManager.h"
 
 #include <fmt/format.h>
 
@@ -15,15 +16,19 @@ std::string HeroSummary() {
     if (!p) return {};
     const auto* c = p->Controller();
     const engine::Vec3 at = p->transform().Position();
-    return fmt::format("hero: {:.0f} m on foot, {} jumps, health {:.0f}, state {}, at ({:.1f}, {:.1f}, {:.1f})",
-                       p->MetresOnFoot(), p->Jumps(), p->Health.Current,
-                       c ? CharacterController::AnimStateName(c->CurAnimState()) : "none", at.x, at.y, at.z);
+    std::string line = fmt::format("hero: {:.0f} m on foot, {} jumps, health {:.0f}, state {}, at ({:.1f}, {:.1f}, {:.1f})",
+                                   p->MetresOnFoot(), p->Jumps(), p->Health.Current,
+                                   c ? CharacterController::AnimStateName(c->CurAnimState()) : "none", at.x, at.y, at.z);
+    if (const PlayerDieManager* dm = PlayerDieManager::Instance())
+        line += fmt::format(", deaths {}, respawns {}", dm->Deaths(), dm->Respawns());
+    return line;
 }
 
 void RegisterHero() {
     Game::Character::CharacterController::AnimationController::RegisterOperations();
     engine::Runner::AddSummaryLine(HeroSummary);
     AddOnFootLeg();
+    AddDeathLeg();
 }
 
 }  // namespace content::hero

@@ -5,10 +5,12 @@
 namespace content::hero {
 
 void RegisterHero();
-// "hero: <m> m on foot, <n> jumps, health <h>, state <state>, at (<x>, <y>, <z>)"; empty without
-// a hero.
+// "hero: <m> m on foot, <n> jumps, health <h>, state <state>, at (<x>, <y>, <z>)", then
+// ", deaths <n>, respawns <n>" where the scene respawns the hero; empty without a hero.
 std::string HeroSummary();
 // The scripted walk, run, sprint, jumps, turns and crouch through the city's sidewalks.
 void AddOnFootLeg();
+// Drowning at the nearest port and the respawn after it.
+void AddDeathLeg();
 
 }  // namespace content::hero
