@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshView.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 
 #include <fmt/format.h>
@@ -45,7 +46,9 @@ engine::GameObject* PlaceNavMesh(engine::GameObject* city) {
         if (p.colliders) surface->sources.emplace_back(p.colliders);
         if (p.water) surface->volumes.push_back({p.water, engine::NavArea::Water});
     }
-    surface->radius = engine::Runner::Options().headless ? kHeadlessBakeRadius : kBakeRadius;
+    // Without a window (headless runs, benchmarks) nobody looks far: a smaller, cheaper mesh.
+    const bool headless = engine::Runner::Options().headless || !engine::RenderSystem::Backend();
+    surface->radius = headless ? kHeadlessBakeRadius : kBakeRadius;
 #ifdef HEROCITY_DEV_BUILD
     go->AddComponent<engine::NavMeshView>();
 #endif
