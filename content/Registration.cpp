@@ -15,6 +15,7 @@
 #include "content/combat/CombatRegistration.h"
 #include "content/hero/HeroRegistration.h"
 #include "content/shell/ShellScenes.h"
+#include "content/vehicles/VehicleContent.h"
 #include "core/CoreRegistration.h"
 #include "core/SerializableTypes.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -45,6 +46,7 @@ void RegisterAll() {
     nav::RegisterNavigation();
     hero::RegisterHero();
     shell::RegisterShell();
+    vehicles::RegisterVehicleContent();
 }
 
 // The privacy gate, then the menu.

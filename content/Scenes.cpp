@@ -16,6 +16,7 @@
 #include "content/RenderDemoScene.h"
 #include "content/SaveMigrationPlacement.h"
 #include "content/shell/ShellScenes.h"
+#include "content/vehicles/VehiclePlacement.h"
 
 #include "engine/scene/SceneManager.h"
 
@@ -62,6 +63,7 @@ void BuildGameScene(engine::Scene& scene) {
     PlaceViewAndSun();
     combat::PlaceCombat(scene, hero);
     shell::PlaceGameHud(scene);
+    vehicles::PlaceVehicles(scene);
 }
 
 void BuildPerformanceScene(engine::Scene& scene) {

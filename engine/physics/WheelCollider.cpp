@@ -1,6 +1,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -104,6 +105,53 @@ private:
     std::unordered_map<uint64_t, int> restSteps_;
 };
 
+// Exact entry of a ray into a box collider (the library's convex ray cast drifts by centimetres
+// to decimetres on large boxes, and the suspension stands on this distance). False on a miss.
+bool RayIntoBox(const BoxCollider& box, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance,
+                Vec3& normal) {
+    const btTransform pose = detail::ColliderWorldPose(box);
+    const btVector3 o = pose.invXform(detail::ToBt(origin));
+    const btVector3 d = pose.getBasis().transpose() * detail::ToBt(dir);
+    const Vec3 half = box.Size() * glm::abs(box.transform().LossyScale()) * 0.5f;
+    float tMin = 0.f, tMax = maxDistance;
+    int axis = -1;
+    float sign = 1.f;
+    for (int i = 0; i < 3; ++i) {
+        const float oi = o[i], di = d[i], h = half[i];
+        if (std::fabs(di) < 1e-9f) {
+            if (oi < -h || oi > h) return false;
+            continue;
+        }
+        float t0 = (-h - oi) / di, t1 = (h - oi) / di;
+        float s0 = -1.f;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s0 = 1.f;
+        }
+        if (t0 > tMin) {
+            tMin = t0;
+            axis = i;
+            sign = s0;
+        }
+        tMax = std::min(tMax, t1);
+        if (tMin > tMax) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    distance = tMin;
+    normal = detail::FromBt(pose.getBasis() * n);
+    return true;
+}
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
 // Inverse world inertia applied to a vector, from the Bullet body when it exists.
 Vec3 InvInertia(Rigidbody* body, const Vec3& v) {
     if (auto* b = body->State().body.get()) return detail::FromBt(b->getInvInertiaTensorWorld() * detail::ToBt(v));
@@ -175,21 +223,66 @@ bool WheelCollider::Probe(Rigidbody* body) {
     uint32_t mask = 0;
     for (int l = 0; l < 32; ++l)
         if (!Physics::GetIgnoreLayerCollision(layer, l)) mask |= 1u << l;
-    RaycastHit hits[6];
-    int n = Physics::RaycastNonAlloc(Ray{mount, -up_}, hits, 6, reach, mask, QueryTriggerInteraction::Ignore);
-    const RaycastHit* ground = nullptr;
-    for (int i = 0; i < n && !ground; ++i)
-        if (hits[i].rigidbody != body) ground = &hits[i];
-    grounded_ = ground != nullptr;
+    // Boxes (most of the ground) are met exactly; other shapes by the library's ray, which is
+    // exact on meshes.
+    const Vec3 down = -up_;
+    grounded_ = false;
+    float groundDistance = reach;
+    Vec3 groundNormal{0.f, 1.f, 0.f};
+    Collider* groundCollider = nullptr;
+    bool needRay = false;
+    // Candidates by their bounds alone: the library's narrow phase is as loose as its ray.
+    const Vec3 end = mount + down * reach;
+    AabbCollector collect;
+    collect.out.clear();
+    if (PhysicsWorld* world = PhysicsWorld::Find())
+        world->Bullet().getBroadphase()->aabbTest(detail::ToBt(glm::min(mount, end) - Vec3{0.01f}),
+                                                  detail::ToBt(glm::max(mount, end) + Vec3{0.01f}), collect);
+    for (const btCollisionObject* o : collect.out) {
+        const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
+        if (!tag || tag->trigger || tag->owner == body || tag->body == body) continue;
+        if (!tag->object || !(mask >> tag->object->Layer() & 1u)) continue;
+        const Collider* c = tag->collider ? tag->collider : tag->single;
+        const auto* box = dynamic_cast<const BoxCollider*>(c);
+        if (!box || c->IsTrigger()) {
+            needRay = true;
+            continue;
+        }
+        float d;
+        Vec3 nrm;
+        if (RayIntoBox(*box, mount, down, reach, d, nrm) && d < groundDistance) {
+            grounded_ = true;
+            groundDistance = d;
+            groundNormal = nrm;
+            groundCollider = const_cast<Collider*>(c);
+        }
+    }
+    if (needRay) {
+        RaycastHit hits[6];
+        int n = Physics::RaycastNonAlloc(Ray{mount, down}, hits, 6, reach, mask, QueryTriggerInteraction::Ignore);
+        for (int i = 0; i < n; ++i) {
+            const RaycastHit& h = hits[i];
+            if (h.rigidbody == body) continue;
+            // Boxes standing alone were measured above.
+            if (dynamic_cast<const BoxCollider*>(h.collider) && !h.rigidbody) continue;
+            if (h.distance < groundDistance) {
+                grounded_ = true;
+                groundDistance = h.distance;
+                groundNormal = h.normal;
+                groundCollider = h.collider;
+            }
+            break;
+        }
+    }
     if (!grounded_) {
         suspensionLength_ = suspensionDistance_;
         hit_.force = 0.f;
         return false;
     }
-    suspensionLength_ = std::clamp(ground->distance - radius_, 0.f, suspensionDistance_);
-    hit_.point = ground->point;
-    hit_.normal = ground->normal;
-    hit_.collider = ground->collider;
+    suspensionLength_ = std::clamp(groundDistance - radius_, 0.f, suspensionDistance_);
+    hit_.point = mount - up_ * groundDistance;
+    hit_.normal = groundNormal;
+    hit_.collider = groundCollider;
     // The rolling direction on the ground plane, turned by the steer angle.
     Vec3 fwd = math::AngleAxis(steerAngle_, up_) * t.Forward();
     Vec3 n0 = hit_.normal;
@@ -197,7 +290,7 @@ bool WheelCollider::Probe(Rigidbody* body) {
     float fl = glm::length(f);
     hit_.forwardDir = fl > 1e-4f ? f / fl : t.Forward();
     hit_.sidewaysDir = glm::normalize(glm::cross(n0, hit_.forwardDir));
-    groundDistance_ = ground->distance;
+    groundDistance_ = groundDistance;
     return true;
 }
 

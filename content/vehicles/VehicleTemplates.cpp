@@ -1,0 +1,344 @@
+#include "content/vehicles/VehicleTemplates.h"
+
+#include "content/vehicles/VehicleModels.h"
+#include "content/vehicles/WheelModelFollower.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipBuilder.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "vehicles/CarController.h"
+#include "vehicles/CarSpecific.h"
+#include "vehicles/DestroyedCar.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/SteeringWheels.h"
+#include "vehicles/VehicleSound.h"
+#include "vehicles/VehicleSource.h"
+#include "vehicles/VehicleStatus.h"
+
+#include <memory>
+
+namespace content::vehicles {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+using namespace Game::Vehicle;
+namespace L = engine::PhysicsLayer;
+
+constexpr const char* kSmokeLow = "VehicleSmokeLow";
+constexpr const char* kSmokeMedium = "VehicleSmokeMedium";
+constexpr const char* kSmokeCritical = "VehicleSmokeCritical";
+constexpr const char* kExplosion = "VehicleExplosion";
+constexpr float kDoorOpenAngle = 70.f;
+
+std::shared_ptr<engine::Material> VertexColoured() {
+    static auto m = engine::Material::Create(Color::White(), engine::ShaderKind::Lit, "VehicleParts");
+    return m;
+}
+
+GameObject* Child(const std::string& name, GameObject& parent, const Vec3& local = Vec3(0.f)) {
+    GameObject* go = GameObject::Create(name, &parent.transform());
+    go->transform().SetLocalPosition(local);
+    return go;
+}
+
+engine::MeshRenderer* Draw(GameObject& go, std::shared_ptr<engine::Mesh> mesh,
+                           std::shared_ptr<engine::Material> material = nullptr) {
+    return go.AddComponent<engine::MeshRenderer>(std::move(mesh), material ? material : VertexColoured());
+}
+
+// The paint slot every car body shares; each car takes one of its model's paints on a take.
+std::shared_ptr<engine::Material> BodySlot() {
+    static auto m = engine::Material::Create(Color::White(), engine::ShaderKind::Lit, "CarBody#colored");
+    return m;
+}
+
+std::vector<std::shared_ptr<engine::Material>> Paints(const CarModel& model) {
+    std::vector<std::shared_ptr<engine::Material>> out;
+    for (const Color& c : model.paints)
+        out.push_back(engine::Material::Create(c, engine::ShaderKind::Lit, model.name + "Paint#colored"));
+    return out;
+}
+
+// The whole look of a car under `root`: body, details and both doors as hinged children.
+std::vector<engine::Weak<engine::Renderer>> BuildCarLook(GameObject& root, const CarModel& model,
+                                                        const CarMeshes& meshes, GameObject** doorL = nullptr,
+                                                        GameObject** doorR = nullptr) {
+    std::vector<engine::Weak<engine::Renderer>> body;
+    body.emplace_back(Draw(*Child("Body", root), meshes.body, BodySlot()));
+    Draw(*Child("Details", root), meshes.details);
+    const float hw = model.width * 0.5f + 0.01f;
+    const float hinge = model.cabinFront - 0.05f;
+    GameObject* l = Child("DoorL", root, Vec3(-hw, 0.f, hinge));
+    body.emplace_back(Draw(*Child("Panel", *l), meshes.door, BodySlot()));
+    GameObject* r = Child("DoorR", root, Vec3(hw, 0.f, hinge));
+    body.emplace_back(Draw(*Child("Panel", *r), meshes.door, BodySlot()));
+    if (doorL) *doorL = l;
+    if (doorR) *doorR = r;
+    return body;
+}
+
+// Doors swing open and shut again over the exit time; "LeftOpen" and "RightOpen" start them.
+std::shared_ptr<engine::AnimatorController> DoorController(float seconds) {
+    using engine::ClipBuilder;
+    using engine::math::Euler;
+    auto swing = [seconds](const char* name, const char* bone, float angle) {
+        return ClipBuilder(name)
+            .Length(seconds)
+            .Key(0.0, bone, Euler(0, 0, 0))
+            .Key(seconds * 0.2, bone, Euler(0, angle, 0))
+            .Key(seconds * 0.6, bone, Euler(0, angle, 0))
+            .Key(seconds, bone, Euler(0, 0, 0))
+            .Build();
+    };
+    auto c = std::make_shared<engine::AnimatorController>("CarDoors");
+    c->AddTrigger(CarSpecific::LeftDoorOpenTrigger);
+    c->AddTrigger(CarSpecific::RightDoorOpenTrigger);
+    c->AddBool(CarSpecific::EnterInCarAnimatorBool);
+    c->AddTrigger("CloseDoor");
+    c->AddTrigger("outvehicle");
+    auto& layer = c->AddLayer("Base");
+    layer.AddState("Closed");
+    layer.AddState("Left", swing("LeftDoor", "DoorL", kDoorOpenAngle)).AddTransition("Closed").ExitTime(1.f);
+    layer.AddState("Right", swing("RightDoor", "DoorR", -kDoorOpenAngle)).AddTransition("Closed").ExitTime(1.f);
+    layer.State("Closed").AddTransition("Left").If(CarSpecific::LeftDoorOpenTrigger).Duration(0.f);
+    layer.State("Closed").AddTransition("Right").If(CarSpecific::RightDoorOpenTrigger).Duration(0.f);
+    return c;
+}
+
+void AddWheel(GameObject& root, const CarModel& model, const CarMeshes& meshes, const char* name, float x, float z,
+              std::vector<engine::Weak<engine::WheelCollider>>* steer) {
+    // Long travel also keeps the levelling torque (which grows as 1 / travel) gentle.
+    const float travel = 0.4f, target = 0.3f;
+    // About 1.7 Hz on its share of the weight, damped at half of critical.
+    const float perWheel = model.mass * 0.25f;
+    const engine::JointSpring spring{perWheel * 110.f, perWheel * 11.f, target};
+    // The mount sits so that the parked car rests with its root on the ground.
+    const float restCompression = target * travel + perWheel * 9.81f / spring.spring;
+    GameObject* w = Child(name, root, Vec3(x, model.wheelRadius + travel - restCompression, z));
+    w->SetLayer(L::BigDynamic);
+    auto* wc = w->AddComponent<engine::WheelCollider>();
+    wc->SetRadius(model.wheelRadius);
+    wc->SetSuspensionDistance(travel);
+    wc->SetSuspensionSpring(spring);
+    wc->SetMass(20.f);
+    engine::WheelFrictionCurve side;
+    side.extremumSlip = 0.3f;
+    side.extremumValue = 1.2f;
+    side.asymptoteSlip = 1.f;
+    side.asymptoteValue = 0.9f;
+    wc->SetSidewaysFriction(side);
+    GameObject* modelGo = Child("WheelModel", root, w->transform().LocalPosition());
+    Draw(*modelGo, meshes.wheel);
+    auto* follower = w->AddComponent<WheelModelFollower>();
+    follower->Wheel = wc;
+    follower->Model = modelGo;
+    if (steer) steer->emplace_back(wc);
+}
+
+void RegisterCar(const CarModel& model) {
+    const CarMeshes meshes = BuildCarMeshes(model);
+    const std::string interiorName = "CarInterior_" + model.name;
+    const std::string wreckName = "CarWreck_" + model.name;
+
+    engine::Templates::Register(interiorName, [model, meshes](GameObject& root) {
+        auto* interior = root.AddComponent<CarSpecific>();
+        interior->Name = model.list;
+        interior->MaxLength = model.length;
+        interior->MaxWidth = model.width;
+        interior->MaxHeight = model.height;
+        interior->GetOutAnimationTime = 1.5f;
+        interior->PitchOffset = model.maxSpeed > 130.f ? 0.15f : 0.f;
+        interior->EngineSounds = {engine::AudioSynth::EngineLoop()};
+        interior->PlayerDriverStatusPosition = Vec3(-0.4f, model.groundClearance + 0.5f, 0.f);
+        GameObject* look = Child("Look", root);
+        interior->BodyRenderers = BuildCarLook(*look, model, meshes);
+        auto* animator = look->AddComponent<engine::Animator>();
+        animator->SetController(DoorController(interior->GetOutAnimationTime));
+        interior->CarAnimator = animator;
+        const float hl = model.length * 0.5f;
+        const float y = model.height * (1.f - model.cabinHeight) + model.groundClearance * model.cabinHeight - 0.15f;
+        for (float s : {-1.f, 1.f}) {
+            GameObject* light = Child("Taillight", root, Vec3(s * 0.31f * model.width, y, -hl - 0.03f));
+            Draw(*light, meshes.taillight);
+            light->SetActive(false);
+            interior->Taillights.emplace_back(light);
+        }
+    });
+
+    engine::Templates::Register(wreckName, [model, meshes](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(model.mass * 0.8f);
+        body->SetAngularDrag(0.5f);
+        root.AddComponent<engine::BoxCollider>(Vec3(model.width, model.height - model.groundClearance, model.length),
+                                               Vec3(0.f, (model.height + model.groundClearance) * 0.5f, 0.f));
+        Draw(*Child("Look", root), meshes.wreck);
+        root.AddComponent<DestroyedCar>();
+    });
+
+    engine::Templates::Register(CarTemplateName(model.name), [model, meshes, interiorName, wreckName](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(model.mass);
+        body->SetDrag(0.02f);
+        body->SetAngularDrag(0.3f);
+        auto* car = root.AddComponent<DrivableCar>();
+        car->VehicleControllerPrefab = engine::Templates::Get(kCarController);
+        car->VehicleSpecificPrefab = engine::Templates::Get(interiorName)->GetComponent<VehicleSpecific>();
+        car->MaxSpeed = model.maxSpeed;
+        car->Acceleration = model.acceleration;
+        car->Tuning = true;
+        car->BodyMaterials = Paints(model);
+        auto* sounds = root.AddComponent<VehicleSound>();
+        sounds->EngineSounds = {engine::AudioSynth::EngineLoop()};
+        car->SoundsPrefab = sounds;
+
+        const float hullHeight = model.height - model.groundClearance - 0.05f;
+        GameObject* statusGo = Child("Status", root);
+        statusGo->SetLayer(L::BigDynamic);
+        statusGo->AddComponent<engine::BoxCollider>(Vec3(model.width, hullHeight, model.length),
+                                                    Vec3(0.f, model.groundClearance + 0.05f + hullHeight * 0.5f, 0.f));
+        auto* status = statusGo->AddComponent<VehicleStatus>();
+        status->Health.Max = model.health;
+        status->Health.Current = model.health;
+        status->HitEffect = Game::Character::HitEffectType::Sparks;
+        status->DestroyReplace = engine::Templates::Get(wreckName);
+        status->Explosion = engine::Templates::Get(kExplosion);
+        GameObject* smokePoint = Child("SmokePoint", root, Vec3(0.f, model.height * 0.75f, model.length * 0.38f));
+        status->SmokePoint = smokePoint;
+        status->CarSmokes = {{VehicleStatus::SmokeState::Low, engine::Templates::Get(kSmokeLow)},
+                             {VehicleStatus::SmokeState::Medium, engine::Templates::Get(kSmokeMedium)},
+                             {VehicleStatus::SmokeState::Critical, engine::Templates::Get(kSmokeCritical)}};
+
+        GameObject* source = Child("Source", root);
+        source->SetLayer(L::BigDynamic);
+        source->AddComponent<engine::BoxCollider>(Vec3(model.width, model.height, model.length),
+                                                  Vec3(0.f, model.height * 0.5f, 0.f))
+            ->SetIsTrigger(true);
+        source->AddComponent<VehicleSource>();
+
+        car->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, model.groundClearance + 0.25f, 0.1f));
+        car->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(-0.4f, model.groundClearance + 0.3f, 0.f));
+        car->VehiclePoints.TrafficDriverPosition = car->VehiclePoints.DriverPosition;
+        const float side = model.width * 0.5f + 0.6f;
+        const Vec3 points[] = {{-side, 0.f, 0.2f}, {side, 0.f, 0.2f}, {-side - 0.6f, 0.f, 0.2f}, {-side, 0.f, 0.9f},
+                               {-side, 0.f, -0.5f}};
+        for (const Vec3& p : points)
+            car->VehiclePoints.EnterFromPositions.emplace_back(Child("EnterFrom", root, p));
+        car->VehiclePoints.JumpOutPosition = Child("JumpOut", root, Vec3(-side - 1.f, 0.f, -0.5f));
+        car->ExitLeftMinDistance = car->ExitRightMinDistance = side;
+
+        GameObject* simple = Child("SimpleModel", root);
+        car->SimpleModel = simple;
+        car->BodyRenderers = BuildCarLook(*simple, model, meshes);
+
+        auto* steering = root.AddComponent<SteeringWheels>();
+        const float wx = model.width * 0.5f - 0.22f, wz = model.length * 0.5f - 0.85f;
+        AddWheel(root, model, meshes, "WheelFL", -wx, wz, &steering->Wheels);
+        AddWheel(root, model, meshes, "WheelFR", wx, wz, &steering->Wheels);
+        AddWheel(root, model, meshes, "WheelRL", -wx, -wz, nullptr);
+        AddWheel(root, model, meshes, "WheelRR", wx, -wz, nullptr);
+    });
+}
+
+GameObject* Smoke(GameObject& root, const Color& start, float rate, float size) {
+    auto* ps = root.AddComponent<engine::ParticleSystem>();
+    ps->startColor = start;
+    ps->endColor = start.WithAlpha(0.f);
+    ps->emissionRate = rate;
+    ps->startSize = size;
+    ps->endSizeFactor = 3.f;
+    ps->startSpeed = 1.5f;
+    ps->startLifetime = 2.f;
+    ps->coneAngle = 15.f;
+    ps->gravity = -0.5f;
+    ps->playOnAwake = false;
+    root.transform().SetLocalRotation(engine::math::Euler(-90.f, 0.f, 0.f));
+    return &root;
+}
+
+void RegisterEffects() {
+    engine::Templates::Register(kSmokeLow, [](GameObject& root) { Smoke(root, Color{0.8f, 0.8f, 0.8f, 0.5f}, 6.f, 0.4f); });
+    engine::Templates::Register(kSmokeMedium,
+                                [](GameObject& root) { Smoke(root, Color{0.35f, 0.35f, 0.35f, 0.7f}, 12.f, 0.6f); });
+    engine::Templates::Register(kSmokeCritical, [](GameObject& root) {
+        Smoke(root, Color{0.1f, 0.1f, 0.1f, 0.8f}, 18.f, 0.8f);
+        GameObject* fire = Child("Fire", root);
+        auto* flames = fire->AddComponent<engine::ParticleSystem>();
+        flames->startColor = Color{1.f, 0.55f, 0.1f, 0.9f};
+        flames->endColor = Color{1.f, 0.15f, 0.f, 0.f};
+        flames->emissionRate = 30.f;
+        flames->startSize = 0.5f;
+        flames->endSizeFactor = 0.3f;
+        flames->startSpeed = 2.f;
+        flames->startLifetime = 0.6f;
+        flames->playOnAwake = false;
+    });
+    engine::Templates::Register(kExplosion, [](GameObject& root) {
+        auto* blast = root.AddComponent<engine::ParticleSystem>();
+        blast->loop = false;
+        blast->duration = 0.2f;
+        blast->startColor = Color{1.f, 0.7f, 0.2f, 1.f};
+        blast->endColor = Color{0.3f, 0.3f, 0.3f, 0.f};
+        blast->emissionRate = 600.f;
+        blast->startSize = 1.2f;
+        blast->endSizeFactor = 3.f;
+        blast->startSpeed = 9.f;
+        blast->startLifetime = 1.2f;
+        blast->coneAngle = 80.f;
+        blast->playOnAwake = true;
+        root.transform().SetLocalRotation(engine::math::Euler(-90.f, 0.f, 0.f));
+        auto* boom = root.AddComponent<engine::AudioSource>();
+        boom->SetClip(engine::AudioSynth::Explosion());
+        boom->spatialBlend = 1.f;
+        boom->playOnAwake = true;
+    });
+}
+
+void RegisterCarController() {
+    engine::Templates::Register(kCarController, [](GameObject& root) {
+        auto* c = root.AddComponent<CarController>();
+        c->ConfigName = "Default";
+        auto* engineSound = root.AddComponent<engine::AudioSource>();
+        engineSound->loop = true;
+        engineSound->spatialBlend = 1.f;
+        engineSound->volume = 0.6f;
+        c->EngineAudioSource = engineSound;
+        auto* brake = root.AddComponent<engine::AudioSource>();
+        brake->spatialBlend = 1.f;
+        c->BrakeAudioSource = brake;
+        c->standartFrictionMaterial = nullptr;
+    });
+}
+
+}  // namespace
+
+std::string CarTemplateName(const std::string& model) { return "Car_" + model; }
+
+std::vector<std::string> CarTemplateNames() {
+    std::vector<std::string> out;
+    for (const CarModel& m : CarModels()) out.push_back(CarTemplateName(m.name));
+    return out;
+}
+
+void RegisterVehicleTemplates() {
+    // Parts first: the vehicles refer to them.
+    RegisterEffects();
+    RegisterCarController();
+    for (const CarModel& m : CarModels()) RegisterCar(m);
+}
+
+}  // namespace content::vehicles
