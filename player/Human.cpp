@@ -1,6 +1,9 @@
 #include "player/Human.h"
 
 #include "combat/EntityManager.h"
+#include "combat/MeleeWeapon.h"
+#include "combat/RangedWeapon.h"
+#include "combat/WeaponController.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -9,6 +12,7 @@
 #include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -75,6 +79,7 @@ void Human::Initialization(bool setUpHealth) {
 
 void Human::InitializationWithoutHPAndAnimator() {
     animController = GetComponent<CharacterController::AnimationController>();
+    weaponController = GetComponentInChildren<Weapons::WeaponController>();
 }
 
 void Human::Init() {
@@ -262,7 +267,15 @@ void Human::WakeUpFromRagdoll() {
     Vec3 facing = h ? h->Forward() : transform().Forward();
     facing.y = 0;
     if (m::SqrMagnitude(facing) < 1e-6f) facing = transform().Forward();
-    standAt.y -= 0.3f;
+    // On the ground under the hips, not where the hips lie.
+    uint32_t ground = engine::Physics::kDefaultRaycastLayers;
+    if (auto* c = animController.Get()) ground = c->advancedSettings.GroundLayerMask;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(standAt + Vec3{0.f, 1.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 4.f, ground,
+                                 engine::QueryTriggerInteraction::Ignore))
+        standAt.y = hit.point.y + 0.02f;
+    else
+        standAt.y -= 0.3f;
     if (engine::Rigidbody* body = MainRigidbody()) {
         body->SetPosition(standAt);
         body->SetRotation(engine::math::LookRotation(m::Normalized(facing)));
@@ -355,9 +368,75 @@ void Human::DropPickup() {
     }
 }
 
-AttackState& Human::UpdateAttackState(bool) {
-    // Without a weapon owner there is nothing to aim or fire; fists come with the weapons.
+void Human::Aim(bool status) {
+    if (auto* w = weaponController.Get()) {
+        if (status)
+            w->Aim();
+        else
+            w->Hold();
+    }
+}
+
+void Human::Attack() {
+    if (auto* w = weaponController.Get()) w->Attack();
+}
+
+void Human::Attack(HitEntity* entity) {
+    if (auto* w = weaponController.Get()) w->Attack(entity);
+}
+
+void Human::Attack(const Vec3& direction) {
+    if (auto* w = weaponController.Get()) w->Attack(direction);
+}
+
+Weapons::WeaponArchetype Human::GetWeaponType() const {
+    const auto* w = weaponController.Get();
+    const Weapons::Weapon* current = w ? w->CurrentWeapon() : nullptr;
+    return current ? current->Archetype : Weapons::WeaponArchetype::Melee;
+}
+
+RangedWeaponType Human::GetRangedWeaponType() const {
+    const auto* w = weaponController.Get();
+    const auto* ranged = w ? dynamic_cast<const Weapons::RangedWeapon*>(w->CurrentWeapon()) : nullptr;
+    return ranged ? ranged->RangedWeaponType : RangedWeaponType::None;
+}
+
+bool Human::ChangeTypeOfWeapon(Weapons::WeaponArchetype archetype) {
+    auto* w = weaponController.Get();
+    return w && w->ActivateWeaponByType(archetype);
+}
+
+bool Human::CheckWeaponAmmoExist() const {
+    const auto* w = weaponController.Get();
+    const auto* ranged = w ? dynamic_cast<const Weapons::RangedWeapon*>(w->CurrentWeapon()) : nullptr;
+    return !ranged || ranged->AmmoInCartridgeCount() > 0 || ranged->Reserve() > 0 || !ranged->IsFiniteAmmo;
+}
+
+void Human::CheckReloadOnWakeUp() {
+    if (auto* w = weaponController.Get()) w->CheckReloadOnWakeUp();
+}
+
+AttackState& Human::UpdateAttackState(bool attack) {
     attackState.Clear();
+    auto* w = weaponController.Get();
+    Weapons::Weapon* current = w ? w->CurrentWeapon() : nullptr;
+    auto* ranged = dynamic_cast<Weapons::RangedWeapon*>(current);
+    if (ranged) attackState.RangedWeaponType = ranged->RangedWeaponType;
+    if (!attack || !current) return attackState;
+    if (ranged) {
+        attackState.Aim = true;
+        attackState.RangedAttackState = ranged->GetRangedAttackState();
+        attackState.CanAttack = attackState.RangedAttackState == RangedAttackState::Shoot;
+    } else if (auto* melee = dynamic_cast<Weapons::MeleeWeapon*>(current)) {
+        attackState.MeleeWeaponType = melee->MeleeType;
+        attackState.MeleeAttackState = melee->GetMeleeAttackState();
+        if (attackState.MeleeAttackState == MeleeAttackState::Idle) {
+            attackState.Aim = true;
+        } else if (static_cast<int>(attackState.MeleeAttackState) >= 0) {
+            attackState.CanAttack = true;
+            attackState.Aim = true;
+        }
+    }
     return attackState;
 }
 

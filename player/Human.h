@@ -22,6 +22,11 @@ class Rigidbody;
 class Transform;
 }  // namespace engine
 
+namespace Game::Weapons {
+class WeaponController;
+enum class WeaponArchetype;
+}  // namespace Game::Weapons
+
 namespace Game::Character {
 
 namespace CharacterController {
@@ -122,9 +127,17 @@ public:
     engine::Transform* GetHips();
     engine::Transform* GetMetarig();
 
-    // --- weapons ---
-    virtual void Aim(bool) {}
-    virtual void Attack() {}
+    // --- weapons (forwarded to the weapon owner; a body without one is unarmed) ---
+    Weapons::WeaponController* GetWeaponController() const { return weaponController.Get(); }
+    virtual void Aim(bool status);
+    virtual void Attack();
+    void Attack(HitEntity* entity);
+    void Attack(const engine::Vec3& direction);
+    Weapons::WeaponArchetype GetWeaponType() const;
+    RangedWeaponType GetRangedWeaponType() const;
+    bool ChangeTypeOfWeapon(Weapons::WeaponArchetype archetype);
+    bool CheckWeaponAmmoExist() const;
+    void CheckReloadOnWakeUp();
     AttackState& UpdateAttackState(bool attack);
     AttackState& CurrentAttackState() { return attackState; }
 
@@ -146,6 +159,7 @@ protected:
     engine::Weak<engine::GameObject> currentRagdoll;
     double DestroyRagdollTime = 0;
     engine::Weak<CharacterController::AnimationController> animController;
+    engine::Weak<Weapons::WeaponController> weaponController;
     int rdCollInvulCount = 0, rdExpInvulCount = 0;
     float timeToClipEnd = 0;
     size_t footstepIndex = 0, SplashIndex = 0;

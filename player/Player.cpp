@@ -303,7 +303,7 @@ void Player::FixedUpdate() {
     }
     isShooting = fireHeld && !Dead && c->CanShootInCurrentState();
     const bool aimWish = aimHeld && !Dead && !inputs.shootRope && (c->OnGround() || defMoveState == MoveState::Fly) &&
-                         attackState.RangedWeaponType != RangedWeaponType::None;
+                         GetRangedWeaponType() != RangedWeaponType::None;
     AttackState& attack = UpdateAttackState(isShooting);
     if (attack.CanAttack) Attack();
 
@@ -424,6 +424,23 @@ void Player::ReplaceOnRagdoll(bool canWakeUp, bool isDrowning) {
     const auto* c = Controller();
     if (c && !c->KeepFlyingAfterRagdoll) ResetMoveState();
     Human::ReplaceOnRagdoll(canWakeUp, isDrowning);
+    // The camera watches the ragdoll's hips meanwhile.
+    engine::Transform* hipsBone = GetRagdollHips();
+    CameraManager* cm = CameraManager::Instance();
+    if (!hipsBone || !cm) return;
+    cm->SetCameraTarget(&hipsBone->gameObject());
+    if (canWakeUp)
+        SetConfigMode("Ragdoll");
+    else
+        cm->SetMode(Modes::Type::Dead);
+}
+
+void Player::WakeUpFromRagdoll() {
+    Human::WakeUpFromRagdoll();
+    if (currentRagdoll.Get() || !gameObject().ActiveSelf()) return;
+    if (CameraManager* cm = CameraManager::Instance()) cm->SetCameraTarget(&gameObject());
+    SetConfigMode("Default");
+    state = MoveState::Default;
 }
 
 void Player::Resurrect() {

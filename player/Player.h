@@ -89,6 +89,7 @@ public:
     void VelocityCheck() override;
     void ReplaceOnRagdoll(bool canWakeUp, bool isDrowning = false) override;
     using Human::ReplaceOnRagdoll;
+    void WakeUpFromRagdoll() override;
 
     // --- reads ---
     bool IsFlying() const { return defMoveState == MoveState::Fly; }

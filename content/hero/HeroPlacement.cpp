@@ -3,6 +3,7 @@
 #include "content/Mannequin.h"
 #include "content/city/CityMap.h"
 #include "content/hero/HeroAnimatorController.h"
+#include "content/hero/HeroRagdoll.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -43,6 +44,7 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
 
     // The player before its controller: the controller finds it when it is created.
     auto* player = hero->AddComponent<Game::Character::Player>();
+    player->RagdollTemplate = kHeroRagdoll;
     sensor->player = player;
     auto* c = hero->AddComponent<Game::Character::CharacterController::AnimationController>();
     c->advancedSettings.GroundLayerMask = ground;

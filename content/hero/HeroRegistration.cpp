@@ -1,5 +1,6 @@
 #include "content/hero/HeroRegistration.h"
 
+#include "content/hero/HeroRagdoll.h"
 #include "engine/app/Runner.h"
 #include "engine/scene/GameObject.h"
 #include "player/AnimationController.h"
@@ -26,6 +27,7 @@ std::string HeroSummary() {
 
 void RegisterHero() {
     Game::Character::CharacterController::AnimationController::RegisterOperations();
+    RegisterHeroRagdoll();
     engine::Runner::AddSummaryLine(HeroSummary);
     AddOnFootLeg();
     AddDeathLeg();

@@ -1,0 +1,98 @@
+#include "content/hero/HeroRagdoll.h"
+
+#include "content/Mannequin.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+
+#include <string>
+#include <vector>
+
+namespace content::hero {
+
+namespace {
+
+using engine::HumanBodyBones;
+using engine::Vec3;
+using B = HumanBodyBones;
+
+// A bone by name anywhere below the root.
+engine::Transform* Bone(engine::GameObject& root, B b) {
+    std::vector<engine::Transform*> open{&root.transform()};
+    while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        if (t->gameObject().Name() == engine::HumanBoneName(b)) return t;
+        for (engine::Transform* c : t->Children()) open.push_back(c);
+    }
+    return nullptr;
+}
+
+engine::Rigidbody* Body(engine::Transform* bone, float mass) {
+    auto* rb = bone->gameObject().AddComponent<engine::Rigidbody>();
+    rb->SetMass(mass);
+    rb->SetDrag(0.1f);
+    rb->SetAngularDrag(2.f);
+    return rb;
+}
+
+void Limb(engine::Transform* bone, float radius, float length, float mass) {
+    bone->gameObject().AddComponent<engine::CapsuleCollider>(radius, length, Vec3{0.f, -length * 0.5f, 0.f});
+    Body(bone, mass);
+}
+
+// A hinge about the bone's own X axis (the swing of the clips) at its origin.
+void Hinge(engine::Transform* bone, engine::Transform* parentBone, float min, float max) {
+    auto* j = bone->gameObject().AddComponent<engine::HingeJoint>();
+    j->SetConnectedBody(parentBone->gameObject().GetComponent<engine::Rigidbody>());
+    j->SetAnchor(Vec3{0.f});
+    j->SetAxis(Vec3{1.f, 0.f, 0.f});
+    j->SetUseLimits(true);
+    j->SetLimits({min, max});
+}
+
+void BuildHeroRagdoll(engine::GameObject& root) {
+    BuildMannequin(root, HeroColors());
+    // Physics poses it from now on.
+    if (auto* a = root.GetComponent<engine::Animator>()) a->SetEnabled(false);
+    root.SetLayerRecursively(engine::PhysicsLayer::SmallDynamic);
+
+    engine::Transform* hips = Bone(root, B::Hips);
+    engine::Transform* chest = Bone(root, B::Chest);
+    engine::Transform* head = Bone(root, B::Head);
+    hips->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.32f, 0.24f, 0.2f}, Vec3{0.f, 0.02f, 0.f});
+    Body(hips, 15.f);
+    chest->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.36f, 0.42f, 0.22f}, Vec3{0.f, 0.12f, 0.f});
+    Body(chest, 20.f);
+    Hinge(chest, hips, -25.f, 60.f);
+    head->gameObject().AddComponent<engine::SphereCollider>(0.12f, Vec3{0.f, 0.12f, 0.01f});
+    Body(head, 5.f);
+    Hinge(head, chest, -40.f, 50.f);
+    for (bool left : {true, false}) {
+        engine::Transform* arm = Bone(root, left ? B::LeftUpperArm : B::RightUpperArm);
+        engine::Transform* fore = Bone(root, left ? B::LeftLowerArm : B::RightLowerArm);
+        engine::Transform* thigh = Bone(root, left ? B::LeftUpperLeg : B::RightUpperLeg);
+        engine::Transform* shin = Bone(root, left ? B::LeftLowerLeg : B::RightLowerLeg);
+        Limb(arm, 0.055f, 0.3f, 2.5f);
+        Hinge(arm, chest, -150.f, 60.f);
+        Limb(fore, 0.045f, 0.4f, 1.5f);  // with the hand
+        Hinge(fore, arm, -130.f, 0.f);
+        Limb(thigh, 0.075f, 0.44f, 8.f);
+        Hinge(thigh, hips, -100.f, 30.f);
+        Limb(shin, 0.06f, 0.5f, 4.f);  // with the foot
+        Hinge(shin, thigh, 0.f, 130.f);
+    }
+}
+
+}  // namespace
+
+void RegisterHeroRagdoll() { engine::Templates::Register(kHeroRagdoll, BuildHeroRagdoll); }
+
+}  // namespace content::hero
