@@ -215,11 +215,9 @@ void AnimationController::UpdateAnimState() {
     if (defAnimState == AnimState::Fly && !isSuperFlying) defAnimState = AnimState::Move;
     if (defAnimState == AnimState::Move && isSuperFlying) defAnimState = AnimState::Fly;
     animState = NextAnimState(animState, defAnimState, input.die, input.crouch, Aiming(), input.reset, isSuperFlying);
-    // A vault whose end event never came (a transition cut the clip) must not leave the body
+    // A climb whose end event never came (a transition cut the clip) must not leave the body
     // without collider and gravity.
-    if (animState == AnimState::Obstacle && climbStartedAt >= 0 &&
-        engine::Time::Now() - climbStartedAt > kClimbWatchdogSeconds)
-        ClimbEnd();
+    if (startClimbEvent && engine::Time::Now() - climbStartedAt > kClimbWatchdogSeconds) ClimbEnd();
 }
 
 void AnimationController::ConvertMoveInput() {
@@ -430,7 +428,7 @@ void AnimationController::FixedUpdate() {
     FUCounts += 1;
     const bool clinging = animState == AnimState::WallClimb && hasWall_;
     const bool gravity = (!AnimOnGround && !ropeIsActive && !clinging) || (!ropeIsActive && !hasWall_);
-    if (animState != AnimState::Obstacle || !startClimbEvent) SetUseGravity(gravity);
+    if (!startClimbEvent) SetUseGravity(gravity);
 }
 
 // ---------------------------------------------------------------------------------------------

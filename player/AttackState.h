@@ -3,6 +3,7 @@
 // from its current weapon and read by the locomotion controller and the weapons. The kinds are
 // the weapons' own (their numbers are the animation parameters' values).
 #include "combat/AttackStates.h"
+#include "player/HitEntity.h"  // the weapons hold their owner by it
 #include "combat/MeleeWeapon.h"
 
 namespace Game::Character {

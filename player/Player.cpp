@@ -308,9 +308,12 @@ void Player::FixedUpdate() {
     if (attack.CanAttack) Attack();
 
     const MoveState previous = state;
+    // Flight toggles on the press, not on every step the button stays down (it would flap).
+    const bool flyPressed = inputs.fly && !prevFlyHeld;
+    prevFlyHeld = inputs.fly;
     const MoveStateRule r =
         NextMoveState(state, defMoveState, needToSwitchDefMoveState, moveStateSwitchTime, engine::Time::Now(),
-                      inputs.sprint, inputs.fly, aimWish || attack.Aim, inputs.crouch, c->OnGround(), c->UseSuperFly,
+                      inputs.sprint, flyPressed, aimWish || attack.Aim, inputs.crouch, c->OnGround(), c->UseSuperFly,
                       c->CanStartSuperFly());
     if (r.defMoveState == MoveState::Default && defMoveState == MoveState::Fly) ResetMoveState();
     state = r.state;

@@ -154,6 +154,7 @@ private:
     bool inVehicle = false;
     bool walkHeld = false, aimHeld = false, fireHeld = false;
     bool prevResetHeld = false;
+    bool prevFlyHeld = false;
     uint64_t jumpHandle = 0;
     bool initialized = false;
     // Summary figures.

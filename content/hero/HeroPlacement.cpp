@@ -1,9 +1,11 @@
 #include "content/hero/HeroPlacement.h"
 
 #include "content/Mannequin.h"
+#include "content/UiWidgets.h"
 #include "content/city/CityMap.h"
 #include "content/hero/HeroAnimatorController.h"
 #include "content/hero/HeroRagdoll.h"
+#include "content/hero/HeroSounds.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -12,8 +14,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "player/AnimationController.h"
+#include "player/DontGoThroughThings.h"
 #include "player/Player.h"
 #include "player/PlayerSurfaceSensor.h"
+#include "player/TargetManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace content::hero {
 
@@ -45,6 +52,8 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     // The player before its controller: the controller finds it when it is created.
     auto* player = hero->AddComponent<Game::Character::Player>();
     player->RagdollTemplate = kHeroRagdoll;
+    player->footsteps = FootstepClips();
+    player->SwimSplashes = SplashClips();
     sensor->player = player;
     auto* c = hero->AddComponent<Game::Character::CharacterController::AnimationController>();
     c->advancedSettings.GroundLayerMask = ground;
@@ -53,10 +62,32 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     c->jumpPower = 8.f;
     // Caught up to half a metre above the ground, the body settles within a few steps.
     c->advancedSettings.groundStickyEffect = 3.f;
+    // The guard sees what the body stands on, never the body itself.
+    hero->AddComponent<Game::Character::DontGoThroughThings>()->layerMask = ground;
     return hero;
 }
 
+// The aiming service with its crosshair: a dot resting at the screen's centre.
+void PlaceAiming() {
+    engine::Canvas* canvas = ui::CreateCanvas("Crosshair", 5);
+    engine::RectTransform* root = &engine::RectTransform::Of(canvas->gameObject());
+    engine::RectTransform* rest = ui::Box("CrosshairRest", root, {0.5f, 0.5f}, {0, 0}, {24, 24}, {0, 0, 0, 0});
+    engine::RectTransform* dot = ui::Box("CrosshairImage", root, {0.5f, 0.5f}, {0, 0}, {8, 8}, {1, 1, 1, 0.85f});
+    rest->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    auto* image = dot->gameObject().GetComponent<engine::Image>();
+    image->raycastTarget = false;
+    auto* targets = engine::GameObject::Create("TargetManager")->AddComponent<Game::Character::TargetManager>();
+    targets->CrosshairImage = image;
+    targets->CrosshairStart = rest;
+    targets->CrosshairColor = engine::Color(1, 1, 1, 0.85f);
+    // Shots meet everything solid; the scan looks for characters and vehicles.
+    targets->ShootingLayerMask = engine::Layers::kAll & ~(Layers::Bit(L::IgnoreRaycast) | Layers::Bit(L::Water) |
+                                                          Layers::Bit(L::UI) | Layers::Bit(L::CollisionSensor));
+    targets->AimingLayerMask = targets->ShootingLayerMask;
+}
+
 engine::GameObject* PlaceHero(engine::GameObject* cityRoot) {
+    PlaceAiming();
     engine::Vec3 at{0.f};
     float yaw = 0;
     if (auto* map = cityRoot ? cityRoot->GetComponent<city::CityMap>() : nullptr) {

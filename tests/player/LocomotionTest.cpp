@@ -3,6 +3,7 @@
 #include "content/hero/HeroPlacement.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -85,6 +86,59 @@ TEST(ConvertMoveInput, Table) {
         EXPECT_NEAR(std::fabs(a.turn), std::fabs(c.turn), 1e-4f) << c.what;
         if (c.turn != 0 && std::fabs(c.turn) < 3) EXPECT_GT(a.turn * c.turn, 0.f) << c.what;
     }
+}
+
+TEST(MoveStateRules, Table) {
+    using M = Player::MoveState;
+    struct Case {
+        const char* what;
+        M def;
+        bool needToSwitch, sprint, fly, aim, crouch, onGround;
+        double sinceSwitch;
+        M state, newDef;
+        bool newNeedToSwitch;
+    };
+    const Case cases[] = {
+        {"sprint on the ground", M::Default, false, true, false, true, true, true, 9, M::Sprint, M::Default, false},
+        {"sprint in the air", M::Default, false, true, false, false, false, false, 9, M::Default, M::Default, false},
+        {"sprint in flight", M::Fly, false, true, false, false, false, false, 9, M::FlySprint, M::Fly, false},
+        {"aim beats crouch", M::Default, false, false, false, true, true, true, 9, M::Aim, M::Default, false},
+        {"aim in flight", M::Fly, false, false, false, true, false, false, 9, M::FlyAim, M::Fly, false},
+        {"crouch", M::Default, false, false, false, false, true, true, 9, M::Crouch, M::Default, false},
+        {"fly press toggles, adopted next step", M::Default, false, false, true, false, false, true, 9, M::Crouch,
+         M::Fly, true},
+        {"fly press again within 0.3 s", M::Fly, true, false, true, false, false, true, 0.2, M::Crouch, M::Fly, true},
+        {"fly press back to foot", M::Fly, false, false, true, false, false, false, 0.5, M::Crouch, M::Default, true},
+        {"the step after a toggle", M::Fly, true, false, false, false, false, false, 0.02, M::Fly, M::Fly, false},
+        {"a pending toggle blocks sprint", M::Fly, true, true, false, false, false, false, 0.02, M::Fly, M::Fly, false},
+    };
+    for (const Case& c : cases) {
+        const double now = 100;
+        const auto r = Player::NextMoveState(M::Crouch, c.def, c.needToSwitch, now - c.sinceSwitch, now, c.sprint,
+                                             c.fly, c.aim, c.crouch, c.onGround, true, true);
+        EXPECT_EQ(r.state, c.state) << c.what;
+        EXPECT_EQ(r.defMoveState, c.newDef) << c.what;
+        EXPECT_EQ(r.needToSwitchDefMoveState, c.newNeedToSwitch) << c.what;
+        if (c.fly) EXPECT_EQ(r.moveStateSwitchTime, now) << c.what;
+    }
+    // Flight not allowed: the press falls through to the default state.
+    const auto r = Player::NextMoveState(M::Crouch, M::Default, false, 0, 100, false, true, false, false, true, false, true);
+    EXPECT_EQ(r.state, M::Default);
+    EXPECT_EQ(r.defMoveState, M::Default);
+}
+
+TEST(ConfigModes, PerMoveState) {
+    AttackState unarmed;
+    unarmed.Clear();
+    AttackState firing = unarmed;
+    firing.RangedAttackState = RangedAttackState::Shoot;
+    EXPECT_STREQ(Player::ConfigModeFor(Player::MoveState::Default, unarmed), "Default");
+    EXPECT_STREQ(Player::ConfigModeFor(Player::MoveState::Aim, unarmed), "MeleeAim");
+    EXPECT_STREQ(Player::ConfigModeFor(Player::MoveState::Aim, firing), "Aim");
+    EXPECT_STREQ(Player::ConfigModeFor(Player::MoveState::Sprint, unarmed), "Sprint");
+    EXPECT_STREQ(Player::ConfigModeFor(Player::MoveState::Crouch, unarmed), "Crouch");
+    EXPECT_STREQ(Player::ConfigModeFor(Player::MoveState::Fly, unarmed), "SuperFly");
+    EXPECT_STREQ(Player::ConfigModeFor(Player::MoveState::FlySprint, unarmed), "SuperFlySprint");
 }
 
 // The hero body on a world of boxes, stepped frame by frame as the game runs it.
@@ -184,6 +238,59 @@ TEST_F(HeroBody, SprintCostsStaminaAndIsRefusedWhenLow) {
     EXPECT_FLOAT_EQ(player->CurrentStamina(), 0.3f);
     EXPECT_NE(player->CurrentMoveState(), Player::MoveState::Sprint);
     EXPECT_NEAR(controller->GetForwardAmount(), 0.4f, 0.02f);
+}
+
+TEST_F(HeroBody, SprintJumpRisesNoHigherThanAPlainJump) {
+    // Sprint speeds the run once; it must not compound on the rising body step after step.
+    Ground({0, -0.5f, 0}, {400, 1, 400});
+    Spawn({0, 0.02f, 0});
+    Frames(30);
+    player->stats.stamina.Setup(100, 100);
+    Player::Inputs in;
+    in.moveInput = {0, 1};
+    in.sprint = true;
+    player->SetInputs(in);
+    Frames(60);
+    in.jump = true;
+    player->SetInputs(in);
+    float apex = 0;
+    for (int i = 0; i < 180; ++i) {
+        Frames(1);
+        apex = std::max(apex, hero->transform().Position().y);
+        if (i == 5) {
+            in.jump = false;
+            player->SetInputs(in);
+        }
+    }
+    EXPECT_EQ(player->Jumps(), 1);
+    const float plain = controller->jumpPower * controller->jumpPower / (2 * 9.81f);
+    EXPECT_GT(apex, plain * 0.8f);
+    EXPECT_LT(apex, plain * 1.1f);
+}
+
+TEST_F(HeroBody, ACutClimbGivesTheBodyBackItsColliderAndGravity) {
+    Ground({0, -0.5f, 0}, {40, 1, 40});
+    Spawn({0, 0.02f, 0});
+    Frames(10);
+    controller->ClimbStart();
+    EXPECT_FALSE(controller->Capsule()->Enabled());
+    EXPECT_FALSE(controller->Body()->UseGravity());
+    Frames(60);  // the clip was cut: no end event
+    EXPECT_FALSE(controller->Capsule()->Enabled());
+    Frames(150);
+    EXPECT_TRUE(controller->Capsule()->Enabled());
+}
+
+TEST_F(HeroBody, HeldResetDoesNotHealTheLiving) {
+    Ground({0, -0.5f, 0}, {40, 1, 40});
+    Spawn({0, 0.02f, 0});
+    Frames(10);
+    player->Health.Setup(50, 100);
+    Player::Inputs in;
+    in.reset = true;
+    player->SetInputs(in);
+    Frames(30);
+    EXPECT_LT(player->Health.Current, 51.f);
 }
 
 TEST_F(HeroBody, FallDamage) {

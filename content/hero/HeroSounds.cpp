@@ -1,0 +1,55 @@
+#include "content/hero/HeroSounds.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSynth.h"
+
+#include <cmath>
+#include <string>
+
+namespace content::hero {
+
+namespace {
+
+constexpr int kRate = engine::AudioSynth::kRate;
+constexpr double kStepSeconds = 0.6;
+
+// The synthesised step, scaled and padded with silence to one step's length.
+std::shared_ptr<engine::AudioClip> PaddedStep(const std::string& name, float gain) {
+    const auto step = engine::AudioSynth::Footstep();
+    std::vector<float> out(size_t(kStepSeconds * kRate), 0.f);
+    const auto& data = step->Data();
+    const size_t frames = std::min(out.size(), size_t(step->samples()));
+    for (size_t i = 0; i < frames; ++i) out[i] = gain * float(data[i * size_t(step->channels())]) / 32768.f;
+    return engine::AudioClip::FromFloats(name, kRate, out);
+}
+
+// A wash of noise that swells and fades, then silence.
+std::shared_ptr<engine::AudioClip> Splash(const std::string& name, uint32_t seed) {
+    std::vector<float> out(size_t(kStepSeconds * 1.5 * kRate), 0.f);
+    const size_t sound = size_t(0.35 * kRate);
+    uint32_t x = seed;
+    float low = 0;
+    for (size_t i = 0; i < sound; ++i) {
+        x = x * 1664525u + 1013904223u;
+        const float noise = float(x >> 8) / float(1u << 24) * 2.f - 1.f;
+        low += (noise - low) * 0.25f;  // a soft, watery hiss
+        const float t = float(i) / float(sound);
+        out[i] = low * 0.6f * std::sin(t * 3.14159f) * (1.f - t * 0.5f);
+    }
+    return engine::AudioClip::FromFloats(name, kRate, out);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<engine::AudioClip>> FootstepClips() {
+    static const std::vector<std::shared_ptr<engine::AudioClip>> clips{PaddedStep("HeroStepLeft", 0.9f),
+                                                                       PaddedStep("HeroStepRight", 0.75f)};
+    return clips;
+}
+
+std::vector<std::shared_ptr<engine::AudioClip>> SplashClips() {
+    static const std::vector<std::shared_ptr<engine::AudioClip>> clips{Splash("HeroSplash1", 7u), Splash("HeroSplash2", 11u)};
+    return clips;
+}
+
+}  // namespace content::hero
