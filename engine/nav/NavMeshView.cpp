@@ -45,6 +45,14 @@ void NavMeshView::Rebuild() {
         // Both windings: seen from above and below alike.
         tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3, base, base + 2, base + 1, base,
                                  base + 3, base + 2});
+        if (isBorder) {
+            // A low fence along the mesh's edge, so the view reads from street level too.
+            const Vec3 top{0.f, lift + fenceHeight, 0.f};
+            const auto f = static_cast<uint32_t>(verts.size());
+            verts.insert(verts.end(), {a + up, b + up, b + top, a + top});
+            colors.insert(colors.end(), {c, c, c, c});
+            tris.insert(tris.end(), {f, f + 1, f + 2, f, f + 2, f + 3, f, f + 2, f + 1, f, f + 3, f + 2});
+        }
         ++edges_;
     });
     mesh_->vertices = std::move(verts);

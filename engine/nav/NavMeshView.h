@@ -1,6 +1,7 @@
 #pragma once
 // The development view of the navigation mesh: every polygon edge of the baked tiles drawn as a
-// thin ribbon just above the mesh (borders brighter, water blue), rebuilt when the mesh changes.
+// thin ribbon just above the mesh (borders brighter and standing up as a low fence, water blue),
+// rebuilt when the mesh changes.
 // Placed by development builds only.
 #include "engine/scene/Behaviour.h"
 
@@ -18,6 +19,7 @@ public:
 
     float lineWidth = 0.12f;
     float lift = 0.08f;
+    float fenceHeight = 0.2f;  // borders stand up this high
     float refreshSeconds = 0.5f;
 
     void Awake() override;
