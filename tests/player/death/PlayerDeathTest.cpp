@@ -11,7 +11,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/anim/Animator.h"
 #include "hud/InGameLogManager.h"
+#include "hud/MenuPanelManager.h"
 #include "missions/GameEventManager.h"
 #include "missions/IEvent.h"
 #include "player/HitEntity.h"
@@ -205,6 +207,26 @@ TEST_F(PlayerDeath, DeathWhileKnockedDownEndsTheGetUpAsADeath) {
     RunSequence();
     EXPECT_EQ(recorder->deaths, (std::vector<Kind>{Kind::Explosion}));
     EXPECT_EQ(player->CurrentRagdoll(), nullptr);
+    EXPECT_FALSE(player->Dead);
+}
+
+TEST_F(PlayerDeath, ASecondDeathWhileTheScreenClearsStillGivesTheGamePanelBack) {
+    auto* panels = engine::GameObject::Create("Panels")->AddComponent<MenuPanelManager>();
+    auto* game = engine::GameObject::Create("GamePanel")->AddComponent<engine::Animator>();
+    auto* dead = engine::GameObject::Create("DeadPanel")->AddComponent<engine::Animator>();
+    panels->OpenPanel(game);
+    dm->Links.MenuManager = panels;
+    dm->Links.DeadPanel = dead;
+
+    Kill(DamageType::Collision);
+    RunUntil([&] { return !dm->SequenceRunning(); });  // the message is done, the screen clears
+    EXPECT_EQ(panels->GetCurrentPanel(), dead);
+    Kill(DamageType::Bullet);  // dies again before the fade-out ended
+    RunSequence();
+    RunSequence();
+    EXPECT_EQ(panels->GetCurrentPanel(), game);
+    EXPECT_EQ(recorder->deaths, (std::vector<Kind>{Kind::Falling, Kind::Shooting}));
+    EXPECT_FLOAT_EQ(screen->color.w, 0.f);
     EXPECT_FALSE(player->Dead);
 }
 
