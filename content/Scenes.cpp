@@ -6,6 +6,7 @@
 #include "content/nav/NavPlacement.h"
 #include "content/hero/DeathPlacement.h"
 #include "content/hero/HeroPlacement.h"
+#include "content/hero/PlayerManagerPlacement.h"
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
 #include "content/PlayerPlacement.h"
@@ -59,6 +60,7 @@ void BuildGameScene(engine::Scene& scene) {
     PlaceStash(city);
     nav::PlaceNavMesh(city);
     engine::GameObject* hero = hero::PlaceHero(city);
+    hero::PlacePlayerManager();
     hero::PlaceDeathAndRespawn(city);
     PlaceViewAndSun();
     combat::PlaceCombat(scene, hero);

@@ -118,6 +118,8 @@ void Player::AddHealth(float amount) { Health.Change(amount); }
 
 void Player::OnEnable() {
     Human::OnEnable();
+    // The body back in play after a model switch is the scene's player again.
+    current_ = this;
     PlayerEnableEvent();
     if (auto* c = Controller()) c->SetCapsuleUpright();
 }
