@@ -3,6 +3,7 @@
 // while knocked down.
 #include "combat/Faction.h"
 #include "content/hero/HeroPlacement.h"
+#include "content/hero/HeroRagdoll.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/prefs/Prefs.h"
@@ -59,6 +60,7 @@ protected:
         PrefsFixture::SetUp();
         engine::World::Reset();
         engine::RegisterPhysicsLayers();
+        content::hero::RegisterHeroRagdoll();
         auto* ground = engine::GameObject::Create("Ground");
         ground->SetLayer(engine::PhysicsLayer::SimpleStaticObject);
         ground->transform().SetPosition({0, -0.5f, 0});
