@@ -4,12 +4,18 @@
 #include "engine/render/Bitmap.h"
 
 #include <cstddef>
+#include <stb_image.h>
 #include <cstdint>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLog();
     std::vector<uint8_t> bytes(data, data + size);
+    // Huge pictures are refused by size alone (tested elsewhere); decoding the ones just under the
+    // limit pixel by pixel would only slow the fuzzer down.
+    int w = 0, h = 0, n = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n) && static_cast<int64_t>(w) * h > (1 << 22))
+        return 0;
     auto image = engine::Bitmap::Decode(bytes);
     if (!image) return 0;
     if (image->Empty() || image->pixels.size() != static_cast<size_t>(image->width) * image->height * 4)

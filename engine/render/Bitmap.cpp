@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <cstring>
+#include <string_view>
 #include <fstream>
 #include <iterator>
 #include <stb_image.h>
@@ -14,6 +15,32 @@ namespace {
 // Beyond any texture or icon the game uses; a larger header is refused before decoding.
 constexpr int kMaxSide = 16384;
 constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
+
+// The decoder sizes its buffer for the data chunks from their claimed lengths before reading them,
+// so a claim longer than the file is refused first. Chunks after the last whole one are ignored.
+bool PngChunksFit(const std::vector<uint8_t>& b) {
+    for (size_t pos = 8; pos + 8 <= b.size();) {
+        uint32_t length = static_cast<uint32_t>(b[pos]) << 24 | b[pos + 1] << 16 | b[pos + 2] << 8 | b[pos + 3];
+        if (length > b.size() - pos - 8) return false;
+        if (std::memcmp(&b[pos + 4], "IEND", 4) == 0) return true;
+        pos += 12 + static_cast<size_t>(length);
+    }
+    return true;
+}
+
+// Only the formats the game reads reach the decoder; its readers of the others (portable pixmaps,
+// PSD, GIF, HDR, PIC) have known memory faults. TGA has no signature: its header is checked.
+bool SupportedFormat(const std::vector<uint8_t>& b) {
+    auto starts = [&](std::string_view magic) {
+        return b.size() >= magic.size() && std::memcmp(b.data(), magic.data(), magic.size()) == 0;
+    };
+    if (starts("\x89PNG\r\n\x1a\n")) return PngChunksFit(b);
+    if (starts("\xff\xd8\xff") || starts("BM")) return true;
+    if (b.size() < 18) return false;
+    const uint8_t colorMap = b[1], type = b[2], bits = b[16];
+    const bool knownType = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+    return colorMap <= 1 && knownType && (bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32);
+}
 }  // namespace
 
 void Bitmap::FlipVertically() {
@@ -33,10 +60,18 @@ std::optional<Bitmap> Bitmap::Decode(const std::vector<uint8_t>& bytes) {
         Log::Error("Image decode: no data");
         return std::nullopt;
     }
+    if (!SupportedFormat(bytes)) {
+        Log::Error("Image decode failed: not a PNG, JPEG, BMP or TGA image");
+        return std::nullopt;
+    }
     int w = 0, h = 0, n = 0;
-    // The header is checked first: the decoder would allocate whatever size it claims.
-    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n) &&
-        (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels)) {
+    // The header is checked first: the decoder would allocate (and fill) whatever size it claims.
+    // A header it cannot read it may still decode leniently, so that is refused too.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
+        Log::Error("Image decode failed: {}", stbi_failure_reason() ? stbi_failure_reason() : "unreadable header");
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<int64_t>(w) * h > kMaxPixels) {
         Log::Error("Image decode refused: {} x {} pixels is empty or too large", w, h);
         return std::nullopt;
     }

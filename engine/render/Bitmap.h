@@ -19,7 +19,8 @@ struct Bitmap {
     uint8_t* At(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
     void FlipVertically();
 
-    // PNG, JPEG, BMP, TGA; none (logged) for unreadable or malformed data.
+    // PNG, JPEG, BMP, TGA; none (logged) for other formats, unreadable or malformed data, and
+    // pictures over 16384 pixels a side or 64 M pixels.
     static std::optional<Bitmap> Decode(const std::vector<uint8_t>& bytes);
     static std::optional<Bitmap> Load(const std::string& path);
     static std::vector<uint8_t> EncodePng(const Bitmap& image);

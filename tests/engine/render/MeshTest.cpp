@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cstring>
+
 using namespace engine;
 
 TEST(MeshPrimitives, FrontFacesWindClockwiseOutwardsAndBoundsMatchTheirSizes) {
@@ -58,8 +60,9 @@ TEST(BitmapCodec, PngRoundTripKeepsPixelsAndMalformedDataFails) {
 }
 
 TEST(BitmapCodec, EmptyAndHugeImagesAreRefusedBeforeDecoding) {
-    // A PNM header the fuzzer found: it reads as zero pixels wide.
+    // Portable pixmaps the fuzzer found: zero pixels wide, and a 16-bit one the decoder overreads.
     const std::string pnm = "P6\n\x89PJG\x80\xff\xff\xff:\0\0\0IHDR";
+    const std::string pnm16 = "P65\t55\t5555\n\x00" "5\n\x1a]";
     // A valid PNG header of 30000 x 30000 pixels in front of almost no data.
     Bitmap small;
     small.width = small.height = 1;
@@ -70,7 +73,15 @@ TEST(BitmapCodec, EmptyAndHugeImagesAreRefusedBeforeDecoding) {
     };
     be32(16, 30000);
     be32(20, 30000);
-    for (const auto& bytes : {std::vector<uint8_t>(pnm.begin(), pnm.end()), huge}) {
+    // A data chunk that claims a gigabyte.
+    std::vector<uint8_t> claim = Bitmap::EncodePng(small);
+    for (size_t i = 8; i + 8 <= claim.size(); i += 1)
+        if (std::memcmp(&claim[i + 4], "IDAT", 4) == 0) {
+            claim[i] = 0x40;
+            break;
+        }
+    for (const auto& bytes :
+         {std::vector<uint8_t>(pnm.begin(), pnm.end()), std::vector<uint8_t>(pnm16.begin(), pnm16.end()), huge, claim}) {
         LogCapture log;
         EXPECT_FALSE(Bitmap::Decode(bytes));
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
