@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "player/LevelManager.h"
+#include "player/PlayerInteractionsManager.h"
 
 namespace Game::Character::Stats {
 
@@ -16,6 +17,8 @@ void OnLevelUpEffectEnabler::OnDestroy() {
 }
 
 void OnLevelUpEffectEnabler::Activate() {
+    // Not over the car's roof: the effect waits for the next level-up on foot.
+    if (auto* access = PlayerInteractionsManager::Instance(); access && access->inVehicle()) return;
     if (auto* go = Effect.Get()) go->SetActive(true);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "hud/UIGame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,13 @@ bool PlayerInfoManager::IsProgressScene(const engine::Scene& scene) {
 void PlayerInfoManager::OnSceneLoaded(engine::Scene& scene) {
     if (!IsProgressScene(scene)) return;
     AddLifetimeCounters();
+    // Opening the pause panel writes the progress in full.
+    if (Game::UI::UIGame* hud = Game::UI::UIGame::Instance()) {
+        engine::Weak<PlayerInfoManager> self = this;
+        hud->OnPausePanelOpen.Add([self] {
+            if (PlayerInfoManager* m = self.Get()) m->SaveAllInfoValues();
+        });
+    }
 }
 
 void PlayerInfoManager::OnSceneUnloaded(engine::Scene& scene) {

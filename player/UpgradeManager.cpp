@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "missions/GameManager.h"
+#include "player/Player.h"
 #include "player/PlayerInfoManager.h"
 #include "player/StatsManager.h"
 #include "player/UpgradeElement.h"
@@ -40,6 +41,8 @@ bool UpgradeManager::Upgrade(UpgradeElement& element) {
     PlayerInfoManager::Instance()->ChangeInfoValue(PlayerInfoType::UpgradePoints, -1, false);
     StatsManager::SaveStat(element.stat, a + 1);
     element.ShowLevel(a + 1);
+    // The body takes its new maxima at once, health and stamina refilled.
+    if (Player* body = Player::Current()) body->UpdateStats(true);
     return true;
 }
 
