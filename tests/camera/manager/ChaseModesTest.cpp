@@ -35,8 +35,7 @@ protected:
 };
 
 TEST_F(VehicleCameraTest, StandingStillOnlyThePitchReturnsAfterTheTimeout) {
-    Load();
-    Frames(1);  // the table loads on activation
+    LoadDefaults();
     table->SetFloat("Default", "DefaultYRotation", 20);
     Frames(60);
     float yaw, pitch;
@@ -61,7 +60,7 @@ TEST_F(VehicleCameraTest, StandingStillOnlyThePitchReturnsAfterTheTimeout) {
 }
 
 TEST_F(VehicleCameraTest, AtSpeedTurnsBehindTheTravelWithAnAcceleratingRateAndHysteresis) {
-    Load();
+    LoadDefaults();
     const Vec3 east{30 / 3.6f, 0, 0};  // 30 km/h across the camera's view
     // The hold (1 s) and the wait after the last stick input (0.1 s + 1 s) come first.
     Drive(east, 50);
@@ -97,8 +96,7 @@ TEST_F(VehicleCameraTest, AtSpeedTurnsBehindTheTravelWithAnAcceleratingRateAndHy
 }
 
 TEST_F(VehicleCameraTest, CrossedTurnRateBoundsFromATextStillTurnTheCamera) {
-    Load();
-    Frames(1);
+    LoadDefaults();
     table->SetFloat("Default", "AutoTurnMinSpeed", 720);
     table->SetFloat("Default", "AutoTurnMaxSpeed", 1);
     Drive({30 / 3.6f, 0, 0}, 200);
@@ -122,7 +120,7 @@ protected:
 };
 
 TEST_F(FlyCameraTest, GlidingDownwardAtThirtyDegreesBringsThePitchThere) {
-    Load();
+    LoadDefaults();
     const Vec3 glide = Vec3{0, -std::sin(30 * kDeg), std::cos(30 * kDeg)} * 10.f;
     Drive(glide, 1);
     // Held along the flight path for the first second.

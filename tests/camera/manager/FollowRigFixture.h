@@ -2,6 +2,7 @@
 // A headless scene for the chase and follow cameras: a camera, a plain target object, the input
 // hub with the game preset, and a camera rig whose modes each test adds.
 #include "camera/CameraManager.h"
+#include "camera/configs/Config.h"
 #include "camera/input/InputManager.h"
 #include "camera/input/ThirdPersonInput.h"
 #include "camera/utils/Math.h"
@@ -34,9 +35,10 @@ protected:
     }
 
     template <typename Mode, typename Table>
-    static Mode* AddMode(engine::Transform& rig, const char* name, Table** table) {
+    Mode* AddMode(engine::Transform& rig, const char* name, Table** table) {
         auto* go = engine::GameObject::Create(name, &rig);
         *table = go->AddComponent<Table>();
+        startTable_ = *table;
         return go->AddComponent<Mode>();
     }
 
@@ -61,6 +63,14 @@ protected:
         ASSERT_TRUE(engine::SceneManager::LoadScene("FollowRigTest"));
     }
 
+    // With the start mode's table at its code defaults rather than the game's tuned text (the
+    // table loads when the manager first activates its mode).
+    void LoadDefaults(double dt = 0.02) {
+        Load();
+        Frames(1, dt);
+        startTable_->LoadCodeDefaults();
+    }
+
     static void Frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i) engine::World::Get().Frame(dt);
     }
@@ -74,6 +84,9 @@ protected:
     void CameraAngles(float& yaw, float& pitch) const {
         Game::Character::Utils::Math::ToSpherical(camera->transform().Forward(), yaw, pitch);
     }
+
+private:
+    Game::Character::Configs::Config* startTable_ = nullptr;
 };
 
 }  // namespace camera_test

@@ -53,8 +53,7 @@ TEST_F(ThirdPersonModeTest, FollowPointStaysInsideTheDeadZoneAndStopsAtItsEdge) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "move " << c.move.x << ", " << c.move.z);
-        Load();
-        Frames(1);  // the table loads when the manager first activates its mode
+        LoadDefaults();
         table->SetFloat("Default", "Spring", 0);
         table->SetVector2("Default", "DeadZone", {1, 2});
         Frames(60);
@@ -70,8 +69,8 @@ TEST_F(ThirdPersonModeTest, FollowPointStaysInsideTheDeadZoneAndStopsAtItsEdge) 
 }
 
 TEST_F(ThirdPersonModeTest, WithoutSpringOrDeadZoneTheFollowPointIsTheFilteredPosition) {
-    Load();
-    Frames(30);
+    LoadDefaults();
+    Frames(29);
     hero->transform().SetPosition({9, 0, 0});
     // One physics step: the newest of nine equally weighted samples is the moved one.
     Frames(1);
@@ -88,10 +87,10 @@ TEST_F(ThirdPersonModeTest, SwingsBackBehindTheHeroOneSecondAfterAManualRotation
     for (float facing : {0.f, 180.f}) {
         SCOPED_TRACE(facing);
         heroYawDeg = facing;
-        Load();
         // Frames of 1/64 s keep the timers exact.
         const double dt = 1.0 / 64;
-        Frames(80, dt);  // past the activation hold
+        LoadDefaults(dt);
+        Frames(79, dt);  // past the activation hold
         const float behind = facing * engine::math::Deg2Rad;
         ASSERT_NEAR(std::remainder(CameraYaw() - behind, 2 * kPi), 0, 1e-4f);
         ASSERT_FALSE(mode->HasRotated());
@@ -121,8 +120,7 @@ TEST_F(ThirdPersonModeTest, SwingsBackBehindTheHeroOneSecondAfterAManualRotation
 }
 
 TEST_F(ThirdPersonModeTest, ATableDistanceOfZeroPutsTheCameraOnTheLookPoint) {
-    Load();
-    Frames(1);
+    LoadDefaults();
     table->SetFloat("Default", "Distance", 0);
     hero->transform().SetPosition({0, 0, 3});
     Frames(30);
