@@ -1,5 +1,6 @@
 // The game scene headless under the scripted player: how many seconds of game run per second of
-// CPU time, in steady play after the scene has loaded (goal: at least 50). Ends with the line
+// CPU time (every thread's, the navigation baker's included), in play after the scene has loaded
+// and its navigation mesh round the viewer is baked (goal: at least 50). Ends with the line
 // "<N> game seconds per CPU second".
 #include "content/Autoplay.h"
 #include "content/Registration.h"
@@ -51,16 +52,21 @@ void BM_GameHeadlessAutoplay(benchmark::State& state) {
     options.autoplay = true;
     options.seed = 1;
     engine::SceneManager::LoadScene(content::kGameScene);
-    Frames(options, 60);  // past the first frames' set-up
+    // Past the first frames' set-up and the first bake of the navigation mesh round the viewer.
+    Frames(options, 180);
 
-    const double cpuStart = CpuSeconds();
-    int64_t frames = 0;
+    // Only seconds spent in the game scene count: the route's menu legs leave it now and then.
+    double game = 0, cpu = 0;
     for (auto _ : state) {
+        const bool inGameBefore = engine::SceneManager::ActiveScene().Name() == content::kGameScene;
+        const double start = CpuSeconds();
         Frames(options, kFramesPerIteration);
-        frames += kFramesPerIteration;
+        const double spent = CpuSeconds() - start;
+        if (inGameBefore && engine::SceneManager::ActiveScene().Name() == content::kGameScene) {
+            game += kFramesPerIteration * kFrameStep;
+            cpu += spent;
+        }
     }
-    const double cpu = CpuSeconds() - cpuStart;
-    const double game = static_cast<double>(frames) * kFrameStep;
     g_gameSeconds += game;
     g_cpuSeconds += cpu;
     state.counters["game_s_per_cpu_s"] = cpu > 0 ? game / cpu : 0;

@@ -40,6 +40,8 @@ public:
     bool Started() const { return started_; }
     bool Awoken() const { return awoken_; }
     bool IsBehaviour() const { return isBehaviour_; }
+    // Destroyed this frame: lookups by type no longer find it.
+    bool DestroyPending() const { return destroyPending_; }
 
     // --- hooks ---
     virtual void Awake() {}

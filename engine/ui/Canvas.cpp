@@ -36,18 +36,31 @@ void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
         childClip.rect = childClip.on ? childClip.rect.Intersect(r) : r;
         childClip.on = true;
     };
-    if (auto* rt = go.GetComponent<RectTransform>()) {
-        for (Mask* m : go.GetComponents<Mask>())
+    // One pass over the object's components: this runs for every node of every canvas each frame.
+    const RectTransform* rt = nullptr;
+    bool mask = false, rectMask = false;
+    const size_t first = out.size();
+    for (const auto& c : go.AllComponents()) {
+        Component* comp = c.get();
+        if (comp->DestroyPending()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (g->Enabled()) out.push_back({g, 0, true, clip.on, clip.rect});
+        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
             if (m->Enabled()) {
-                addClip(*rt);
+                mask = true;
                 hideOwn = !m->showMaskGraphic;
             }
-        for (RectMask2D* m : go.GetComponents<RectMask2D>())
-            if (m->Enabled()) addClip(*rt);
+        } else if (auto* r = dynamic_cast<RectMask2D*>(comp)) {
+            if (r->Enabled()) rectMask = true;
+        } else if (!rt) {
+            rt = dynamic_cast<RectTransform*>(comp);
+        }
     }
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->Enabled()) continue;
-        out.push_back({g, static_cast<int>(out.size()), !hideOwn, clip.on, clip.rect});
+    if (rt && mask) addClip(*rt);
+    if (rt && rectMask) addClip(*rt);
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].depth = static_cast<int>(i);
+        out[i].visible = !hideOwn;
     }
     for (const Transform* child : t.Children()) Collect(*child, childClip, out);
 }

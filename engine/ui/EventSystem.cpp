@@ -58,7 +58,8 @@ void EventSystem::ReadInput() {
 void EventSystem::Process() {
     if (processing_) return;
     processing_ = true;
-    Canvas::ForceUpdateCanvases();
+    // Pointers are hit-tested against this frame's layout; with none waiting the drawing lays out.
+    if (!queue_.empty()) Canvas::ForceUpdateCanvases();
     // Handlers may inject more; they are delivered in this pass too.
     for (size_t i = 0; i < queue_.size(); ++i) {
         const PointerInput in = queue_[i];

@@ -12,24 +12,33 @@
 namespace engine {
 namespace {
 
-const LayoutElement* Element(const RectTransform& rt) {
-    for (LayoutElement* e : rt.gameObject().GetComponents<LayoutElement>())
-        if (e->Enabled()) return e;
+// Layout runs over every node each frame: the lookups walk the component list without copying it.
+template <typename T, typename F>
+void EachEnabled(const GameObject& go, F&& f) {
+    for (const auto& c : go.AllComponents())
+        if (!c->DestroyPending())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled()) f(t);
+}
+
+template <typename T>
+T* FirstEnabled(const GameObject& go) {
+    for (const auto& c : go.AllComponents())
+        if (!c->DestroyPending())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled()) return t;
     return nullptr;
 }
 
-const LayoutGroup* Group(const RectTransform& rt) {
-    for (LayoutGroup* g : rt.gameObject().GetComponents<LayoutGroup>())
-        if (g->Enabled()) return g;
-    return nullptr;
-}
+const LayoutElement* Element(const RectTransform& rt) { return FirstEnabled<LayoutElement>(rt.gameObject()); }
+
+const LayoutGroup* Group(const RectTransform& rt) { return FirstEnabled<LayoutGroup>(rt.gameObject()); }
 
 float Content(const RectTransform& rt, RectTransform::Axis axis) {
     const int i = static_cast<int>(axis);
     if (const LayoutGroup* g = Group(rt)) return g->PreferredSize(axis);
-    for (Graphic* gr : rt.gameObject().GetComponents<Graphic>())
-        if (gr->Enabled())
-            if (auto p = gr->PreferredSize()) return (*p)[i];
+    for (const auto& c : rt.gameObject().AllComponents())
+        if (!c->DestroyPending())
+            if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->Enabled())
+                if (auto p = gr->PreferredSize()) return (*p)[i];
     return 0.f;
 }
 
@@ -77,15 +86,12 @@ void FitBottomUp(RectTransform& rt) {
     for (Transform* t : rt.transform().Children())
         if (t->gameObject().ActiveInHierarchy())
             if (auto* c = t->gameObject().GetComponent<RectTransform>()) FitBottomUp(*c);
-    for (ContentSizeFitter* f : rt.gameObject().GetComponents<ContentSizeFitter>())
-        if (f->Enabled()) f->SetLayout();
+    EachEnabled<ContentSizeFitter>(rt.gameObject(), [](ContentSizeFitter* f) { f->SetLayout(); });
 }
 
 void LayoutTopDown(RectTransform& rt) {
-    for (AspectRatioFitter* f : rt.gameObject().GetComponents<AspectRatioFitter>())
-        if (f->Enabled()) f->SetLayout();
-    for (LayoutGroup* g : rt.gameObject().GetComponents<LayoutGroup>())
-        if (g->Enabled()) g->SetLayout();
+    EachEnabled<AspectRatioFitter>(rt.gameObject(), [](AspectRatioFitter* f) { f->SetLayout(); });
+    EachEnabled<LayoutGroup>(rt.gameObject(), [](LayoutGroup* g) { g->SetLayout(); });
     for (Transform* t : rt.transform().Children())
         if (t->gameObject().ActiveInHierarchy())
             if (auto* c = t->gameObject().GetComponent<RectTransform>()) LayoutTopDown(*c);
