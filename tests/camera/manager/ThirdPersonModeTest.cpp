@@ -31,6 +31,11 @@ protected:
             return mode;
         };
     }
+    void TearDown() override {
+        ThirdPersonCameraMode::AutoAimProvider() = nullptr;
+        engine::Input::SetButton("Aim", false);
+        FollowRigTest::TearDown();
+    }
     float CameraYaw() const {
         float yaw, pitch;
         CameraAngles(yaw, pitch);
@@ -128,6 +133,39 @@ TEST_F(ThirdPersonModeTest, ATableDistanceOfZeroPutsTheCameraOnTheLookPoint) {
     ASSERT_TRUE(std::isfinite(cam.x) && std::isfinite(cam.y) && std::isfinite(cam.z));
     EXPECT_LT(engine::math::Distance(cam, mode->CameraTargetPoint()), 1e-3f);
     EXPECT_TRUE(std::isfinite(mode->LookPointFraction()));
+}
+
+TEST_F(ThirdPersonModeTest, EachAimPressTurnsTowardTheAutoAimTargetForItsDurationOnly) {
+    const double dt = 1.0 / 64;  // exact sums of frame times
+    LoadDefaults(dt);
+    auto* enemy = engine::GameObject::Create("Enemy");
+    enemy->transform().SetPosition({6, 0, 6});
+    ThirdPersonCameraMode::AutoAimProvider() = [enemy] {
+        return ThirdPersonCameraMode::AutoAim{true, enemy, Vec3{0, 1, 0}};
+    };
+    Frames(80, dt);  // past the activation hold, behind the hero
+    auto yaw = [&] { return CameraYaw(); };
+    ASSERT_NEAR(yaw(), 0, 1e-4f);
+    engine::Input::SetButton("Aim", true);
+    float last = yaw();
+    int turning = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1, dt);
+        if (yaw() > last + 1e-5f) ++turning;
+        last = yaw();
+    }
+    // 0.2 s: 13 frames of 1/64 s, each turning toward the enemy on the right; then the swing-back
+    // (no manual rotation) takes the camera behind the hero again while the button stays down.
+    EXPECT_EQ(turning, 13);
+    EXPECT_TRUE(mode->AutoAimPerformed());
+    Frames(30, dt);
+    EXPECT_NEAR(yaw(), 0, 1e-3f);
+    engine::Input::SetButton("Aim", false);
+    Frames(1, dt);
+    EXPECT_FALSE(mode->AutoAimPerformed()) << "re-armed for the next press";
+    engine::Input::SetButton("Aim", true);
+    Frames(1, dt);
+    EXPECT_GT(yaw(), 1e-3f);
 }
 
 }  // namespace
