@@ -3,6 +3,7 @@
 #include "core/MainThreadExecuter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "hud/UniversalYesNoPanel.h"
 
 #include <stdexcept>
 #include <string>
@@ -45,11 +46,29 @@ void HelpfullAdsManager::OfferAssistance(HelpfullAdsType type, ResultCallback ca
     if (!ads) throw std::runtime_error("HelpfullAds for " + std::string(EnumName(type)) + " type not found!");
     lastHelpfulAds_ = ads;
     lastCallback_ = std::move(callback);
+    // The player answers in the shared dialog; without one the offer waits for SelectionChoosed.
+    if (Game::UI::UniversalYesNoPanel* dialog = Game::UI::UniversalYesNoPanel::Instance()) {
+        engine::Weak<HelpfullAdsManager> self(this);
+        dialog->DisplayOffer(
+            std::nullopt, ads->Message,
+            [self] {
+                if (HelpfullAdsManager* m = self.Get()) m->SelectionChoosed(true);
+            },
+            [self] {
+                if (HelpfullAdsManager* m = self.Get()) m->SelectionChoosed(false);
+            },
+            false);
+    }
 }
 
 void HelpfullAdsManager::SelectionChoosed(bool accepted) {
     lastHelpTime_ = static_cast<float>(engine::Time::Now());
-    if (!accepted && lastCallback_) lastCallback_(false);
+    if (accepted) return;
+    // Answered: a late ad result must not grant a declined offer.
+    ResultCallback callback = std::move(lastCallback_);
+    lastCallback_ = nullptr;
+    lastHelpfulAds_.Reset();
+    if (callback) callback(false);
 }
 
 void HelpfullAdsManager::Callback(AdsResult result) {
@@ -61,11 +80,17 @@ void HelpfullAdsManager::Callback(AdsResult result) {
 }
 
 void HelpfullAdsManager::CallbackResolver(AdsResult result) {
+    ResultCallback callback = std::move(lastCallback_);
+    HelpfulAds* ads = lastHelpfulAds_.Get();
+    lastCallback_ = nullptr;
+    lastHelpfulAds_.Reset();
+    // A result with no offer waiting (declined or already answered) grants nothing.
+    if (!callback && !ads) return;
     if (result == AdsResult::Finished) {
-        if (HelpfulAds* ads = lastHelpfulAds_.Get()) ads->HelpAccepted();
-        if (lastCallback_) lastCallback_(true);
-    } else if (lastCallback_) {
-        lastCallback_(false);
+        if (ads) ads->HelpAccepted();
+        if (callback) callback(true);
+    } else if (callback) {
+        callback(false);
     }
 }
 

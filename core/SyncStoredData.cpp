@@ -5,6 +5,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "player/PlayerInfoManager.h"
 
 #include <fmt/format.h>
 
@@ -63,6 +64,14 @@ void SyncStoredData::Migrate() {
     BaseProfile::StoreValue(int32_t{currentSP}, keys::kUpgradePoints);
     // The plain copy wins at the next start.
     engine::Prefs::SetInt(keys::kPlainMoney, newMoney);
+    // The running progress values write all of theirs when the scene unloads: they take the
+    // converted ones, or they would put the reset's defaults back over them.
+    if (auto* info = Game::Character::PlayerInfoManager::Instance()) {
+        using Game::Character::PlayerInfoType;
+        info->SetInfoValue(PlayerInfoType::Money, newMoney);
+        info->SetInfoValue(PlayerInfoType::Experience, newExp);
+        info->SetInfoValue(PlayerInfoType::UpgradePoints, currentSP);
+    }
     WriteVersionKey();
     debug_ = fmt::format("old money {0}, new money {1} \n old exp {2}, new exp {3}", currentMoney, newMoney,
                          currentExp, newExp);

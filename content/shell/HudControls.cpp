@@ -80,11 +80,7 @@ TouchPad* CameraPad(RectTransform* parent) {
 JoyPad* AimPad(RectTransform* parent) {
     RectTransform* area = Area("AimJoystick", parent, {1, 0}, {1, 0}, {0, 0}, {360, 360});
     auto* pad = area->gameObject().AddComponent<JoyPad>();
-    // Drawn by nothing: it lies under the action buttons and takes over the camera while aiming.
-    pad->Base = Knob("Base", area, {1, 0}, 160, {0, 0, 0, 0});
-    pad->Thumb = Knob("Thumb", area, {1, 0}, 70, {0, 0, 0, 0});
-    pad->Base->SetAnchoredPosition({-180, 180});
-    pad->Thumb->SetAnchoredPosition({-180, 180});
+    // Invisible, without knobs: it lies under the action buttons and takes over the camera while aiming.
     pad->HorizontalAxisName = "Horizontal_R";
     pad->VerticalAxisName = "Vertical_R";
     pad->PadControlStyle = JoyPad::ControlStyle::Look;

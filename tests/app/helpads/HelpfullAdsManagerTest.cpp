@@ -3,7 +3,10 @@
 #include "app/HelpfullAdsManager.h"
 #include "core/MainThreadExecuter.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Text.h"
+#include "hud/UniversalYesNoPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,30 @@ TEST_F(HelpAdsTest, ResultAfterTheManagerIsGoneDoesNothing) {
     World::Get().Frame(0.016);
     EXPECT_FALSE(answer.has_value());
     EXPECT_EQ(HelpfullAdsManager::Instance(), nullptr);
+}
+
+// The offer is asked in the shared dialog; a No answers the caller and a late ad result for the
+// declined offer grants nothing.
+TEST_F(HelpAdsTest, TheOfferIsAskedInTheDialogAndADeclinedOfferIsNeverGranted) {
+    auto* dialog = GameObject::Create("YesNo")->AddComponent<Game::UI::UniversalYesNoPanel>();
+    GameObject* content = GameObject::Create("Content");
+    dialog->Content = content;
+    dialog->MessageText = content->AddComponent<engine::Text>();
+    content->SetActive(false);
+    stamina->Message = "Watch a video for a second breath?";
+
+    manager->OfferAssistance(HelpfullAdsType::Stamina, [&](bool ok) { answer = ok; });
+    EXPECT_TRUE(content->ActiveSelf());
+    EXPECT_EQ(dialog->MessageText->text, "Watch a video for a second breath?");
+    dialog->NoClick();
+    EXPECT_EQ(answer, false);
+    EXPECT_EQ(manager->LastHelpTime(), static_cast<float>(engine::Time::Now()));
+    answer.reset();
+    std::thread([&] { manager->Callback(AdsResult::Finished); }).join();
+    World::Get().Frame(0.016);
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_EQ(stamina->accepted, 0);
+    engine::Time::SetTimeScale(1.0);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "content/Registration.h"
 #include "content/Scenes.h"
 #include "content/shell/ShellScenes.h"
+#include "core/BaseProfile.h"
+#include "core/ProgressKeys.h"
+#include "core/SyncStoredData.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -139,6 +142,29 @@ TEST_F(ShellFlowTest, TheAsyncLoaderShowsItsPanelAndProgressUntilTheSceneComes) 
     EXPECT_GE(seen, 0.6f);  // the bar moved before the scene came
     EXPECT_EQ(Active(), "ShellTestTarget");
     EXPECT_NE(GameObject::Find("Target"), nullptr);
+}
+
+// The old save layout converted in the menu survives the menu's unload, when the running progress
+// values write themselves back.
+TEST_F(ShellFlowTest, MoneyAndExperienceConvertedInTheMenuSurviveLeavingIt) {
+    namespace keys = core::progress_keys;
+    Game::GlobalComponent::PerformanceDetectingManager::SetPerformanceDetected(true);
+    core::BaseProfile::StoreValue(int32_t{1200}, keys::kMoney);
+    core::BaseProfile::StoreValue(int32_t{450}, keys::kExperience);
+    SceneManager::Register(content::kMenuScene, [](engine::Scene& scene) {
+        content::BuildMenuScene(scene);
+        auto* sync = World::Get().FindObjectOfType<core::SyncStoredData>(true);
+        ASSERT_NE(sync, nullptr);
+        sync->work = true;
+        sync->VersionKey = "v-next";
+        sync->MoneyExchangeRate = 2.f;
+    });
+    ASSERT_TRUE(SceneManager::LoadScene(content::kMenuScene));
+    Run(0.1);
+    ASSERT_TRUE(SceneManager::LoadScene(content::shell::kGateScene));  // the menu unloads
+    SceneManager::Register(content::kMenuScene, content::BuildMenuScene);
+    EXPECT_EQ(core::BaseProfile::ResolveValue<int32_t>(keys::kMoney, -1), 2400);
+    EXPECT_EQ(core::BaseProfile::ResolveValue<int32_t>(keys::kExperience, -1), 450);
 }
 
 }  // namespace
