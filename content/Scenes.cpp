@@ -4,6 +4,7 @@
 #include "content/traffic/TrafficPlacement.h"
 #include "content/combat/CombatPlacement.h"
 #include "content/nav/NavPlacement.h"
+#include "content/hero/CheatPanel.h"
 #include "content/hero/DeathPlacement.h"
 #include "content/hero/HeroPlacement.h"
 #include "content/hero/PlayerManagerPlacement.h"
@@ -62,6 +63,7 @@ void BuildGameScene(engine::Scene& scene) {
     engine::GameObject* hero = hero::PlaceHero(city);
     hero::PlacePlayerManager();
     hero::PlaceDeathAndRespawn(city);
+    hero::PlaceCheatPanel();
     PlaceViewAndSun();
     combat::PlaceCombat(scene, hero);
     shell::PlaceGameHud(scene);
