@@ -305,6 +305,8 @@ void AnimationController::AnimOnGroundCheck() {
                 const Vec3 pos = rbody->Position();
                 const float ground = sensor->CurrGroundSurfaceHeight();
                 const Vec3 facing = rbody->Rotation() * Vec3{0.f, 0.f, 1.f};
+                // Sunk into the ground by a hard landing: stand on it at once.
+                if (pos.y < ground - 0.02f) rbody->SetPosition({pos.x, ground, pos.z});
                 if (velocity.y <= 0 &&
                     !engine::Physics::Raycast(pos, facing, nullptr, 0.7f, advancedSettings.GroundLayerMask,
                                               engine::QueryTriggerInteraction::Ignore)) {

@@ -360,7 +360,7 @@ void Player::FixedUpdate() {
 }
 
 void Player::TrackDistance() {
-    const Vec3 p = transform().Position();
+    const Vec3 p = rigidbody ? rigidbody->Position() : transform().Position();
     if (!tracking) {
         lastTracked = p;
         tracking = true;

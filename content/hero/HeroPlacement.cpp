@@ -11,6 +11,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "player/AnimationController.h"
@@ -62,6 +63,20 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     c->jumpPower = 8.f;
     // Caught up to half a metre above the ground, the body settles within a few steps.
     c->advancedSettings.groundStickyEffect = 3.f;
+    // Dust kicked up at the heels while sprinting, shown and hidden by the controller.
+    auto* dust = engine::GameObject::Create("SprintEffect", &hero->transform());
+    dust->transform().SetLocalPosition({0.f, 0.1f, -0.3f});
+    dust->transform().SetLocalRotation(engine::math::Euler(-30, 180, 0));
+    auto* fx = dust->AddComponent<engine::ParticleSystem>();
+    fx->emissionRate = 25;
+    fx->startLifetime = 0.6f;
+    fx->startSpeed = 1.5f;
+    fx->startSize = 0.25f;
+    fx->endSizeFactor = 2.5f;
+    fx->coneAngle = 35;
+    fx->startColor = engine::Color(0.75f, 0.72f, 0.65f, 0.5f);
+    dust->SetActive(false);
+    c->sprintEffect = dust;
     // The guard sees what the body stands on, never the body itself.
     hero->AddComponent<Game::Character::DontGoThroughThings>()->layerMask = ground;
     return hero;

@@ -2,7 +2,9 @@
 // triggers, the surface height, a bridge over water, swimming over the floor.
 #include "player/SurfaceSensor.h"
 
+#include "player/CharacterWaterSensor.h"
 #include "player/DontGoThroughThings.h"
+#include "player/Human.h"
 
 #include "engine/math/Vector.h"
 #include "engine/physics/BoxCollider.h"
@@ -120,6 +122,30 @@ TEST_F(Sensors, TheGuardPutsATunnellingBodyBackAboveAThinRoof) {
     EXPECT_GT(rb->Position().y, 0.f);
     EXPECT_LE(engine::math::Magnitude(rb->Velocity()), 5.01f);
     EXPECT_GT(guard->PartialExtent(), 0.f);
+}
+
+TEST_F(Sensors, NonPlayerBodiesDrownOnlyWithTheHeadUnder) {
+    Water(0.f, -50, 50, 20);
+    for (float depth : {1.f, 2.f}) {
+        auto* go = engine::GameObject::Create("Walker");
+        go->SetLayer(L::Character);
+        go->transform().SetPosition({float(depth) * 10, -depth, 0});
+        go->AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, Vec3{0, 0.9f, 0});
+        go->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto* body = go->AddComponent<Human>();
+        body->Initialization(true);
+        auto* water = go->AddComponent<CharacterWaterSensor>();
+        water->Init(body);
+        body->IsInWater = true;
+        for (int i = 0; i < 50; ++i) engine::World::Get().Frame(0.02);
+        if (depth < 1.6f) {
+            EXPECT_EQ(body->Health.Current, body->Health.Max) << depth;
+            EXPECT_FALSE(body->IsInWater) << depth;
+        } else {
+            EXPECT_LT(body->Health.Current, body->Health.Max) << depth;
+            EXPECT_EQ(body->LastDamageType, DamageType::Water) << depth;
+        }
+    }
 }
 
 }  // namespace
