@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "vehicles/DrivableVehicle.h"
+#include "engine/scene/GameObject.h"
 
 namespace Game::Vehicle {
 
