@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/scene/Layers.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "hud/MiniMap.h"
@@ -58,7 +60,12 @@ void CheatManager::Teleport() {
     if (!mark || !p) return;
     engine::RaycastHit hit;
     const engine::Vec3 from = mark->transform().Position() + engine::Vec3{0.f, 1000.f, 0.f};
-    if (!engine::Physics::Raycast(from, engine::Vec3{0.f, -1.f, 0.f}, &hit)) return;
+    // The city's ground only: the map's own plane lies under the marker too.
+    namespace L = engine::PhysicsLayer;
+    using engine::Layers;
+    const uint32_t ground = Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
+                            Layers::Bit(L::ComplexStaticObject);
+    if (!engine::Physics::Raycast(from, engine::Vec3{0.f, -1.f, 0.f}, &hit, engine::Physics::kInfinity, ground)) return;
     auto* access = PlayerInteractionsManager::Instance();
     if (access && access->inVehicle()) return;
     p->PlaceAt(hit.point, p->transform().Rotation());
