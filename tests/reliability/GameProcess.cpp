@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -77,6 +78,17 @@ void GameProcess::ReadFor(std::chrono::microseconds time) {
             continue;
         }
         ReadSome();
+    }
+}
+
+bool GameProcess::ReadUntil(const std::string& text, std::chrono::microseconds limit) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    for (size_t seen = 0;; ) {
+        for (; seen < lines_.size(); ++seen)
+            if (lines_[seen].find(text) != std::string::npos) return true;
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+        if (err_ < 0 || left.count() <= 0) return false;
+        ReadFor(std::min(left, std::chrono::microseconds(std::chrono::milliseconds(5))));
     }
 }
 

@@ -18,6 +18,8 @@ public:
 
     // Reads stderr until the time has passed or the process closed it.
     void ReadFor(std::chrono::microseconds time);
+    // Reads stderr until a line holding `text` came (true), the time passed or stderr closed.
+    bool ReadUntil(const std::string& text, std::chrono::microseconds limit);
     void Kill(int signal);
     // Reads the rest of stderr and reaps the process; its wait status.
     int Wait();

@@ -57,8 +57,10 @@ TEST(KillWhileSaving, StoreSurvivesAHundredKills) {
     const std::regex committing(R"(Preference store .*: committing \d+ values, digest ([0-9a-f]{16}))");
     const std::regex saved(R"(Preference store .*: saved digest ([0-9a-f]{16}))");
     std::mt19937 rng(20261227);
-    // The game's first saves come about half a second after it starts (under the sanitizers).
-    std::uniform_int_distribution<int> killAfterMs(50, 1200);
+    // Most kills land in the saves the start makes, a random moment after the first commit begins,
+    // however slowly a loaded machine starts the game; the others anywhere in its first 1.5 s.
+    std::uniform_int_distribution<int> intoSavesUs(0, 30000);
+    std::uniform_int_distribution<int> anyMomentMs(0, 1500);
 
     uint64_t expected = 0;
     bool haveExpected = false;
@@ -68,7 +70,12 @@ TEST(KillWhileSaving, StoreSurvivesAHundredKills) {
         GameProcess game({"--headless", "--autoplay", "--seconds", "100000", "--seed", std::to_string(cycle + 1),
                           "--data-dir", data.Path()},
                          /*infoLog=*/true);
-        game.ReadFor(std::chrono::milliseconds(killAfterMs(rng)));
+        if (cycle % 4 == 3) {
+            game.ReadFor(std::chrono::milliseconds(anyMomentMs(rng)));
+        } else {
+            game.ReadUntil(": committing ", std::chrono::seconds(20));
+            game.ReadFor(std::chrono::microseconds(intoSavesUs(rng)));
+        }
         game.Kill(SIGKILL);
         int status = game.Wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game ended on its own: " << status;
@@ -118,9 +125,9 @@ TEST(KillWhileSaving, StoreSurvivesAHundredKills) {
                     EXPECT_TRUE(core::TorvaleSerializier::JSONDeserialize(t.text));
                 }
             }
-            // Every other time, half the values go, so that the next start writes them again and
-            // the kill has saves to land in.
-            if (cycle % 2 == 0) {
+            // Half the values go, so that the next start writes them again and the kill has saves
+            // to land in.
+            {
                 for (const StoredText& t : StoredValues(db, false))
                     if (rng() % 2) engine::Prefs::DeleteKey(t.key);
                 ASSERT_TRUE(engine::Prefs::Save());
