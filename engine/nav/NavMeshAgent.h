@@ -23,6 +23,8 @@ public:
     float angularSpeed = 120.f;  // degrees per second, when it turns its object
     float stoppingDistance = 0.f;
     bool autoBraking = true;
+    // The mesh is baked for a walker's radius (0.4); the agent's own radius only sets how close
+    // it must come to a corner before steering on to the next.
     float radius = 0.5f;
     float height = 2.f;
     float baseOffset = 0.f;  // the object's origin above the mesh
