@@ -8,7 +8,7 @@ namespace content::shell {
 
 class FeedLine : public engine::Behaviour {
 public:
-    float RiseSpeed = 28.f;  // canvas units per second
+    float RiseSpeed = 64.f;  // canvas units per second
     float LifeTime = 3.f;
 
     void OnEnable() override;

@@ -6,6 +6,8 @@
 #include "content/shell/HudMap.h"
 #include "content/shell/ShellUi.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/World.h"
@@ -21,6 +23,7 @@
 #include "hud/InGameLogManager.h"
 #include "hud/MenuPanelManager.h"
 #include "hud/PlayerInfoDisplayBase.h"
+#include "hud/UIMarkManager.h"
 #include "hud/UIGame.h"
 
 namespace content::shell {
@@ -66,7 +69,8 @@ void BuildAlerts(RectTransform* hud) {
     banner->gameObject().SetActive(false);
 }
 
-// Lines come up at the right edge, above the mini-map's height, and rise as they age.
+// Lines come up right of the middle, left of the action buttons and under the mini-map, and rise
+// as they age.
 void BuildFeed(RectTransform* hud) {
     auto* feed = engine::World::Get().FindObjectOfType<Game::GlobalComponent::InGameLogManager>(true);
     if (!feed) return;
@@ -75,7 +79,7 @@ void BuildFeed(RectTransform* hud) {
     RectTransform* start = RectTransform::Create("StartTextPosition", panel);
     start->SetAnchors({1, 0.5f}, {1, 0.5f});
     start->SetPivot({1, 0.5f});
-    start->SetAnchoredPosition({-24, -60});
+    start->SetAnchoredPosition({-300, -40});
     start->SetSizeDelta({420, 36});
 
     feed->TextSample = engine::Templates::Get(kFeedLineTemplate);
@@ -83,6 +87,37 @@ void BuildFeed(RectTransform* hud) {
     feed->StartTextPosition = start;
     feed->StartedShowTime = 0.4f;
     feed->MessageLifeTime = 3.f;
+}
+
+// The screen marks over the HUD: the quest target's mark (off until a quest tracks a point) and the
+// template of the marks the search tasks place.
+void BuildScreenMarks(RectTransform* hud) {
+    using namespace Game::GlobalComponent;
+    RectTransform* layer = RectTransform::Create("Marks", hud);
+    layer->Stretch();
+    auto* marks = layer->gameObject().AddComponent<UIMarkManager>();
+    marks->m_MarkParent = layer;
+    marks->m_UIMarkSimplePrefab = engine::Templates::Get(kScreenMarkTemplate);
+    if (engine::Camera* main = engine::Camera::main()) marks->m_Camera = main;
+    marks->m_MarksData.m_Details = {
+        {"Target", nullptr, {1.f, 0.85f, 0.2f, 1.f}, engine::Vec3(1.f), {0.f, 2.f}, 3.f},
+        {"Vehicle", nullptr, {0.3f, 0.8f, 1.f, 1.f}, engine::Vec3(0.8f), {0.f, 1.5f}, 4.f},
+        {"Enemy", nullptr, {1.f, 0.3f, 0.3f, 1.f}, engine::Vec3(0.8f), {0.f, 2.2f}, 0.f},
+    };
+
+    RectTransform* view = ui::Box("StaticMark", layer, {0, 0}, {0, 0}, {28, 28}, {1, 1, 1, 1});
+    view->SetPivot({0.5f, 0.5f});
+    view->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    auto* mark = view->gameObject().AddComponent<UIMarkView>();
+    mark->m_Image = view->gameObject().GetComponent<engine::Image>();
+    mark->m_CanvasGroup = view->gameObject().AddComponent<engine::CanvasGroup>();
+    RectTransform* label = RectTransform::Create("Distance", view);
+    label->SetAnchors({0.5f, 0}, {0.5f, 0});
+    label->SetPivot({0.5f, 1});
+    label->SetSizeDelta({120, 26});
+    mark->m_DistanceLabel = ui::Label("Text", label, "", 20);
+    marks->m_StaticMark.mark = mark;
+    view->gameObject().SetActive(false);
 }
 
 void BuildPausePanel(RectTransform* panel, Game::UI::UIGame* hud, MenuPanelManager* manager,
@@ -124,6 +159,7 @@ void PlaceGameHud(engine::Scene&) {
     BuildAlerts(gameRt);
     PlaceMiniMap(gameRt);
     BuildFeed(gameRt);
+    BuildScreenMarks(gameRt);
 
     engine::Weak<Game::UI::UIGame> hudRef(hud);
     auto* pauseButton = ActionButton("PauseButton", gameRt, {1, 1}, {-16, -16}, {64, 64}, kQuietColor, "II", [hudRef] {

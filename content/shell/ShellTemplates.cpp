@@ -6,7 +6,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/UIMarkManager.h"
 
 namespace content::shell {
 
@@ -18,6 +21,16 @@ void RegisterShellTemplates() {
         rt.SetSizeDelta({420, 36});
         ui::Label("Text", &rt, "", 26, engine::TextAnchor::MiddleRight);
         root.AddComponent<FeedLine>();
+    });
+    // A dynamic screen mark: an icon the manager tints and places.
+    engine::Templates::Register(kScreenMarkTemplate, [](engine::GameObject& root) {
+        engine::RectTransform& rt = engine::RectTransform::Of(root);
+        rt.SetSizeDelta({24, 24});
+        auto* image = root.AddComponent<engine::Image>();
+        image->raycastTarget = false;
+        auto* view = root.AddComponent<Game::GlobalComponent::UIMarkViewBase>();
+        view->m_Image = image;
+        view->m_CanvasGroup = root.AddComponent<engine::CanvasGroup>();
     });
     // The performance test's load: a plain lit box.
     engine::Templates::Register(kLoadBoxTemplate, [](engine::GameObject& root) {

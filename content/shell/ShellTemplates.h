@@ -4,6 +4,7 @@ namespace content::shell {
 
 inline constexpr const char* kFeedLineTemplate = "HudFeedLine";
 inline constexpr const char* kLoadBoxTemplate = "PerformanceLoadBox";
+inline constexpr const char* kScreenMarkTemplate = "HudScreenMark";
 
 void RegisterShellTemplates();
 

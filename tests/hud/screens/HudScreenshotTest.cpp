@@ -1,0 +1,110 @@
+// The game scene's HUD in a real window under Xvfb: the feed's lines and the mini-map's picture
+// are drawn, and the pause panel covers the HUD when the pause button is pressed. The pictures stay
+// in the temporary folder for a look.
+#include "content/Registration.h"
+#include "engine/app/Runner.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/DesktopPlatform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+#include "hud/InGameLogManager.h"
+#include "hud/UIGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace {
+
+// What the frame hook does in the running test (the runner keeps its hooks for the process).
+std::function<void(int64_t)>& Script() {
+    static std::function<void(int64_t)> script;
+    return script;
+}
+
+class HudScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
+        if (!std::getenv("HEROCITY_HUD_SHOTS"))
+            GTEST_SKIP() << "loads the whole game scene in a window (tens of seconds in a development build); "
+                            "set HEROCITY_HUD_SHOTS=1 to take the pictures";
+        static bool once = false;
+        if (!once) {
+            once = true;
+            content::RegisterAll();
+            engine::Runner::SetPlatformFactory(engine::MakeDesktopPlatform);
+            engine::Runner::AddFrameHook([](const engine::RunOptions&) {
+                if (Script()) Script()(engine::Time::FrameCount());
+            });
+        }
+        dataDir = std::filesystem::temp_directory_path() / ("herocity-hud-shot-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dataDir);
+    }
+    void TearDown() override {
+        Script() = nullptr;
+        std::filesystem::remove_all(dataDir);
+    }
+    std::optional<engine::Bitmap> Shoot(const std::string& name, int frames) {
+        engine::RunOptions options;
+        options.scene = "Game";
+        options.frames = frames;
+        options.dataDir = dataDir.string();
+        options.screenshot = (std::filesystem::temp_directory_path() / name).string();
+        std::filesystem::remove(options.screenshot);
+        EXPECT_EQ(engine::Runner::Run(options, "Game"), 0);
+        return engine::Bitmap::Load(options.screenshot);
+    }
+    std::filesystem::path dataDir;
+};
+
+TEST_F(HudScreenshotTest, TheFeedAndTheMiniMapAreDrawn) {
+    Script() = [](int64_t frame) {
+        // Late, so the lines are still up when the picture is taken (a development build draws
+        // a few frames a second here).
+        if (frame != 78) return;
+        auto* feed = Game::GlobalComponent::InGameLogManager::TryInstance();
+        using Game::GlobalComponent::MessageType;
+        if (feed) {
+            feed->RegisterNewMessage(MessageType::Experience, "50");
+            feed->RegisterNewMessage(MessageType::QuestStart, "Race");
+            feed->RegisterNewMessage(MessageType::Money, "120");
+        }
+    };
+    const auto img = Shoot("herocity_hud_feed.png", 90);
+    ASSERT_TRUE(img.has_value());
+    int green = 0;
+    std::set<uint32_t> mapColours;
+    for (int y = 0; y < img->height; ++y)
+        for (int x = 0; x < img->width; ++x) {
+            const uint8_t* p = img->At(x, y);
+            if (p[1] > 150 && p[0] < 70 && p[2] < 70) ++green;  // the experience line
+            // The small map sits in the top-right corner.
+            if (x > img->width - 230 && x < img->width - 30 && y > 110 && y < 300)
+                mapColours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    EXPECT_GT(green, 40);
+    EXPECT_GT(mapColours.size(), 12u);
+}
+
+TEST_F(HudScreenshotTest, ThePausePanelCoversTheHud) {
+    Script() = [](int64_t frame) {
+        if (frame == 30)
+            if (Game::UI::UIGame* hud = Game::UI::UIGame::Instance()) hud->OpenPausePanel();
+    };
+    const auto img = Shoot("herocity_hud_pause.png", 60);
+    ASSERT_TRUE(img.has_value());
+    // The panel darkens the whole view: the middle of the screen is dark but for the buttons.
+    int dark = 0, total = 0;
+    for (int y = img->height / 4; y < img->height * 3 / 4; y += 4)
+        for (int x = 0; x < img->width / 4; x += 4, ++total)
+            if (img->At(x, y)[0] < 90 && img->At(x, y)[1] < 90 && img->At(x, y)[2] < 90) ++dark;
+    EXPECT_GT(dark, total * 9 / 10);
+}
+
+}  // namespace
