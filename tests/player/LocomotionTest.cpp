@@ -1,6 +1,7 @@
 // The locomotion rules as tables (state machine, input conversion) and the hero body on real
 // physics and animation: root-motion walking off a ledge, sprint stamina, fall damage.
 #include "content/hero/HeroPlacement.h"
+#include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -291,6 +292,39 @@ TEST_F(HeroBody, HeldResetDoesNotHealTheLiving) {
     player->SetInputs(in);
     Frames(30);
     EXPECT_LT(player->Health.Current, 51.f);
+}
+
+TEST_F(HeroBody, AnimationParametersFollowTheStep) {
+    Ground({0, -0.5f, 0}, {400, 1, 400});
+    Spawn({0, 0.02f, 0});
+    Frames(20);
+    auto* a = hero->GetComponent<engine::Animator>();
+    player->stats.stamina.Setup(50, 100);
+    Player::Inputs in;
+    in.moveInput = {0, 1};
+    player->SetInputs(in);
+    Frames(60);
+    EXPECT_TRUE(a->GetBool("OnGround"));
+    EXPECT_TRUE(a->GetBool("IsMoving"));
+    EXPECT_FALSE(a->GetBool("Sprint"));
+    EXPECT_NEAR(a->GetFloat("Forward"), 0.8f, 0.02f);
+    EXPECT_NEAR(a->GetFloat("Stamina"), 0.45f, 0.01f);
+    EXPECT_TRUE(a->applyRootMotion);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
+    // Crouched the body drives the crouch parameter and the lower capsule.
+    in.crouch = true;
+    player->SetInputs(in);
+    Frames(60);
+    EXPECT_TRUE(a->GetBool("Crouch"));
+    EXPECT_EQ(controller->CurAnimState(), AnimState::Crouch);
+    EXPECT_LT(controller->Capsule()->Height(), controller->OriginalHeight() * 0.7f);
+    // Stopped: nothing moves.
+    in = Player::Inputs{};
+    player->SetInputs(in);
+    Frames(60);
+    EXPECT_FALSE(a->GetBool("IsMoving"));
+    EXPECT_FALSE(a->GetBool("Crouch"));
+    EXPECT_NEAR(controller->Capsule()->Height(), controller->OriginalHeight(), 0.02f);
 }
 
 TEST_F(HeroBody, FallDamage) {
