@@ -119,4 +119,8 @@ void ThrowController::Touch(engine::GameObject& other) {
 
 namespace Game::Weapons {
 void ThrowController::OnTriggerEnter(engine::Collider& other) { Touch(other.gameObject()); }
+void ThrowController::Start() {
+    PowerWeapon::Start();
+    ++CombatStats::Shots;
+}
 }  // namespace Game::Weapons

@@ -77,6 +77,8 @@ protected:
 // what it touches (never the player) and ends the throw.
 class ThrowController : public PowerWeapon {
 public:
+    // A throw counts as a shot of the run.
+    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     // Whether a contact on that layer counts.

@@ -5,6 +5,8 @@
 #include "camera/effects/Fall.h"
 #include "camera/effects/SprintShake.h"
 #include "camera/input/InputManager.h"
+#include "combat/MeleeWeapon.h"
+#include "combat/WeaponController.h"
 #include "combat/EntityManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
@@ -211,6 +213,10 @@ void Player::ReadInputs() {
         walkHeld = hub->GetInput<bool>(InputType::Walk, false);
         aimHeld = hub->GetInput<bool>(InputType::Aim, false);
         fireHeld = hub->GetInput<bool>(InputType::Fire, false);
+        // The punch buttons strike with a melee weapon in hand (the fists or a melee weapon).
+        if (hub->GetInput<bool>(InputType::MeleeArm, false) || hub->GetInput<bool>(InputType::MeleeFoot, false))
+            if (const auto* wc = WeaponOwner(); wc && dynamic_cast<const Weapons::MeleeWeapon*>(wc->CurrentWeapon()))
+                fireHeld = true;
     }
     inputs = in;
 }

@@ -47,12 +47,20 @@ std::shared_ptr<engine::AnimationClip> StrikeClip() {
 void AddAttackLayer(engine::AnimatorController& c) {
     c.AddFloat("ShootSpeed", 1.f);
     auto& layer = c.AddLayer("Attack").Mask({Bone(HumanBodyBones::RightUpperArm), Bone(HumanBodyBones::LeftUpperArm)});
+    auto aim = AimClip();
     layer.AddState("Empty");
-    layer.AddState("Shoot", AimClip()).SpeedParameter("ShootSpeed").AddBehaviour<Game::Weapons::ShootingAssistant>();
+    // Arms up on the aim while a firearm is aimed, so the first shot already leaves along it.
+    layer.AddState("Aim", aim);
+    layer.AddState("Shoot", aim).SpeedParameter("ShootSpeed").AddBehaviour<Game::Weapons::ShootingAssistant>();
     layer.AddState("Strike", StrikeClip()).AddBehaviour<Game::Weapons::MeleeHitAssistant>();
     layer.State("Empty").AddTransition("Shoot").If("RangedWeaponShoot").Duration(0.05f);
+    layer.State("Empty").AddTransition("Aim").If("Strafe").NotEqual("RangedWeaponType", -1).Duration(0.1f);
     layer.State("Empty").AddTransition("Strike").If("DoMelee").Duration(0.05f);
-    layer.State("Shoot").AddTransition("Empty").IfNot("RangedWeaponShoot").ExitTime(0.9f).Duration(0.2f);
+    layer.State("Aim").AddTransition("Shoot").If("RangedWeaponShoot").Duration(0.02f);
+    layer.State("Aim").AddTransition("Strike").If("DoMelee").Duration(0.05f);
+    layer.State("Aim").AddTransition("Empty").IfNot("Strafe").Duration(0.2f);
+    layer.State("Aim").AddTransition("Empty").Equals("RangedWeaponType", -1).Duration(0.2f);
+    layer.State("Shoot").AddTransition("Aim").IfNot("RangedWeaponShoot").ExitTime(0.9f).Duration(0.1f);
     layer.State("Strike").AddTransition("Empty").ExitTime(0.95f).Duration(0.15f);
 }
 

@@ -6,9 +6,26 @@
 #include "combat/SparksHitEffect.h"
 #include "combat/TraceSFX.h"
 #include "combat/WeaponManager.h"
+#include "combat/WeaponController.h"
+#include "content/UiWidgets.h"
+#include "content/combat/CombatAnimation.h"
+#include "content/combat/CombatLeg.h"
+#include "content/combat/CombatTemplates.h"
 #include "content/combat/DamageDummy.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "hud/PointSoundManager.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -17,6 +34,7 @@
 #include "engine/scene/GameObject.h"
 #include "missions/GameItemAmmo.h"
 
+#include <algorithm>
 #include <string>
 
 namespace content::combat {
@@ -45,8 +63,12 @@ engine::ParticleSystem* Burst(GameObject& parent, const std::string& name, const
 
 // What needs the scene's other managers awake: the reserves (one per ammunition item) and the
 // particles of the hit effects.
+float DummySide(int i) { return (static_cast<float>(i) - (kDummyCount - 1) * 0.5f) * 2.5f; }
+
 class CombatSetup : public engine::Behaviour {
 public:
+    engine::Weak<Game::Weapons::WeaponController> heroWeapons;
+
     void Start() override {
         if (AmmoManager* ammo = AmmoManager::Instance()) {
             struct Row {
@@ -70,8 +92,73 @@ public:
             sparks->countEmit = 12;
             Burst(sparks->gameObject(), "Sparks", {1.f, 0.85f, 0.4f}, 6.f, 0.06f, 12, 70.f);
         }
+        // The positional sound object of hits and blasts, unless the scene gave one.
+        if (auto* sounds = Game::GlobalComponent::PointSoundManager::Instance()) {
+            if (!sounds->pointSound) sounds->pointSound = engine::Templates::Get(kPointSound3D);
+            if (!sounds->SamplePointSound3D) sounds->SamplePointSound3D = engine::Templates::Get(kPointSound3D);
+        }
+        TrainingGround().placed = true;
+        PlaceDamageDummies(TrainingGround().position, TrainingGround().yaw, kDummyDistance);
+        // The hero's weapons come from the pool once the pool is awake.
+        if (Game::Weapons::WeaponController* wc = heroWeapons.Get()) {
+            for (int i = 0; i < static_cast<int>(wc->WeaponSet.Slots.size()); ++i) wc->UpdateWeaponSlotPlaceholder(i);
+            wc->Initialization();
+        }
     }
 };
+
+engine::Transform* FindBone(engine::Transform& root, const std::string& name) {
+    if (root.gameObject().Name() == name) return &root;
+    for (engine::Transform* ch : root.Children())
+        if (engine::Transform* t = FindBone(*ch, name)) return t;
+    return nullptr;
+}
+
+// The ammunition text of the current firearm, bottom right.
+engine::Text* PlaceAmmoText() {
+    engine::Canvas* canvas = ui::CreateCanvas("WeaponHud", 11);
+    auto* root = canvas->gameObject().GetComponent<engine::RectTransform>();
+    engine::RectTransform* box = ui::Box("AmmoBox", root, {1.f, 0.f}, {-24.f, 24.f}, {170.f, 44.f}, {0.05f, 0.06f, 0.09f, 0.7f});
+    engine::Text* text = ui::Label("AmmoText", box, "", 26);
+    box->gameObject().SetActive(false);
+    return text;
+}
+
+// The hero's weapon slots, the weapons in its right hand, the arms' attack layer of its animator.
+Game::Weapons::WeaponController* ArmHero(GameObject& hero) {
+    using namespace Game::Weapons;
+    auto* wc = hero.AddComponent<WeaponController>();
+    wc->IsPlayerController = true;
+    wc->AudioSource = hero.GetComponent<engine::AudioSource>();
+    engine::Text* ammo = PlaceAmmoText();
+    wc->AmmoText = ammo;
+    engine::Transform* hand = FindBone(hero.transform(), std::string(engine::HumanBoneName(engine::HumanBodyBones::RightHand)));
+    // Along the fingers, so an arm raised to aim points the barrel ahead.
+    GameObject* hold = GameObject::Create("WeaponHold", hand ? hand : &hero.transform());
+    hold->transform().SetLocalPositionAndRotation({0.f, -0.06f, 0.02f}, engine::math::Euler(90.f, 0.f, 0.f));
+    struct Slot {
+        WeaponSlotTypes type;
+        const char* weapon;
+    };
+    for (const Slot s : {Slot{WeaponSlotTypes::None, kFists}, Slot{WeaponSlotTypes::Melee, kBat},
+                         Slot{WeaponSlotTypes::Additional, kPistol}, Slot{WeaponSlotTypes::Main, kShotgun},
+                         Slot{WeaponSlotTypes::Heavy, kLauncher}, Slot{WeaponSlotTypes::Universal, kRifle}}) {
+        WeaponSlot slot;
+        slot.WeaponSlotType = s.type;
+        slot.WeaponPrefab = engine::Templates::Get(s.weapon);
+        slot.Placeholder = hold;
+        wc->WeaponSet.Slots.push_back(slot);
+    }
+    // The attack layer once in the shared controller, then bound again.
+    if (auto* animator = hero.GetComponentInChildren<engine::Animator>(true))
+        if (auto controller = animator->runtimeAnimatorController()) {
+            const bool has = std::any_of(controller->layers.begin(), controller->layers.end(),
+                                         [](const auto& l) { return l->name == "Attack"; });
+            if (!has) AddAttackLayer(*controller);
+            animator->SetController(controller);
+        }
+    return wc;
+}
 
 void PlaceWeaponEffects() {
     GameObject* root = GameObject::Create("WeaponManager");
@@ -105,13 +192,51 @@ void PlaceWeaponEffects() {
 
 }  // namespace
 
+void ClearTrainingGround() {
+    TrainingSpot& spot = TrainingGround();
+    engine::Physics::SyncTransforms();
+    const uint32_t solid = engine::Layers::kDefaultRaycast & ~engine::Layers::Bit(engine::PhysicsLayer::Character);
+    const Vec3 up(0.f, 1.3f, 0.f);
+    auto clear = [&](const Vec3& from, float yaw) {
+        const engine::Quat q = engine::math::Euler(0.f, yaw, 0.f);
+        // Room for the arms and the muzzle around the hero.
+        if (!engine::Physics::OverlapSphere(from + up, 1.0f, solid, engine::QueryTriggerInteraction::Ignore).empty())
+            return false;
+        for (int i = 0; i < kDummyCount; ++i) {
+            const Vec3 d = from + q * Vec3(DummySide(i), 0.f, kDummyDistance);
+            const Vec3 a = from + up, b = d + up;
+            // As wide as the arms' reach, so no lamp post stands before a muzzle held to one side.
+            if (engine::Physics::SphereCast(a, 0.6f, glm::normalize(b - a), nullptr, glm::length(b - a), solid,
+                                            engine::QueryTriggerInteraction::Ignore))
+                return false;
+            if (!engine::Physics::OverlapSphere(b, 0.7f, solid, engine::QueryTriggerInteraction::Ignore).empty()) return false;
+        }
+        return true;
+    };
+    for (float ahead : {0.f, 3.f, 6.f})
+        for (int k = 0; k < 8; ++k) {
+            const float yaw = spot.yaw + 45.f * static_cast<float>(k);
+            const Vec3 from = spot.position + engine::math::Euler(0.f, yaw, 0.f) * Vec3(0.f, 0.f, ahead);
+            if (!clear(from, yaw)) continue;
+            spot = {from, yaw, true};
+            PlaceDamageDummies(from, yaw, kDummyDistance);
+            return;
+        }
+}
+
 void PlaceDamageDummies(const Vec3& at, float yaw, float distance) {
     const engine::Quat facing = engine::math::Euler(0.f, yaw, 0.f);
     const Vec3 forward = facing * Vec3(0, 0, 1), right = facing * Vec3(1, 0, 0);
     for (int i = 0; i < kDummyCount; ++i) {
-        GameObject* go = GameObject::Create(kDummyName + std::to_string(i));
+        const std::string name = kDummyName + std::to_string(i);
+        if (GameObject* placed = GameObject::Find(name)) {
+            placed->transform().SetPositionAndRotation(at + forward * distance + right * DummySide(i),
+                                                       engine::math::Euler(0.f, yaw + 180.f, 0.f));
+            continue;
+        }
+        GameObject* go = GameObject::Create(name);
         go->SetLayer(engine::PhysicsLayer::Character);
-        const float side = (static_cast<float>(i) - (kDummyCount - 1) * 0.5f) * 2.5f;
+        const float side = DummySide(i);
         go->transform().SetPositionAndRotation(at + forward * distance + right * side,
                                                engine::math::Euler(0.f, yaw + 180.f, 0.f));
         go->AddComponent<engine::BoxCollider>(Vec3{0.7f, 1.8f, 0.5f}, Vec3{0, 0.9f, 0});
@@ -137,8 +262,16 @@ void PlaceDamageDummies(const Vec3& at, float yaw, float distance) {
 
 void PlaceCombat(engine::Scene&, GameObject* hero) {
     PlaceWeaponEffects();
-    GameObject::Create("CombatSetup")->AddComponent<CombatSetup>();
-    if (hero) PlaceDamageDummies(hero->transform().Position(), hero->transform().EulerAngles().y, 9.f);
+    auto* setup = GameObject::Create("CombatSetup")->AddComponent<CombatSetup>();
+    if (!hero) return;
+    setup->heroWeapons = ArmHero(*hero);
+    TrainingSpot& spot = TrainingGround();
+    spot = {hero->transform().Position(), hero->transform().EulerAngles().y, false};
+}
+
+TrainingSpot& TrainingGround() {
+    static TrainingSpot spot;
+    return spot;
 }
 
 }  // namespace content::combat

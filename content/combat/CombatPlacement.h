@@ -13,9 +13,14 @@ namespace content::combat {
 
 inline constexpr const char* kDummyName = "DamageDummy";
 inline constexpr int kDummyCount = 4;
+inline constexpr float kDummyDistance = 9.f;
 
 void PlaceCombat(engine::Scene& scene, engine::GameObject* hero);
-// The dummies in a row `distance` ahead of a point facing `yaw` degrees.
+// The dummies in a row `distance` ahead of a point facing `yaw` degrees (moved there when placed).
 void PlaceDamageDummies(const engine::Vec3& at, float yaw, float distance);
+// Moves the training ground to where the view on the dummies is clear of the streamed-in city:
+// the start's own heading first, else the first free one of the other seven, from the start or a
+// few steps ahead. Nothing changes when none is free.
+void ClearTrainingGround();
 
 }  // namespace content::combat

@@ -2,6 +2,7 @@
 
 #include "camera/extras/ExplosionSFX.h"
 #include "combat/CombatStats.h"
+#include "content/combat/CombatLeg.h"
 #include "content/combat/CombatTemplates.h"
 #include "engine/app/Runner.h"
 #include "engine/audio/AudioSynth.h"
@@ -16,6 +17,7 @@ void RegisterCombat() {
             sounds->PlaySoundAtPoint(position, engine::AudioSynth::Explosion(), 1.f);
     };
     engine::Runner::AddSummaryLine(Game::Weapons::CombatStats::SummaryLine);
+    AddCombatLeg();
 }
 
 }  // namespace content::combat

@@ -9,6 +9,7 @@
 #include "combat/Projectile.h"
 #include "combat/RangeWeaponProjectile.h"
 #include "content/combat/WeaponModels.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/math/Rotation.h"
 #include "engine/scene/Layers.h"
@@ -249,10 +250,18 @@ void Thrown(GameObject& root, const engine::Color& color, float damage) {
     w->Damage = damage;
 }
 
+void PointSound3D(GameObject& root) {
+    auto* source = root.AddComponent<engine::AudioSource>();
+    source->spatialBlend = 1.f;
+    source->minDistance = 2.f;
+    source->maxDistance = 80.f;
+}
+
 }  // namespace
 
 void RegisterCombatTemplates() {
     using engine::Templates;
+    Templates::Register(kPointSound3D, PointSound3D);
     Templates::Register(kFireball, Fireball);
     Templates::Register(kRocketBlast, RocketBlast);
     Templates::Register(kRocket, Rocket);

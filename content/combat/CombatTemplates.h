@@ -16,6 +16,8 @@ inline constexpr const char* kFlame = "PowerFlame";
 inline constexpr const char* kWeb = "PowerWeb";
 inline constexpr const char* kBalloon = "PowerBalloon";
 inline constexpr const char* kBubble = "PowerBubble";
+// The positional one-shot sound object the hit and shot sounds play on.
+inline constexpr const char* kPointSound3D = "PointSound3D";
 
 void RegisterCombatTemplates();
 
