@@ -61,8 +61,10 @@ float Wrap(float a) {
     return a;
 }
 
+}  // namespace
+
 // Turns the view toward the point through the look axes, as a player's thumb would.
-void Look(const Vec3& point) {
+void LookAt(const Vec3& point) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     const Vec3 f = cam->transform().Forward();
@@ -75,12 +77,14 @@ void Look(const Vec3& point) {
     autoplay::Axis("Vertical_R", std::clamp((goalPitch - pitch) * 0.03f, -0.2f, 0.2f));
 }
 
-bool Aimed(const Vec3& point, float toleranceDeg) {
+bool OnTarget(const Vec3& point, float toleranceDeg) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return false;
     const Vec3 to = glm::normalize(point - cam->transform().Position());
     return glm::dot(to, cam->transform().Forward()) > std::cos(toleranceDeg * 3.14159265f / 180.f);
 }
+
+namespace {
 
 void Choose(int slot) {
     if (R().slot == slot) return;
@@ -92,9 +96,9 @@ void Choose(int slot) {
 void ShootAt(int dummy) {
     DamageDummy* d = Dummy(dummy);
     if (!d) return;
-    Look(AimPoint(d));
+    LookAt(AimPoint(d));
     autoplay::Button("Aim", true);
-    autoplay::Button("Fire", Aimed(AimPoint(d), 6.f));
+    autoplay::Button("Fire", OnTarget(AimPoint(d), 6.f));
 }
 
 void Eyes(DamageDummy* d) {
@@ -193,7 +197,7 @@ void AddCombatLeg() {
             Choose(1);
             DamageDummy* d = Dummy(3);
             if (!d) return false;
-            Look(AimPoint(d));
+            LookAt(AimPoint(d));
             const Vec3 to = d->transform().Position() - r.hero->transform().Position();
             const float distance = std::sqrt(to.x * to.x + to.z * to.z);
             Axis("Vertical", distance > 1.2f ? 1.f : 0.f);

@@ -6,6 +6,11 @@ namespace content::combat {
 
 void AddCombatLeg();
 
+// The scripted player's aim: turns the view toward a point through the look axes, and whether
+// the crosshair is within a tolerance of it.
+void LookAt(const engine::Vec3& point);
+bool OnTarget(const engine::Vec3& point, float toleranceDeg);
+
 // Where the hero stands to face the damage dummies; placed with them.
 struct TrainingSpot {
     engine::Vec3 position{0.f};

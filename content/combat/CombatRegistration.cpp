@@ -4,6 +4,7 @@
 #include "combat/CombatStats.h"
 #include "content/combat/CombatLeg.h"
 #include "content/combat/CombatTemplates.h"
+#include "content/combat/WeaponsDemoScene.h"
 #include "engine/app/Runner.h"
 #include "engine/audio/AudioSynth.h"
 #include "hud/PointSoundManager.h"
@@ -18,6 +19,7 @@ void RegisterCombat() {
     };
     engine::Runner::AddSummaryLine(Game::Weapons::CombatStats::SummaryLine);
     AddCombatLeg();
+    RegisterWeaponsDemoScene();
 }
 
 }  // namespace content::combat
