@@ -215,7 +215,7 @@ void Player::ReadInputs() {
         fireHeld = hub->GetInput<bool>(InputType::Fire, false);
         // The punch buttons strike with a melee weapon in hand (the fists or a melee weapon).
         if (hub->GetInput<bool>(InputType::MeleeArm, false) || hub->GetInput<bool>(InputType::MeleeFoot, false))
-            if (const auto* wc = WeaponOwner(); wc && dynamic_cast<const Weapons::MeleeWeapon*>(wc->CurrentWeapon()))
+            if (const auto* wc = GetWeaponController(); wc && dynamic_cast<const Weapons::MeleeWeapon*>(wc->CurrentWeapon()))
                 fireHeld = true;
     }
     inputs = in;

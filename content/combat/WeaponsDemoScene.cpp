@@ -31,7 +31,7 @@ class WeaponsDemoDriver : public engine::Behaviour {
 public:
     void Update() override {
         auto* hero = Game::Character::Player::Current();
-        auto* wc = hero ? hero->WeaponOwner() : nullptr;
+        auto* wc = hero ? hero->GetWeaponController() : nullptr;
         engine::GameObject* target = engine::GameObject::Find(std::string(kDummyName) + "1");
         if (!wc || !target || engine::Time::TimeSinceLevelLoad() < 0.5) return;
         if (!chosen_) {
