@@ -3,13 +3,47 @@
 #include "content/city/CityMap.h"
 #include "content/vehicles/ParkedVehicles.h"
 #include "content/vehicles/VehicleTemplates.h"
+#include "engine/audio/AudioSynth.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "hud/PointSoundManager.h"
 #include "player/PlayerInteractionsManager.h"
 
 namespace content::vehicles {
 
+namespace {
+// The knocks the vehicles play when they hit something, unless the scene's sound table has them.
+void CollisionSounds() {
+    using Game::GlobalComponent::PointSoundManager;
+    using Game::GlobalComponent::TypeOfSound;
+    auto* sounds = engine::World::Get().FindObjectOfType<PointSoundManager>(true);
+    if (!sounds) return;
+    const struct {
+        const char* name;
+        TypeOfSound type;
+        float volume;
+    } rows[] = {
+        {"CarHit", TypeOfSound::CarHit, 0.7f},
+        {"CarHitHuman", TypeOfSound::CarHitHuman, 0.8f},
+        {"CarHitCar", TypeOfSound::CarHitCar, 0.8f},
+        {"StrongCarHit", TypeOfSound::StrongCarHit, 1.f},
+    };
+    for (const auto& r : rows) {
+        bool present = false;
+        for (const auto& row : sounds->AudioClips) present = present || row.type == r.type;
+        if (present) continue;
+        PointSoundManager::AudioClipConfig row;
+        row.name = r.name;
+        row.clip = engine::AudioSynth::Hit();
+        row.volume = r.volume;
+        row.type = r.type;
+        sounds->AudioClips.push_back(std::move(row));
+    }
+}
+}  // namespace
+
 void PlaceVehicles(engine::Scene&) {
+    CollisionSounds();
     using Game::Character::PlayerInteractionsManager;
     if (!engine::World::Get().FindObjectOfType<PlayerInteractionsManager>(true))
         engine::GameObject::Create("PlayerInteractionsManager")->AddComponent<PlayerInteractionsManager>();
