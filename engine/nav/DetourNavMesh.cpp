@@ -793,6 +793,8 @@ Vec3 DetourNavMesh::MoveAlongSurface(const Vec3& from, const Vec3& to, uint32_t 
     return {result[0], result[1], result[2]};
 }
 
+float DetourNavMesh::AgentRadius() const { return impl_->s.agentRadius; }
+
 int DetourNavMesh::AddObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) {
     Impl& m = *impl_;
     const Vec3 half = glm::abs(halfExtents);

@@ -48,6 +48,7 @@ public:
     bool SamplePosition(const Vec3& p, float maxDistance, uint32_t areaMask, NavHit& hit) override;
     bool Raycast(const Vec3& from, const Vec3& to, uint32_t areaMask, NavHit& hit) override;
     Vec3 MoveAlongSurface(const Vec3& from, const Vec3& to, uint32_t areaMask) override;
+    float AgentRadius() const override;
 
     int AddObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) override;
     void RemoveObstacle(int id) override;

@@ -106,6 +106,9 @@ public:
     // Where a body at `from` ends up moving towards `to` while staying on the mesh.
     virtual Vec3 MoveAlongSurface(const Vec3& from, const Vec3& to, uint32_t areaMask) = 0;
 
+    // The walker radius the mesh keeps off walls (0 for a mesh without walls).
+    virtual float AgentRadius() const = 0;
+
     // --- obstacles ---
     // A box (centre, half extents, yaw in degrees) carved out of the mesh; returns its id (> 0).
     virtual int AddObstacle(const Vec3& center, const Vec3& halfExtents, float yawDegrees) = 0;

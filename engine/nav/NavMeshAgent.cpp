@@ -59,7 +59,27 @@ bool NavMeshAgent::Plan() {
     const bool ok = mesh.CalculatePath(Position(), destination_, areaMask, path_);
     corner_ = path_.corners.size() > 1 ? 1 : 0;
     if (!ok) path_.Clear();
+    else WidenCorners(mesh);
     return ok;
+}
+
+void NavMeshAgent::WidenCorners(NavMesh& mesh) {
+    const float extra = radius - mesh.AgentRadius();
+    if (extra <= 0.05f || path_.corners.size() < 3) return;
+    for (size_t i = 1; i + 1 < path_.corners.size(); ++i) {
+        const Vec3 prev = path_.corners[i - 1], c = path_.corners[i], next = path_.corners[i + 1];
+        Vec3 d1 = c - prev, d2 = next - c;
+        d1.y = d2.y = 0.f;
+        if (glm::length(d1) < 1e-3f || glm::length(d2) < 1e-3f) continue;
+        // Away from the inside of the turn, where the wall's corner is.
+        Vec3 out = glm::normalize(d1) - glm::normalize(d2);
+        if (glm::length(out) < 1e-3f) continue;  // no turn
+        const Vec3 moved = c + glm::normalize(out) * extra;
+        NavHit toMoved, fromMoved;
+        if (mesh.Raycast(prev, moved, areaMask, toMoved) || mesh.Raycast(toMoved.position, next, areaMask, fromMoved))
+            continue;  // no room: the walker's corner it is
+        path_.corners[i] = toMoved.position;
+    }
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {

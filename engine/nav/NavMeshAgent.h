@@ -23,9 +23,10 @@ public:
     float angularSpeed = 120.f;  // degrees per second, when it turns its object
     float stoppingDistance = 0.f;
     bool autoBraking = true;
-    // The mesh is baked for a walker's radius (0.4); the agent's own radius only sets how close
-    // it must come to a corner before steering on to the next.
-    float radius = 0.5f;
+    // The mesh is baked for a walker's radius (NavMesh::AgentRadius); a wider agent (a car) has
+    // the corners of its path pushed out from the walls they turn round by the difference,
+    // where the mesh leaves room.
+    float radius = 0.4f;
     float height = 2.f;
     float baseOffset = 0.f;  // the object's origin above the mesh
     bool updatePosition = true;
@@ -79,6 +80,7 @@ public:
 private:
     Vec3 Position() const;
     bool Plan();
+    void WidenCorners(NavMesh& mesh);
     void AdvanceCorners();
     bool Strayed() const;
 

@@ -6,6 +6,8 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/StraightNavMesh.h"
 
+#include <algorithm>
+
 namespace nav_test {
 
 namespace NavArea = engine::NavArea;
@@ -122,6 +124,32 @@ TEST_F(NavTest, ObstacleThatCarvesOnlyWhenStationaryWaitsUntilItStands) {
     }
     Frames(30);
     EXPECT_TRUE(obstacle->Carved());
+}
+
+TEST_F(NavTest, WideAgentsTurnRoundWallsFurtherOutWhereTheMeshLeavesRoom) {
+    NavMesh::Get().AddStaticGeometry(*Yard(true));
+    Bake();
+    // The nearest point of the wall (x -20..20, z -2..2) to the inner corners of a path.
+    auto clearance = [](const engine::NavPath& p) {
+        float best = 1e9f;
+        for (size_t i = 1; i + 1 < p.corners.size(); ++i) {
+            const Vec3 c = p.corners[i];
+            const Vec3 q{std::clamp(c.x, -20.f, 20.f), 0.f, std::clamp(c.z, -2.f, 2.f)};
+            best = std::min(best, glm::length(Vec3(c.x, 0.f, c.z) - q));
+        }
+        return best;
+    };
+    NavMeshAgent* walker = Agent({0.f, 0.f, -10.f}, false);
+    NavMeshAgent* car = Agent({0.f, 0.f, -10.f}, false);
+    car->radius = 1.2f;
+    ASSERT_TRUE(walker->SetDestination({0.f, 0.f, 10.f}));
+    ASSERT_TRUE(car->SetDestination({0.f, 0.f, 10.f}));
+    ASSERT_GE(car->Path().corners.size(), 3u);
+    EXPECT_GT(clearance(car->Path()), clearance(walker->Path()) + 0.6f);
+    for (size_t i = 1; i < car->Path().corners.size(); ++i) {
+        engine::NavHit hit;
+        EXPECT_FALSE(NavMesh::Get().Raycast(car->Path().corners[i - 1], car->Path().corners[i], NavArea::AllAreas, hit));
+    }
 }
 
 TEST_F(NavTest, SamplingAlongThePathReportsTheAreaAheadAndWhereAMaskCutsItShort) {
