@@ -24,6 +24,7 @@
 #include "hud/MenuPanelManager.h"
 #include "hud/PlayerInfoDisplayBase.h"
 #include "hud/UIMarkManager.h"
+#include "hud/UIDescriptor.h"
 #include "hud/UIGame.h"
 
 namespace content::shell {
@@ -120,6 +121,18 @@ void BuildScreenMarks(RectTransform* hud) {
     view->gameObject().SetActive(false);
 }
 
+// The tooltip the power-up items open beside themselves.
+void BuildTooltip(RectTransform* hud) {
+    RectTransform* tip = RectTransform::Create("UIDescriptor", hud);
+    tip->SetSizeDelta({320, 90});
+    auto* descriptor = tip->gameObject().AddComponent<Game::UI::UIDescriptor>();
+    RectTransform* body = ui::Box("Container", tip, {0.5f, 0.5f}, {0, 0}, {320, 90}, kPanelColor);
+    body->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    descriptor->Container = &body->gameObject();
+    descriptor->DescriptionText = ui::Label("Text", body, "", 20);
+    body->gameObject().SetActive(false);
+}
+
 void BuildPausePanel(RectTransform* panel, Game::UI::UIGame* hud, MenuPanelManager* manager,
                      engine::Animator* gamePanel) {
     Caption("Title", panel, {0.5f, 0.5f}, {0, 160}, {600, 80}, "PAUSED", 56);
@@ -160,6 +173,7 @@ void PlaceGameHud(engine::Scene&) {
     PlaceMiniMap(gameRt);
     BuildFeed(gameRt);
     BuildScreenMarks(gameRt);
+    BuildTooltip(gameRt);
 
     engine::Weak<Game::UI::UIGame> hudRef(hud);
     auto* pauseButton = ActionButton("PauseButton", gameRt, {1, 1}, {-16, -16}, {64, 64}, kQuietColor, "II", [hudRef] {

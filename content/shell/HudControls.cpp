@@ -12,6 +12,7 @@
 #include "hud/ControlsPanelManager.h"
 #include "hud/InputButton.h"
 #include "hud/JoyPad.h"
+#include "hud/LookControlsSwitcher.h"
 #include "hud/Joystick.h"
 #include "hud/MenuPanelManager.h"
 #include "hud/TouchPad.h"
@@ -86,6 +87,8 @@ JoyPad* AimPad(RectTransform* parent) {
     pad->PadControlStyle = JoyPad::ControlStyle::Look;
     pad->Multipler = 40.f;
     pad->SetEnabled(false);
+    // A touch here aims and fires at once; the camera drag takes over again on release.
+    area->gameObject().AddComponent<LookControlsSwitcher>();
     return pad;
 }
 

@@ -29,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "hud/BackButton.h"
+#include "hud/FollowUs.h"
 #include "hud/MenuPanelManager.h"
 #include "hud/SoundManager.h"
 #include "hud/UIMenu.h"
@@ -201,6 +202,16 @@ void PlaceMainMenu(engine::Scene&) {
     auto* quit = ActionButton("QuitButton", &mainRt, {0.5f, 0.5f}, {0, -190}, size, kDangerColor, "Quit",
                               Call(menu, &Game::UI::UIMenu::CloseApplication));
     quit->gameObject().AddComponent<BackButton>();
+
+    // The social pages' one-time bonus, bottom left.
+    auto* follow = main->gameObject().AddComponent<Game::FollowUs::FollowUs>();
+    follow->FirstPageUrl = "https://social-one.example/herocity";
+    follow->SecondPageUrl = "https://social-two.example/herocity";
+    follow->bonusText = Caption("FollowUsText", &mainRt, {0, 0}, {24, 90}, {420, 36}, "", 22);
+    ActionButton("FollowFirstButton", &mainRt, {0, 0}, {24, 24}, {200, 56}, kQuietColor, "Page one",
+                 Call(follow, &Game::FollowUs::FollowUs::openVkPage));
+    ActionButton("FollowSecondButton", &mainRt, {0, 0}, {236, 24}, {200, 56}, kQuietColor, "Page two",
+                 Call(follow, &Game::FollowUs::FollowUs::openFBPage));
     BuildSettingsPanel(&RectTransform::Of(settings->gameObject()), manager, main);
     menu->SettingsPanels = &settings->gameObject();
 
