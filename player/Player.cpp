@@ -19,6 +19,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "player/AnimationController.h"
+#include "player/StatBar.h"
 #include "player/PlayerDieManager.h"
 #include "player/SurfaceSensor.h"
 
@@ -240,6 +241,9 @@ void Player::ProceedStamina() {
         StaminaRefillDelay = StaminaRefillDelayTimeout;
     }
     if (inputs.sprint) inputs.moveInput.y = 1.f;
+    // Low on stamina: the bar blinks in its own colour every step.
+    if (stamina.Max > 0 && stamina.Current < 0.15f * stamina.Max)
+        if (auto* bar = dynamic_cast<StatBar*>(stamina.StatDisplay.Get())) bar->Blink(bar->BarColor);
 }
 
 bool Player::CheckSwiming() const {
