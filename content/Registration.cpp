@@ -1,6 +1,7 @@
 #include "content/Registration.h"
 
 #include "content/Autoplay.h"
+#include "content/abilities/AbilitiesPlacement.h"
 #include "engine/app/Runner.h"
 
 #include "camera/CameraRegistration.h"
@@ -45,6 +46,7 @@ void RegisterAll() {
     combat::RegisterCombat();
     nav::RegisterNavigation();
     hero::RegisterHero();
+    abilities::RegisterAbilities();
     shell::RegisterShell();
     vehicles::RegisterVehicleContent();
 }

@@ -4,6 +4,7 @@
 #include "content/traffic/TrafficPlacement.h"
 #include "content/combat/CombatPlacement.h"
 #include "content/nav/NavPlacement.h"
+#include "content/abilities/AbilitiesPlacement.h"
 #include "content/hero/CheatPanel.h"
 #include "content/hero/DeathPlacement.h"
 #include "content/hero/HeroPlacement.h"
@@ -64,6 +65,7 @@ void BuildGameScene(engine::Scene& scene) {
     hero::PlacePlayerManager();
     hero::PlaceDeathAndRespawn(city);
     hero::PlaceCheatPanel();
+    abilities::PlaceAbilities(hero);
     PlaceViewAndSun();
     combat::PlaceCombat(scene, hero);
     shell::PlaceGameHud(scene);

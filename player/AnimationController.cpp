@@ -126,6 +126,12 @@ void AnimationController::UpdatePlayerStats() {
     if (!isPlayer || !p) return;
     const float melee = p->stats.GetPlayerStat(Stats::StatsList::MeleeWeaponAttackSpeed);
     if (melee > 0) meleeWeaponAttackSpeedMultipler = melee;
+    const float fly = p->stats.GetPlayerStat(Stats::StatsList::SuperFlySpeedMult);
+    const float mult = fly > 0 ? fly : 1.f;
+    superFlySpeed = SuperFlySpeed * mult;
+    superFlyBackwardsSpeed = SuperFlyBackwardsSpeed * mult;
+    superFlyStrafeSpeed = SuperFlyStrafeSpeed * mult;
+    superFlySprintSpeed = SuperFlySprintSpeed * mult;
 }
 
 void AnimationController::GenerateAnimatorHashes() {
@@ -192,6 +198,7 @@ AnimationController::MoveAmounts AnimationController::ConvertMoveInput(const Vec
 void AnimationController::Move(const Input& in) {
     if (!MainAnimator.Get() || !rbody) return;
     input = in;
+    if (isPlayer) ManageSuperFlying();
     UpdateAnimState();
     lookPos = input.lookPos;
     velocity = rbody->Velocity();
@@ -200,6 +207,7 @@ void AnimationController::Move(const Input& in) {
     ScaleCapsule();
     ApplyExtraTurnRotation();
     AnimOnGroundCheck();
+    if (AnimOnGround && gliding) SetGliding(false);
     SetFriction();
     const bool swimming = Swimming();
     if (!AnimOnGround && !swimming) {
@@ -397,7 +405,8 @@ void AnimationController::HandleAirborneVelocities() {
     if (isPlayer) {
         velocity += (rbody->Rotation() * Vec3{0.f, 0.f, 1.f}) * 0.1f;
         if (rbody->Velocity().y < -jumpToFallSpeed && animState == AnimState::Jump) animState = AnimState::Move;
-        // Gliding comes with the glide ability; without it the body just falls.
+        // A fast fall with room below turns into a glide.
+        SetGliding(rbody->Velocity().y < -fallToGlideSpeed && EnoughHeightForGlide());
         velocity.y = std::max(velocity.y, -MaxFallSpeed);
     }
 }
@@ -430,7 +439,8 @@ void AnimationController::FixedUpdate() {
     FUCounts += 1;
     const bool clinging = animState == AnimState::WallClimb && hasWall_;
     const bool gravity = (!AnimOnGround && !ropeIsActive && !clinging) || (!ropeIsActive && !hasWall_);
-    if (!startClimbEvent) SetUseGravity(gravity);
+    if (!startClimbEvent && !isSuperFlying) SetUseGravity(gravity);
+    if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,6 +533,10 @@ void AnimationController::OnAnimatorMove() {
     const float dt = static_cast<float>(engine::Time::DeltaTime());
     const Vec3 lookDelta = m::Inverse(rbody->Rotation()) * (lookPos - rbody->Position());
     engine::Quat aimTurn = engine::kIdentity;
+    if (isPlayer && isSuperFlying) {
+        SuperFlyMovement(lookDelta);
+        return;
+    }
     if (animState == AnimState::WallClimb) {
         Vec3 v = m::Inverse(rbody->Rotation()) * a->velocity();
         v.z = ClimbingForwardSpeed;
@@ -596,7 +610,9 @@ void AnimationController::Reset() {
     velocity = Vec3{0.f};
     prevFallVelocity = Vec3{0.f};
     if (Character::SurfaceSensor* s = SurfaceSensor.Get()) s->SetAboveGround(true);
-    isSuperFlying = false;
+    // Flight and glide end with their own steps: drag, immunities, buttons, upright capsule.
+    if (isSuperFlying) StopSuperFlying();
+    if (gliding) SetGliding(false);
     const Input copy = input;
     Move(copy);
 }

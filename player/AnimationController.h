@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Animator;
@@ -119,6 +120,13 @@ public:
     bool RDExpInvulOnFly = false, RDCollInvulOnFly = false;
     bool UseRopeWhileFlying = false;
     float MaxHigh = 100.f, OverHighDamagePerTic = 25.f;
+    // Super flight.
+    std::vector<engine::Weak<engine::GameObject>> FlyInputs;
+    float FlyInputsCD = 1.f;
+    double FlyInputsCDstart = 0;
+    float MaxAngleNearTheGround = 5.f;
+    float SuperFlySpeed = 10.f, SuperFlyBackwardsSpeed = 5.f, SuperFlyStrafeSpeed = 5.f, SuperFlySprintSpeed = 30.f;
+    float FlyRotationLerpMult = 10.f;
     engine::Weak<engine::GameObject> sprintEffect;
     static constexpr float MaxmaxHeightObstacle = 3.f;
     static constexpr float ExitTimeMultipler = 0.7f;
@@ -138,6 +146,31 @@ public:
     void SetUpAnimator();
     void SetAnimator(engine::Animator* animator);
     void UpdatePlayerStats();
+
+    // --- glide and super flight ---
+    void ManageSuperFlying();
+    void StartSuperFlying();
+    void StopSuperFlying();
+    void SetGliding(bool setGliding);
+    bool EnoughHeightForGlide() const;
+    bool IsGliding() const { return gliding; }
+    void SuperFlyMovement(const engine::Vec3& lookDelta);
+    // Toggles the buttons at most once per cooldown; returns the new start of the cooldown.
+    static double SwitchButtonsState(std::vector<engine::Weak<engine::GameObject>>& buttons, double cdStartTime, float cd);
+    static void AutoResetButtonsState(std::vector<engine::Weak<engine::GameObject>>& buttons, double cdStartTime, float cd);
+    void SetCapsuleToVertical();
+    void SetCapsuleToHorizontal();
+    void SetCollisionInvulStatus(bool status);
+    void SetExplosionInvulStatus(bool status);
+    void ResetCollisionNormal();
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    // Speeds of super flight after the player's stats (forward, backwards, strafe, sprint).
+    float FlySpeed() const { return superFlySpeed; }
+    float FlyBackwardsSpeed() const { return superFlyBackwardsSpeed; }
+    float FlyStrafeSpeed() const { return superFlyStrafeSpeed; }
+    float FlySprintSpeed() const { return superFlySprintSpeed; }
+    double MetresFlown() const { return metresFlown; }
     void GenerateAnimatorHashes();
 
     // --- per step ---
@@ -167,8 +200,6 @@ public:
     bool NeedSpeedCheckInCurrentState() const;
     bool NeedCollisionCheckInCurrentState() const;
     bool IsGettingInOrOut() const { return isGetinOutState; }
-    bool IsGliding() const { return gliding; }
-    void SetGliding(bool g) { gliding = g; }
     bool FlyNearWalls() const { return flyNearWalls; }
     bool hasWall() const { return hasWall_; }
     void SetHasWall(bool v);
@@ -198,7 +229,6 @@ public:
     void ClimbEnd();
     // The vehicle exit steps used by the body's own paths (resurrection).
     void ExitAnimEnd();
-    void ResetCollisionNormal() {}
 
     // --- hooks ---
     void Awake() override;
@@ -253,6 +283,11 @@ private:
     bool hasWall_ = false;
     bool gliding = false;
     bool flyNearWalls = false;
+    bool flyCameraEnabled = false;
+    bool resetNearWalls = false;
+    engine::Vec3 collisionNormal{0.f};
+    float superFlySpeed = 10.f, superFlyBackwardsSpeed = 5.f, superFlyStrafeSpeed = 5.f, superFlySprintSpeed = 30.f;
+    double metresFlown = 0;
     bool isGetinOutState = false;
     double lastAirTime = 0;
     engine::Vec3 prevFallVelocity{0.f};

@@ -379,7 +379,7 @@ void Player::TrackDistance() {
     const Vec3 d{p.x - lastTracked.x, 0.f, p.z - lastTracked.z};
     const float len = m::Magnitude(d);
     // A teleport (respawn, placement) is not a walk.
-    if (len < 5.f && !inVehicle) metresOnFoot += len;
+    if (len < 5.f && !inVehicle && !IsFlying()) metresOnFoot += len;
     lastTracked = p;
     if (const auto* c = Controller())
         if (const SurfaceSensor* s = c->SurfaceSensor.Get())

@@ -22,6 +22,7 @@ std::string HeroSummary() {
                                    c ? CharacterController::AnimStateName(c->CurAnimState()) : "none", at.x, at.y, at.z);
     if (const PlayerDieManager* dm = PlayerDieManager::Instance())
         line += fmt::format(", deaths {}, respawns {}", dm->Deaths(), dm->Respawns());
+    if (c && c->UseSuperFly) line += fmt::format(", {:.0f} m flown", c->MetresFlown());
     return line;
 }
 
