@@ -29,6 +29,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "hud/BackButton.h"
+#include "hud/CreditsManager.h"
 #include "hud/FollowUs.h"
 #include "hud/MenuPanelManager.h"
 #include "hud/SoundManager.h"
@@ -119,6 +120,28 @@ void BuildSettingsPanel(RectTransform* panel, MenuPanelManager* manager, engine:
         if (managerRef) managerRef->OpenPanel(mainRef.Get());
     });
     back->gameObject().AddComponent<BackButton>();
+}
+
+// The credits roll up the panel while it is open.
+void BuildCreditsPanel(RectTransform* panel, MenuPanelManager* manager, engine::Animator* settings) {
+    RectTransform* start = RectTransform::Create("Start", panel);
+    start->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    start->SetAnchoredPosition({0, -260});
+    RectTransform* end = RectTransform::Create("End", panel);
+    end->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    end->SetAnchoredPosition({0, 260});
+    auto* credits = panel->gameObject().AddComponent<Game::GlobalComponent::CreditsManager>();
+    credits->CreditsLines = {"HERO CITY", " ", "Game design and programming", "The Hero City team", " ",
+                             "Made with our own engine", "on free libraries", " ", "Thank you for playing!"};
+    credits->TextSample = engine::Templates::Get(kCreditsLineTemplate);
+    credits->CreditsPanel = &panel->gameObject();
+    credits->StartTextPosition = start;
+    credits->EndTextPosition = end;
+    engine::Weak<MenuPanelManager> managerRef(manager);
+    engine::Weak<engine::Animator> settingsRef(settings);
+    ActionButton("BackButton", panel, {0.5f, 0}, {0, 40}, {240, 56}, kQuietColor, "Back", [managerRef, settingsRef] {
+        if (managerRef) managerRef->OpenPanel(settingsRef.Get());
+    })->gameObject().AddComponent<BackButton>();
 }
 
 }  // namespace
@@ -213,6 +236,14 @@ void PlaceMainMenu(engine::Scene&) {
     ActionButton("FollowSecondButton", &mainRt, {0, 0}, {236, 24}, {200, 56}, kQuietColor, "Page two",
                  Call(follow, &Game::FollowUs::FollowUs::openFBPage));
     BuildSettingsPanel(&RectTransform::Of(settings->gameObject()), manager, main);
+    engine::Animator* credits = Panel("CreditsPanel", root, kPanelColor);
+    BuildCreditsPanel(&RectTransform::Of(credits->gameObject()), manager, settings);
+    engine::Weak<engine::Animator> creditsRef(credits);
+    ActionButton("CreditsButton", &RectTransform::Of(settings->gameObject()), {0.5f, 0}, {0, 110}, {240, 56},
+                 kQuietColor, "Credits", [managerRef, creditsRef] {
+                     if (managerRef) managerRef->OpenPanel(creditsRef.Get());
+                 });
+    credits->gameObject().SetActive(false);
     menu->SettingsPanels = &settings->gameObject();
 
     for (engine::Animator* p : {loading, settings}) p->gameObject().SetActive(false);

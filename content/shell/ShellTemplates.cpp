@@ -32,6 +32,12 @@ void RegisterShellTemplates() {
         view->m_Image = image;
         view->m_CanvasGroup = root.AddComponent<engine::CanvasGroup>();
     });
+    // One line of the credits.
+    engine::Templates::Register(kCreditsLineTemplate, [](engine::GameObject& root) {
+        engine::RectTransform& rt = engine::RectTransform::Of(root);
+        rt.SetSizeDelta({900, 40});
+        ui::Label("Text", &rt, "", 28);
+    });
     // The performance test's load: a plain lit box.
     engine::Templates::Register(kLoadBoxTemplate, [](engine::GameObject& root) {
         static const std::shared_ptr<engine::Mesh> box = engine::Mesh::Box();

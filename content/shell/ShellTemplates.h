@@ -5,6 +5,7 @@ namespace content::shell {
 inline constexpr const char* kFeedLineTemplate = "HudFeedLine";
 inline constexpr const char* kLoadBoxTemplate = "PerformanceLoadBox";
 inline constexpr const char* kScreenMarkTemplate = "HudScreenMark";
+inline constexpr const char* kCreditsLineTemplate = "MenuCreditsLine";
 
 void RegisterShellTemplates();
 

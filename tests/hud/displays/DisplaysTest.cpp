@@ -12,7 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/CreditsManager.h"
 #include "hud/CurrentRelationsView.h"
+#include "engine/scene/Templates.h"
 #include "hud/DangerIndicator.h"
 #include "hud/FollowUs.h"
 #include "hud/JoyPad.h"
@@ -192,6 +194,39 @@ TEST_F(DisplaysTest, TheLookSwitcherAimsAndFiresWhilePressed) {
     EXPECT_TRUE(pad->Enabled());
     EXPECT_FALSE(aim->Enabled());
     EXPECT_FALSE(engine::Input::GetButton("Fire"));
+}
+
+TEST_F(DisplaysTest, CreditsListTheMusicOnceAndTheirLinesLiveByDistanceOverSpeed) {
+    using Game::GlobalComponent::CreditsManager;
+    EXPECT_EQ(CreditsManager::ComposeLines({"A"}, {"Theme", "Drive", "Theme"}),
+              (std::vector<std::string>{"A", " ", "Used music:", "Theme", "Drive", " "}));
+    engine::Templates::Register("CreditsTestLine", [](GameObject& root) {
+        engine::RectTransform::Of(root);
+        root.AddComponent<engine::Text>();
+    });
+    GameObject* panel = GameObject::Create("Credits");
+    panel->SetActive(false);
+    auto* start = engine::RectTransform::Create("Start", &engine::RectTransform::Of(*panel));
+    auto* end = engine::RectTransform::Create("End", &engine::RectTransform::Of(*panel));
+    end->SetAnchoredPosition({0, 300});
+    auto* credits = panel->AddComponent<CreditsManager>();
+    credits->CreditsLines = {" ", "B", " "};  // two equal lines are two lines
+    credits->TextSample = engine::Templates::Get("CreditsTestLine");
+    credits->CreditsPanel = panel;
+    credits->StartTextPosition = start;
+    credits->EndTextPosition = end;
+    credits->ScrollSpeed = 100.f;
+    credits->LineHeight = 50.f;
+    engine::Time::SetTimeScale(0.0);  // set up while paused: no frame time to go wrong with
+    panel->SetActive(true);
+    EXPECT_FLOAT_EQ(credits->TextLifeTime(), 3.f);
+    engine::Time::SetTimeScale(1.0);
+    Frames(120);  // two seconds: every line came, none has faded out yet
+    EXPECT_EQ(credits->LinesShown(), 3u);
+    Frames(120);
+    EXPECT_LT(credits->LinesShown(), 3u);
+    panel->SetActive(false);
+    EXPECT_EQ(credits->LinesShown(), 0u);
 }
 
 }  // namespace
