@@ -2,6 +2,7 @@
 
 #include "combat/CombatStats.h"
 #include "combat/EntityManager.h"
+#include "combat/FactionsManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -34,6 +35,7 @@ void PowerWeapon::PowerHit(HitEntity* victim, const engine::Vec3& hitPoint) {
     victim->OnHit(PowerDamageType(), owner, Damage, hitPoint, engine::Vec3(0.f), DefenceIgnorance);
     if (owner) Character::Extras::EntityManager::Instance()->OverallAlarm(owner, victim, hitPoint, PowerAlarmRange);
     PlayHitSound(hitPoint);
+    if (auto* factions = Factions::FactionsManager::TryInstance()) factions->PlayerAttackHuman(victim);
 }
 
 // --- EGA_Laser ---

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "player/HitEntity.h"
+#include "player/TargetManager.h"
 
 namespace Game::Weapons {
 
@@ -45,6 +46,21 @@ void RangeWeaponProjectile::Attack(HitEntity* owner) {
     const engine::Vec3 baseVelocity = BaseRigidbody ? BaseRigidbody->Velocity() : engine::Vec3(0.f);
     engine::Vec3 camOrigin, camDir;
     if (!CrosshairRay(camOrigin, camDir)) return;
+    if (auto* service = Character::TargetManager::Get()) {
+        engine::Vec3 dir = camDir;
+        const Character::CastResult c = service->ShootFromCamera(owner, GetScatterVector(), &dir, AttackDistance, this, true);
+        const bool hit = c.TargetType != Character::TargetType::None;
+        const engine::Vec3 aimPoint = hit ? c.HitPosition : camOrigin + dir * 100.f;
+        if (hit && c.RayLength < MinDistanceForShoot) {
+            PointBlank(aimPoint, dir, c.HitEntity.Get());
+        } else {
+            engine::Vec3 launch = aimPoint - MuzzlePosition();
+            if (glm::length(launch) < 1e-4f || glm::dot(launch, MuzzleTransform().Forward()) < 0.f) launch = dir;
+            Launch(BaseRigidbody ? BaseRigidbody->Velocity() : engine::Vec3(0.f), launch);
+        }
+        OnShootAlarm(owner, nullptr);
+        return;
+    }
     camDir = glm::normalize(camDir + GetScatterVector());
     const ShotResult aimCast = CastShot(owner, camOrigin, camDir, GameCameraFarClip(), ShootMask());
     const engine::Vec3 aimPoint = aimCast.hit ? aimCast.point : camOrigin + camDir * 100.f;

@@ -19,6 +19,7 @@
 #include "engine/scene/Time.h"
 #include "player/HitEntity.h"
 #include "player/StatsManager.h"
+#include "player/TargetManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,12 @@ RangedWeapon::ShotResult RangedWeapon::CastShot(const HitEntity* owner, const en
 }
 
 bool RangedWeapon::CrosshairRay(engine::Vec3& origin, engine::Vec3& direction) {
+    if (auto* aim = Character::TargetManager::Get()) {
+        const engine::Ray ray = aim->GetCameraScreenPointToRay();
+        origin = ray.origin;
+        direction = ray.direction;
+        return glm::length(direction) > 0.f;
+    }
     engine::Camera* cam = Character::CameraManager::ViewCameraOrMain();
     if (!cam) return false;
     // The crosshair sits at the centre of the screen.
@@ -266,8 +273,25 @@ bool RangedWeapon::PrepareAttack() {
     return true;
 }
 
+RangedWeapon::ShotResult RangedWeapon::FromCast(const Character::CastResult& c) {
+    ShotResult r;
+    r.hit = c.TargetType != Character::TargetType::None;
+    r.point = c.HitPosition;
+    r.length = c.RayLength;
+    r.entity = c.HitEntity.Get();
+    r.enemy = c.TargetType == Character::TargetType::Enemy && r.entity;
+    return r;
+}
+
 void RangedWeapon::FirePellet(HitEntity* owner, const engine::Vec3& origin, const engine::Vec3& direction) {
-    const ShotResult r = CastShot(owner, origin, direction, AttackDistance, ShootMask());
+    // The scene's aiming service casts every shot; without one (a bare scene) the weapon casts itself.
+    auto* aim = Character::TargetManager::Get();
+    const ShotResult r = aim ? FromCast(aim->ShootFromAt(owner, origin, direction, AttackDistance))
+                             : CastShot(owner, origin, direction, AttackDistance, ShootMask());
+    ReportPellet(owner, r, direction);
+}
+
+void RangedWeapon::ReportPellet(HitEntity* owner, const ShotResult& r, const engine::Vec3& direction) {
     if (r.enemy && r.entity) {
         RaiseDamage(owner, r.entity, r.point, direction, DefenceIgnorence);
         PlayHitSound(r.point);
@@ -289,6 +313,15 @@ void RangedWeapon::Attack(HitEntity* owner) {
         if (pellets <= 0) return;
     }
     const engine::Vec3 muzzle = MuzzlePosition();
+    if (auto* service = Character::TargetManager::Get()) {
+        for (int i = 0; i < pellets; ++i) {
+            engine::Vec3 dir = camDir;
+            const Character::CastResult c =
+                service->ShootFromCamera(owner, GetScatterVector(), &dir, AttackDistance, this, true);
+            ReportPellet(owner, FromCast(c), dir);
+        }
+        return;
+    }
     // The aim point: what the crosshair meets, else the far end of the view.
     const ShotResult aim = CastShot(owner, camOrigin, camDir, GameCameraFarClip(), ShootMask());
     for (int i = 0; i < pellets; ++i) {

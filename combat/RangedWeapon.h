@@ -8,6 +8,9 @@
 namespace engine {
 class Transform;
 }
+namespace Game::Character {
+struct CastResult;
+}
 
 namespace Game::Weapons {
 
@@ -106,6 +109,8 @@ protected:
     // One pellet along a world direction from the muzzle: damage event on an enemy, hit sound,
     // trace, the last-hit record, the after-attack event and the alarm.
     void FirePellet(Character::HitEntity* owner, const engine::Vec3& origin, const engine::Vec3& direction);
+    void ReportPellet(Character::HitEntity* owner, const ShotResult& r, const engine::Vec3& direction);
+    static ShotResult FromCast(const Character::CastResult& cast);
     bool IsPlayerOwned() const { return IsPlayer(WeaponOwner()); }
     // A friendly character first on the aim ray (character layer only, the owner skipped).
     bool AimsAtFriendly();

@@ -9,6 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Templates.h"
+#include "player/TargetManager.h"
 #include "tests/combat/weapons/WeaponFixture.h"
 
 using namespace weapons_test;
@@ -94,6 +95,9 @@ TEST_F(RangedWeaponTest, AShotgunCastsOnePelletPerBulletForOneCartridge) {
 }
 
 TEST_F(RangedWeaponTest, TheOwnerNeverBlocksItsOwnShotButAFriendRefusesIt) {
+    // Through the scene's aiming service, as in the game.
+    auto* aim = engine::GameObject::Create("TargetManager")->AddComponent<Game::Character::TargetManager>();
+    aim->ShootingLayerMask = engine::Layers::kDefaultRaycast;
     WeaponController* wc = MakePlayer();
     auto* body = wc->gameObject().AddComponent<engine::BoxCollider>(engine::Vec3{1, 2, 1});
     wc->gameObject().SetLayer(engine::PhysicsLayer::Character);
