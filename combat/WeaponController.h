@@ -48,6 +48,8 @@ public:
     static WeaponController* PlayerController() { return PlayerSlot().Get(); }
 
     void OnDestroy() override;
+    // The current weapon's cartridge goes back to its stored reserve before the scene is torn down.
+    void OnApplicationQuit() override { Deinitialization(); }
 
     void Initialization();
     void Deinitialization();

@@ -2,6 +2,7 @@
 // and firing at them from the first second, for quick looks and screenshots of the weapons.
 #include "content/combat/WeaponsDemoScene.h"
 
+#include "combat/AmmoManager.h"
 #include "combat/WeaponController.h"
 #include "content/CameraPlacement.h"
 #include "content/CorePlacement.h"
@@ -35,6 +36,8 @@ public:
         engine::GameObject* target = engine::GameObject::Find(std::string(kDummyName) + "1");
         if (!wc || !target || engine::Time::TimeSinceLevelLoad() < 0.5) return;
         if (!chosen_) {
+            // A refill first, as an ammunition pickup gives one, so every run has rounds to fire.
+            if (AmmoManager* ammo = AmmoManager::Instance()) ammo->AddAmmo(Game::Weapons::AmmoTypes::NATO556mm);
             wc->ChooseSlot(5);
             chosen_ = true;
         }
