@@ -136,6 +136,7 @@ CameraMode* CameraManager::SetMode(CameraMode* mode, bool fast) {
             transition = true;
         }
     }
+    if (current) ++modeSwitches_;
     currMode = mode;
     if (!mode) return nullptr;
     mode->SetCameraTarget(CameraTarget.Get());
@@ -154,6 +155,15 @@ CameraMode* CameraManager::GetCameraModeByType(Modes::Type type) const {
         throw MissingModeError(
             fmt::format("Camera Manager not contains moode for '{}' mode type.", Modes::TypeName(type)));
     return it->second.Get();
+}
+
+std::string CameraManager::SummaryLine() {
+    CameraManager* manager = Instance();
+    if (!manager) return "camera: no camera manager";
+    CameraMode* mode = manager->GetCurrentCameraMode();
+    engine::GameObject* target = mode ? mode->Target.Get() : nullptr;
+    return fmt::format("camera: {} mode on {}, {} mode switches", mode ? Modes::TypeName(mode->Type()) : "no",
+                       target ? target->Name() : "nothing", manager->modeSwitches_);
 }
 
 void CameraManager::ResetCameraMode() { SetMode(ActivateModeOnStart.Get(), false); }

@@ -89,6 +89,10 @@ public:
     float TransitionSpeed() const { return FastTranslation ? FastTransitionSpeed : NormalTransitionSpeed; }
     float TransitionTimeMax() const { return FastTranslation ? FastTransitionTimeMax : NormalTransitionTimeMax; }
     bool InTransition() const { return transition; }
+    // Mode switches since the manager started (the start mode counts as none).
+    int ModeSwitches() const { return modeSwitches_; }
+    // "camera: <mode> mode on <target>, <n> mode switches" for the end-of-run summary.
+    static std::string SummaryLine();
     const CameraTransform& OldModeTransform() const { return oldModeTransform; }
     // Steps the active mode's physics step without the physics clock (not used by the game).
     engine::Routine ManualUpdate();
@@ -110,6 +114,7 @@ private:
     std::vector<std::pair<int, OnTransitionFinished>> finishedCallbak;
     int nextCallbackHandle_ = 1;
     bool modeEverSet_ = false;
+    int modeSwitches_ = 0;
 };
 
 }  // namespace Game::Character
