@@ -150,7 +150,9 @@ void AddPauseLeg() {
     leg.name = "shell: pause and back to the menu";
     leg.order = 900;
     leg.maxSeconds = 30;
-    leg.available = [] { return WholeApp() && InScene(kGameScene); };
+    // Only when the run is not bounded: a bounded run reports the game's own lines at its end,
+    // so it stays in the game once it got there.
+    leg.available = [] { return WholeApp() && !engine::Runner::Options().Bounded() && InScene(kGameScene); };
     leg.begin = [] { script.Reset(); };
     leg.step = [](double t) {
         script.Advance(t);
