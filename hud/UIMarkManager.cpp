@@ -186,9 +186,17 @@ void UIMarkManager::Place(MarkContainer& container) {
     view->transform().SetPosition({screen.x, screen.y, 0.f});
 }
 
-void UIMarkManager::LateUpdate() {
-    if (!Player)
+void UIMarkManager::Start() {
+    // The hero may come after the HUD: look again once a second until it is there.
+    auto find = [this] {
+        if (Player) return;
         if (engine::GameObject* player = engine::GameObject::FindWithTag("Player")) Player = player;
+    };
+    find();
+    Invoke("FindPlayer", 1.0, find, 1.0);
+}
+
+void UIMarkManager::LateUpdate() {
     const bool canView = IsCanViewMark();
     if (UIMarkViewBase* view = m_StaticMark.mark.Get(); view && view->gameObject().ActiveInHierarchy()) {
         const float d = GetDistance(m_StaticMark);

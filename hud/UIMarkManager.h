@@ -113,6 +113,7 @@ public:
     engine::Vec3 PlaceInViewport(const engine::Vec3& world, const engine::Vec3& offset) const;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void LateUpdate() override;
 
