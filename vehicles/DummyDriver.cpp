@@ -1,6 +1,10 @@
 #include "vehicles/DummyDriver.h"
 
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
 #include "combat/DriverStatus.h"
+#include "combat/FactionsManager.h"
+#include "combat/SmartHumanoidController.h"
 #include "core/PoolManager.h"
 #include "engine/math/Rotation.h"
 #include "engine/scene/GameObject.h"
@@ -98,6 +102,81 @@ void DummyDriver::DriverDie() {
             if (interior->Skeleton) CopyTransformRecurse(interior->Skeleton->transform(), initedDriverModel_->transform());
     DriverDead = true;
     DeInitTrafficDriver();
+}
+
+void DummyDriver::InitOutOfVehicle(bool force, Game::Character::HitEntity* disturber, bool /*isReplaceOnRagdoll*/) {
+    if (!initedDriverModel_ || !driverOnVehicle_) return;
+    StartRoutine(GetOut(force, disturber));
+}
+
+engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::HitEntity> disturber) {
+    using Game::Enemy::BaseNPC;
+    driverOnVehicle_ = false;
+    DrivableVehicle* vehicle = localDrivableVehicle_.Get();
+    PoolManager* pool = PoolManager::Instance();
+    auto* traffic = Game::Traffic::TrafficManager::TryInstance();
+    BaseNPC* npc = DriverNPC ? pool->GetFromPool<BaseNPC>(DriverNPC.Get(), transform().Position(), transform().Rotation())
+                             : nullptr;
+    const bool dead = DriverDead;
+    if (npc) {
+        npc_ = &npc->gameObject();
+        if (!dead && traffic) {
+            traffic->TakePedestrianSlot(npc);
+            Game::Traffic::TrafficManager::BeforeReturn(&npc->gameObject(), this, "pedestrian slot", [] {
+                if (auto* t = Game::Traffic::TrafficManager::TryInstance()) t->FreePedestrianSlot();
+            });
+        }
+        try {
+            if (auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(
+                    npc->ChangeController(BaseNPC::NPCControllerType::Smart)))
+                smart->InitBackToDummyLogic();
+        } catch (const std::exception&) {
+            // A character without a combat behaviour still gets out.
+        }
+        initedStatusNpc_ = npc->StatusNpc;
+        if (vehicle) npc->transform().SetParent(&vehicle->transform());
+        if (auto* s = initedStatusNpc_.Get(); s && DriverStatus) s->Health.Current = DriverStatus->Health.Current;
+        npc->gameObject().SetActive(false);
+    }
+    co_await engine::EndOfFrame();
+
+    // At the exit point: 2 when pulled out, else 0 for the living and 4 for the dead.
+    if (npc && vehicle) {
+        const size_t exit = force ? 2u : dead ? 4u : 0u;
+        const auto& exits = vehicle->VehiclePoints.EnterFromPositions;
+        const engine::Vec3 side = vehicle->transform().Position() - vehicle->transform().Right() * 2.f;
+        engine::GameObject* point = exit < exits.size() ? exits[exit].Get() : nullptr;
+        npc->transform().SetPositionAndRotation(point ? point->transform().Position() : side,
+                                                point ? point->transform().Rotation() : vehicle->transform().Rotation());
+    }
+    if (engine::GameObject* m = initedDriverModel_.Get()) {
+        pool->ReturnToPool(m);
+        initedDriverModel_ = nullptr;
+    }
+    co_await engine::WaitSeconds(dead ? CorpseFallAnimationLength : force ? forceGetOutAnimationLength : getOutAnimationLength);
+
+    if (npc && npc_) {
+        npc->gameObject().SetActive(true);
+        npc->transform().SetParent(nullptr);
+        if (!dead) {
+            npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+            const engine::Vec3 f = npc->transform().Forward();
+            npc->transform().SetRotation(engine::math::LookRotation(engine::Vec3(f.x, 0.f, f.z)));
+        }
+        if (Game::Character::HitEntity* d = disturber.Get()) {
+            if (auto* s = initedStatusNpc_.Get()) s->OnStatusAlarm(d);
+            if (auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(npc->CurrentController()))
+                smart->AddPersonalTarget(d);
+            if (force && d->Faction == Game::Factions::Faction::Player)
+                if (auto* f = Game::Factions::FactionsManager::TryInstance()) f->CommitedACrime();
+        }
+    }
+    DummyExitEvent();
+    DummyExitEvent.Clear();
+    if (vehicle) vehicle->ResetDriver();
+    DeInitTrafficDriver();
+    DeInitDriver();
+    pool->ReturnToPool(&gameObject());
 }
 
 }  // namespace Game::Vehicle

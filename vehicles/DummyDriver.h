@@ -4,11 +4,17 @@
 // dead pose when the driver dies in the seat.
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+#include "player/Multicast.h"
 
 namespace engine {
 class Transform;
 }
+namespace Game::Character {
+class HitEntity;
+}
 namespace Game::Enemy {
+class BaseStatusNPC;
 class DriverStatus;
 }
 
@@ -30,6 +36,9 @@ public:
     bool DriverDead = false;
     engine::Weak<Game::Enemy::DriverStatus> DriverStatus;
 
+    // Raised once when the driver has got out, then cleared.
+    Game::Character::Multicast<> DummyExitEvent;
+
     bool HaveDriver() const { return static_cast<bool>(initedDriverModel_); }
     bool DriverOnVehicle() const { return driverOnVehicle_; }
     DrivableVehicle* Vehicle() const { return localDrivableVehicle_.Get(); }
@@ -42,12 +51,19 @@ public:
     void DriverDie();
     // The vehicle's traffic driver, when it has one, goes back to the pool.
     void DeInitTrafficDriver();
+    // The driver gets out as a full character (pulled out when `force`), placed at the vehicle's
+    // exit, and turns on `disturber`; the look-alike then goes back to the pool.
+    void InitOutOfVehicle(bool force, Game::Character::HitEntity* disturber, bool isReplaceOnRagdoll);
+    Game::Enemy::BaseStatusNPC* InitedStatusNPC() const { return initedStatusNpc_.Get(); }
 
     // Poses `model` on `ideal` by bone names: local pose copied, then the namesake children.
     static void CopyTransformRecurse(const engine::Transform& ideal, engine::Transform& model);
 
 private:
+    engine::Routine GetOut(bool force, engine::Weak<Game::Character::HitEntity> disturber);
     engine::Weak<engine::GameObject> initedDriverModel_;
+    engine::Weak<Game::Enemy::BaseStatusNPC> initedStatusNpc_;
+    engine::Weak<engine::GameObject> npc_;
     engine::Weak<engine::GameObject> driverStatusGO_;
     engine::Weak<DrivableVehicle> localDrivableVehicle_;
     bool driverOnVehicle_ = false;

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/CivilianWeightObject.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
@@ -101,7 +102,7 @@ std::string TrafficManager::SummaryLine() {
     const RunStats& s = Stats();
     return "traffic: " + std::to_string(m ? m->currentVehicleCount : 0) + " cars, " +
            std::to_string(m ? m->currentPedestrianCount : 0) + " pedestrians, " +
-           std::to_string(m ? m->currentCopsVehicleCount : 0) + " police, " + std::to_string(s.redLightStops) +
+           std::to_string(m ? m->PoliceCars() : 0) + " police, " + std::to_string(s.redLightStops) +
            " red-light stops, " + std::to_string(s.stuckOver30s) + " stuck over 30 s";
 }
 
@@ -316,12 +317,12 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
     const RoadPoint* to = BestDestinationPoint(point);
     if (!to) return 0;
     const SpawnVehicleList* list = &m_CitizenSpawnVehicles;
-    if (CheckCopsSpawn()) {
+    const bool cop = CheckCopsSpawn();
+    if (cop) {
         if (const SpawnVehicleList* cops = m_CopsSpawnList.GetListByStar(currStarsCount_);
-            cops && cops->m_VehicleList.Count() > 0)
+            cops && cops->m_VehicleList.Count() > 0 && cops->m_AutoPilotPrefab)
             list = cops;
     }
-    if (list != &m_CitizenSpawnVehicles) return 0;  // police cars come with the chasing drivers
     engine::GameObject* carTemplate = list->m_VehicleList.GetRandomVehicle();
     engine::GameObject* driverTemplate = list->m_AutoPilotPrefab.Get();
     if (!carTemplate || !driverTemplate) return 0;
@@ -333,8 +334,11 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
     PoolManager* pool = PoolManager::Instance();
     auto* car = pool->GetFromPool<Game::Vehicle::DrivableVehicle>(carTemplate, start);
     if (!car) return 0;
-    auto* driver = pool->GetFromPool<TrafficDriver>(driverTemplate, start);
-    if (!driver) {
+    engine::GameObject* driverGo = pool->GetFromPool(driverTemplate, start);
+    auto* driver = driverGo ? driverGo->GetComponent<TrafficDriver>() : nullptr;
+    auto* autopilot = driverGo ? driverGo->GetComponent<Game::Vehicle::Autopilot>() : nullptr;
+    if (!driverGo || (!driver && !autopilot)) {
+        if (driverGo) pool->ReturnToPool(driverGo);
         pool->ReturnToPool(car);
         return 0;
     }
@@ -367,6 +371,29 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
         }
     }
     BeforeReturn(&car->gameObject(), this, "dummy with car", ReturnWithCar(carRef, dummyRef));
+    if (autopilot) {
+        ++currentCopsVehicleCount;
+        engine::Weak<Game::Vehicle::Autopilot> pilotRef(autopilot);
+        // Unless its driver was killed, the police slot is freed here, or by the crew that got out.
+        BeforeReturn(driverGo, this, "autopilot back", [pilotRef] {
+            Game::Vehicle::Autopilot* a = pilotRef.Get();
+            if (!a) return;
+            if (!a->DriverWasKilled) {
+                if (a->DriverExit && a->InstanceDriver()) {
+                    a->ChangeDropedCopKillEvent();
+                } else if (auto* m = TrafficManager::TryInstance()) {
+                    m->FreeCopVehicleSlot();
+                }
+            }
+            a->DeInit();
+        });
+        BeforeReturn(&car->gameObject(), this, "driver with car", ReturnWithCar(carRef, pilotRef));
+        autopilot->transform().SetParent(&car->transform());
+        autopilot->transform().SetLocalPositionAndRotation(Vec3(0.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
+        autopilot->InitChase(car->MainRigidbody());
+        if (currentCopsVehicleCount >= maxCopsVehicle_) lastCopsSpawnTime_ = engine::Time::Now();
+        return 1;
+    }
     engine::Weak<TrafficDriver> driverRef(driver);
     BeforeReturn(&driver->gameObject(), this, "driver back", [driverRef] {
         if (auto* t = driverRef.Get()) t->DeInit();
@@ -461,6 +488,20 @@ void TrafficManager::CalmDownCops() {
             engine::Log::Error("{}", e.what());
         }
     }
+    // Over a snapshot: the return callbacks take the cars off the list.
+    PoolManager* pool = PoolManager::FindInstance();
+    for (const auto& w : std::vector<engine::Weak<Game::Vehicle::DrivableVehicle>>(spawnedVehicle_)) {
+        Game::Vehicle::DrivableVehicle* car = w.Get();
+        if (car && pool && car->GetComponentInChildren<Game::Vehicle::Autopilot>(true)) pool->ReturnToPool(car);
+    }
+}
+
+int TrafficManager::PoliceCars() const {
+    int n = 0;
+    for (const auto& w : spawnedVehicle_)
+        if (const Game::Vehicle::DrivableVehicle* car = w.Get())
+            if (car->GetComponentInChildren<Game::Vehicle::Autopilot>(true)) ++n;
+    return n;
 }
 
 void TrafficManager::TrafficVehicleOutOfRange(Game::Vehicle::DrivableVehicle* vehicle, TrafficDriver*) {

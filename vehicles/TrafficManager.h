@@ -131,6 +131,8 @@ public:
     int SpawnedPedestriansTotal() const { return spawnedPedestriansTotal_; }
     int ReturnedPedestriansTotal() const { return returnedPedestriansTotal_; }
     int currStarsCount() const { return currStarsCount_; }
+    // Police and transformer cars alive (those driven by an autopilot).
+    int PoliceCars() const;
     int maxCopsVehicle() const { return maxCopsVehicle_; }
 
     // The robot spawn timer restarts from now (the player's resurrection).

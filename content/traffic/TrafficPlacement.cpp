@@ -197,6 +197,14 @@ void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     auto* weights = GameObject::Create("VehicleDriversWeight", &go->transform())
                         ->AddComponent<Game::Traffic::VehicleDriversWeight>();
     weights->DefaultDriver = engine::Templates::Get(kDummyDriverTemplate);
+    // The police: one car more per wanted star, each with a policeman who gets out near the player.
+    Game::Traffic::SpawnVehicleList police;
+    police.m_AutoPilotPrefab = engine::Templates::Get(kPoliceAutopilotTemplate);
+    police.m_VehicleList.Add(engine::Templates::Get(kPoliceCarTemplate));
+    manager->m_CopsSpawnList.m_Details.assign(5, police);
+    Game::Traffic::PrefabDistribution policeman;
+    policeman.Chances.push_back({engine::Templates::Get(kPoliceDummyDriverTemplate), 100.f});
+    weights->VehicleDistributions.push_back({engine::Templates::Get(kPoliceCarTemplate), policeman});
     manager->m_VehicleDriversWeight = weights;
     if (auto text = engine::Files::TextResource(kVehicleRoadMapResource)) manager->SerializedMapForVehicle = *text;
     if (auto text = engine::Files::TextResource(kPedestrianRoadMapResource))

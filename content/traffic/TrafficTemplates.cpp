@@ -1,6 +1,14 @@
 #include "content/traffic/TrafficTemplates.h"
 
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
 #include "combat/DriverStatus.h"
+#include "combat/Faction.h"
+#include "combat/SmartHumanoidController.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "vehicles/Autopilot.h"
+#include "vehicles/CollisionTrigger.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/physics/BoxCollider.h"
@@ -12,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Templates.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/DummyDriver.h"
@@ -55,7 +64,7 @@ const CarLooks& Looks() {
 }
 
 // A small sedan: one body box on four wheels, the driver's seat ahead of the centre.
-void BuildSedan(GameObject& root, const engine::Color& paint) {
+void BuildSedan(GameObject& root, const engine::Color& paint, bool police = false) {
     root.SetLayer(engine::PhysicsLayer::BigDynamic);
     root.AddComponent<engine::BoxCollider>(Vec3(1.8f, 1.3f, 4.2f), Vec3(0.f, 0.65f, 0.f));
     auto* body = root.AddComponent<engine::Rigidbody>();
@@ -79,6 +88,22 @@ void BuildSedan(GameObject& root, const engine::Color& paint) {
     Shape("Cabin", *model, {0.f, 1.1f, -0.25f}, {1.6f, 0.5f, 2.2f}, box, looks.glass);
     Shape("Roof", *model, {0.f, 1.37f, -0.3f}, {1.62f, 0.06f, 1.9f}, box, paintMat);
     Shape("Headlights", *model, {0.f, 0.7f, 2.11f}, {1.5f, 0.15f, 0.02f}, box, looks.lights);
+    if (police) {
+        static const auto white = engine::Material::Create({0.92f, 0.92f, 0.92f}, engine::ShaderKind::Lit, "PoliceWhite");
+        static const auto red = [] {
+            auto m = engine::Material::Create({1.f, 0.1f, 0.1f}, engine::ShaderKind::Unlit, "PoliceLightRed");
+            m->emission = {1.f, 0.1f, 0.1f};
+            return m;
+        }();
+        static const auto blue = [] {
+            auto m = engine::Material::Create({0.15f, 0.3f, 1.f}, engine::ShaderKind::Unlit, "PoliceLightBlue");
+            m->emission = {0.15f, 0.3f, 1.f};
+            return m;
+        }();
+        Shape("Stripe", *model, {0.f, 0.62f, 0.f}, {1.82f, 0.18f, 3.6f}, box, white);
+        Shape("LightRed", *model, {-0.35f, 1.47f, -0.3f}, {0.6f, 0.14f, 0.25f}, box, red);
+        Shape("LightBlue", *model, {0.35f, 1.47f, -0.3f}, {0.6f, 0.14f, 0.25f}, box, blue);
+    }
     for (float x : {-0.82f, 0.82f})
         for (float z : {-1.35f, 1.35f}) {
             GameObject* w = GameObject::Create("Wheel", &root.transform());
@@ -91,6 +116,60 @@ void BuildSedan(GameObject& root, const engine::Color& paint) {
             tyre->transform().SetLocalEulerAngles(Vec3(0.f, 0.f, 90.f));
         }
     root.SetLayerRecursively(engine::PhysicsLayer::BigDynamic);
+}
+
+constexpr const char* kPoliceCrewBehaviour = "PoliceCrewBehaviour";
+
+// The chasing driver with its five sensors and its path planner, the police crew and the seated
+// policeman.
+void RegisterPoliceTemplates() {
+    Templates::Register(kPoliceAutopilotTemplate, [](GameObject& root) {
+        auto* sound = root.AddComponent<engine::AudioSource>();
+        sound->SetClip(engine::AudioSynth::Siren());
+        sound->loop = true;
+        sound->spatialBlend = 1.f;
+        sound->volume = 0.4f;
+        auto* pilot = root.AddComponent<Game::Vehicle::Autopilot>();
+        pilot->DropPassengersBlockingLayer = engine::Layers::Bit(engine::PhysicsLayer::SimpleStaticObject) |
+                                             engine::Layers::Bit(engine::PhysicsLayer::ComplexStaticObject);
+        GameObject* triggers = GameObject::Create("Triggers", &root.transform());
+        pilot->Triggers = triggers;
+        using S = Game::Vehicle::CollisionTrigger::Sensor;
+        for (S s : {S::Front, S::Right, S::Left, S::RightBlocking, S::LeftBlocking}) {
+            GameObject* go = GameObject::Create("Sensor", &triggers->transform());
+            go->SetLayer(engine::PhysicsLayer::CollisionSensor);
+            go->AddComponent<engine::BoxCollider>(Vec3(0.5f, 1.5f, 1.f))->SetIsTrigger(true);
+            go->AddComponent<Game::Vehicle::CollisionTrigger>()->SensorType = s;
+        }
+        GameObject* nav = GameObject::Create("NavMeshAgent", &root.transform());
+        auto* agent = nav->AddComponent<engine::NavMeshAgent>();
+        agent->radius = 1.2f;
+        agent->updatePosition = false;
+        agent->updateRotation = false;
+        pilot->NavMeshAgent = agent;
+    });
+    Templates::Register(kPoliceCrewBehaviour,
+                        [](GameObject& root) { root.AddComponent<Game::Enemy::SmartHumanoidController>(); });
+    Templates::Register(kPoliceCrewTemplate, [](GameObject& root) {
+        root.SetLayer(engine::PhysicsLayer::Character);
+        root.AddComponent<engine::CapsuleCollider>(0.35f, 1.8f, Vec3(0.f, 0.9f, 0.f));
+        auto* status = root.AddComponent<Game::Enemy::BaseStatusNPC>();
+        status->Faction = Game::Factions::Faction::Police;
+        auto* npc = root.AddComponent<Game::Enemy::BaseNPC>();
+        using Type = Game::Enemy::BaseNPC::NPCControllerType;
+        for (Type t : {Type::Simple, Type::Smart, Type::Pedestrian})
+            npc->Controllers.push_back({t, Templates::Get(kPoliceCrewBehaviour)});
+        static const auto uniform = engine::Material::Create({0.1f, 0.14f, 0.3f}, engine::ShaderKind::Lit, "PoliceUniform");
+        static const auto skin = engine::Material::Create({0.85f, 0.68f, 0.55f}, engine::ShaderKind::Lit, "CrewSkin");
+        Shape("Body", root, {0.f, 0.7f, 0.f}, {0.5f, 1.4f, 0.3f}, engine::Mesh::Box(), uniform);
+        Shape("Head", root, {0.f, 1.6f, 0.f}, {0.25f, 0.28f, 0.25f}, engine::Mesh::Box(), skin);
+    });
+    Templates::Register(kPoliceDummyDriverTemplate, [](GameObject& root) {
+        auto* d = root.AddComponent<Game::Vehicle::DummyDriver>();
+        d->DriverModel = Templates::Get(kDriverModel);
+        d->DriverVehStatusPrefab = Templates::Get(kDriverStatus);
+        d->DriverNPC = Templates::Get(kPoliceCrewTemplate);
+    });
 }
 
 }  // namespace
@@ -110,6 +189,9 @@ void RegisterTrafficTemplates() {
         const engine::Color paint = paints[i];
         Templates::Register(CitizenCarTemplates()[i], [paint](GameObject& root) { BuildSedan(root, paint); });
     }
+    Templates::Register(kPoliceCarTemplate,
+                        [](GameObject& root) { BuildSedan(root, {0.08f, 0.1f, 0.22f}, true); });
+    RegisterPoliceTemplates();
     Templates::Register(kTrafficPointSoundTemplate, [](GameObject& root) {
         auto* source = root.AddComponent<engine::AudioSource>();
         source->spatialBlend = 1.f;

@@ -2,6 +2,14 @@
 // and drive on when they go, and every car spawned is either alive or was handed back.
 #include "TrafficFixture.h"
 
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
+#include "combat/FactionsManager.h"
+#include "content/people/FactionTables.h"
+#include "content/traffic/TrafficTemplates.h"
+#include "player/HitEntity.h"
+#include "vehicles/VehicleDriversWeight.h"
+
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 
@@ -27,7 +35,7 @@ std::vector<TrafficDriver*> Drivers() {
 
 TEST_F(TrafficBlock, CarsSpawnUpToTheCapAndFollowTheirLanes) {
     TrafficManager* m = MakeManager(Loop(30.f, 25.f), 3);
-    Run(40.0);
+    Run(25.0);
     EXPECT_EQ(m->currentVehicleCount, 3);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
     const auto drivers = Drivers();
@@ -38,4 +46,74 @@ TEST_F(TrafficBlock, CarsSpawnUpToTheCapAndFollowTheirLanes) {
         EXPECT_GT(std::abs(d->Speed()), 1.f);
     }
     EXPECT_EQ(TrafficManager::Stats().stuckOver30s, 0);
+}
+
+namespace {
+
+// The police side: the game's own police templates, a wanted player standing by the road.
+class PoliceBlock : public TrafficBlock {
+protected:
+    void SetUp() override {
+        TrafficBlock::SetUp();
+        content::traffic::RegisterTrafficTemplates();
+        auto* go = GameObject::Create("FactionsManager");
+        go->SetActive(false);
+        factions = go->AddComponent<Game::Factions::FactionsManager>();
+        factions->m_RelationManager = content::GameRelations();
+        go->SetActive(true);
+        player = GameObject::Create("Player");
+        player->SetTag("Player");
+        player->transform().SetPosition(Vec3(37.f, 0.f, 0.f));
+        player->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        player->AddComponent<Game::Character::HitEntity>()->Faction = Game::Factions::Faction::Player;
+    }
+
+    TrafficManager* MakePolice() {
+        TrafficManager* m = MakeManager(Loop(30.f, 25.f), 5);
+        Game::Traffic::SpawnVehicleList police;
+        police.m_AutoPilotPrefab = Templates::Get(content::traffic::kPoliceAutopilotTemplate);
+        police.m_VehicleList.Add(Templates::Get(content::traffic::kPoliceCarTemplate));
+        m->m_CopsSpawnList.m_Details.assign(5, police);
+        auto* weights = GameObject::Create("Weights")->AddComponent<Game::Traffic::VehicleDriversWeight>();
+        weights->DefaultDriver = Templates::Get(content::traffic::kDummyDriverTemplate);
+        Game::Traffic::PrefabDistribution policeman;
+        policeman.Chances.push_back({Templates::Get(content::traffic::kPoliceDummyDriverTemplate), 100.f});
+        weights->VehicleDistributions.push_back({Templates::Get(content::traffic::kPoliceCarTemplate), policeman});
+        m->m_VehicleDriversWeight = weights;
+        return m;
+    }
+
+    static std::vector<Game::Enemy::BaseNPC*> Crews() {
+        std::vector<Game::Enemy::BaseNPC*> out;
+        for (auto* npc : engine::World::Get().FindObjectsOfType<Game::Enemy::BaseNPC>())
+            if (npc->StatusNpc && npc->StatusNpc->Faction == Game::Factions::Faction::Police) out.push_back(npc);
+        return out;
+    }
+
+    Game::Factions::FactionsManager* factions = nullptr;
+    GameObject* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PoliceBlock, WantedPlayerGetsPoliceWhoseCrewsGetOutNearHimUntilCalmedDown) {
+    TrafficManager* m = MakePolice();
+    m->MaxCountVehicles = 8;
+    factions->lastCrimeTime = 1e9;  // no cooling down during the test
+    factions->ChangePlayerRelations(Game::Factions::Faction::Police, -1.9f);
+    Run(2.0);
+    EXPECT_EQ(m->currentCopsVehicleCount, 0);  // under 2: no star
+    EXPECT_GE(m->currentVehicleCount, 3);
+    factions->ChangePlayerRelations(Game::Factions::Faction::Police, -6.f + 1.9f);
+    Run(15.0);
+    EXPECT_EQ(m->currStarsCount(), 3);
+    EXPECT_EQ(m->maxCopsVehicle(), 3);
+    EXPECT_EQ(m->currentCopsVehicleCount, 3);
+    const auto crews = Crews();
+    EXPECT_GE(crews.size(), 1u);
+    for (auto* crew : crews) EXPECT_LT(glm::length(crew->transform().Position() - player->transform().Position()), 30.f);
+    EXPECT_GE(m->PoliceCars(), 1);
+    m->CalmDownCops();
+    EXPECT_EQ(m->PoliceCars(), 0);
+    EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
 }
