@@ -4,6 +4,7 @@
 #include "core/PoolManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Scalar.h"
+#include "engine/math/Vector.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,11 +27,6 @@ using engine::Vec3;
 using engine::math::Sign;
 
 namespace {
-
-Vec3 SafeNormalize(const Vec3& v) {
-    const float len = glm::length(v);
-    return len > 1e-9f ? v / len : Vec3(0.f);
-}
 
 Vec3 Flat(Vec3 v) {
     v.y = 0.f;
@@ -252,7 +248,7 @@ void Autopilot::ChaseStep(float dt) {
         const Vec3 tp = target->transform().Position();
         const float dH = glm::length(Flat(agentPos) - Flat(tp));
         if (dH < MaxDistanceToDrop && glm::length(target->Velocity()) < MaxTargetVelocityToDrop / 3.6f) {
-            steer = SafeNormalize(vt.InverseTransformDirection(target->transform().Forward())).x;
+            steer = engine::math::Normalized(vt.InverseTransformDirection(target->transform().Forward())).x;
             ProceedSensors(0.f, throttle, steer);
             if (speed_ < 5.f && exitBlockTime_ <= 0.f) {
                 exitBlockTime_ = ExitBlockedCheckFreq;
@@ -269,8 +265,8 @@ void Autopilot::ChaseStep(float dt) {
                 SetDestination(dest, OneWayTime);
                 if (engine::NavMeshAgent* agent = NavMeshAgent.Get(); agent && agent->HasPath()) dir = agent->DesiredVelocity();
             }
-            const Vec3 n = SafeNormalize(dir);
-            steer = SafeNormalize(vt.InverseTransformDirection(n)).x;
+            const Vec3 n = engine::math::Normalized(dir);
+            steer = engine::math::Normalized(vt.InverseTransformDirection(n)).x;
             float cruise = cruiseVel_;
             if (glm::dot(n, vt.Forward()) < 0.f) {
                 steer = Sign(steer);
@@ -296,7 +292,7 @@ void Autopilot::TourStep(float dt) {
             SetDestination(next->transform().Position(), 1.f);
     }
     Vec3 desired = NavMeshAgent ? NavMeshAgent->DesiredVelocity() : Vec3(0.f);
-    float steer = SafeNormalize(rb->transform().InverseTransformDirection(desired)).x;
+    float steer = engine::math::Normalized(rb->transform().InverseTransformDirection(desired)).x;
     if (glm::dot(desired, rb->transform().Forward()) < 0.f) steer = Sign(steer);
     float throttle = 0.f;
     ProceedSensors(cruiseVel_, throttle, steer);

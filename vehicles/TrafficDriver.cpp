@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/math/Scalar.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -23,21 +24,6 @@ namespace Game::Traffic {
 
 using engine::Vec3;
 using engine::math::Sign;
-
-namespace {
-
-Vec3 SafeNormalize(const Vec3& v) {
-    const float len = glm::length(v);
-    return len > 1e-9f ? v / len : Vec3(0.f);
-}
-
-// The vector equality of the original engine: squared difference under 1e-10.
-bool Same(const Vec3& a, const Vec3& b) {
-    const Vec3 d = a - b;
-    return glm::dot(d, d) < 1e-10f;
-}
-
-}  // namespace
 
 float TrafficDriver::CruiseFor(float maxSpeed, int k) { return std::min(maxSpeed * static_cast<float>(k) / 100.f, SpeedLimit); }
 
@@ -110,7 +96,7 @@ void TrafficDriver::StartSpeed() {
         return;
     }
     if (Game::Vehicle::DrivableVehicle* other = lastVehicle_.Get()) {
-        if (Same(other->transform().Forward(), rb->transform().Forward())) {
+        if (engine::math::Approximately(other->transform().Forward(), rb->transform().Forward())) {
             if (engine::Rigidbody* ob = other->MainRigidbody()) rb->SetVelocity(ob->Velocity());
             calculateStartSpeed_ = false;
             return;
@@ -122,7 +108,7 @@ void TrafficDriver::StartSpeed() {
         return;
     }
     if (startSpeedTimer_ >= CalculateStartSpeedTime) {
-        rb->SetVelocity(SafeNormalize(target_ - startLine_) * (cruiseVel_ / 3.6f));
+        rb->SetVelocity(engine::math::Normalized(target_ - startLine_) * (cruiseVel_ / 3.6f));
         calculateStartSpeed_ = false;
     }
 }
@@ -180,14 +166,14 @@ void TrafficDriver::Drive(float dt) {
         const engine::Transform& bt = rb->transform();
         Vec3 pos = bt.Position();
         if (glm::length(pos - target_) < 3.f) NextSegment();
-        const Vec3 d = SafeNormalize(target_ - startLine_);
+        const Vec3 d = engine::math::Normalized(target_ - startLine_);
         const Vec3 n = glm::cross(d, Vec3(0.f, 1.f, 0.f));
-        Vec3 toT = SafeNormalize(target_ - pos);
+        Vec3 toT = engine::math::Normalized(target_ - pos);
         const Vec3 f = bt.Forward();
         const float off = LaneError();
         float align = glm::dot(toT, f);
         if (off > TrafficManager::Instance()->RoadLineSize * LineFollowAccuracy) {
-            toT = SafeNormalize(toT + n * glm::dot(n, toT) * ReturnToLineSpeed);
+            toT = engine::math::Normalized(toT + n * glm::dot(n, toT) * ReturnToLineSpeed);
             align *= 0.5f;
         }
         // Sideways lane error on the straight part of a lane (the turns at the points are by design).
@@ -218,7 +204,7 @@ void TrafficDriver::Drive(float dt) {
             for (auto& w : wheels_)
                 if (engine::WheelCollider* wc = w.Get()) wc->SetMotorTorque(torque);
         }
-        const Vec3 local = SafeNormalize(bt.InverseTransformDirection(toT));
+        const Vec3 local = engine::math::Normalized(bt.InverseTransformDirection(toT));
         steer_ = local.x;
         rb->AddRelativeTorque(Vec3(0.f, Sign(speed_) * steer_ * static_cast<float>(rotateForce) * dt, 0.f));
         if (!steeringWheels_.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -42,10 +43,6 @@ namespace {
 // Horizontal, perpendicular to d and as long as d's horizontal part: the left of d.
 Vec3 Side(const Vec3& d) { return {-d.z, 0.f, d.x}; }
 
-Vec3 SafeNormalize(const Vec3& v) {
-    const float len = glm::length(v);
-    return len > 1e-9f ? v / len : Vec3(0.f);
-}
 
 const std::vector<RoadPoint*> kNoPoints;
 
@@ -118,13 +115,13 @@ Vec3 TrafficManager::CrossRoadShift(const RoadPoint* atPoint, const Vec3& lineDi
 }
 
 Vec3 TrafficManager::LineNormal(const RoadPoint* P, const RoadPoint* O, float& turnRadius) {
-    const Vec3 a = SafeNormalize(P->Point - O->Point);
+    const Vec3 a = engine::math::Normalized(P->Point - O->Point);
     if (P->RoadLinks.size() == 2) {
         const RoadPoint* L = P->RoadLinks[0].Link;
         if (L == O) L = P->RoadLinks[1].Link;
-        const Vec3 b = SafeNormalize(L->Point - P->Point);
+        const Vec3 b = engine::math::Normalized(L->Point - P->Point);
         turnRadius = std::max(1.f, glm::length(a - b));
-        return Side(SafeNormalize(a + b));
+        return Side(engine::math::Normalized(a + b));
     }
     turnRadius = 1.f;
     return Side(a);
@@ -151,7 +148,7 @@ float TrafficManager::CalculateSpacerLineWidth(const RoadPoint* A, const RoadPoi
 
 void TrafficManager::CalcLine(const RoadPoint* A, const RoadPoint* B, int line, float w, float v, Vec3& start,
                               Vec3& end) {
-    const Vec3 d = SafeNormalize(B->Point - A->Point);
+    const Vec3 d = engine::math::Normalized(B->Point - A->Point);
     const Vec3 shiftB = CrossRoadShift(B, d, v);
     const Vec3 shiftA = CrossRoadShift(A, d, v);
     float tB = 1.f, tA = 1.f;
