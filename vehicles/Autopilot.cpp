@@ -16,6 +16,8 @@
 #include "vehicles/DrivableTank.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
+#include "vehicles/SteeringWheels.h"
+#include "player/PlayerInteractionsManager.h"
 #include "vehicles/TrafficManager.h"
 
 #include <algorithm>
@@ -54,12 +56,13 @@ void Autopilot::Init(Tactic tactic, engine::Rigidbody* vehicleBody) {
     drivableVehicle_ = vehicleBody ? vehicleBody->GetComponent<DrivableVehicle>() : nullptr;
     wheels_.clear();
     steeringWheels_.clear();
-    if (vehicleBody)
+    if (vehicleBody) {
         for (engine::WheelCollider* w : vehicleBody->gameObject().GetComponentsInChildren<engine::WheelCollider>()) {
             wheels_.emplace_back(w);
             w->SetBrakeTorque(0.f);
-            if (vehicleBody->transform().InverseTransformPoint(w->MountPosition()).z > 0.f) steeringWheels_.emplace_back(w);
         }
+        if (auto* steering = vehicleBody->GetComponent<SteeringWheels>()) steeringWheels_ = steering->Wheels;
+    }
     if (engine::AudioSource* a = engineAudioSource_.Get()) a->Play();
     InitSensors();
     if (engine::NavMeshAgent* agent = NavMeshAgent.Get()) {
@@ -79,7 +82,7 @@ void Autopilot::Init(Tactic tactic, engine::Rigidbody* vehicleBody) {
 
 void Autopilot::InitChase(engine::Rigidbody* vehicleBody) {
     Init(Tactic::Chase, vehicleBody);
-    cruiseVel_ = 100.f;
+    cruiseVel_ = drivableVehicle_ ? drivableVehicle_->MaxSpeed : 100.f;
     if (vehicleBody) vehicleBody->SetVelocity(vehicleBody->transform().Forward() * (std::min(cruiseVel_, SpeedLimit) / 3.6f));
     for (auto& f : m_OnInit)
         if (f) f();
@@ -101,7 +104,7 @@ void Autopilot::InitWaypointTour(const std::vector<engine::Weak<engine::GameObje
         }
         if (waypoints[waypointIndex_]) SetDestination(waypoints[waypointIndex_]->transform().Position(), 0.f);
     }
-    cruiseVel_ = std::min(100.f * static_cast<float>(engine::Random::RangeInclusive(20, 69)) / 100.f, SpeedLimit);
+    cruiseVel_ = std::min((drivableVehicle_ ? drivableVehicle_->MaxSpeed : 100.f) * static_cast<float>(engine::Random::RangeInclusive(20, 69)) / 100.f, SpeedLimit);
 }
 
 void Autopilot::DeInit() {
@@ -199,10 +202,15 @@ void Autopilot::SetDestination(const Vec3& point, float timeOut) {
 }
 
 engine::Rigidbody* Autopilot::ChaseTarget() const {
-    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
-    if (!player) return nullptr;
-    // Seated in a vehicle the player hangs under the vehicle's body.
-    return player->GetComponentInParent<engine::Rigidbody>();
+    using Game::Character::PlayerInteractionsManager;
+    engine::GameObject* player = nullptr;
+    if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance()) {
+        if (DrivableVehicle* v = pim->CurrentVehicle()) return v->MainRigidbody();
+        player = pim->PlayerObject();
+    } else {
+        player = engine::GameObject::FindWithTag("Player");
+    }
+    return player ? player->GetComponentInParent<engine::Rigidbody>() : nullptr;
 }
 
 void Autopilot::Step(float dt) {
@@ -223,6 +231,7 @@ void Autopilot::Step(float dt) {
     } else {
         TourStep(dt);
     }
+    if (DrivableVehicle* v = drivableVehicle_.Get()) v->ApplyStabilization(dt * StabilizationForce);
     DropSensorsStatus();
 }
 
@@ -353,7 +362,8 @@ void Autopilot::Steering(float steer, float dt) {
     float torque = Sign(speed_) * steer * RotateForce * dt;
     if (dynamic_cast<DrivableTank*>(drivableVehicle_.Get())) torque *= 2000.f;
     rb->AddRelativeTorque(Vec3(0.f, torque, 0.f));
-    const float k = 1.f - std::abs(speed_) / (100.f / 3.6f * 1.2f);
+    const float maxSpeed = drivableVehicle_ ? drivableVehicle_->MaxSpeed : 100.f;
+    const float k = 1.f - std::abs(speed_) / (maxSpeed / 3.6f * 1.2f);
     for (auto& w : steeringWheels_)
         if (engine::WheelCollider* wc = w.Get()) wc->SetSteerAngle(steer * SteerMaxAngle * k);
 }
@@ -389,6 +399,7 @@ void Autopilot::DropPassangers() {
         if (DriverWasKilled && traffic) traffic->FreeCopVehicleSlot();
         engine::GameObject* player = engine::GameObject::FindWithTag("Player");
         dummy->InitOutOfVehicle(false, player ? player->GetComponent<Game::Character::HitEntity>() : nullptr, false);
+        if (DrivableVehicle* v = drivableVehicle_.Get()) v->OpenVehicleDoor(VehicleDoor::LeftDoor, false);
         instanceDriver_ = dummy->InitedStatusNPC();
         if (Game::Character::HitEntity* npc = instanceDriver_.Get()) {
             engine::Weak<Autopilot> self(this);

@@ -9,6 +9,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/TrafficDriver.h"
 #include "vehicles/TrafficManager.h"
@@ -50,8 +51,8 @@ void DummyDriver::InitDriver(DrivableVehicle* vehicle) {
             hips = hips ? hips->Find("hips") : nullptr;
             status->transform().SetParent(hips ? hips : &model->transform(), false);
             if (interior) {
-                status->transform().SetLocalPosition(interior->PlayerDriverStatusPosition);
-                status->transform().SetLocalRotation(engine::math::Euler(interior->PlayerDriverStatusRotation));
+                status->transform().SetLocalPosition(interior->DriverStatusPosition);
+                status->transform().SetLocalRotation(engine::math::Euler(interior->DriverStatusRotation));
             }
             driverStatusGO_ = status;
             engine::Weak<DummyDriver> self(this);
@@ -65,6 +66,12 @@ void DummyDriver::InitDriver(DrivableVehicle* vehicle) {
         if (Game::Enemy::DriverStatus* ds = DriverStatus.Get()) {
             ds->Init(&gameObject(), vehicle->DriverIsVulnerable());
             vehicle->CurrentDriver = ds;
+            // A driver shot in the seat dies there.
+            if (diedHandle_) ds->DiedEvent.Remove(diedHandle_);
+            engine::Weak<DummyDriver> self(this);
+            diedHandle_ = ds->DiedEvent.Add([self] {
+                if (DummyDriver* d = self.Get(); d && d->driverOnVehicle_) d->DriverDie();
+            });
         }
     }
     engine::Weak<DummyDriver> self(this);
@@ -74,7 +81,12 @@ void DummyDriver::InitDriver(DrivableVehicle* vehicle) {
         if (engine::GameObject* s = d->driverStatusGO_.Get()) PoolManager::Instance()->ReturnToPool(s);
     });
     DriverDead = false;
-    if (interior && interior->Skeleton) CopyTransformRecurse(interior->Skeleton->transform(), model->transform());
+    if (interior && interior->Skeleton) {
+        CopyTransformRecurse(interior->Skeleton->transform(), model->transform());
+    } else if (engine::GameObject* seat = vehicle->VehiclePoints.DriverPosition.Get()) {
+        // Without a seat skeleton the model sits on the driver's place.
+        model->transform().SetPositionAndRotation(seat->transform().Position(), seat->transform().Rotation());
+    }
 }
 
 void DummyDriver::DeInitDriver() {
@@ -83,6 +95,8 @@ void DummyDriver::DeInitDriver() {
         pool->ReturnToPool(m);
         initedDriverModel_ = nullptr;
     }
+    if (Game::Enemy::DriverStatus* ds = DriverStatus.Get(); ds && diedHandle_) ds->DiedEvent.Remove(diedHandle_);
+    diedHandle_ = 0;
     if (engine::GameObject* s = driverStatusGO_.Get()) pool->ReturnToPool(s);
     if (DrivableVehicle* v = localDrivableVehicle_.Get())
         if (v->CurrentDriver.Get() == DriverStatus.Get()) v->ResetDriver();
@@ -99,9 +113,14 @@ void DummyDriver::DriverDie() {
     DrivableVehicle* v = localDrivableVehicle_.Get();
     if (v && initedDriverModel_)
         if (const VehicleSpecific* interior = v->VehicleSpecificPrefab.Get())
-            if (interior->Skeleton) CopyTransformRecurse(interior->Skeleton->transform(), initedDriverModel_->transform());
+            if (interior->SkeletonDead)
+                CopyTransformRecurse(interior->SkeletonDead->transform(), initedDriverModel_->transform());
     DriverDead = true;
     DeInitTrafficDriver();
+    if (v) {
+        if (auto* pilot = v->GetComponentInChildren<Autopilot>()) pilot->DropPassangers();
+        v->StopVehicle();
+    }
 }
 
 void DummyDriver::InitOutOfVehicle(bool force, Game::Character::HitEntity* disturber, bool /*isReplaceOnRagdoll*/) {

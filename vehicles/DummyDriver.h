@@ -67,6 +67,7 @@ private:
     engine::Weak<engine::GameObject> driverStatusGO_;
     engine::Weak<DrivableVehicle> localDrivableVehicle_;
     bool driverOnVehicle_ = false;
+    uint64_t diedHandle_ = 0;
 };
 
 }  // namespace Game::Vehicle

@@ -15,6 +15,8 @@
 #include "hud/PointSoundManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/RoadPoint.h"
+#include "vehicles/SteeringWheels.h"
+#include "vehicles/VehicleSpecific.h"
 #include "vehicles/TrafficManager.h"
 
 #include <algorithm>
@@ -32,12 +34,14 @@ void TrafficDriver::Awake() {
     trigger_ = GetComponent<engine::BoxCollider>();
 }
 
-float TrafficDriver::MaxSpeed() const { return 100.f; }
+float TrafficDriver::MaxSpeed() const {
+    const Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get();
+    return v ? v->MaxSpeed : 100.f;
+}
 
 bool TrafficDriver::OnGround() const {
-    for (const auto& w : wheels_)
-        if (const engine::WheelCollider* wc = w.Get(); wc && wc->IsGrounded()) return true;
-    return false;
+    const Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get();
+    return v && v->OnGround;
 }
 
 void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint, const RoadPoint* fromPoint,
@@ -61,12 +65,22 @@ void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint
     TrafficManager::Instance()->CalcTargetPoint(fromPoint_, toPoint_, line_, startLine_, target_);
     wheels_.clear();
     steeringWheels_.clear();
-    drivableVehicle_ = rb ? rb->GetComponent<Game::Vehicle::DrivableVehicle>() : nullptr;
+    Game::Vehicle::DrivableVehicle* vehicle = rb ? rb->GetComponent<Game::Vehicle::DrivableVehicle>() : nullptr;
+    drivableVehicle_ = vehicle;
     if (rb) {
-        for (engine::WheelCollider* w : rb->gameObject().GetComponentsInChildren<engine::WheelCollider>()) {
+        for (engine::WheelCollider* w : rb->gameObject().GetComponentsInChildren<engine::WheelCollider>())
             wheels_.emplace_back(w);
-            // The wheels ahead of the body's centre steer.
-            if (rb->transform().InverseTransformPoint(w->MountPosition()).z > 0.f) steeringWheels_.emplace_back(w);
+        if (auto* steering = rb->GetComponent<Game::Vehicle::SteeringWheels>()) steeringWheels_ = steering->Wheels;
+    }
+    if (vehicle) {
+        vehicle->ConstraintsSetup(true);
+        // The car's own driving values, where its interior gives them.
+        if (const Game::Vehicle::VehicleSpecific* interior = vehicle->VehicleSpecificPrefab.Get()) {
+            if (interior->PullForce > 0) pullForce = interior->PullForce;
+            if (interior->EngineTorque > 0) engineTorque = interior->EngineTorque;
+            if (interior->RotateForce > 0) rotateForce = interior->RotateForce;
+            if (interior->BrakeTorque > 0.f) brakeTorque = interior->BrakeTorque;
+            if (interior->SteerMaxAngle > 0) steerMaxAngle = interior->SteerMaxAngle;
         }
     }
     cruiseVel_ = CruiseFor(MaxSpeed(), engine::Random::RangeInclusive(20, 39));
@@ -125,10 +139,12 @@ float TrafficDriver::CalcCurrentCruiseVel() const {
 float TrafficDriver::LaneError() const {
     const engine::Rigidbody* rb = RootBody.Get();
     if (!rb) return 0.f;
-    const Vec3 line = target_ - startLine_;
+    // Measured across the road: the lanes float half a metre above it, the body's origin need not.
+    Vec3 line = target_ - startLine_, toTarget = target_ - rb->transform().Position();
+    line.y = toTarget.y = 0.f;
     const float len = glm::length(line);
     if (len < 1e-4f) return 0.f;
-    return glm::length(glm::cross(target_ - rb->transform().Position(), line)) / len;
+    return glm::length(glm::cross(toTarget, line)) / len;
 }
 
 void TrafficDriver::NextSegment() {
@@ -209,9 +225,12 @@ void TrafficDriver::Drive(float dt) {
         rb->AddRelativeTorque(Vec3(0.f, Sign(speed_) * steer_ * static_cast<float>(rotateForce) * dt, 0.f));
         if (!steeringWheels_.empty()) {
             const float k = 1.f - std::abs(speed_) / (MaxSpeed() / 3.6f * 1.2f);
+            if (Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get())
+                v->SteerStabilization(steer_ * static_cast<float>(steerMaxAngle) * k);
             for (auto& w : steeringWheels_)
                 if (engine::WheelCollider* wc = w.Get()) wc->SetSteerAngle(k * steer_ * static_cast<float>(steerMaxAngle));
         }
+        if (Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get()) v->ApplyStabilization(dt * StabilizationForce);
 
         // Statistics for the run summary.
         const bool standing = std::abs(speed_) < StandingSpeed;

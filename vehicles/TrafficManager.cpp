@@ -323,8 +323,10 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
     engine::GameObject* carTemplate = list->m_VehicleList.GetRandomVehicle();
     engine::GameObject* driverTemplate = list->m_AutoPilotPrefab.Get();
     if (!carTemplate || !driverTemplate) return 0;
-    // Clear of other cars by a car's length.
-    const float r = 4.5f;
+    // Clear of other cars by the car's length.
+    const auto* carProto = carTemplate->GetComponent<Game::Vehicle::DrivableVehicle>();
+    const Game::Vehicle::VehicleSpecific* interior = carProto ? carProto->VehicleSpecificPrefab.Get() : nullptr;
+    const float r = interior ? interior->MaxLength : 4.5f;
     Vec3 start(0.f), end(0.f);
     const int lane = FirstFreeLane(point, to, false, r, start, end);
     if (!lane) return 0;

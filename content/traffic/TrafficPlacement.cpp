@@ -148,14 +148,16 @@ void PlaceLights(GameObject* parent, const city::CityLayout& city) {
     engine::Log::Info("Traffic lights on {} crossings", count);
 }
 
-// The look-ahead volumes of the drivers see cars, people, props and the stop boxes, not the
-// ground under them; the stop boxes are seen by nothing else.
-void LayerMatrix() {
+}  // namespace
+
+void SetTrafficLayerMatrix() {
     namespace L = engine::PhysicsLayer;
     engine::Physics::IgnoreLayerCollision(L::CollisionSensor, L::Terrain);
     for (int layer = 0; layer < engine::Layers::kCount; ++layer)
         if (layer != L::CollisionSensor) engine::Physics::IgnoreLayerCollision(L::TrafficPseudoObstacles, layer);
 }
+
+namespace {
 
 // The horn the waiting drivers sound.
 void HornSound() {
@@ -185,7 +187,7 @@ void RegisterTrafficContent() {
 
 void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     namespace L = engine::PhysicsLayer;
-    LayerMatrix();
+    SetTrafficLayerMatrix();
     HornSound();
     GameObject* go = GameObject::Create("TrafficManager");
     auto* manager = go->AddComponent<Game::Traffic::TrafficManager>();
@@ -200,11 +202,11 @@ void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     // The police: one car more per wanted star, each with a policeman who gets out near the player.
     Game::Traffic::SpawnVehicleList police;
     police.m_AutoPilotPrefab = engine::Templates::Get(kPoliceAutopilotTemplate);
-    police.m_VehicleList.Add(engine::Templates::Get(kPoliceCarTemplate));
+    police.m_VehicleList.Add(engine::Templates::Get(PoliceCarTemplate()));
     manager->m_CopsSpawnList.m_Details.assign(5, police);
     Game::Traffic::PrefabDistribution policeman;
     policeman.Chances.push_back({engine::Templates::Get(kPoliceDummyDriverTemplate), 100.f});
-    weights->VehicleDistributions.push_back({engine::Templates::Get(kPoliceCarTemplate), policeman});
+    weights->VehicleDistributions.push_back({engine::Templates::Get(PoliceCarTemplate()), policeman});
     manager->m_VehicleDriversWeight = weights;
     if (auto text = engine::Files::TextResource(kVehicleRoadMapResource)) manager->SerializedMapForVehicle = *text;
     if (auto text = engine::Files::TextResource(kPedestrianRoadMapResource))

@@ -10,13 +10,13 @@ inline constexpr const char* kTrafficDriverTemplate = "TrafficDriver";
 inline constexpr const char* kDummyDriverTemplate = "TrafficDummyDriver";
 inline constexpr const char* kTrafficPointSoundTemplate = "TrafficPointSound";
 
-inline constexpr const char* kPoliceCarTemplate = "TrafficPoliceCar";
 inline constexpr const char* kPoliceAutopilotTemplate = "PoliceAutopilot";
 inline constexpr const char* kPoliceDummyDriverTemplate = "PoliceDummyDriver";
 inline constexpr const char* kPoliceCrewTemplate = "PoliceCrew";
 
 void RegisterTrafficTemplates();
-// The citizen car templates, in list order.
-const std::vector<std::string>& CitizenCarTemplates();
+// The vehicles' car templates the traffic drives: every model but the police car, and that one.
+std::vector<std::string> CitizenCarTemplates();
+std::string PoliceCarTemplate();
 
 }  // namespace content::traffic

@@ -232,7 +232,9 @@ void RegisterCar(const CarModel& model) {
 
         car->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, model.groundClearance + 0.25f, 0.1f));
         car->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(-0.4f, model.groundClearance + 0.3f, 0.f));
-        car->VehiclePoints.TrafficDriverPosition = car->VehiclePoints.DriverPosition;
+        // The traffic driver's look-ahead reaches forward from here: the front of the bonnet.
+        car->VehiclePoints.TrafficDriverPosition =
+            Child("TrafficDriverPosition", root, Vec3(0.f, model.groundClearance + 0.3f, model.length * 0.5f - 0.2f));
         const float side = model.width * 0.5f + 0.6f;
         const Vec3 points[] = {{-side, 0.f, 0.2f}, {side, 0.f, 0.2f}, {-side - 0.6f, 0.f, 0.2f}, {-side, 0.f, 0.9f},
                                {-side, 0.f, -0.5f}};

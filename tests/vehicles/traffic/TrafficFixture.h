@@ -1,19 +1,20 @@
 #pragma once
 // A small street block for traffic tests: flat ground, a square loop road, the sector grid around
-// it with the camera in the middle, a pool and the traffic manager with a car list.
+// it with the camera in the middle, a pool, and the traffic manager with the game's own cars.
+#include "content/traffic/TrafficPlacement.h"
+#include "content/traffic/TrafficTemplates.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "core/PoolManager.h"
+#include "engine/core/Random.h"
 #include "core/SectorManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/World.h"
-#include "vehicles/DrivableCar.h"
-#include "vehicles/VehicleController.h"
 #include "vehicles/RoadMapPreprocessor.h"
 #include "vehicles/RoadMapText.h"
 #include "vehicles/TrafficDriver.h"
@@ -27,44 +28,16 @@ using engine::GameObject;
 using engine::Templates;
 using engine::Vec3;
 
-inline void RegisterTemplates() {
-    Templates::Register("TestCarController",
-                        [](GameObject& root) { root.AddComponent<Game::Vehicle::VehicleController>(); });
-    Templates::Register("TestTrafficCar", [](GameObject& root) {
-        root.SetLayer(engine::PhysicsLayer::BigDynamic);
-        root.AddComponent<engine::BoxCollider>(Vec3(1.8f, 1.f, 4.f), Vec3(0.f, 0.5f, 0.f));
-        auto* body = root.AddComponent<engine::Rigidbody>();
-        body->SetMass(1200.f);
-        body->SetCenterOfMass(Vec3(0.f, 0.2f, 0.f));
-        auto* car = root.AddComponent<Game::Vehicle::DrivableCar>();
-        car->VehicleControllerPrefab = Templates::Get("TestCarController");
-        GameObject* seat = GameObject::Create("TrafficDriverPosition", &root.transform());
-        seat->transform().SetLocalPosition(Vec3(0.f, 0.f, 1.f));
-        car->VehiclePoints.TrafficDriverPosition = seat;
-        for (float x : {-0.8f, 0.8f})
-            for (float z : {-1.3f, 1.3f}) {
-                auto* w = GameObject::Create("Wheel", &root.transform());
-                w->transform().SetLocalPosition(Vec3(x, 0.f, z));
-                auto* wc = w->AddComponent<engine::WheelCollider>();
-                wc->SetRadius(0.35f);
-                wc->SetSuspensionDistance(0.3f);
-                wc->SetSuspensionSpring(engine::JointSpring{35000.f, 4500.f, 0.5f});
-            }
-    });
-    Templates::Register("TestTrafficDriver", [](GameObject& root) {
-        root.SetLayer(engine::PhysicsLayer::CollisionSensor);
-        root.AddComponent<engine::BoxCollider>(Vec3(2.f, 1.5f, 2.f))->SetIsTrigger(true);
-        root.AddComponent<Game::Traffic::TrafficDriver>();
-    });
-}
-
 class TrafficBlock : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::World::Reset();
         engine::RegisterPhysicsLayers();
-        RegisterTemplates();
+        content::traffic::SetTrafficLayerMatrix();
+        content::vehicles::RegisterVehicleTemplates();
+        content::traffic::RegisterTrafficTemplates();
         Game::Traffic::TrafficManager::Stats() = {};
+        engine::Random::Seed(1);
         auto* ground = GameObject::Create("Ground");
         ground->SetLayer(engine::PhysicsLayer::Terrain);
         ground->transform().SetPosition(Vec3(0.f, -0.5f, 0.f));
@@ -103,8 +76,8 @@ protected:
         m->SerializedMapForVehicle = roads;
         m->AllowCivilians = false;
         m->CollisionDetectionLayes = engine::Layers::Bit(engine::PhysicsLayer::BigDynamic);
-        m->m_CitizenSpawnVehicles.m_AutoPilotPrefab = Templates::Get("TestTrafficDriver");
-        m->m_CitizenSpawnVehicles.m_VehicleList.Add(Templates::Get("TestTrafficCar"));
+        m->m_CitizenSpawnVehicles.m_AutoPilotPrefab = Templates::Get(content::traffic::kTrafficDriverTemplate);
+        m->m_CitizenSpawnVehicles.m_VehicleList.Add(Templates::Get(content::vehicles::CarTemplateName("Pregunta")));
         engine::World::Get().Frame(1.0 / 60.0);
         m->MaxCountVehicles = cars;
         return m;

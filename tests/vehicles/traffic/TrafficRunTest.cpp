@@ -7,13 +7,14 @@
 #include "combat/FactionsManager.h"
 #include "content/people/FactionTables.h"
 #include "content/traffic/TrafficTemplates.h"
+#include "content/vehicles/VehicleTemplates.h"
 #include "player/HitEntity.h"
 #include "vehicles/VehicleDriversWeight.h"
 
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 
-#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,8 @@ std::vector<TrafficDriver*> Drivers() {
 }  // namespace
 
 TEST_F(TrafficBlock, CarsSpawnUpToTheCapAndFollowTheirLanes) {
-    TrafficManager* m = MakeManager(Loop(30.f, 25.f), 3);
+    engine::Random::Seed(1);
+    TrafficManager* m = MakeManager(Loop(40.f, 25.f), 3);
     Run(25.0);
     EXPECT_EQ(m->currentVehicleCount, 3);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
@@ -55,7 +57,6 @@ class PoliceBlock : public TrafficBlock {
 protected:
     void SetUp() override {
         TrafficBlock::SetUp();
-        content::traffic::RegisterTrafficTemplates();
         auto* go = GameObject::Create("FactionsManager");
         go->SetActive(false);
         factions = go->AddComponent<Game::Factions::FactionsManager>();
@@ -72,13 +73,13 @@ protected:
         TrafficManager* m = MakeManager(Loop(30.f, 25.f), 5);
         Game::Traffic::SpawnVehicleList police;
         police.m_AutoPilotPrefab = Templates::Get(content::traffic::kPoliceAutopilotTemplate);
-        police.m_VehicleList.Add(Templates::Get(content::traffic::kPoliceCarTemplate));
+        police.m_VehicleList.Add(Templates::Get(content::traffic::PoliceCarTemplate()));
         m->m_CopsSpawnList.m_Details.assign(5, police);
         auto* weights = GameObject::Create("Weights")->AddComponent<Game::Traffic::VehicleDriversWeight>();
         weights->DefaultDriver = Templates::Get(content::traffic::kDummyDriverTemplate);
         Game::Traffic::PrefabDistribution policeman;
         policeman.Chances.push_back({Templates::Get(content::traffic::kPoliceDummyDriverTemplate), 100.f});
-        weights->VehicleDistributions.push_back({Templates::Get(content::traffic::kPoliceCarTemplate), policeman});
+        weights->VehicleDistributions.push_back({Templates::Get(content::traffic::PoliceCarTemplate()), policeman});
         m->m_VehicleDriversWeight = weights;
         return m;
     }
@@ -116,4 +117,39 @@ TEST_F(PoliceBlock, WantedPlayerGetsPoliceWhoseCrewsGetOutNearHimUntilCalmedDown
     m->CalmDownCops();
     EXPECT_EQ(m->PoliceCars(), 0);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
+}
+
+TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
+    // A straight two-way street along x, a stop box across it on either side of the spawn area.
+    Game::Traffic::RoadMap road;
+    Game::Traffic::RoadPoint* a = road.Add();
+    Game::Traffic::RoadPoint* b = road.Add();
+    a->Point = Vec3(-150.f, 0.f, 0.f);
+    b->Point = Vec3(150.f, 0.f, 0.f);
+    a->LineCount = b->LineCount = 1;
+    a->RoadLinks.push_back({b, 0.5f});
+    b->RoadLinks.push_back({a, 0.5f});
+    Game::Traffic::RoadMapPreprocessor::SplitLongLinks(road, 25.f);
+    std::vector<GameObject*> boxes;
+    for (float x : {-60.f, 60.f}) {
+        GameObject* box = GameObject::Create("StopBox");
+        box->SetLayer(engine::PhysicsLayer::TrafficPseudoObstacles);
+        box->transform().SetPosition(Vec3(x, 1.5f, 0.f));
+        box->AddComponent<engine::BoxCollider>(Vec3(1.f, 2.5f, 16.f))->SetIsTrigger(true);
+        boxes.push_back(box);
+    }
+    MakeManager(Game::Traffic::RoadMapText::Write(road), 1);
+    Run(25.0);
+    auto drivers = Drivers();
+    ASSERT_EQ(drivers.size(), 1u);
+    TrafficDriver* d = drivers[0];
+    const float x = d->RootBody->transform().Position().x;
+    EXPECT_LT(std::abs(d->Speed()), 0.5f);
+    EXPECT_GT(std::abs(x), 40.f);
+    EXPECT_LT(std::abs(x), 60.f);
+    EXPECT_EQ(TrafficManager::Stats().redLightStops, 1);
+    for (GameObject* box : boxes) box->SetActive(false);
+    Run(6.0);
+    EXPECT_GT(std::abs(d->RootBody->transform().Position().x), 62.f);
+    EXPECT_GT(std::abs(d->Speed()), 2.f);
 }
