@@ -159,22 +159,36 @@ void SetTrafficLayerMatrix() {
 
 namespace {
 
-// The horn the waiting drivers sound.
-void HornSound() {
+// The horn the waiting drivers sound, and the knocks of cars bumping into things, for a scene
+// whose sound table has no rows of these types yet.
+void TrafficSounds() {
     using Game::GlobalComponent::PointSoundManager;
     using Game::GlobalComponent::TypeOfSound;
     auto* sounds = engine::World::Get().FindObjectOfType<PointSoundManager>(true);
     if (!sounds) return;
     // The positional one-shot the manager copies for each sound, when the scene has given none.
     if (!sounds->pointSound) sounds->pointSound = engine::Templates::Get(kTrafficPointSoundTemplate);
-    for (const auto& row : sounds->AudioClips)
-        if (row.type == TypeOfSound::Klaxon) return;
-    PointSoundManager::AudioClipConfig row;
-    row.name = "Klaxon";
-    row.clip = engine::AudioSynth::Horn();
-    row.volume = 0.6f;
-    row.type = TypeOfSound::Klaxon;
-    sounds->AudioClips.push_back(std::move(row));
+    const struct {
+        TypeOfSound type;
+        const char* name;
+        std::shared_ptr<engine::AudioClip> clip;
+        float volume;
+    } rows[] = {{TypeOfSound::Klaxon, "Klaxon", engine::AudioSynth::Horn(), 0.6f},
+                {TypeOfSound::CarHit, "CarHit", engine::AudioSynth::Hit(), 0.8f},
+                {TypeOfSound::CarHitCar, "CarHitCar", engine::AudioSynth::Hit(), 1.f},
+                {TypeOfSound::CarHitHuman, "CarHitHuman", engine::AudioSynth::Hit(), 0.7f},
+                {TypeOfSound::StrongCarHit, "StrongCarHit", engine::AudioSynth::Explosion(), 0.5f}};
+    for (const auto& r : rows) {
+        bool present = false;
+        for (const auto& row : sounds->AudioClips) present = present || row.type == r.type;
+        if (present) continue;
+        PointSoundManager::AudioClipConfig row;
+        row.name = r.name;
+        row.clip = r.clip;
+        row.volume = r.volume;
+        row.type = r.type;
+        sounds->AudioClips.push_back(std::move(row));
+    }
 }
 
 }  // namespace
@@ -188,7 +202,7 @@ void RegisterTrafficContent() {
 void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     namespace L = engine::PhysicsLayer;
     SetTrafficLayerMatrix();
-    HornSound();
+    TrafficSounds();
     GameObject* go = GameObject::Create("TrafficManager");
     auto* manager = go->AddComponent<Game::Traffic::TrafficManager>();
     manager->CollisionDetectionLayes = engine::Layers::Bit(L::BigDynamic) | engine::Layers::Bit(L::Character) |
