@@ -20,14 +20,14 @@ void Build(engine::Scene& scene) {
     engine::GameObject* city = city::BuildCity(scene, city::kDefaultCitySeed);
     PlaceTraffic(scene, city);
     PlaceStash(city);
-    // The signalled crossing nearest the city centre, seen from 30 m down its southern arm.
+    // The signalled crossing nearest the city centre, seen from above the lanes 34 m down its southern arm.
     const city::CityLayout& layout = city->GetComponent<city::CityMap>()->Layout();
     const city::Junction* best = nullptr;
     for (const city::Junction& j : layout.junctions)
         if (j.trafficLights && (!best || glm::length(j.position) < glm::length(best->position))) best = &j;
     const engine::Vec2 at = best ? best->position : engine::Vec2{0.f};
     const float h = best ? best->area.Width() * 0.5f : 0.f;
-    PlaceViewAndSun({at.x + h + 1.5f, 1.8f, at.y - 30.f}, {at.x - 2.f, 1.2f, at.y});
+    PlaceViewAndSun({at.x + 3.f, 3.f, at.y - 34.f}, {at.x, 1.2f, at.y + 10.f});
 }
 
 }  // namespace

@@ -153,3 +153,21 @@ TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
     EXPECT_GT(std::abs(d->RootBody->transform().Position().x), 62.f);
     EXPECT_GT(std::abs(d->Speed()), 2.f);
 }
+
+TEST_F(TrafficBlock, CarsOutOfRangeGoBackAndTheCapFillsAgain) {
+    TrafficManager* m = MakeManager(Loop(40.f, 25.f), 2);
+    Run(4.0);
+    EXPECT_EQ(m->currentVehicleCount, 2);  // the cap holds
+    EXPECT_EQ(m->SpawnedCarsTotal(), 2);
+    // The viewer leaves for the far corner of the grid: the cars drop out of the active sectors.
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    cam->transform().SetPosition(Vec3(440.f, 20.f, 440.f));
+    Run(6.0);
+    EXPECT_EQ(m->currentVehicleCount, 0);
+    EXPECT_EQ(m->ReturnedCarsTotal(), 2);
+    EXPECT_TRUE(m->SpawnedVehicles().empty());
+    cam->transform().SetPosition(Vec3(0.f, 20.f, 0.f));
+    Run(6.0);
+    EXPECT_EQ(m->currentVehicleCount, 2);
+    EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
+}
