@@ -153,7 +153,22 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::Hi
             // A character without a combat behaviour still gets out.
         }
         initedStatusNpc_ = npc->StatusNpc;
-        if (vehicle) npc->transform().SetParent(&vehicle->transform());
+        if (vehicle) {
+            npc->transform().SetParent(&vehicle->transform());
+            // Whatever takes the car back meanwhile (despawn, explosion) takes the character too,
+            // so it never stays in use inside a pooled car.
+            engine::Weak<BaseNPC> npcRef(npc);
+            engine::Weak<DrivableVehicle> carRef(vehicle);
+            Game::Traffic::TrafficManager::BeforeReturn(&vehicle->gameObject(), this, "driver getting out",
+                                                        [npcRef, carRef] {
+                                                            BaseNPC* n = npcRef.Get();
+                                                            DrivableVehicle* c = carRef.Get();
+                                                            PoolManager* p = PoolManager::FindInstance();
+                                                            if (n && c && p && p->IsInUse(&n->gameObject()) &&
+                                                                n->transform().IsChildOf(c->transform()))
+                                                                p->ReturnToPool(&n->gameObject());
+                                                        });
+        }
         if (auto* s = initedStatusNpc_.Get(); s && DriverStatus) s->Health.Current = DriverStatus->Health.Current;
         npc->gameObject().SetActive(false);
     }

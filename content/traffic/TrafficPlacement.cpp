@@ -159,8 +159,8 @@ void SetTrafficLayerMatrix() {
 
 namespace {
 
-// The horn the waiting drivers sound, and the knocks of cars bumping into things, for a scene
-// whose sound table has no rows of these types yet.
+// The horn the waiting drivers sound, and the robots' transformation sounds, for a scene whose
+// sound table has no rows of these types yet (the cars' knocks are the vehicles' own).
 void TrafficSounds() {
     using Game::GlobalComponent::PointSoundManager;
     using Game::GlobalComponent::TypeOfSound;
@@ -174,10 +174,8 @@ void TrafficSounds() {
         std::shared_ptr<engine::AudioClip> clip;
         float volume;
     } rows[] = {{TypeOfSound::Klaxon, "Klaxon", engine::AudioSynth::Horn(), 0.6f},
-                {TypeOfSound::CarHit, "CarHit", engine::AudioSynth::Hit(), 0.8f},
-                {TypeOfSound::CarHitCar, "CarHitCar", engine::AudioSynth::Hit(), 1.f},
-                {TypeOfSound::CarHitHuman, "CarHitHuman", engine::AudioSynth::Hit(), 0.7f},
-                {TypeOfSound::StrongCarHit, "StrongCarHit", engine::AudioSynth::Explosion(), 0.5f}};
+                {TypeOfSound::TransformationMain, "TransformationMain", engine::AudioSynth::EngineLoop(), 0.8f},
+                {TypeOfSound::Fail, "Fail", engine::AudioSynth::UiClick(), 0.8f}};
     for (const auto& r : rows) {
         bool present = false;
         for (const auto& row : sounds->AudioClips) present = present || row.type == r.type;

@@ -26,7 +26,6 @@ void Build(engine::Scene& scene) {
     for (const city::Junction& j : layout.junctions)
         if (j.trafficLights && (!best || glm::length(j.position) < glm::length(best->position))) best = &j;
     const engine::Vec2 at = best ? best->position : engine::Vec2{0.f};
-    const float h = best ? best->area.Width() * 0.5f : 0.f;
     PlaceViewAndSun({at.x + 3.f, 3.f, at.y - 34.f}, {at.x, 1.2f, at.y + 10.f});
 }
 

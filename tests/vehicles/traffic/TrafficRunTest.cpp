@@ -9,6 +9,8 @@
 #include "content/traffic/TrafficTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "player/HitEntity.h"
+#include "vehicles/DrivableVehicle.h"
+#include "vehicles/DummyDriver.h"
 #include "vehicles/VehicleDriversWeight.h"
 
 #include "engine/core/Random.h"
@@ -170,4 +172,20 @@ TEST_F(TrafficBlock, CarsOutOfRangeGoBackAndTheCapFillsAgain) {
     Run(6.0);
     EXPECT_EQ(m->currentVehicleCount, 2);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
+}
+
+TEST_F(PoliceBlock, ADriverGettingOutOfACarTakenBackGoesBackWithIt) {
+    TrafficManager* m = MakePolice();
+    m->m_VehicleDriversWeight->DefaultDriver = Templates::Get(content::traffic::kPoliceDummyDriverTemplate);
+    Run(1.0);
+    ASSERT_GE(m->currentVehicleCount, 1);
+    Game::Vehicle::DummyDriver* dummy = m->SpawnedVehicles()[0]->GetComponentInChildren<Game::Vehicle::DummyDriver>();
+    ASSERT_NE(dummy, nullptr);
+    dummy->InitOutOfVehicle(true, nullptr, false);
+    EXPECT_EQ(m->currentPedestrianCount, 1);
+    ASSERT_EQ(Crews().size(), 0u);  // hidden while it climbs out
+    pool->ReturnToPool(&dummy->Vehicle()->gameObject());
+    EXPECT_EQ(m->currentPedestrianCount, 0);
+    Run(4.0);
+    EXPECT_EQ(Crews().size(), 0u);  // it did not climb out of a car that is gone
 }
