@@ -3,9 +3,11 @@
 #include "combat/BaseControllerNPC.h"
 #include "combat/BaseStatusNPC.h"
 #include "combat/FactionsManager.h"
+#include "combat/NpcCensus.h"
 #include "combat/SmartHumanoidController.h"
 #include "combat/SpecificNPCLinks.h"
 #include "core/PoolManager.h"
+#include "core/SectorManager.h"
 #include "engine/scene/GameObject.h"
 
 #include <stdexcept>
@@ -30,15 +32,35 @@ std::string_view BaseNPC::ControllerTypeName(NPCControllerType type) {
 void BaseNPC::Awake() {
     if (!StatusNpc) StatusNpc = gameObject().GetComponent<BaseStatusNPC>();
     if (!SpecificNpcLinks) SpecificNpcLinks = gameObject().GetComponentInChildren<SpecificNPCLinks>(true);
+    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 1.f);
+}
+
+void BaseNPC::FixedUpdate() {
+    if (slowUpdateProc_) slowUpdateProc_->ProceedOnFixedUpdate();
 }
 
 void BaseNPC::Init() {
-    ChangeController(QuietControllerType);
+    NpcCensus& census = NpcCensus::Get();
+    ++census.spawned;
+    std::erase_if(census.active, [](const engine::Weak<BaseNPC>& w) { return !w.Get(); });
+    census.active.emplace_back(this);
     toCheckSectorTimer_ = ToCheckSectorTime;
+    ChangeController(QuietControllerType);
 }
 
 void BaseNPC::DeInit() {
+    std::erase_if(NpcCensus::Get().active, [this](const engine::Weak<BaseNPC>& w) { return w.Raw() == this; });
     DeInitCurrentController();
+}
+
+void BaseNPC::SlowUpdate() {
+    if (toCheckSectorTimer_ > 0.f) {
+        toCheckSectorTimer_ -= slowUpdateProc_ ? slowUpdateProc_->DeltaTime() : ToCheckSectorTime;
+        return;
+    }
+    SectorManager* sectors = SectorManager::TryInstance();
+    if (sectors && !sectors->IsInActiveSector(transform().Position()))
+        if (PoolManager* pool = PoolManager::FindInstance()) pool->ReturnToPool(&gameObject());
 }
 
 BaseControllerNPC* BaseNPC::ChangeController(NPCControllerType newControllerType) {

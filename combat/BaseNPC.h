@@ -2,9 +2,11 @@
 // The pooled body of a non-player character. It holds one behaviour at a time, taken from the
 // pool by type from its links and placed under the body.
 #include "core/IInitable.h"
+#include "core/SlowUpdateProc.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +43,7 @@ public:
     engine::Weak<BaseStatusNPC> StatusNpc;
 
     void Awake() override;
+    void FixedUpdate() override;
 
     // Pool set-up: the quiet behaviour, and the sector check armed for a second later.
     void Init() override;
@@ -60,6 +63,10 @@ public:
 
     static std::string_view ControllerTypeName(NPCControllerType type);
 
+    // Every second: once the first second is over, a body outside the active sectors goes back
+    // to the pool.
+    void SlowUpdate();
+
 private:
     void DeInitCurrentController();
     BaseControllerNPC* InitController(const NPCControllerLink& link);
@@ -67,6 +74,7 @@ private:
     NPCControllerType currentControllerType_ = NPCControllerType::None;
     engine::Weak<BaseControllerNPC> currentNpcController_;
     float toCheckSectorTimer_ = 0.f;
+    std::unique_ptr<SlowUpdateProc> slowUpdateProc_;
 };
 
 }  // namespace Game::Enemy

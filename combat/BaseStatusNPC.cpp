@@ -2,6 +2,7 @@
 
 #include "combat/BaseNPC.h"
 #include "combat/EntityManager.h"
+#include "core/PoolManager.h"
 #include "engine/scene/GameObject.h"
 
 namespace Game::Enemy {
@@ -11,6 +12,8 @@ void BaseStatusNPC::Awake() {
     BaseNPC = gameObject().GetComponent<Game::Enemy::BaseNPC>();
 }
 
+void BaseStatusNPC::Init() { Initialization(true); }
+
 void BaseStatusNPC::OnHit(Game::Character::DamageType damageType, Game::Character::HitEntity* owner,
                           float damage, const engine::Vec3& hitPos, const engine::Vec3& hitVector,
                           float defenceReduction) {
@@ -18,6 +21,12 @@ void BaseStatusNPC::OnHit(Game::Character::DamageType damageType, Game::Characte
         Game::Character::Extras::EntityManager::Instance()->OverallAlarm(owner, this, transform().Position(),
                                                                          AlarmShoutRange);
     HitEntity::OnHit(damageType, owner, damage, hitPos, hitVector, defenceReduction);
+}
+
+void BaseStatusNPC::OnDie(Game::Character::DamageType damageType) {
+    if (Dead) return;
+    HitEntity::OnDie(damageType);
+    if (PoolManager* pool = PoolManager::FindInstance()) pool->ReturnToPool(&gameObject());
 }
 
 void BaseStatusNPC::OnStatusAlarm(Game::Character::HitEntity* disturber) {

@@ -12,6 +12,7 @@
 #include "content/UiDemoScene.h"
 #include "content/city/CityBuilder.h"
 #include "content/nav/NavPlacement.h"
+#include "content/people/PeopleContent.h"
 #include "content/traffic/TrafficPlacement.h"
 #include "content/combat/CombatRegistration.h"
 #include "content/hero/HeroRegistration.h"
@@ -44,6 +45,7 @@ void RegisterAll() {
     RegisterMannequinContent();
     Game::Traffic::RegisterTraffic();
     combat::RegisterCombat();
+    people::RegisterPeople();
     nav::RegisterNavigation();
     hero::RegisterHero();
     abilities::RegisterAbilities();

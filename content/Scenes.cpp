@@ -15,6 +15,7 @@
 #include "content/ProfileResetMenu.h"
 #include "content/ProgressHud.h"
 #include "content/people/ComboMeter.h"
+#include "content/people/PeopleContent.h"
 #include "engine/scene/GameObject.h"
 #include "content/RenderDemoScene.h"
 #include "content/SaveMigrationPlacement.h"
@@ -59,6 +60,7 @@ void BuildGameScene(engine::Scene& scene) {
     PlaceCameraFramework(scene);
     engine::GameObject* city = city::BuildCity(scene, city::kDefaultCitySeed);
     traffic::PlaceTraffic(scene, city);
+    people::PlacePeople(city);
     PlaceStash(city);
     nav::PlaceNavMesh(city);
     engine::GameObject* hero = hero::PlaceHero(city);

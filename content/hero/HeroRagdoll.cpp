@@ -58,8 +58,10 @@ void Hinge(engine::Transform* bone, engine::Transform* parentBone, float min, fl
     j->SetLimits({min, max});
 }
 
-void BuildHeroRagdoll(engine::GameObject& root) {
-    BuildMannequin(root, HeroColors());
+}  // namespace
+
+void BuildMannequinRagdoll(engine::GameObject& root, const MannequinColors& colors) {
+    BuildMannequin(root, colors);
     // Physics poses it from now on.
     if (auto* a = root.GetComponent<engine::Animator>()) a->SetEnabled(false);
     root.SetLayerRecursively(engine::PhysicsLayer::SmallDynamic);
@@ -91,6 +93,8 @@ void BuildHeroRagdoll(engine::GameObject& root) {
     }
 }
 
+namespace {
+void BuildHeroRagdoll(engine::GameObject& root) { BuildMannequinRagdoll(root, HeroColors()); }
 }  // namespace
 
 void RegisterHeroRagdoll() { engine::Templates::Register(kHeroRagdoll, BuildHeroRagdoll); }

@@ -1,0 +1,135 @@
+#include "combat/PedestrianHumanoidController.h"
+
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
+#include "combat/SmartHumanoidController.h"
+#include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "player/AnimationController.h"
+#include "vehicles/RoadPoint.h"
+#include "vehicles/TrafficManager.h"
+
+#include <cmath>
+
+namespace Game::Enemy {
+
+using Game::Character::HitEntity;
+using Game::Traffic::RoadPoint;
+using Game::Traffic::TrafficManager;
+
+namespace {
+// A walker that covered less than this in a half-second check is held up.
+constexpr float kBlockedDistance = 0.1f;
+
+float FlatDistance(const engine::Vec3& a, const engine::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+}  // namespace
+
+void PedestrianHumanoidController::Awake() {
+    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 0.5f);
+}
+
+void PedestrianHumanoidController::FixedUpdate() {
+    if (IsInited && slowUpdateProc_) slowUpdateProc_->ProceedOnFixedUpdate();
+}
+
+void PedestrianHumanoidController::Init(BaseNPC* controlledNPC) {
+    BaseControllerNPC::Init(controlledNPC);
+    movePoint_ = controlledNPC ? controlledNPC->transform().Position() : transform().Position();
+    lastCheckPosition_ = movePoint_;
+    isMoving_ = false;
+    stayingTime_ = 0.f;
+    if (controlledNPC) {
+        locomotion_ = controlledNPC->GetComponent<Game::Character::CharacterController::AnimationController>();
+        status_ = controlledNPC->StatusNpc.Get();
+    }
+    if (BaseStatusNPC* status = status_.Get())
+        hitHandle_ = status->OnHitEvent.Add([this](HitEntity* disturber) { BecomeSmartOnHit(disturber); });
+    if (currentFromPoint_ || !controlledNPC) return;
+    TrafficManager* traffic = TrafficManager::TryInstance();
+    if (!traffic) return;
+    const RoadPoint* from = traffic->FindClosestPedestrianPoint(controlledNPC->transform().Position());
+    const RoadPoint* to = from ? TrafficManager::BestDestinationPoint(from) : nullptr;
+    if (!to) return;
+    InitPedestrianPath(from, to, engine::Random::RangeInclusive(1, std::max(1, from->LineCount)));
+}
+
+void PedestrianHumanoidController::DeInit() {
+    if (BaseStatusNPC* status = status_.Get()) status->OnHitEvent.Remove(hitHandle_);
+    hitHandle_ = 0;
+    status_.Reset();
+    locomotion_.Reset();
+    currentFromPoint_ = currentToPoint_ = nullptr;
+    isMoving_ = false;
+    BaseControllerNPC::DeInit();
+}
+
+void PedestrianHumanoidController::InitPedestrianPath(const RoadPoint* fromPoint, const RoadPoint* toPoint, int line) {
+    currentFromPoint_ = fromPoint;
+    currentToPoint_ = toPoint;
+    currentLine_ = line;
+    RecalcMovePoint();
+}
+
+void PedestrianHumanoidController::RecalcMovePoint() {
+    stayingTime_ = 0.f;
+    TrafficManager* traffic = TrafficManager::TryInstance();
+    if (!traffic || !currentFromPoint_ || !currentToPoint_) return;
+    engine::Vec3 start{0.f}, end{0.f};
+    traffic->CalcTargetSidewalkPoint(currentFromPoint_, currentToPoint_, currentLine_, start, end);
+    movePoint_ = end;
+}
+
+void PedestrianHumanoidController::SlowUpdate() {
+    BaseNPC* npc = CurrentControlledNpc.Get();
+    if (!npc || !currentFromPoint_ || !currentToPoint_) return;
+    const engine::Vec3 pos = npc->transform().Position();
+    const bool arrived = FlatDistance(pos, movePoint_) <= StoppingDistance;
+    const bool blocked = FlatDistance(pos, lastCheckPosition_) < kBlockedDistance;
+    lastCheckPosition_ = pos;
+    if (arrived) {
+        if (TrafficManager::GetNextRoute(currentFromPoint_, currentToPoint_, currentLine_)) RecalcMovePoint();
+    } else if (stayingTime_ > StayTimeout) {
+        std::swap(currentFromPoint_, currentToPoint_);
+        RecalcMovePoint();
+    }
+    if (arrived || blocked)
+        stayingTime_ += slowUpdateProc_ ? slowUpdateProc_->DeltaTime() : 0.5f;
+    else
+        stayingTime_ = 0.f;
+}
+
+void PedestrianHumanoidController::Update() {
+    auto* locomotion = locomotion_.Get();
+    BaseNPC* npc = CurrentControlledNpc.Get();
+    if (!IsInited || !locomotion || !npc) return;
+    const engine::Vec3 pos = npc->transform().Position();
+    engine::Vec3 to{movePoint_.x - pos.x, 0.f, movePoint_.z - pos.z};
+    const float distance = std::hypot(to.x, to.z);
+    isMoving_ = distance > StoppingDistance;
+    Game::Character::CharacterController::AnimationController::Input in;
+    const engine::Vec3 up{0.f, 1.4f, 0.f};
+    if (isMoving_) {
+        to /= distance;
+        in.camMove = to * WalkInput;
+        in.inputMove = {0.f, WalkInput, 0.f};
+        in.lookPos = pos + to + up;
+    } else {
+        in.lookPos = pos + npc->transform().Forward() + up;
+    }
+    in.smoothAimRotation = true;
+    locomotion->Move(in);
+}
+
+void PedestrianHumanoidController::BecomeSmartOnHit(HitEntity* disturber) {
+    BaseNPC* npc = CurrentControlledNpc.Get();
+    if (!npc) return;
+    // The switch tears this behaviour down: nothing of it may be touched afterwards.
+    if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(BaseNPC::NPCControllerType::Smart))) {
+        smart->InitBackToDummyLogic();
+        smart->AddPersonalTarget(disturber);
+    }
+}
+
+}  // namespace Game::Enemy

@@ -1,0 +1,30 @@
+#pragma once
+// The people of the city: civilians, workers and officers on the mannequin, pooled and sent
+// along the sidewalks by the traffic, dying as ragdolls; their line in the run's summary and
+// the scripted player's leg that strikes one down.
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace content::people {
+
+inline constexpr const char* kCivilianTemplate = "Civilian";
+inline constexpr const char* kWorkerTemplate = "Worker";
+inline constexpr const char* kOfficerTemplate = "Officer";
+inline constexpr const char* kPedestrianBehaviour = "PedestrianBehaviour";
+inline constexpr const char* kSmartBehaviour = "SmartBehaviour";
+
+// Templates, the summary line and the leg (start-up).
+void RegisterPeople();
+// Gives the scene's traffic manager the people to spawn along the sidewalks of the city under
+// `cityRoot`.
+void PlacePeople(engine::GameObject* cityRoot);
+
+// "people: <spawned> spawned, <active> active, <killed> killed, <ragdolls> ragdolls, wanted <stars>"
+std::string PeopleSummaryLine();
+
+void AddPeopleLeg();
+
+}  // namespace content::people

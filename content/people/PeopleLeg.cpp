@@ -1,0 +1,120 @@
+// The people leg of the scripted player: the hero goes up to the nearest passer-by and shoots it
+// with the pistol until it falls as a ragdoll.
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
+#include "combat/NpcCensus.h"
+#include "combat/WeaponController.h"
+#include "content/autoplay/AutoplayRoute.h"
+#include "content/combat/CombatLeg.h"
+#include "content/people/PeopleContent.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "player/Player.h"
+
+#include <cmath>
+
+namespace content::people {
+
+namespace {
+
+using engine::Vec3;
+using Game::Enemy::BaseNPC;
+using Game::Enemy::NpcCensus;
+
+constexpr int kPistolSlot = 2;
+// Closer than this the hero stops and shoots; farther than kFar it is brought within walking reach.
+constexpr float kShootDistance = 7.f;
+constexpr float kFar = 25.f;
+
+struct Run {
+    engine::Weak<Game::Character::Player> hero;
+    engine::Weak<BaseNPC> target;
+    int killedBefore = 0;
+};
+
+Run& R() {
+    static Run r;
+    return r;
+}
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+BaseNPC* Nearest(const Vec3& from) {
+    BaseNPC* best = nullptr;
+    float bestDistance = 1e30f;
+    for (const auto& w : NpcCensus::Get().active) {
+        BaseNPC* npc = w.Get();
+        if (!npc || !npc->gameObject().ActiveInHierarchy() || !npc->StatusNpc || npc->StatusNpc->Dead) continue;
+        const float d = FlatDistance(from, npc->transform().Position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = npc;
+        }
+    }
+    return best;
+}
+
+void Place(Game::Character::Player* hero, const Vec3& at, const Vec3& facing) {
+    const engine::Quat rot = engine::math::LookRotation(glm::normalize(Vec3{facing.x, 0.f, facing.z}));
+    hero->transform().SetPositionAndRotation(at, rot);
+    if (auto* rb = hero->GetComponent<engine::Rigidbody>()) {
+        rb->SetPosition(at);
+        rb->SetVelocity(Vec3(0.f));
+    }
+}
+
+}  // namespace
+
+void AddPeopleLeg() {
+    using namespace autoplay;
+    Leg leg;
+    leg.name = "people";
+    leg.order = kLegPeople;
+    leg.maxSeconds = 15;
+    leg.available = [] {
+        auto* p = Game::Character::Player::Current();
+        return p && p->GetWeaponController() && NpcCensus::Get().ActiveCount() > 0;
+    };
+    leg.begin = [] {
+        Run& r = R();
+        r = Run{};
+        r.hero = Game::Character::Player::Current();
+        r.killedBefore = NpcCensus::Get().killed;
+        if (auto* wc = r.hero.Get() ? r.hero->GetWeaponController() : nullptr) wc->ChooseSlot(kPistolSlot);
+    };
+    leg.step = [](double) {
+        Run& r = R();
+        Game::Character::Player* hero = r.hero.Get();
+        if (!hero) return true;
+        if (NpcCensus::Get().killed > r.killedBefore) return true;
+        BaseNPC* npc = r.target.Get();
+        if (!npc || !npc->gameObject().ActiveInHierarchy()) {
+            npc = Nearest(hero->transform().Position());
+            r.target = npc;
+            if (!npc) return false;
+        }
+        const Vec3 heroPos = hero->transform().Position();
+        const Vec3 npcPos = npc->transform().Position();
+        const float distance = FlatDistance(heroPos, npcPos);
+        if (distance > kFar) {
+            // Put down behind the passer-by, a short walk away.
+            const Vec3 back = npcPos - npc->transform().Forward() * (kShootDistance + 3.f);
+            Place(hero, Vec3{back.x, npcPos.y + 0.05f, back.z}, npcPos - back);
+            return false;
+        }
+        const Vec3 aim = npcPos + Vec3(0.f, 1.2f, 0.f);
+        combat::LookAt(aim);
+        Axis("Vertical", distance > kShootDistance ? 1.f : 0.f);
+        Button("Aim", distance <= kShootDistance + 2.f);
+        Button("Fire", distance <= kShootDistance && combat::OnTarget(aim, 5.f));
+        return false;
+    };
+    leg.end = [] {
+        if (auto* wc = R().hero.Get() ? R().hero->GetWeaponController() : nullptr) wc->ActivateFists();
+        R() = Run{};
+    };
+    AddLeg(std::move(leg));
+}
+
+}  // namespace content::people
