@@ -288,4 +288,29 @@ ClipPtr Climb() {
     return clip;
 }
 
+ClipPtr WallClimb() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("WallClimb");
+        b.Length(1.0).Loop();
+        // Flat against the wall: hands reach up in turn while the knees push.
+        KeyGait(b, 0, Gait{-60, 70, -10, 20, -160, -120, 20, 10, kHipsHeight - 0.1f});
+        KeyGait(b, 0.5, Gait{-10, 20, -60, 70, -120, -160, 20, 10, kHipsHeight - 0.1f});
+        KeyGait(b, 1.0, Gait{-60, 70, -10, 20, -160, -120, 20, 10, kHipsHeight - 0.1f});
+        b.RootMotion({0, kWallClimbSpeed, 0});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr WallHang() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("WallHang");
+        b.Length(1.0).Loop();
+        KeyGait(b, 0, Gait{-30, 40, -30, 40, -150, -150, 20, 10, kHipsHeight - 0.1f});
+        KeyGait(b, 1.0, Gait{-30, 40, -30, 40, -150, -150, 20, 10, kHipsHeight - 0.1f});
+        return b.Build();
+    }();
+    return clip;
+}
+
 }  // namespace content::clips

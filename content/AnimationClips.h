@@ -19,6 +19,8 @@ inline constexpr float kCrouchSpeed = 1.0f;
 inline constexpr float kSwimSpeed = 1.6f;  // in-place turns, degrees per second
 // The climb's rise and reach over its length, and when its events fire (normalised).
 inline constexpr float kClimbHeight = 1.0f;
+// Upward root speed of the wall climb clip; the climb step scales it by 2.5.
+inline constexpr float kWallClimbSpeed = 1.2f;
 inline constexpr float kClimbReach = 0.6f;
 inline constexpr float kClimbStartTime = 0.25f;  // "ClimbStart"
 inline constexpr float kClimbEndTime = 0.85f;    // "ClimbEnd"
@@ -46,5 +48,8 @@ ClipPtr SwimIdle();
 // Rising from lying on the back to standing.
 ClipPtr GetUp();
 ClipPtr Climb();
+// On a wall: climbing up (root motion upwards) and holding still.
+ClipPtr WallClimb();
+ClipPtr WallHang();
 
 }  // namespace content::clips

@@ -70,6 +70,8 @@ void AnimationController::RegisterOperations() {
 }
 
 void AnimationController::Awake() {
+    // The climb clips' events need their receivers wherever a body is built.
+    RegisterOperations();
     if (!initialized) Initialization();
 }
 
@@ -200,6 +202,8 @@ void AnimationController::Move(const Input& in) {
     input = in;
     if (isPlayer) ManageSuperFlying();
     UpdateAnimState();
+    if (!isSuperFlying) CheckForObstacles();
+    StepClimbMotions();
     lookPos = input.lookPos;
     velocity = rbody->Velocity();
     ConvertMoveInput();
@@ -215,6 +219,7 @@ void AnimationController::Move(const Input& in) {
     } else if (ShouldStickToTheGround() && !(isPlayer && isSuperFlying)) {
         HandleGroundedVelocities();
     }
+    if (isPlayer && EnableClimbWalls && !isSuperFlying) WallClimbCheck();
     UpdateAnimator();
     WriteVelocityBack();
 }
@@ -539,10 +544,17 @@ void AnimationController::OnAnimatorMove() {
     }
     if (animState == AnimState::WallClimb) {
         Vec3 v = m::Inverse(rbody->Rotation()) * a->velocity();
-        v.z = ClimbingForwardSpeed;
+        // At a corner the contacts disagree: pressing on would push the body off the wall.
+        v.z = reverseTurn ? 0.f : ClimbingForwardSpeed;
         rbody->SetVelocity((rbody->Rotation() * v) * 2.5f);
     } else if (animState == AnimState::Obstacle) {
-        // Vaults come with the obstacle search; the clip carries the body meanwhile.
+        // Once the hands are on the top the body is carried onto it.
+        if (startClimbEvent && dt > 0) {
+            const Vec3 target = obstacle.WallPoint + Vec3{0.f, 0.1f, 0.f};
+            rbody->SetPosition(m::SmoothDamp(rbody->Position(), target, obstacleVelocity, dt * climbVelocity, dt));
+        }
+        rbody->SetVelocity(Vec3{0.f});
+        return;
     } else if (animState == AnimState::MoveAim) {
         float yaw = std::atan2(lookDelta.x, lookDelta.z) * kRad2Deg;
         if (input.smoothAimRotation) yaw *= dt * 10.f;
@@ -606,6 +618,7 @@ void AnimationController::Reset() {
     if (animState == AnimState::Obstacle) ClimbEnd();
     animState = defAnimState;
     SetHasWall(false);
+    liftElapsed = -1;
     forwardAmount = turnAmount = strafeAmount = 0;
     velocity = Vec3{0.f};
     prevFallVelocity = Vec3{0.f};

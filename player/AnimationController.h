@@ -16,6 +16,7 @@
 #include "player/AnimState.h"
 #include "player/AttackState.h"
 #include "player/Multicast.h"
+#include "player/ObstacleHelper.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,8 @@ class SurfaceSensor;
 }  // namespace Game::Character
 
 namespace Game::Character::CharacterController {
+
+class ClimbingSensors;
 
 class AnimationController : public engine::Behaviour {
 public:
@@ -108,6 +111,9 @@ public:
     bool useIKLook = true;
     bool EnableClimbWalls = false;
     float ClimbingForwardSpeed = 5.f;
+    engine::Weak<ClimbingSensors> climbingSensors;
+    float JumpOffTheWallForce = 500.f;
+    float climbDotParameter = 0.5f;
     bool useRope = false;
     bool useSuperheroLandings = false;
     bool useGravityMults = false;
@@ -224,6 +230,23 @@ public:
     // The capsule upright at its original size (the driver's enable step).
     void SetCapsuleUpright();
 
+    // --- obstacles and wall climbing ---
+    void CheckForObstacles();
+    bool CanClimb() const;
+    const Obstacle& CurrentObstacle() const { return obstacle; }
+    int ClimbTriggerHash() const { return climbTriggerHash; }
+    void WallClimbCheck();
+    void CheckClimbSensors();
+    void JumpOffTheWall();
+    void FaceWall(const engine::Collision& collision);
+    bool IsClimbAngle(const engine::Vec3& normal) const;
+    const engine::Vec3& GetWallNormal() const { return WallNormal; }
+    bool IsLiftingOverTheTop() const { return tweening; }
+    bool ReverseTurn() const { return reverseTurn; }
+    // Vaults and wall captures so far.
+    int Climbs() const { return climbs; }
+    void OnCollisionStay(const engine::Collision& collision) override;
+
     // Vault events from the climb clips; also ends a vault that death or a cut interrupted.
     void ClimbStart();
     void ClimbEnd();
@@ -295,6 +318,19 @@ private:
     bool isAiming = false;
     bool meleePerformed = false;
     float fistsAttackSpeedMultipler = 1.f, meleeWeaponAttackSpeedMultipler = 1.f;
+    Obstacle obstacle;
+    engine::Vec3 obstacleVelocity{0.f};
+    float climbVelocity = 1.f;
+    engine::Quat obstacleTurnFrom{1.f, 0.f, 0.f, 0.f}, obstacleTurnTo{1.f, 0.f, 0.f, 0.f};
+    float obstacleTurnLeft = 0.f;
+    engine::Vec3 WallNormal{0.f};
+    bool tweening = false;
+    bool reverseTurn = false;
+    engine::Vec3 liftFrom{0.f}, liftTo{0.f};
+    float liftElapsed = -1.f;
+    int climbs = 0;
+    bool fistsForWall = false;
+    void StepClimbMotions();
     bool climbTrigger = false;
     int climbTriggerHash = 0;
     bool startClimbEvent = false;

@@ -3,8 +3,12 @@
 #include "content/autoplay/AutoplayRoute.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "player/AnimationController.h"
+#include "player/ClimbingSensors.h"
 #include "player/Player.h"
 
 #include <cmath>
@@ -13,9 +17,27 @@ namespace content::abilities {
 
 using Game::Character::Player;
 using Game::Character::CharacterController::AnimationController;
+using Game::Character::CharacterController::ClimbingSensors;
 
 void PlaceAbilities(engine::GameObject* hero) {
-    if (auto* c = hero ? hero->GetComponent<AnimationController>() : nullptr) c->UseSuperFly = true;
+    auto* c = hero ? hero->GetComponent<AnimationController>() : nullptr;
+    if (!c) return;
+    c->UseSuperFly = true;
+    // Wall climbing: a ray at head height and one at the waist, on the city's buildings.
+    namespace L = engine::PhysicsLayer;
+    auto* sensors = hero->AddComponent<ClimbingSensors>();
+    auto point = [&](const char* name, float height) {
+        auto* go = engine::GameObject::Create(name, &hero->transform());
+        go->transform().SetLocalPosition({0.f, height, 0.1f});
+        return go;
+    };
+    sensors->TopPoint = point("ClimbTopPoint", 1.6f);
+    sensors->BottomPoint = point("ClimbBottomPoint", 0.9f);
+    sensors->playerTransform = hero;
+    sensors->HookLayerMask = engine::Layers::Bit(L::Default) | engine::Layers::Bit(L::SimpleStaticObject) |
+                             engine::Layers::Bit(L::ComplexStaticObject);
+    c->climbingSensors = sensors;
+    c->EnableClimbWalls = true;
 }
 
 namespace {
@@ -44,8 +66,101 @@ void AddFlightLeg() {
     AddLeg(std::move(leg));
 }
 
+uint32_t BuildingLayers() {
+    namespace L = engine::PhysicsLayer;
+    return engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject);
+}
+
+// The nearest building face in clear sight at waist height, searched once when the leg begins.
+struct WallTarget {
+    bool found = false;
+    engine::Vec3 face{0.f};
+    engine::Vec3 normal{0.f};
+};
+
+WallTarget& Target() {
+    static WallTarget t;
+    return t;
+}
+
+WallTarget FindWall(const engine::Vec3& from) {
+    WallTarget best;
+    float bestD = 1e30f;
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / 24.f;
+        const engine::Vec3 dir{std::sin(a), 0.f, std::cos(a)};
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(from + engine::Vec3{0.f, 1.f, 0.f}, dir, &hit, 60.f, BuildingLayers(),
+                                      engine::QueryTriggerInteraction::Ignore))
+            continue;
+        // A steep face tall enough to be a building, met roughly square on.
+        if (std::fabs(hit.normal.y) > 0.2f || engine::math::Dot(hit.normal, -dir) < 0.8f) continue;
+        if (!engine::Physics::Raycast(hit.point + hit.normal * 0.3f + engine::Vec3{0.f, 4.f, 0.f}, -hit.normal,
+                                      nullptr, 1.f, BuildingLayers()))
+            continue;
+        if (hit.distance < bestD) {
+            bestD = hit.distance;
+            best.found = true;
+            best.face = hit.point;
+            best.normal = hit.normal;
+        }
+    }
+    return best;
+}
+
+// Walks to the nearest building, jumps at its wall and climbs it to the roof.
+void AddClimbLeg() {
+    using namespace autoplay;
+    Leg leg;
+    leg.name = "climb";
+    leg.order = kLegAbilities + 10;
+    leg.maxSeconds = 45;
+    leg.available = [] { return Player::Current() != nullptr; };
+    leg.begin = [] {
+        Player* p = Player::Current();
+        Target() = p ? FindWall(p->transform().Position()) : WallTarget{};
+    };
+    leg.step = [](double t) {
+        Player* p = Player::Current();
+        const WallTarget& w = Target();
+        if (!p || !w.found) return true;
+        auto* c = p->Controller();
+        const engine::Vec3 pos = p->transform().Position();
+        engine::Vec3 to = w.face - pos;
+        to.y = 0;
+        const float dist = engine::math::Magnitude(to);
+        engine::Vec3 dir = dist > 1e-3f ? to / dist : -w.normal;
+        engine::Vec3 f{0.f, 0.f, 1.f}, r{1.f, 0.f, 0.f};
+        if (engine::Camera* cam = engine::Camera::main()) {
+            f = cam->transform().Forward();
+            r = cam->transform().Right();
+        }
+        f.y = r.y = 0;
+        if (engine::math::SqrMagnitude(f) > 1e-6f) f = engine::math::Normalized(f);
+        if (engine::math::SqrMagnitude(r) > 1e-6f) r = engine::math::Normalized(r);
+        const bool onWall = c && c->IsWallClimbing();
+        // Close to the face: push into it; jump once when near, again every two seconds if missed.
+        if (dist < 2.5f || onWall) dir = -w.normal;
+        Axis("Vertical", engine::math::Dot(dir, f));
+        Axis("Horizontal", engine::math::Dot(dir, r));
+        Button("Jump", !onWall && dist < 2.f && std::fmod(t, 2.0) < 0.1);
+        // Done once standing on the roof after the climb.
+        const bool climbedUp = c && c->Climbs() > 0 && !onWall && c->OnGround() && pos.y > w.face.y + 2.f;
+        return climbedUp;
+    };
+    leg.end = [] {
+        autoplay::Axis("Vertical", 0.f);
+        autoplay::Axis("Horizontal", 0.f);
+        autoplay::Button("Jump", false);
+    };
+    AddLeg(std::move(leg));
+}
+
 }  // namespace
 
-void RegisterAbilities() { AddFlightLeg(); }
+void RegisterAbilities() {
+    AddFlightLeg();
+    AddClimbLeg();
+}
 
 }  // namespace content::abilities

@@ -39,6 +39,7 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.AddState("Land", clips::JumpLand());
     base.AddState("Swim", BlendTree::Simple1D("Forward").Add(0, clips::SwimIdle()).Add(0.6f, clips::Swim()));
     base.AddState("Climb", clips::Climb());
+    base.AddState("WallClimb", BlendTree::Simple1D("Forward").Add(0, clips::WallHang()).Add(0.5f, clips::WallClimb()));
     base.AddState("Death", clips::GetUp()).Speed(0);
     base.AddState("GetUp", clips::GetUp());
 
@@ -49,6 +50,8 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.State("Grounded").AddTransition("Crouch").If("Crouch").Duration(0.25f);
     base.State("Crouch").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
     base.State("Crouch").AddTransition("Grounded").IfNot("Crouch").Duration(0.25f);
+    base.State("Airborne").AddTransition("WallClimb").If("NearWall").Duration(0.1f);
+    base.State("WallClimb").AddTransition("Airborne").IfNot("NearWall").Duration(0.15f);
     base.State("Airborne").AddTransition("Swim").If("IsOnWater").Duration(0.2f);
     base.State("Airborne").AddTransition("Land").If("OnGround").Duration(0.05f);
     base.State("Land").AddTransition("Airborne").IfNot("OnGround").Duration(0.1f);

@@ -23,6 +23,7 @@ std::string HeroSummary() {
     if (const PlayerDieManager* dm = PlayerDieManager::Instance())
         line += fmt::format(", deaths {}, respawns {}", dm->Deaths(), dm->Respawns());
     if (c && c->UseSuperFly) line += fmt::format(", {:.0f} m flown", c->MetresFlown());
+    if (c && c->EnableClimbWalls) line += fmt::format(", {} climbs", c->Climbs());
     return line;
 }
 
