@@ -313,4 +313,19 @@ ClipPtr WallHang() {
     return clip;
 }
 
+ClipPtr Throw() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Throw");
+        b.Length(0.9);
+        // The right arm wound back over the shoulder, then flung forward; the power leaves the hand.
+        KeyGait(b, 0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        KeyGait(b, 0.3, Gait{-10, 15, 10, 10, -20, -160, 60, -10, kHipsHeight});
+        KeyGait(b, 0.45, Gait{-10, 15, 10, 10, 10, -80, 10, 15, kHipsHeight});
+        KeyGait(b, 0.9, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        b.Event(0.5, "WebSpawn");
+        return b.Build();
+    }();
+    return clip;
+}
+
 }  // namespace content::clips

@@ -51,5 +51,7 @@ ClipPtr Climb();
 // On a wall: climbing up (root motion upwards) and holding still.
 ClipPtr WallClimb();
 ClipPtr WallHang();
+// A power thrown from the right hand; its event releases the effect.
+ClipPtr Throw();
 
 }  // namespace content::clips

@@ -67,6 +67,7 @@ void AnimationController::RegisterOperations() {
     done = true;
     engine::Operations::Register<AnimationController>("ClimbStart", &AnimationController::ClimbStart);
     engine::Operations::Register<AnimationController>("ClimbEnd", &AnimationController::ClimbEnd);
+    engine::Operations::Register<AnimationController>("WebSpawn", &AnimationController::WebSpawn);
 }
 
 void AnimationController::Awake() {
@@ -77,6 +78,10 @@ void AnimationController::Awake() {
 
 void AnimationController::OnEnable() {
     engine::Log::Info("AnimationController enabled on {}", gameObject().Name());
+    // One cooldown ticker however often the body is enabled: a second one would count twice as fast.
+    CancelInvoke("Delay");
+    CancelInvoke("Timer");
+    Invoke("Delay", 1.0, [this] { Invoke("Timer", 0.0, [this] { Timer(); }, 1.0); });
 }
 
 void AnimationController::Initialization() {
@@ -446,6 +451,13 @@ void AnimationController::FixedUpdate() {
     const bool gravity = (!AnimOnGround && !ropeIsActive && !clinging) || (!ropeIsActive && !hasWall_);
     if (!startClimbEvent && !isSuperFlying) SetUseGravity(gravity);
     if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
+    if (isPlayer) {
+        OnLaserHandle();
+        OnFlameHandle();
+        OnWebthrowHandle();
+        OnBallonthrowHandle();
+        OnBubblethrowHandle();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 // The controller's own step hook (FixedUpdate) runs before the driver's step: its gravity rule
 // is then settled by the ground check of the same step.
 #include "engine/math/Types.h"
+#include "engine/render/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "player/AnimState.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -29,6 +31,7 @@ class CapsuleCollider;
 class Collider;
 class PhysicMaterial;
 class Rigidbody;
+class Text;
 }  // namespace engine
 
 namespace Game::Character {
@@ -243,6 +246,40 @@ public:
     const engine::Vec3& GetWallNormal() const { return WallNormal; }
     bool IsLiftingOverTheTop() const { return tweening; }
     bool ReverseTurn() const { return reverseTurn; }
+    // --- hero powers ---
+    // Template names of the effects: laser, flame, web, balloon, bubble.
+    std::vector<std::string> Effects;
+    std::vector<engine::Weak<engine::GameObject>> SpawnPoints;  // same order
+    std::vector<engine::Weak<engine::GameObject>> Parents;      // laser and flame beams
+    engine::Color color{1.f, 0.6f, 0.2f, 1.f};
+    engine::Weak<engine::GameObject> overlapSpherePoint;
+    static constexpr float BeamSeconds = 4.5f;
+    static constexpr float ThrowSeconds = 1.5f;
+    static constexpr float ThrowCooldown = 30.f;
+    void OnLaserHandle();
+    void OnFlameHandle();
+    void OnWebthrowHandle();
+    void OnBallonthrowHandle();
+    void OnBubblethrowHandle();
+    void LaserEffectThrow();
+    void FlameEffectThrow();
+    void WebthrowEffectThrow();
+    void BallonthrowEffectThrow();
+    void BubblethrowEffectThrow();
+    void WebSpawn();
+    void Timer();
+    // "m:s" of a cooldown, no padding (0:29, 0:5).
+    static std::string CooldownText(float seconds);
+    bool IsLaser() const { return isLaser; }
+    bool IsFlame() const { return isFlame; }
+    bool IsThrowing() const { return isWebthrow || isBallonthrow || isBubblethrow; }
+    bool IsNetReady() const { return isNetReady; }
+    bool IsBallonReady() const { return isBallonReady; }
+    bool IsBubbleReady() const { return isBubbleReady; }
+    float NetTime() const { return netTime; }
+    engine::GameObject* Particle() const { return particle.Get(); }
+    int PowersUsed() const { return powersUsed; }
+
     // Vaults and wall captures so far.
     int Climbs() const { return climbs; }
     void OnCollisionStay(const engine::Collision& collision) override;
@@ -329,6 +366,17 @@ private:
     engine::Vec3 liftFrom{0.f}, liftTo{0.f};
     float liftElapsed = -1.f;
     int climbs = 0;
+    bool isLaser = false, isFlame = false, isWebthrow = false, isBallonthrow = false, isBubblethrow = false;
+    float netTime = 0, ballonTime = 0, bubbleTime = 0;
+    bool isNetReady = false, isBallonReady = false, isBubbleReady = false;
+    engine::Weak<engine::GameObject> particle;
+    int powersUsed = 0;
+    bool PowerRefused(bool ignoreBubble) const;
+    void FacePowerAim();
+    void ShowCrosshair(bool show);
+    void BeamThrow(int index, bool& running, const char* endCall);
+    void StartThrow(bool& ready, float& cooldown, bool& running, const char* endCall);
+    void TickPower(bool& ready, float& cooldown, engine::Text* text);
     bool fistsForWall = false;
     void StepClimbMotions();
     bool climbTrigger = false;

@@ -97,6 +97,7 @@ public:
     bool ToHighToFly() const;
     engine::Vec3 LookVector() const;
     MoveState CurrentMoveState() const { return state; }
+    bool IsShooting() const { return isShooting; }
     bool IsInVehicle() const { return inVehicle; }
     bool IsPlayerBody() const override { return true; }
     void SetInVehicle(bool v) { inVehicle = v; }

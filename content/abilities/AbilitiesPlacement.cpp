@@ -1,6 +1,7 @@
 #include "content/abilities/AbilitiesPlacement.h"
 
 #include "content/autoplay/AutoplayRoute.h"
+#include "content/combat/CombatTemplates.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
 #include "engine/physics/Physics.h"
@@ -38,6 +39,15 @@ void PlaceAbilities(engine::GameObject* hero) {
                              engine::Layers::Bit(L::ComplexStaticObject);
     c->climbingSensors = sensors;
     c->EnableClimbWalls = true;
+    // The powers: beams from the eyes (following the head), throws from the right hand.
+    auto* eyes = point("PowerEyes", 1.7f);
+    eyes->transform().SetLocalPosition({0.f, 1.7f, 0.3f});
+    auto* hand = point("PowerHand", 1.4f);
+    hand->transform().SetLocalPosition({0.3f, 1.4f, 1.2f});
+    c->Effects = {combat::kLaser, combat::kFlame, combat::kWeb, combat::kBalloon, combat::kBubble};
+    c->SpawnPoints = {eyes, eyes, hand, hand, hand};
+    c->Parents = {eyes, eyes};
+    c->overlapSpherePoint = hand;
 }
 
 namespace {
@@ -143,15 +153,21 @@ void AddClimbLeg() {
         if (dist < 2.5f || onWall) dir = -w.normal;
         Axis("Vertical", engine::math::Dot(dir, f));
         Axis("Horizontal", engine::math::Dot(dir, r));
-        Button("Jump", !onWall && dist < 2.f && std::fmod(t, 2.0) < 0.1);
-        // Done once standing on the roof after the climb.
+        // Done once standing on the roof after the climb, with a web thrown from up there.
         const bool climbedUp = c && c->Climbs() > 0 && !onWall && c->OnGround() && pos.y > w.face.y + 2.f;
-        return climbedUp;
+        Button("Jump", !climbedUp && !onWall && dist < 2.f && std::fmod(t, 2.0) < 0.1);
+        if (climbedUp) {
+            Axis("Vertical", 0.f);
+            Axis("Horizontal", 0.f);
+        }
+        Button("Webthrow", climbedUp && std::fmod(t, 0.5) < 0.1);
+        return climbedUp && c->PowersUsed() > 0 && !c->IsThrowing();
     };
     leg.end = [] {
         autoplay::Axis("Vertical", 0.f);
         autoplay::Axis("Horizontal", 0.f);
         autoplay::Button("Jump", false);
+        autoplay::Button("Webthrow", false);
     };
     AddLeg(std::move(leg));
 }

@@ -40,12 +40,15 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.AddState("Swim", BlendTree::Simple1D("Forward").Add(0, clips::SwimIdle()).Add(0.6f, clips::Swim()));
     base.AddState("Climb", clips::Climb());
     base.AddState("WallClimb", BlendTree::Simple1D("Forward").Add(0, clips::WallHang()).Add(0.5f, clips::WallClimb()));
+    base.AddState("Throw", clips::Throw());
     base.AddState("Death", clips::GetUp()).Speed(0);
     base.AddState("GetUp", clips::GetUp());
 
     base.State("Grounded").AddTransition("Swim").If("IsOnWater").Duration(0.3f);
     base.State("Grounded").AddTransition("Climb").If("ClimbLow").Duration(0.15f);
     base.State("Grounded").AddTransition("Climb").If("ClimbMedium").Duration(0.15f);
+    base.State("Grounded").AddTransition("Throw").If("IsWebThrow").Duration(0.1f);
+    base.State("Throw").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
     base.State("Grounded").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
     base.State("Grounded").AddTransition("Crouch").If("Crouch").Duration(0.25f);
     base.State("Crouch").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
