@@ -5,6 +5,7 @@
 // also turns falls into damage, keeps the flight ceiling, and swims and drowns.
 #include "engine/math/Types.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
 #include "player/Human.h"
 #include "player/Multicast.h"
 #include "player/StatsManager.h"
@@ -15,6 +16,13 @@ namespace engine {
 class Collider;
 class Rigidbody;
 }  // namespace engine
+
+namespace Game::Vehicle {
+class DrivableVehicle;
+}
+namespace Game::Enemy {
+class DriverStatus;
+}
 
 namespace Game::Character {
 
@@ -104,6 +112,25 @@ public:
     bool CheckSwiming() const;
     bool CheckDrowning();
 
+    // --- vehicles: the body's side of getting in and out ---
+    engine::Weak<engine::GameObject> CarToMove;
+    float MoveToCarTimer = 0.f;
+    // What blocks a door (the full exit test).
+    uint32_t BlockedLayerMask = 0;
+    // The pooled seat status placed at the driver's seat while driving.
+    engine::Weak<engine::GameObject> DriverStatusPrefab;
+    engine::Weak<Game::Enemy::DriverStatus> InitiatedDriverStatus;
+    Multicast<bool> PlayerGetInOutVehicleEvent;
+    // Gets in (isInOut) or out; `crash` leaves without the exit animation.
+    void GetInOutVehicle(bool isInOut, bool force, Vehicle::DrivableVehicle* vehicle, bool crash);
+    void EnterToVehicleInstantly(Vehicle::DrivableVehicle* vehicle);
+    void ForcedOutOfTheVehicle(const engine::Vec3& offset, Vehicle::DrivableVehicle* vehicle);
+    void JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool isReplaceOnRagdoll, bool lookOnVehicleFirst,
+                            bool jumpInAir, bool revertYRotateOnFinish, Vehicle::DrivableVehicle* vehicle);
+    void ProceedDriverStatus(Vehicle::DrivableVehicle* vehicle, bool isGettingIn, float delayedActivateTime);
+    // Moves the body by `offset` at the end of the frame.
+    void ApplyOffset(const engine::Vec3& offset);
+
     // The pure rules of the step, exposed for checks.
     struct MoveStateRule {
         MoveState state;
@@ -130,6 +157,9 @@ public:
     float CurrentStamina() const { return stats.stamina.Current; }
 
 private:
+    void SetSeated(bool seated);
+    engine::Routine JumpOut(engine::Weak<Vehicle::DrivableVehicle> vehicle, float animationTimeLength,
+                            bool isReplaceOnRagdoll, bool canWakeUp, bool revertYRotateOnFinish);
     void ReadInputs();
     void ProceedStamina();
     void OnFallImpact(engine::Vec3 velocity);

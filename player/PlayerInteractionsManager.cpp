@@ -1,23 +1,55 @@
 #include "player/PlayerInteractionsManager.h"
 
+#include "camera/CameraManager.h"
 #include "combat/DriverStatus.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
+#include "hud/Controls.h"
+#include "hud/ControlsType.h"
+#include "missions/GameEventManager.h"
+#include "player/AnimationController.h"
 #include "player/HitEntity.h"
+#include "player/Player.h"
+#include "vehicles/DrivableHelicopter.h"
 #include "vehicles/DrivableVehicle.h"
+#include "vehicles/DummyDriver.h"
+#include "vehicles/VehicleController.h"
+
+#include <glm/geometric.hpp>
 
 namespace Game::Character {
+
+using Vehicle::DrivableVehicle;
+using Vehicle::VehicleType;
 
 namespace {
 engine::Weak<PlayerInteractionsManager>& Slot() {
     static engine::Weak<PlayerInteractionsManager> slot;
     return slot;
 }
+namespace L = engine::PhysicsLayer;
 }  // namespace
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() { return Slot().Get(); }
 
 void PlayerInteractionsManager::Awake() {
     if (!Slot()) Slot() = this;
+}
+
+void PlayerInteractionsManager::Start() {
+    slowUpdateProc = std::make_unique<SlowUpdateProc>(
+        [this] {
+            if (inVehicle_) return;
+            FindNearbyVehicles();
+            ChooseCandidate();
+        },
+        0.1f);
 }
 
 void PlayerInteractionsManager::OnDestroy() {
@@ -34,11 +66,16 @@ HitEntity* PlayerInteractionsManager::PlayerEntity() {
     return go ? go->GetComponent<HitEntity>() : nullptr;
 }
 
-Game::Vehicle::DrivableVehicle* PlayerInteractionsManager::CurrentVehicle() const {
+Player* PlayerInteractionsManager::PlayerBody() {
+    engine::GameObject* go = PlayerObject();
+    return go ? go->GetComponent<Player>() : nullptr;
+}
+
+DrivableVehicle* PlayerInteractionsManager::CurrentVehicle() const {
     return inVehicle_ ? LastDrivableVehicle.Get() : nullptr;
 }
 
-bool PlayerInteractionsManager::IsPlayersVehicle(const Game::Vehicle::DrivableVehicle* vehicle) {
+bool PlayerInteractionsManager::IsPlayersVehicle(const DrivableVehicle* vehicle) {
     PlayerInteractionsManager* m = Instance();
     return vehicle && m && m->CurrentVehicle() == vehicle;
 }
@@ -48,6 +85,284 @@ bool PlayerInteractionsManager::IsPlayer(const HitEntity* entity) {
     if (entity->gameObject().CompareTag("Player")) return true;
     auto* seat = dynamic_cast<const Game::Enemy::DriverStatus*>(entity);
     return seat && seat->driver && seat->driver->CompareTag("Player");
+}
+
+void PlayerInteractionsManager::FixedUpdate() {
+    if (slowUpdateProc) slowUpdateProc->ProceedOnFixedUpdate();
+    if (inVehicle_)
+        if (Player* p = PlayerBody(); p && p->IsDead()) DieInCar();
+}
+
+void PlayerInteractionsManager::Update() {
+    if (Game::GlobalComponent::Controls::GetButtonDown(kActionButton)) {
+        if (inVehicle_)
+            GetOutFromVehicle(false);
+        else
+            GetIntoVehicle();
+    }
+    if (MovePlayerToVehicle) FinalApproach();
+    // At the door: in once it has opened (and a little later at most).
+    if (waitingAtDoor_) {
+        doorWait_ += float(engine::Time::DeltaTime());
+        DrivableVehicle* v = LastDrivableVehicle.Get();
+        if (!v) {
+            waitingAtDoor_ = false;
+        } else if (v->IsAbleToEnter() || doorWait_ > kMaxDoorWait) {
+            waitingAtDoor_ = false;
+            InteractionWithVehicle();
+        }
+    }
+}
+
+void PlayerInteractionsManager::FindNearbyVehicles() {
+    engine::GameObject* player = PlayerObject();
+    if (!player) return;
+    // Stands in for the body's proximity sensor: vehicles whose volumes come near.
+    for (engine::Collider* c : engine::Physics::OverlapSphere(player->transform().Position(), distanceForDisableGetIn,
+                                                              engine::Layers::Bit(L::BigDynamic),
+                                                              engine::QueryTriggerInteraction::Collide))
+        if (auto* v = c->GetComponentInParent<DrivableVehicle>()) NewNearestVehicle(v);
+}
+
+void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle* vehicle) {
+    if (!vehicle) return;
+    for (const auto& v : nearestVehicles)
+        if (v.Get() == vehicle) return;
+    nearestVehicles.emplace_back(vehicle);
+}
+
+void PlayerInteractionsManager::ChooseCandidate() {
+    nearestVehicles.erase(std::remove_if(nearestVehicles.begin(), nearestVehicles.end(),
+                                         [](const auto& v) { return !v || !v->gameObject().ActiveInHierarchy(); }),
+                          nearestVehicles.end());
+    engine::GameObject* player = PlayerObject();
+    if (nearestVehicles.empty() || !InteractionsAllowed || !player) {
+        SwitchInOutVehicleButtons(false, false, false);
+        return;
+    }
+    const engine::Vec3 p = player->transform().Position();
+    auto distance = [&](DrivableVehicle* v) { return glm::length(v->transform().Position() - p); };
+    if (nearestVehicles.size() == 1) {
+        DrivableVehicle* only = nearestVehicles.front().Get();
+        if (!only->IsAbleToEnter()) return;
+        if (distance(only) >= distanceForDisableGetIn) {
+            nearestVehicles.clear();
+            SwitchInOutVehicleButtons(false, false, false);
+        } else {
+            LastDrivableVehicle = only;
+            SwitchInOutVehicleButtons(true, false, false);
+        }
+        return;
+    }
+    if (Player* body = PlayerBody(); body && body->MoveToCar) return;
+    DrivableVehicle* best = nullptr;
+    float bestDistance = 0.f;
+    std::vector<DrivableVehicle*> far;
+    for (const auto& w : nearestVehicles) {
+        DrivableVehicle* v = w.Get();
+        const float d = distance(v);
+        if (d >= distanceForDisableGetIn) {
+            far.push_back(v);
+            continue;
+        }
+        if (v->IsAbleToEnter() && (!best || d <= bestDistance)) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    nearestVehicles.erase(std::remove_if(nearestVehicles.begin(), nearestVehicles.end(),
+                                         [&](const auto& w) {
+                                             return std::find(far.begin(), far.end(), w.Get()) != far.end();
+                                         }),
+                          nearestVehicles.end());
+    if (best) {
+        LastDrivableVehicle = best;
+        SwitchInOutVehicleButtons(true, false, false);
+    }
+}
+
+bool PlayerInteractionsManager::IsAbleToInteractWithVehicle() {
+    DrivableVehicle* v = LastDrivableVehicle.Get();
+    return v && v->IsAbleToEnter();
+}
+
+void PlayerInteractionsManager::GetIntoVehicle() {
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    Player* body = PlayerBody();
+    if (!vehicle || inVehicle_ || MovePlayerToVehicle || waitingAtDoor_ || !vehicle->IsAbleToEnter() || !body ||
+        !body->IsActiveAndEnabled() || body->IsDead() || !currentStateForGetInButton)
+        return;
+    // Every walk-in vehicle has its doors' points; one without is left alone.
+    if (vehicle->VehiclePoints.EnterFromPositions.empty() || !vehicle->VehiclePoints.EnterFromPositions.front()) return;
+    switch (vehicle->GetVehicleType()) {
+        case VehicleType::Car:
+        case VehicleType::Motorbike:
+        case VehicleType::Bicycle:
+        case VehicleType::Copter: {
+            if (vehicle->GetVehicleType() == VehicleType::Copter) {
+                if (vehicle->InWater()) return;
+                // Stood upright first.
+                engine::Vec3 e = engine::math::EulerAngles(vehicle->transform().Rotation());
+                vehicle->transform().SetRotation(engine::math::Euler(0.f, e.y, 0.f));
+            }
+            const auto& points = vehicle->VehiclePoints.EnterFromPositions;
+            body->CarToMove = points.empty() ? engine::Weak<engine::GameObject>() : points.front();
+            vehicle->OpenVehicleDoor(Vehicle::VehicleDoor::LeftDoor, true);
+            // To the door; the hand-over follows when the approach arrives.
+            forceEnter = false;
+            MovePlayerToVehicle = true;
+            break;
+        }
+        case VehicleType::Tank:
+        case VehicleType::Mech:
+            InteractionWithVehicle();
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerInteractionsManager::InteractionWithVehicle() {
+    if (!InteractionsAllowed) return;
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    Player* body = PlayerBody();
+    if (!vehicle || !body) return;
+    auto* dummy = vehicle->gameObject().GetComponentInChildren<Game::Vehicle::DummyDriver>();
+    forceEnter = dummy && !dummy->DriverDead && dummy->HaveDriver();
+    MovePlayerToVehicle = false;
+    vehicle->Drive(body);
+    body->GetInOutVehicle(true, forceEnter, vehicle, false);
+    if (Vehicle::VehicleController* c = vehicle->controller()) c->Animate(vehicle);
+    body->ProceedDriverStatus(vehicle, true,
+                              vehicle->GetVehicleType() == VehicleType::Motorbike && dummy
+                                  ? float(GetInMotorcycleAnimationLength)
+                                  : 0.f);
+    ClearNearestVehicle();
+    SwitchInOutVehicleButtons(false, true, true);
+    inVehicle_ = true;
+}
+
+void PlayerInteractionsManager::FinalApproach() {
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    engine::GameObject* player = PlayerObject();
+    if (!vehicle || !player) {
+        MovePlayerToVehicle = false;
+        return;
+    }
+    const auto& points = vehicle->VehiclePoints.EnterFromPositions;
+    size_t index = 0;
+    if (forceEnter && vehicle->GetVehicleType() != VehicleType::Motorbike)
+        index = 3;
+    else if (vehicle->GetVehicleType() == VehicleType::Motorbike && !vehicle->PointOnTheLeft(player->transform().Position()))
+        index = 1;
+    if (index >= points.size() || !points[index]) {
+        MovePlayerToVehicle = false;
+        return;
+    }
+    const engine::Transform& target = points[index]->transform();
+    engine::Transform& t = player->transform();
+    const float k = std::clamp(float(engine::Time::DeltaTime()) * MovePlayerToVehicleSpeed, 0.f, 1.f);
+    t.SetPosition(glm::mix(t.Position(), target.Position(), k));
+    t.SetRotation(engine::math::Slerp(t.Rotation(), target.Rotation(), RotatePlayerToVehicleSpeed));
+    if (glm::dot(t.Position() - target.Position(), t.Position() - target.Position()) < 0.1f) {
+        MovePlayerToVehicle = false;
+        t.SetPositionAndRotation(target.Position(), target.Rotation());
+        waitingAtDoor_ = true;
+        doorWait_ = 0.f;
+    }
+}
+
+bool PlayerInteractionsManager::IsPossibleGetOut() {
+    return LastDrivableVehicle && inVehicle_ && !MovePlayerToVehicle;
+}
+
+void PlayerInteractionsManager::GetOutFromVehicle(bool isRaggdol) {
+    if (!IsPossibleGetOut()) return;
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    Player* body = PlayerBody();
+    if (!body) return;
+    Vehicle::VehicleController* controller = vehicle->controller();
+    if (vehicle->DeepInWater) {
+        body->GetInOutVehicle(false, false, vehicle, true);
+        body->ResetRotation();
+    } else {
+        switch (vehicle->GetVehicleType()) {
+            case VehicleType::Car: {
+                engine::Rigidbody* rb = vehicle->MainRigidbody();
+                const float speed = rb ? glm::length(rb->Velocity()) : 0.f;
+                if (speed >= DropFromSpeedCar && vehicle->HasExitAnimation()) {
+                    body->JumpOutFromVehicle(true, JumpOutFromCarAnimationLenght, true, true, false, false, vehicle);
+                } else {
+                    if (controller) controller->StopVehicle(true);
+                    body->GetInOutVehicle(false, false, vehicle, !controller || !controller->EnabledToExit());
+                    body->ResetRotation();
+                }
+                break;
+            }
+            case VehicleType::Motorbike:
+                body->ResetRotation();
+                vehicle->StopVehicle();
+                body->GetInOutVehicle(false, false, vehicle, isRaggdol);
+                break;
+            case VehicleType::Copter: {
+                auto* copter = dynamic_cast<Vehicle::DrivableHelicopter*>(vehicle);
+                if (!copter || copter->IsGrounded())
+                    body->GetInOutVehicle(false, false, vehicle, false);
+                else
+                    body->JumpOutFromVehicle(true, JumpOutFromHelicopterAnimationLenght, false, false, true, true,
+                                             vehicle);
+                break;
+            }
+            default:
+                body->GetInOutVehicle(false, false, vehicle, false);
+                break;
+        }
+    }
+    if (CameraManager* cameras = CameraManager::Instance()) {
+        cameras->ResetCameraMode();
+        if (auto* mode = cameras->GetCurrentCameraMode()) mode->SetCameraConfigMode("Defaul");
+        if (!isRaggdol) cameras->SetCameraTarget(&body->gameObject());
+    }
+    Game::GlobalComponent::Controls::SetControlsSubPanel(Game::GlobalComponent::ControlsType::Character, 0);
+    vehicle->GetOut();
+    body->ProceedDriverStatus(vehicle, false, 0.f);
+    if (vehicle->IsAbleToEnter()) SwitchInOutVehicleButtons(true, false, true);
+    outFromCar = true;
+    inVehicle_ = false;
+}
+
+void PlayerInteractionsManager::DieInCar() {
+    if (!inVehicle_) return;
+    MovePlayerToVehicle = false;
+    DrivableVehicle* vehicle = LastDrivableVehicle.Get();
+    GetOutFromVehicle(false);
+    Player* body = PlayerBody();
+    if (!vehicle || !body) return;
+    if (vehicle->GetVehicleType() == VehicleType::Car)
+        body->JumpOutFromVehicle(false, vehicle->HasExitAnimation() ? JumpOutFromCarAnimationLenght : 0.f, true,
+                                 false, false, false, vehicle);
+}
+
+void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {
+    if (PlayerIsTransformer()) return;
+    currentStateForGetInButton = vehicleIn;
+    if (wait || outFromCar) {
+        StartRoutine(DeferredButtons(vehicleIn, vehicleOut));
+        return;
+    }
+    getOutShown = vehicleOut;
+}
+
+engine::Routine PlayerInteractionsManager::DeferredButtons(bool /*vehicleIn*/, bool vehicleOut) {
+    co_await engine::WaitSeconds(waitingTimeForVehicleButtons);
+    getOutShown = vehicleOut;
+    outFromCar = false;
+}
+
+void PlayerInteractionsManager::ResetGetInOutButtons() {
+    SwitchInOutVehicleButtons(true, false, true);
+    outFromCar = true;
+    inVehicle_ = false;
 }
 
 }  // namespace Game::Character

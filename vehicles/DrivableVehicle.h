@@ -157,10 +157,13 @@ public:
     // Puts this use's paint on the renderers' "#colored" slot (when Tuning).
     void ChangeBodyColor(const std::vector<engine::Weak<engine::Renderer>>& renderers);
 
+protected:
+    // At once and every 0.5 s: whether the water stands above the vehicle's limit.
+    engine::Routine DeepWaterTest();
+
 private:
     void VerySlowUpdate();
     void ProbeWater();
-    engine::Routine DeepWaterTest();
 
     engine::Weak<VehicleController> controller_;
     engine::Weak<VehicleController> oldController_;

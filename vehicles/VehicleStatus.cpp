@@ -3,6 +3,7 @@
 #include "camera/collision/CollisionMarkers.h"
 #include "combat/DriverStatus.h"
 #include "combat/EntityManager.h"
+#include "combat/Explosion.h"
 #include "combat/FactionsManager.h"
 #include "combat/SparksHitEffect.h"
 #include "core/PoolManager.h"
@@ -256,9 +257,11 @@ void VehicleStatus::OnDieAction(bool /*notDie*/) {
         }
     }
     if (engine::GameObject* blast = pool->GetFromPool(explosionTemplate, at)) {
-        // The blast's own component sets off the damage when taken; the object goes back after
-        // its effects have played.
-        pool->ReturnToPoolWithDelay(blast, kExplosionLifetime);
+        // The blast spares the wreck and the status itself; a plain effect goes back by time.
+        if (auto* explosion = blast->GetComponent<Game::Effects::Explosion>())
+            explosion->Init(LastHitOwner.Get(), {wreck, &gameObject()});
+        else
+            pool->ReturnToPoolWithDelay(blast, kExplosionLifetime);
     }
     DeInitOnExplosion();
 }

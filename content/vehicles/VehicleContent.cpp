@@ -14,8 +14,11 @@ std::string VehiclesSummary() {
                        s.wrecks);
 }
 
+void AddVehiclesLeg();
+
 void RegisterVehicleContent() {
     RegisterVehicleTemplates();
+    AddVehiclesLeg();
     engine::Runner::AddSummaryLine(VehiclesSummary);
 }
 

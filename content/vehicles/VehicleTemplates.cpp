@@ -15,11 +15,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Templates.h"
+#include "combat/Explosion.h"
 #include "vehicles/CarController.h"
 #include "vehicles/CarSpecific.h"
 #include "vehicles/DestroyedCar.h"
 #include "vehicles/DrivableCar.h"
+#include "vehicles/DrivableHelicopter.h"
+#include "vehicles/HelicopterController.h"
+#include "vehicles/HelicopterSpecific.h"
 #include "vehicles/SteeringWheels.h"
 #include "vehicles/VehicleSound.h"
 #include "vehicles/VehicleSource.h"
@@ -41,6 +46,8 @@ constexpr const char* kSmokeLow = "VehicleSmokeLow";
 constexpr const char* kSmokeMedium = "VehicleSmokeMedium";
 constexpr const char* kSmokeCritical = "VehicleSmokeCritical";
 constexpr const char* kExplosion = "VehicleExplosion";
+constexpr const char* kExplosionFx = "VehicleExplosionFx";
+constexpr const char* kHelicopterWreck = "HelicopterWreck";
 constexpr float kDoorOpenAngle = 70.f;
 
 std::shared_ptr<engine::Material> VertexColoured() {
@@ -289,7 +296,7 @@ void RegisterEffects() {
         flames->startLifetime = 0.6f;
         flames->playOnAwake = false;
     });
-    engine::Templates::Register(kExplosion, [](GameObject& root) {
+    engine::Templates::Register(kExplosionFx, [](GameObject& root) {
         auto* blast = root.AddComponent<engine::ParticleSystem>();
         blast->loop = false;
         blast->duration = 0.2f;
@@ -307,6 +314,16 @@ void RegisterEffects() {
         boom->SetClip(engine::AudioSynth::Explosion());
         boom->spatialBlend = 1.f;
         boom->playOnAwake = true;
+    });
+    engine::Templates::Register(kExplosion, [](GameObject& root) {
+        auto* e = root.AddComponent<Game::Effects::Explosion>();
+        using engine::Layers;
+        e->AffectedLayerMask = Layers::kDefaultRaycast & ~(Layers::Bit(L::UI) | Layers::Bit(L::Water));
+        e->ExplosionBlockerLayerMask = Layers::Bit(L::SimpleStaticObject) | Layers::Bit(L::ComplexStaticObject);
+        e->ExplosionFxPrefab = engine::Templates::Get(kExplosionFx);
+        e->ExplosionRange = 8.f;
+        e->MaxDamage = 120.f;
+        e->MaxForce = 1500.f;
     });
 }
 
@@ -326,6 +343,92 @@ void RegisterCarController() {
     });
 }
 
+void RegisterHelicopter() {
+    const HelicopterMeshes meshes = BuildHelicopterMeshes();
+    engine::Templates::Register("HelicopterInterior", [](GameObject& root) {
+        auto* interior = root.AddComponent<HelicopterSpecific>();
+        interior->Name = VehicleList::Helicopter;
+        interior->MaxLength = 11.f;
+        interior->MaxWidth = 2.f;
+        interior->MaxHeight = 3.f;
+        interior->GetOutAnimationTime = 3.f;
+        interior->PlayerDriverStatusPosition = Vec3(-0.4f, 1.3f, 1.2f);
+    });
+    engine::Templates::Register(kHelicopterController, [](GameObject& root) {
+        auto* c = root.AddComponent<HelicopterController>();
+        c->ConfigName = "Helicopter";
+        c->CameraModeType = Game::Character::Modes::Type::ThirdPersonVehicle;
+        using engine::Layers;
+        c->GroundLayerMask = Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
+                             Layers::Bit(L::ComplexStaticObject) | Layers::Bit(L::BigDynamic);
+    });
+    engine::Templates::Register(kHelicopterWreck, [meshes](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(2000.f);
+        body->SetAngularDrag(0.5f);
+        root.AddComponent<engine::BoxCollider>(Vec3(2.f, 1.8f, 4.f), Vec3(0.f, 1.3f, 0.3f));
+        Draw(*Child("Look", root), meshes.wreck);
+    });
+    engine::Templates::Register(kHelicopter, [meshes](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(2500.f);
+        body->SetAngularDrag(0.5f);
+        auto* heli = root.AddComponent<DrivableHelicopter>();
+        heli->VehicleControllerPrefab = engine::Templates::Get(kHelicopterController);
+        heli->VehicleSpecificPrefab = engine::Templates::Get("HelicopterInterior")->GetComponent<VehicleSpecific>();
+        heli->MaxSpeed = 200.f;
+        heli->DamagingFromCollision = true;
+        GameObject* statusGo = Child("Status", root);
+        statusGo->SetLayer(L::BigDynamic);
+        statusGo->AddComponent<engine::BoxCollider>(Vec3(1.9f, 1.7f, 3.6f), Vec3(0.f, 1.5f, 0.3f));
+        auto* status = statusGo->AddComponent<VehicleStatus>();
+        status->Health.Max = status->Health.Current = 600.f;
+        status->HitEffect = Game::Character::HitEffectType::Sparks;
+        status->DestroyReplace = engine::Templates::Get(kHelicopterWreck);
+        status->Explosion = engine::Templates::Get(kExplosion);
+        status->SmokePoint = Child("SmokePoint", root, Vec3(0.f, 2.6f, -0.5f));
+        status->CarSmokes = {{VehicleStatus::SmokeState::Low, engine::Templates::Get(kSmokeLow)},
+                             {VehicleStatus::SmokeState::Medium, engine::Templates::Get(kSmokeMedium)},
+                             {VehicleStatus::SmokeState::Critical, engine::Templates::Get(kSmokeCritical)}};
+        // Tail boom and skids.
+        GameObject* tail = Child("Tail", root);
+        tail->SetLayer(L::BigDynamic);
+        tail->AddComponent<engine::BoxCollider>(Vec3(0.4f, 0.5f, 4.6f), Vec3(0.f, 1.9f, -3.2f));
+        GameObject* skids = Child("Skids", root);
+        skids->SetLayer(L::BigDynamic);
+        skids->AddComponent<engine::BoxCollider>(Vec3(1.8f, 0.14f, 3.2f), Vec3(0.f, 0.08f, 0.3f));
+        GameObject* source = Child("Source", root);
+        source->SetLayer(L::BigDynamic);
+        source->AddComponent<engine::BoxCollider>(Vec3(2.f, 3.f, 5.f), Vec3(0.f, 1.5f, 0.f))->SetIsTrigger(true);
+        source->AddComponent<VehicleSource>();
+
+        heli->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, 1.2f, 0.3f));
+        heli->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(-0.4f, 1.f, 1.2f));
+        for (const Vec3& p : {Vec3(-1.8f, 0.f, 1.f), Vec3(1.8f, 0.f, 1.f), Vec3(-2.4f, 0.f, 1.f), Vec3(-1.8f, 0.f, 1.8f),
+                              Vec3(-1.8f, 0.f, 0.f)})
+            heli->VehiclePoints.EnterFromPositions.emplace_back(Child("EnterFrom", root, p));
+        heli->VehiclePoints.JumpOutPosition = Child("JumpOut", root, Vec3(-2.2f, 0.5f, 0.5f));
+        heli->ExitLeftMinDistance = heli->ExitRightMinDistance = 1.8f;
+
+        GameObject* simple = Child("SimpleModel", root);
+        heli->SimpleModel = simple;
+        Draw(*Child("Body", *simple), meshes.body);
+        GameObject* rotor = Child("MainRotor", root, Vec3(0.f, 2.75f, 0.3f));
+        Draw(*rotor, meshes.mainRotor);
+        heli->BigBlade = rotor;
+        GameObject* tailRotor = Child("TailRotor", root, Vec3(0.15f, 2.5f, -5.3f));
+        Draw(*tailRotor, meshes.tailRotor);
+        heli->SmallBlade = tailRotor;
+        auto* blades = root.AddComponent<engine::AudioSource>();
+        blades->SetClip(engine::AudioSynth::EngineLoop());
+        blades->loop = true;
+        blades->spatialBlend = 1.f;
+        blades->volume = 0.8f;
+    });
+}
+
 }  // namespace
 
 std::string CarTemplateName(const std::string& model) { return "Car_" + model; }
@@ -341,6 +444,7 @@ void RegisterVehicleTemplates() {
     RegisterEffects();
     RegisterCarController();
     for (const CarModel& m : CarModels()) RegisterCar(m);
+    RegisterHelicopter();
 }
 
 }  // namespace content::vehicles

@@ -1,0 +1,498 @@
+// The vehicles leg of the scripted player: the hero walks to a car (one is parked at the kerb
+// when none stands near), gets in, drives out to the ring road and along it, stops and gets out,
+// then walks to a helicopter, waits for the blades, climbs over the city, flies, comes down and
+// gets out. Steering and pedals go through the same axes a player uses.
+#include "content/autoplay/AutoplayRoute.h"
+#include "content/city/CityLayout.h"
+#include "content/city/CityMap.h"
+#include "content/vehicles/ParkedVehicles.h"
+#include "content/vehicles/VehicleTemplates.h"
+#include "core/PoolManager.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "player/Player.h"
+#include "player/PlayerInteractionsManager.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/DrivableHelicopter.h"
+#include "vehicles/HelicopterController.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace content::vehicles {
+
+namespace {
+
+using engine::Vec3;
+using Game::Character::PlayerInteractionsManager;
+using Game::Vehicle::DrivableVehicle;
+using namespace autoplay;
+
+enum class Phase { ToCar, EnterCar, Drive, StopCar, LeaveCar, ToCopter, EnterCopter, SpinUp, Climb, Cruise, Descend,
+                   LeaveCopter, Done };
+
+struct Run {
+    Phase phase = Phase::ToCar;
+    double phaseAt = 0;
+    engine::Weak<DrivableVehicle> vehicle;
+    engine::Weak<DrivableVehicle> lastCar;
+    const city::RoadGraph* roads = nullptr;
+    std::deque<int> path;  // road points still ahead
+    int previous = -1;
+    bool onRing = false;
+    double drivenAtStart = 0;
+    double stuckSince = -1, reverseUntil = -1, overtakeUntil = -1;
+    Vec3 lastPos{0.f};
+    bool actionHeld = false;
+};
+
+Run& R() {
+    static Run r;
+    return r;
+}
+
+constexpr float kRingLine = 400.f;   // points farther out than this lie on the ring road
+constexpr double kMetresToDrive = 1150.0;
+
+bool OnRing(const Vec3& p) { return std::max(std::fabs(p.x), std::fabs(p.z)) > kRingLine; }
+
+const city::RoadGraph* Roads() {
+    auto* map = engine::World::Get().FindObjectOfType<city::CityMap>(true);
+    return map && !map->Layout().roadGraph.points.empty() ? &map->Layout().roadGraph : nullptr;
+}
+
+int NearestPoint(const city::RoadGraph& g, const Vec3& p) {
+    int best = -1;
+    float bestD = 1e30f;
+    for (int i = 0; i < int(g.points.size()); ++i) {
+        const Vec3 d = g.points[size_t(i)].point - p;
+        const float dd = d.x * d.x + d.z * d.z;
+        if (dd < bestD) bestD = dd, best = i;
+    }
+    return best;
+}
+
+// The next point: the straightest way on along the ring, never straight back.
+int NextOnRing(const city::RoadGraph& g, int at, int previous, Vec3 heading = Vec3(0.f)) {
+    const Vec3 here = g.points[size_t(at)].point;
+    if (previous >= 0 && previous != at) heading = here - g.points[size_t(previous)].point;
+    heading.y = 0;
+    if (glm::length(heading) > 1e-3f) heading = glm::normalize(heading);
+    int best = -1;
+    float bestScore = -1e9f;
+    for (const auto& l : g.points[size_t(at)].links) {
+        if (l.target == previous) continue;
+        Vec3 d = g.points[size_t(l.target)].point - here;
+        d.y = 0;
+        if (glm::length(d) < 1e-3f) continue;
+        float score = glm::dot(glm::normalize(d), heading) + (OnRing(g.points[size_t(l.target)].point) ? 2.f : 0.f);
+        if (score > bestScore) bestScore = score, best = l.target;
+    }
+    return best;
+}
+
+Game::Character::Player* Hero() { return Game::Character::Player::Current(); }
+PlayerInteractionsManager* Access() { return PlayerInteractionsManager::Instance(); }
+
+void Enter(Phase p, double t) {
+    R().phase = p;
+    R().phaseAt = t;
+}
+
+// Camera-relative stick for a wish in world space.
+void Steer(const Vec3& dir, float speed) {
+    Vec3 f{0.f, 0.f, 1.f}, r{1.f, 0.f, 0.f};
+    if (engine::Camera* cam = engine::Camera::main()) {
+        f = cam->transform().Forward();
+        r = cam->transform().Right();
+    }
+    f.y = r.y = 0;
+    if (glm::length(f) > 1e-4f) f = glm::normalize(f);
+    if (glm::length(r) > 1e-4f) r = glm::normalize(r);
+    Axis("Vertical", glm::dot(dir, f) * speed);
+    Axis("Horizontal", glm::dot(dir, r) * speed);
+}
+
+// A press of the get-in and get-out button: down one frame, up the next.
+bool PressAction() {
+    Run& r = R();
+    r.actionHeld = !r.actionHeld;
+    Button(PlayerInteractionsManager::kActionButton, r.actionHeld);
+    return r.actionHeld;
+}
+
+// The nearest enterable vehicle of that kind within `range`.
+template <typename Kind>
+Kind* NearestVehicle(const Vec3& at, float range) {
+    Kind* best = nullptr;
+    float bestD = range;
+    for (Kind* v : engine::World::Get().FindObjectsOfType<Kind>()) {
+        const float d = glm::length(v->transform().Position() - at);
+        if (d < bestD && v->IsAbleToEnter() && !v->controller() && !v->VehiclePoints.EnterFromPositions.empty() &&
+            std::fabs(v->Speed()) < 1.f)
+            best = v, bestD = d;
+    }
+    return best;
+}
+
+// How far the road runs on nearly straight from `from` through `to`.
+float StraightRun(const city::RoadGraph& g, int from, int to) {
+    float run = 0.f;
+    for (int k = 0; k < 40 && to >= 0; ++k) {
+        Vec3 d = g.points[size_t(to)].point - g.points[size_t(from)].point;
+        d.y = 0;
+        run += glm::length(d);
+        const int next = NextOnRing(g, to, from);
+        if (next < 0) break;
+        Vec3 e = g.points[size_t(next)].point - g.points[size_t(to)].point;
+        e.y = 0;
+        if (glm::length(d) < 1e-3f || glm::length(e) < 1e-3f ||
+            glm::dot(glm::normalize(d), glm::normalize(e)) < 0.95f)
+            break;
+        from = to;
+        to = next;
+    }
+    return run;
+}
+
+// Parks a vehicle of that template beside the hero on the nearest lane that has room, facing
+// the longest straight way on; `from` gets the road point it starts from.
+DrivableVehicle* ParkBeside(const std::string& templ, const Vec3& at, float clearance, int* from = nullptr) {
+    ParkedVehicles* parked = ParkedVehicles::Instance();
+    const city::RoadGraph* g = Roads();
+    if (!parked || !g) return nullptr;
+    std::vector<std::pair<float, int>> near;
+    for (int i = 0; i < int(g->points.size()); ++i) {
+        const Vec3 d = g->points[size_t(i)].point - at;
+        near.push_back({d.x * d.x + d.z * d.z, i});
+    }
+    std::sort(near.begin(), near.end());
+    namespace L = engine::PhysicsLayer;
+    const uint32_t solid = engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject) |
+                           engine::Layers::Bit(L::BigDynamic) | engine::Layers::Bit(L::Character);
+    for (size_t k = 0; k < std::min<size_t>(near.size(), 12); ++k) {
+        const city::RoadPoint& p = g->points[size_t(near[k].second)];
+        if (p.links.empty()) continue;
+        int best = p.links.front().target;
+        float bestRun = -1.f;
+        for (const auto& l : p.links)
+            if (float run = StraightRun(*g, near[k].second, l.target); run > bestRun) bestRun = run, best = l.target;
+        Vec3 dir = g->points[size_t(best)].point - p.point;
+        dir.y = 0;
+        if (glm::length(dir) < 1e-3f) continue;
+        dir = glm::normalize(dir);
+        const Vec3 right{dir.z, 0.f, -dir.x};
+        const Vec3 spot = Vec3(p.point.x, 0.f, p.point.z) + right * 2.f + dir * 8.f;
+        if (engine::Physics::CheckSphere(spot + Vec3(0.f, clearance + 0.3f, 0.f), clearance, solid,
+                                         engine::QueryTriggerInteraction::Ignore))
+            continue;
+        // Within a short walk in the open.
+        const Vec3 chest{0.f, 1.2f, 0.f};
+        if (glm::length(spot - at) > 30.f ||
+            engine::Physics::Linecast(at + chest, spot + chest, nullptr,
+                                      engine::Layers::Bit(L::SimpleStaticObject) |
+                                          engine::Layers::Bit(L::ComplexStaticObject),
+                                      engine::QueryTriggerInteraction::Ignore))
+            continue;
+        if (from) *from = near[k].second;
+        const float yaw = glm::degrees(std::atan2(dir.x, dir.z));
+        if (engine::GameObject* v = parked->Park(templ, spot, yaw)) return v->GetComponent<DrivableVehicle>();
+    }
+    return nullptr;
+}
+
+// Parks a vehicle of that template on the road just ahead of (or behind) a vehicle.
+DrivableVehicle* ParkAhead(const std::string& templ, const DrivableVehicle& from, float clearance) {
+    ParkedVehicles* parked = ParkedVehicles::Instance();
+    if (!parked) return nullptr;
+    namespace L = engine::PhysicsLayer;
+    const uint32_t solid = engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject) |
+                           engine::Layers::Bit(L::BigDynamic);
+    const engine::Transform& t = from.transform();
+    Vec3 f = t.Forward();
+    f.y = 0;
+    if (glm::length(f) < 1e-3f) return nullptr;
+    f = glm::normalize(f);
+    const float yaw = glm::degrees(std::atan2(f.x, f.z));
+    for (float ahead : {14.f, 20.f, -14.f, 26.f}) {
+        const Vec3 spot = Vec3(t.Position().x, 0.f, t.Position().z) + f * ahead;
+        if (engine::Physics::CheckSphere(spot + Vec3(0.f, clearance + 0.3f, 0.f), clearance, solid,
+                                         engine::QueryTriggerInteraction::Ignore))
+            continue;
+        if (engine::GameObject* v = parked->Park(templ, spot, yaw)) return v->GetComponent<DrivableVehicle>();
+    }
+    return nullptr;
+}
+
+// Walks the hero to the vehicle's first door; true once the get-in is offered.
+bool WalkTo(DrivableVehicle* v) {
+    Game::Character::Player* hero = Hero();
+    if (!hero || !v) return false;
+    const auto& points = v->VehiclePoints.EnterFromPositions;
+    const Vec3 door = points.empty() ? v->transform().Position() : points.front()->transform().Position();
+    Vec3 to = door - hero->transform().Position();
+    to.y = 0;
+    const float d = glm::length(to);
+    PlayerInteractionsManager* access = Access();
+    const bool offered = access && access->GetInOffered() && access->LastDrivableVehicle.Get() == v;
+    // Offered and close by: the approach to the seat takes the last steps round the body.
+    const Vec3 centre = v->transform().Position() - hero->transform().Position();
+    if (offered && (d < 2.5f || glm::length(Vec3(centre.x, 0.f, centre.z)) < 4.5f)) {
+        Steer(Vec3(0.f), 0.f);
+        return true;
+    }
+    Button("Sprint", d > 6.f);
+    Steer(d > 1e-3f ? to / d : Vec3(0.f), d > 2.f ? 1.f : 0.4f);
+    return false;
+}
+
+// Follows the road points with a look-ahead; keeps to the right lane.
+void DriveAlong(double t) {
+    Run& r = R();
+    DrivableVehicle* car = r.vehicle.Get();
+    if (!car || !r.roads) return;
+    const Vec3 pos = car->transform().Position();
+    // Drop the points already reached, then extend the route round the ring.
+    auto pointAt = [&](int i) { return r.roads->points[size_t(i)].point; };
+    while (!r.path.empty()) {
+        Vec3 d = pointAt(r.path.front()) - pos;
+        d.y = 0;
+        if (glm::length(d) > 14.f) break;
+        r.previous = r.path.front();
+        r.path.pop_front();
+    }
+    while (r.path.size() < 3) {
+        const int at = r.path.empty() ? r.previous : r.path.back();
+        const int before = r.path.size() >= 2 ? r.path[r.path.size() - 2] : r.previous;
+        if (at < 0) break;
+        const int next = NextOnRing(*r.roads, at, before, car->transform().Forward());
+        if (next < 0) break;
+        r.path.push_back(next);
+    }
+    if (r.path.empty()) return;
+    const int from = r.previous >= 0 ? r.previous : r.path.front();
+    Vec3 a = pointAt(from), b = pointAt(r.path.front());
+    Vec3 seg = b - a;
+    seg.y = 0;
+    const Vec3 dir = glm::length(seg) > 1e-3f ? glm::normalize(seg) : car->transform().Forward();
+    const Vec3 lane{dir.z, 0.f, -dir.x};
+    // Something slow ahead in the lane: pass it in the next lane where there is one.
+    const engine::Transform& ct = car->transform();
+    namespace L = engine::PhysicsLayer;
+    engine::RaycastHit ahead;
+    const bool blocked = engine::Physics::Raycast(ct.Position() + ct.Up() * 0.8f + ct.Forward() * 2.6f, ct.Forward(),
+                                                  &ahead, 25.f, engine::Layers::Bit(L::BigDynamic),
+                                                  engine::QueryTriggerInteraction::Ignore);
+    const int lanes = r.roads->points[size_t(r.path.front())].lineCount;
+    // On a single lane the way past is the oncoming lane.
+    if (blocked) r.overtakeUntil = t + 3.0;
+    const float passLane = lanes >= 2 ? 2.f + city::kLaneWidth : -2.f;
+    const float laneOffset = t < r.overtakeUntil ? passLane : 2.f;
+    Vec3 aim = b + lane * laneOffset;
+    Vec3 to = aim - pos;
+    to.y = 0;
+    const Vec3 fwd = car->transform().Forward();
+    const float angle = glm::degrees(std::atan2(glm::dot(glm::cross(Vec3(fwd.x, 0.f, fwd.z), to), Vec3(0.f, 1.f, 0.f)),
+                                                glm::dot(Vec3(fwd.x, 0.f, fwd.z), to)));
+    // The turn ahead decides the speed.
+    float corner = 0.f;
+    if (r.path.size() >= 2) {
+        Vec3 next = pointAt(r.path[1]) - b;
+        next.y = 0;
+        if (glm::length(next) > 1e-3f) corner = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(next), dir), -1.f, 1.f)));
+    }
+    const float distToTurn = glm::length(Vec3(b.x - pos.x, 0.f, b.z - pos.z));
+    // Slow in good time for a turn; the braking distance from 100 km/h is about 60 m.
+    float target = OnRing(pos) ? 110.f : 100.f;
+    if (corner > 30.f) target = std::min(target, 25.f + std::max(0.f, distToTurn - 15.f) * 0.8f);
+    // A wall or building ahead within the braking distance: stop for it.
+    const float kmh = car->Speed();
+    const float reach = std::max(12.f, kmh * kmh / 600.f + 10.f);
+    engine::RaycastHit wall;
+    if (engine::Physics::Raycast(ct.Position() + ct.Up() * 0.8f + ct.Forward() * 2.6f, ct.Forward(), &wall, reach,
+                                 engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject),
+                                 engine::QueryTriggerInteraction::Ignore))
+        target = std::min(target, wall.distance < 8.f ? 0.f : 20.f);
+    if (blocked) target = std::min(target, ahead.distance < 8.f ? 10.f : 50.f);
+    const float speed = car->Speed();
+    float throttle = std::clamp((target - speed) / 5.f, -1.f, 1.f);
+    // Positive angles lie to the right, where positive steer turns.
+    float steerAxis = std::clamp(angle / 25.f, -1.f, 1.f);
+    // Held up: back off a little with the wheels the other way.
+    if (speed < 3.f && throttle > 0.5f) {
+        if (r.stuckSince < 0) r.stuckSince = t;
+        if (t - r.stuckSince > 2.5) {
+            r.reverseUntil = t + 1.5;
+            r.stuckSince = -1;
+        }
+    } else {
+        r.stuckSince = -1;
+    }
+    if (t < r.reverseUntil) {
+        throttle = -1.f;
+        steerAxis = -steerAxis;
+    } else if (std::fabs(angle) > 110.f && speed < 15.f) {
+        // Facing away: back round first.
+        throttle = -1.f;
+        steerAxis = angle > 0.f ? -1.f : 1.f;
+        r.stuckSince = -1;
+    }
+    Axis("Vertical", throttle);
+    Axis("Horizontal", steerAxis);
+}
+
+}  // namespace
+
+void AddVehiclesLeg() {
+    Leg leg;
+    leg.name = "vehicles";
+    leg.order = kLegVehicles;
+    leg.maxSeconds = 130;
+    leg.available = [] {
+        return Hero() != nullptr && Access() != nullptr && Roads() != nullptr; };
+    leg.begin = [] {
+        R() = Run{};
+        R().roads = Roads();
+    };
+    leg.step = [](double t) {
+        Run& r = R();
+        Game::Character::Player* hero = Hero();
+        PlayerInteractionsManager* access = Access();
+        if (!hero || !access) return true;
+        // A hero still down (or in the water) from the leg before gets up first.
+        if (hero->IsDead() || (r.phase == Phase::ToCar && !r.vehicle && (hero->IsInWater || hero->IsSwiming))) {
+            r.phaseAt = t;
+            return t > 30.0;
+        }
+        const Vec3 at = hero->transform().Position();
+        const double inPhase = t - r.phaseAt;
+        switch (r.phase) {
+            case Phase::ToCar: {
+                DrivableVehicle* car = r.vehicle.Get();
+                if (!car) {
+                    // A sturdy car at the kerb, facing the longest straight near by.
+                    car = ParkBeside(CarTemplateName("Jeep"), at, 1.6f, &r.previous);
+                    if (!car) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 25.f);
+                    r.vehicle = car;
+                    if (!car) return inPhase > 20.0;
+                }
+                        if (WalkTo(car) || inPhase > 25.0) Enter(Phase::EnterCar, t);
+                return false;
+            }
+            case Phase::EnterCar:
+                Button("Sprint", false);
+                if (access->inVehicle()) {
+                    r.drivenAtStart = DrivableVehicle::RunStats().metresDriven;
+                    // On from the point it was parked at (or the nearest ahead), the straightest way
+                    // on, taking the ring road where it meets it.
+                    r.path.clear();
+                    if (DrivableVehicle* car = r.vehicle.Get(); car && r.previous < 0) {
+                        r.previous = NearestPoint(*r.roads, car->transform().Position());
+                    }
+                    Enter(Phase::Drive, t);
+                } else {
+                    PressAction();
+                    if (inPhase > 6.0) Enter(Phase::ToCopter, t);
+                }
+                return false;
+            case Phase::Drive:
+                DriveAlong(t);
+                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || inPhase > 44.0)
+                    Enter(Phase::StopCar, t);
+                return false;
+            case Phase::StopCar: {
+                r.lastCar = r.vehicle;
+                DrivableVehicle* car = r.vehicle.Get();
+                Axis("Horizontal", 0.f);
+                Axis("Vertical", car && car->Speed() > 2.f ? -1.f : 0.f);
+                if (!car || std::fabs(car->Speed()) < 3.f || inPhase > 6.0) Enter(Phase::LeaveCar, t);
+                return false;
+            }
+            case Phase::LeaveCar:
+                Axis("Vertical", 0.f);
+                if (!access->inVehicle()) {
+                    r.vehicle.Reset();
+                    Enter(Phase::ToCopter, t);
+                } else {
+                    PressAction();
+                    if (inPhase > 4.0) return true;
+                }
+                return false;
+            case Phase::ToCopter: {
+                Button(PlayerInteractionsManager::kActionButton, false);
+                r.actionHeld = false;
+                DrivableVehicle* heli = r.vehicle.Get();
+                if (!heli) {
+                    heli = NearestVehicle<Game::Vehicle::DrivableHelicopter>(at, 15.f);
+                    if (!heli && r.lastCar) heli = ParkAhead(kHelicopter, *r.lastCar.Get(), 2.5f);
+                    if (!heli) heli = ParkBeside(kHelicopter, at, 2.5f);
+                    r.vehicle = heli;
+                    if (!heli) return inPhase > 10.0;
+                }
+                if (WalkTo(heli) || inPhase > 25.0) Enter(Phase::EnterCopter, t);
+                return false;
+            }
+            case Phase::EnterCopter:
+                Button("Sprint", false);
+                if (access->inVehicle()) {
+                    Enter(Phase::SpinUp, t);
+                } else {
+                    PressAction();
+                    if (inPhase > 6.0) return true;
+                }
+                return false;
+            case Phase::SpinUp: {
+                Button(PlayerInteractionsManager::kActionButton, false);
+                r.actionHeld = false;
+                auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(r.vehicle.Get());
+                auto* c = heli ? dynamic_cast<Game::Vehicle::HelicopterController*>(heli->controller()) : nullptr;
+                if (!c) return true;
+                if (c->AvaibleToFly()) Enter(Phase::Climb, t);
+                return inPhase > 25.0;
+            }
+            case Phase::Climb: {
+                DrivableVehicle* heli = r.vehicle.Get();
+                Axis("Vertical_Heli", 1.f);
+                if (!heli || heli->transform().Position().y > 70.f || inPhase > 12.0) Enter(Phase::Cruise, t);
+                return false;
+            }
+            case Phase::Cruise:
+                Axis("Vertical_Heli", 0.f);
+                Axis("Vertical", 1.f);
+                if (inPhase > 12.0) Enter(Phase::Descend, t);
+                return false;
+            case Phase::Descend: {
+                auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(r.vehicle.Get());
+                Axis("Vertical", 0.f);
+                Axis("Vertical_Heli", -1.f);
+                if (!heli || heli->IsGrounded() || inPhase > 20.0) Enter(Phase::LeaveCopter, t);
+                return false;
+            }
+            case Phase::LeaveCopter:
+                Axis("Vertical_Heli", 0.f);
+                if (!access->inVehicle()) return true;
+                PressAction();
+                return inPhase > 4.0;
+            case Phase::Done:
+                return true;
+        }
+        return true;
+    };
+    leg.end = [] {
+        R().vehicle.Reset();
+        R().path.clear();
+    };
+    AddLeg(std::move(leg));
+}
+
+}  // namespace content::vehicles
