@@ -290,8 +290,9 @@ void DriveAlong(double t) {
     const engine::Transform& ct = car->transform();
     namespace L = engine::PhysicsLayer;
     engine::RaycastHit ahead;
+    const float look = std::max(25.f, car->Speed() * car->Speed() / 200.f);
     const bool blocked = engine::Physics::Raycast(ct.Position() + ct.Up() * 0.8f + ct.Forward() * 2.6f, ct.Forward(),
-                                                  &ahead, 25.f, engine::Layers::Bit(L::BigDynamic),
+                                                  &ahead, look, engine::Layers::Bit(L::BigDynamic),
                                                   engine::QueryTriggerInteraction::Ignore);
     const int lanes = r.roads->points[size_t(r.path.front())].lineCount;
     // On a single lane the way past is the oncoming lane.
@@ -313,11 +314,12 @@ void DriveAlong(double t) {
     }
     const float distToTurn = glm::length(Vec3(b.x - pos.x, 0.f, b.z - pos.z));
     // Slow in good time for a turn; the braking distance from 100 km/h is about 60 m.
-    float target = OnRing(pos) ? 110.f : 100.f;
+    float target = 130.f;
     if (corner > 30.f) target = std::min(target, 25.f + std::max(0.f, distToTurn - 15.f) * 0.8f);
     // A wall or building ahead within the braking distance: stop for it.
     const float kmh = car->Speed();
-    const float reach = std::max(12.f, kmh * kmh / 600.f + 10.f);
+    // Locked wheels stop at about half of g.
+    const float reach = std::max(12.f, kmh * kmh / 110.f + 10.f);
     engine::RaycastHit wall;
     if (engine::Physics::Raycast(ct.Position() + ct.Up() * 0.8f + ct.Forward() * 2.6f, ct.Forward(), &wall, reach,
                                  engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject),
@@ -380,8 +382,8 @@ void AddVehiclesLeg() {
             case Phase::ToCar: {
                 DrivableVehicle* car = r.vehicle.Get();
                 if (!car) {
-                    // A sturdy car at the kerb, facing the longest straight near by.
-                    car = ParkBeside(CarTemplateName("Jeep"), at, 1.6f, &r.previous);
+                    // A fast car at the kerb, facing the longest straight near by.
+                    car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous);
                     if (!car) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 25.f);
                     r.vehicle = car;
                     if (!car) return inPhase > 20.0;
@@ -407,7 +409,7 @@ void AddVehiclesLeg() {
                 return false;
             case Phase::Drive:
                 DriveAlong(t);
-                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || inPhase > 44.0)
+                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || inPhase > 30.0)
                     Enter(Phase::StopCar, t);
                 return false;
             case Phase::StopCar: {
