@@ -138,8 +138,10 @@ void AddClimbLeg() {
         const engine::Vec3 pos = p->transform().Position();
         engine::Vec3 to = w.face - pos;
         to.y = 0;
-        const float dist = engine::math::Magnitude(to);
-        engine::Vec3 dir = dist > 1e-3f ? to / dist : -w.normal;
+        // How far from the wall's plane: sliding along the face still counts as at the wall.
+        const float dist = std::fabs(engine::math::Dot(pos - w.face, w.normal));
+        const float away = engine::math::Magnitude(to);
+        engine::Vec3 dir = away > 1e-3f ? to / away : -w.normal;
         engine::Vec3 f{0.f, 0.f, 1.f}, r{1.f, 0.f, 0.f};
         if (engine::Camera* cam = engine::Camera::main()) {
             f = cam->transform().Forward();
