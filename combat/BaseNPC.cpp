@@ -33,6 +33,7 @@ void BaseNPC::Awake() {
     if (!StatusNpc) StatusNpc = gameObject().GetComponent<BaseStatusNPC>();
     if (!SpecificNpcLinks) SpecificNpcLinks = gameObject().GetComponentInChildren<SpecificNPCLinks>(true);
     slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 1.f);
+    templateQuietType_ = QuietControllerType;
 }
 
 void BaseNPC::FixedUpdate() {
@@ -51,6 +52,7 @@ void BaseNPC::Init() {
 void BaseNPC::DeInit() {
     std::erase_if(NpcCensus::Get().active, [this](const engine::Weak<BaseNPC>& w) { return w.Raw() == this; });
     DeInitCurrentController();
+    QuietControllerType = templateQuietType_;
 }
 
 void BaseNPC::SlowUpdate() {

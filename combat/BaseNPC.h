@@ -71,6 +71,9 @@ private:
     void DeInitCurrentController();
     BaseControllerNPC* InitController(const NPCControllerLink& link);
 
+    // The template's quiet behaviour: a spawn point may change it for one use (a guard standing
+    // at its post), and the next user of the pooled body must get the template's again.
+    NPCControllerType templateQuietType_ = NPCControllerType::Simple;
     NPCControllerType currentControllerType_ = NPCControllerType::None;
     engine::Weak<BaseControllerNPC> currentNpcController_;
     float toCheckSectorTimer_ = 0.f;

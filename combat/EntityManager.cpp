@@ -3,6 +3,7 @@
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
 #include "combat/FactionsManager.h"
+#include "combat/RagdollStatus.h"
 #include "combat/SpecificNPCLinks.h"
 #include "core/PoolManager.h"
 #include "engine/scene/Time.h"
@@ -43,6 +44,20 @@ void EntityManager::Register(HitEntity* enemy) {
 
 void EntityManager::RegisterPlayer(HitEntity* player) {
     if (player) Insert(players_, player);
+}
+
+void EntityManager::RegisterLivingRagdoll(Game::Enemy::RagdollStatus* ragdoll) {
+    if (!ragdoll) return;
+    std::erase_if(livingRagdolls_, [](const engine::Weak<Game::Enemy::RagdollStatus>& w) { return !w; });
+    for (const auto& w : livingRagdolls_)
+        if (w.Raw() == ragdoll) return;
+    livingRagdolls_.emplace_back(ragdoll);
+}
+
+void EntityManager::UnregisterRagdoll(Game::Enemy::RagdollStatus* ragdoll) {
+    std::erase_if(livingRagdolls_, [ragdoll](const engine::Weak<Game::Enemy::RagdollStatus>& w) {
+        return !w || w.Raw() == ragdoll;
+    });
 }
 
 HitEntity* EntityManager::Player() const {

@@ -13,6 +13,7 @@
 
 namespace Game::Enemy {
 class BaseStatusNPC;
+class RagdollStatus;
 }
 
 namespace Game::Character::Extras {
@@ -28,6 +29,10 @@ public:
     // Adds to the living entities and removes from the killed ones.
     void Register(HitEntity* enemy);
     void RegisterPlayer(HitEntity* player);
+    // The ragdolls in use that may still get up.
+    void RegisterLivingRagdoll(Game::Enemy::RagdollStatus* ragdoll);
+    void UnregisterRagdoll(Game::Enemy::RagdollStatus* ragdoll);
+    const std::vector<engine::Weak<Game::Enemy::RagdollStatus>>& LivingRagdolls() const { return livingRagdolls_; }
     // The first registered player that is still there, or none.
     HitEntity* Player() const;
     // A kill by the player pays the entity's kill experience unless its faction is friendly with
@@ -55,6 +60,7 @@ private:
     std::vector<engine::Weak<HitEntity>> enemies_;
     std::vector<engine::Weak<HitEntity>> players_;
     std::vector<engine::Weak<HitEntity>> killedEntities_;
+    std::vector<engine::Weak<Game::Enemy::RagdollStatus>> livingRagdolls_;
     std::map<const HitEntity*, double> overallCallers_;
 };
 

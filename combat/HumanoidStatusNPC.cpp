@@ -3,13 +3,19 @@
 #include "combat/Faction.h"
 #include "combat/FactionsManager.h"
 #include "combat/NpcCensus.h"
+#include "combat/RagdollDrowning.h"
+#include "combat/RagdollMark.h"
+#include "combat/RagdollWakeUper.h"
+#include "core/PoolManager.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
-#include "engine/scene/World.h"
+#include "player/CharacterWaterSensor.h"
 #include "player/Human.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace Game::Enemy {
@@ -21,24 +27,32 @@ using Game::Factions::FactionsManager;
 
 namespace {
 
-constexpr const char* kMetarig = "metarig";
-constexpr const char* kHipsName = "mixamorig:Hips";
-// A shot or a blow sets the body moving this fast along the hit.
-constexpr float kHitPush = 3.f;
-
 void ForEachBody(engine::Transform& t, const std::function<void(engine::Rigidbody&)>& fn) {
-    if (auto* rb = t.gameObject().GetComponent<engine::Rigidbody>()) fn(*rb);
-    for (engine::Transform* c : t.Children()) ForEachBody(*c, fn);
+    for (engine::Rigidbody* rb : t.gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) fn(*rb);
 }
 
 bool ByPlayer(const HitEntity* owner) { return owner && owner->Faction == Faction::Player; }
 
 }  // namespace
 
+void HumanoidStatusNPC::Awake() {
+    BaseStatusNPC::Awake();
+    if (!WaterSensor) WaterSensor = GetComponentInChildren<Game::Character::CharacterWaterSensor>(true);
+}
+
+void HumanoidStatusNPC::Init() {
+    BaseStatusNPC::Init();
+    if (auto* water = WaterSensor.Get()) water->Init(this);
+}
+
 void HumanoidStatusNPC::DeInit() {
     BaseStatusNPC::DeInit();
-    // The ragdoll lies on after the body went back; it removes itself.
+    // A knocked-down body taken off while it lay: its ragdoll goes too. A dead one's ragdoll lies
+    // on by itself.
+    if (RagdollWakeUper* wakeUper = currentWakeUper_.Get())
+        if (wakeUper->MainObject() == &gameObject()) wakeUper->Release();
     currentRagdoll_.Reset();
+    currentWakeUper_.Reset();
     IsInWater = false;
 }
 
@@ -56,30 +70,109 @@ void HumanoidStatusNPC::OnDie(DamageType damageType) {
     if (ByPlayer(LastHitOwner.Get()))
         if (FactionsManager* factions = FactionsManager::TryInstance()) factions->CommitedACrime();
     ++NpcCensus::Get().killed;
-    if (Ragdollable && !currentRagdoll_.Get()) ReplaceOnRagdoll(false);
+    if (!currentRagdoll_.Get()) {
+        if (Ragdollable) ReplaceOnRagdoll(false, damageType);
+    } else if (RagdollWakeUper* wakeUper = currentWakeUper_.Get()) {
+        // Killed while lying or getting up: the ragdoll stays down for good.
+        wakeUper->DeInitRagdoll(true, false, false);
+    }
     BaseStatusNPC::OnDie(damageType);
 }
 
-engine::GameObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool) {
-    if (Ragdoll.empty() || !engine::Templates::Has(Ragdoll)) return nullptr;
+void HumanoidStatusNPC::OnCollisionSpecific() {
+    if (Ragdollable) ReplaceOnRagdoll(!Dead, DamageType::Bullet);
+}
+
+void HumanoidStatusNPC::Drowning(float waterHight, float drowningDamageCounter) {
+    IsInWater = true;
+    // Kept before the hit: a drowning death floats the ragdoll at this height.
+    LastWaterHeight = waterHight;
+    OnHit(DamageType::Water, nullptr, DeductedHpForDrowning * drowningDamageCounter, engine::Vec3{0.f},
+          engine::Vec3{0.f}, 0.f);
+}
+
+engine::GameObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, DamageType damageType) {
+    return Replace(canWakeUp, true, damageType);
+}
+
+engine::GameObject* HumanoidStatusNPC::ReplaceOnRagdoll(bool canWakeUp, const engine::Vec3& forceVector,
+                                                        DamageType damageType) {
+    engine::GameObject* ragdoll = Replace(canWakeUp, true, damageType);
+    if (ragdoll)
+        if (engine::Transform* hips = GetRagdollHips())
+            if (auto* rb = hips->gameObject().GetComponent<engine::Rigidbody>())
+                rb->AddForce(forceVector, engine::ForceMode::Impulse);
+    return ragdoll;
+}
+
+engine::GameObject* HumanoidStatusNPC::ReplaceOnRagdoll(float health) {
+    return Replace(health > 0.f, false, LastDamageType);
+}
+
+engine::Transform* HumanoidStatusNPC::GetRagdollHips() const {
+    engine::GameObject* ragdoll = currentRagdoll_.Get();
+    return ragdoll ? ragdoll->transform().Find(HipsPath) : nullptr;
+}
+
+engine::GameObject* HumanoidStatusNPC::Replace(bool canWakeUp, bool, DamageType) {
+    if (Ragdoll.empty() || currentRagdoll_.Get() || !engine::Templates::Has(Ragdoll)) return nullptr;
+    PoolManager* pool = PoolManager::FindInstance();
+    engine::GameObject* prefab = engine::Templates::Get(Ragdoll);
     const engine::Transform& body = transform();
-    engine::GameObject* ragdoll = engine::Templates::Instantiate(Ragdoll, body.Position(), body.Rotation());
-    if (!ragdoll) return nullptr;
-    ragdoll->SetActive(false);
-    const int layer = engine::PhysicsLayer::SmallDynamic;
-    if (const engine::Transform* rig = body.Find(kMetarig))
-        if (engine::Transform* target = ragdoll->transform().Find(kMetarig))
-            Game::Character::Human::CopyTransformRecurse(*rig, *target, layer);
-    ragdoll->SetActive(true);
-    engine::Vec3 velocity{0.f};
-    if (auto* rb = GetComponent<engine::Rigidbody>()) velocity = rb->Velocity();
-    ForEachBody(ragdoll->transform(), [&](engine::Rigidbody& rb) { rb.SetVelocity(velocity); });
-    if (engine::Transform* hips = ragdoll->transform().Find(std::string(kMetarig) + "/" + kHipsName))
-        if (auto* rb = hips->gameObject().GetComponent<engine::Rigidbody>())
-            rb->AddForce(LastHitVector * kHitPush, engine::ForceMode::VelocityChange);
+    engine::GameObject* ragdoll = pool && prefab ? pool->GetFromPool(prefab, body.Position(), body.Rotation()) : nullptr;
+    if (!ragdoll) {
+        engine::Log::Error("Current ragdoll for object {} not inited!", gameObject().Name());
+        return nullptr;
+    }
     currentRagdoll_ = ragdoll;
+    engine::Weak<HumanoidStatusNPC> self = this;
+    engine::Weak<engine::GameObject> used = ragdoll;
+    pool->AddBeforeReturnEvent(ragdoll, {this, "CurrentRagdoll", [self, used](engine::GameObject*) {
+                                             HumanoidStatusNPC* s = self.Get();
+                                             // Only this use's ragdoll: the body may have a newer one.
+                                             if (s && s->currentRagdoll_.Raw() == used.Raw()) {
+                                                 s->currentRagdoll_.Reset();
+                                                 s->currentWakeUper_.Reset();
+                                             }
+                                         }});
+
+    // Thrown along the last hit, at most as hard as a hit of 30.
+    LastDamage = std::min(LastDamage, VelocityTreshold);
+    ragdollStartVelocity_ = LastHitVector * LastDamage / VelocityReduction;
+    engine::Vec3 carried{0.f};
+    if (auto* rb = GetComponent<engine::Rigidbody>()) carried = rb->Velocity();
+
+    ragdoll->SetActive(false);
+    Game::Character::Human::CopyTransformRecurse(body, ragdoll->transform(), engine::PhysicsLayer::SmallDynamic);
+    ragdoll->SetActive(true);
+    ragdoll->transform().SetParent(nullptr, true);
+    // The body's own momentum carries on, plus the throw of the hit.
+    ForEachBody(ragdoll->transform(), [&](engine::Rigidbody& rb) {
+        rb.SetVelocity(carried + ragdollStartVelocity_);
+        rb.SetAngularVelocity(engine::Vec3{0.f});
+    });
+    gameObject().SetActive(false);
     ++NpcCensus::Get().ragdolls;
-    if (RagdollDestroyTime > 0.f) engine::World::Get().Destroy(ragdoll, RagdollDestroyTime);
+
+    if (IsInWater) {
+        auto* drowning = ragdoll->AddComponent<RagdollDrowning>();
+        drowning->Init(GetRagdollHips(), LastWaterHeight);
+        engine::Weak<RagdollDrowning> added = drowning;
+        pool->AddBeforeReturnEvent(ragdoll, {this, "RagdollDrowning", [added](engine::GameObject*) {
+                                                 if (RagdollDrowning* d = added.Get()) engine::Destroy(d);
+                                             }});
+    }
+    if (canWakeUp) {
+        if (auto* wakeUper = ragdoll->GetComponentInChildren<RagdollWakeUper>(true)) {
+            currentWakeUper_ = wakeUper;
+            wakeUper->Init(&gameObject(), Health.Max, Health.Current, Defence, Faction);
+        }
+    } else {
+        engine::Transform* hips = GetRagdollHips();
+        engine::GameObject& marked = hips ? hips->gameObject() : *ragdoll;
+        if (!marked.GetComponent<RagdollMark>()) marked.AddComponent<RagdollMark>();
+        if (RagdollDestroyTime > 0.f) pool->ReturnToPoolWithDelay(ragdoll, RagdollDestroyTime);
+    }
     return ragdoll;
 }
 

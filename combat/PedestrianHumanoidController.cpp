@@ -2,10 +2,8 @@
 
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
-#include "combat/SmartHumanoidController.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "player/AnimationController.h"
 #include "vehicles/RoadPoint.h"
 #include "vehicles/TrafficManager.h"
 
@@ -13,7 +11,6 @@
 
 namespace Game::Enemy {
 
-using Game::Character::HitEntity;
 using Game::Traffic::RoadPoint;
 using Game::Traffic::TrafficManager;
 
@@ -35,17 +32,9 @@ void PedestrianHumanoidController::FixedUpdate() {
 }
 
 void PedestrianHumanoidController::Init(BaseNPC* controlledNPC) {
-    BaseControllerNPC::Init(controlledNPC);
-    movePoint_ = controlledNPC ? controlledNPC->transform().Position() : transform().Position();
+    SimpleHumanoidController::Init(controlledNPC);
     lastCheckPosition_ = movePoint_;
-    isMoving_ = false;
     stayingTime_ = 0.f;
-    if (controlledNPC) {
-        locomotion_ = controlledNPC->GetComponent<Game::Character::CharacterController::AnimationController>();
-        status_ = controlledNPC->StatusNpc.Get();
-    }
-    if (BaseStatusNPC* status = status_.Get())
-        hitHandle_ = status->OnHitEvent.Add([this](HitEntity* disturber) { BecomeSmartOnHit(disturber); });
     if (currentFromPoint_ || !controlledNPC) return;
     TrafficManager* traffic = TrafficManager::TryInstance();
     if (!traffic) return;
@@ -56,13 +45,8 @@ void PedestrianHumanoidController::Init(BaseNPC* controlledNPC) {
 }
 
 void PedestrianHumanoidController::DeInit() {
-    if (BaseStatusNPC* status = status_.Get()) status->OnHitEvent.Remove(hitHandle_);
-    hitHandle_ = 0;
-    status_.Reset();
-    locomotion_.Reset();
     currentFromPoint_ = currentToPoint_ = nullptr;
-    isMoving_ = false;
-    BaseControllerNPC::DeInit();
+    SimpleHumanoidController::DeInit();
 }
 
 void PedestrianHumanoidController::InitPedestrianPath(const RoadPoint* fromPoint, const RoadPoint* toPoint, int line) {
@@ -98,38 +82,6 @@ void PedestrianHumanoidController::SlowUpdate() {
         stayingTime_ += slowUpdateProc_ ? slowUpdateProc_->DeltaTime() : 0.5f;
     else
         stayingTime_ = 0.f;
-}
-
-void PedestrianHumanoidController::Update() {
-    auto* locomotion = locomotion_.Get();
-    BaseNPC* npc = CurrentControlledNpc.Get();
-    if (!IsInited || !locomotion || !npc) return;
-    const engine::Vec3 pos = npc->transform().Position();
-    engine::Vec3 to{movePoint_.x - pos.x, 0.f, movePoint_.z - pos.z};
-    const float distance = std::hypot(to.x, to.z);
-    isMoving_ = distance > StoppingDistance;
-    Game::Character::CharacterController::AnimationController::Input in;
-    const engine::Vec3 up{0.f, 1.4f, 0.f};
-    if (isMoving_) {
-        to /= distance;
-        in.camMove = to * WalkInput;
-        in.inputMove = {0.f, WalkInput, 0.f};
-        in.lookPos = pos + to + up;
-    } else {
-        in.lookPos = pos + npc->transform().Forward() + up;
-    }
-    in.smoothAimRotation = true;
-    locomotion->Move(in);
-}
-
-void PedestrianHumanoidController::BecomeSmartOnHit(HitEntity* disturber) {
-    BaseNPC* npc = CurrentControlledNpc.Get();
-    if (!npc) return;
-    // The switch tears this behaviour down: nothing of it may be touched afterwards.
-    if (auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(BaseNPC::NPCControllerType::Smart))) {
-        smart->InitBackToDummyLogic();
-        smart->AddPersonalTarget(disturber);
-    }
 }
 
 }  // namespace Game::Enemy

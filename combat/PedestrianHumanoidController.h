@@ -2,36 +2,20 @@
 // The calm walker: a character that walks the sidewalk graph of the traffic, lane by lane,
 // through its body's locomotion controller. It chooses its way twice a second and only steers
 // in between; blocked for more than StayTimeout it turns back. A hit makes it fight.
-#include "combat/BaseControllerNPC.h"
+#include "combat/SimpleHumanoidController.h"
 #include "core/SlowUpdateProc.h"
 #include "engine/math/Types.h"
-#include "engine/scene/Object.h"
-#include "player/Multicast.h"
 #include "vehicles/ITrafficPedestrian.h"
 
 #include <memory>
 
-namespace Game::Character {
-class HitEntity;
-namespace CharacterController {
-class AnimationController;
-}
-}  // namespace Game::Character
-
 namespace Game::Enemy {
 
-class BaseStatusNPC;
-
-class PedestrianHumanoidController : public BaseControllerNPC, public Game::Traffic::ITrafficPedestrian {
+class PedestrianHumanoidController : public SimpleHumanoidController, public Game::Traffic::ITrafficPedestrian {
 public:
     static constexpr float StayTimeout = 4.f;
 
-    float StoppingDistance = 1.f;
-    // The locomotion input's size: a walk.
-    float WalkInput = 0.4f;
-
     void Awake() override;
-    void Update() override;
     void FixedUpdate() override;
 
     // Without a path yet it starts at the sidewalk point nearest to the body.
@@ -43,27 +27,19 @@ public:
     // Every half second: on to the next segment once there, back the other way when stuck.
     void SlowUpdate();
 
-    bool IsMoving() const { return isMoving_; }
-    const engine::Vec3& MovePoint() const { return movePoint_; }
     const Game::Traffic::RoadPoint* FromPoint() const { return currentFromPoint_; }
     const Game::Traffic::RoadPoint* ToPoint() const { return currentToPoint_; }
     float StayingTime() const { return stayingTime_; }
 
 private:
     void RecalcMovePoint();
-    void BecomeSmartOnHit(Game::Character::HitEntity* disturber);
 
     std::unique_ptr<SlowUpdateProc> slowUpdateProc_;
     const Game::Traffic::RoadPoint* currentFromPoint_ = nullptr;
     const Game::Traffic::RoadPoint* currentToPoint_ = nullptr;
     int currentLine_ = 1;
     float stayingTime_ = 0.f;
-    engine::Vec3 movePoint_{0.f};
     engine::Vec3 lastCheckPosition_{0.f};
-    bool isMoving_ = false;
-    engine::Weak<Game::Character::CharacterController::AnimationController> locomotion_;
-    engine::Weak<BaseStatusNPC> status_;
-    Game::Character::Multicast<Game::Character::HitEntity*>::Handle hitHandle_ = 0;
 };
 
 }  // namespace Game::Enemy

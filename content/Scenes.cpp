@@ -60,8 +60,8 @@ void BuildGameScene(engine::Scene& scene) {
     PlaceCameraFramework(scene);
     engine::GameObject* city = city::BuildCity(scene, city::kDefaultCitySeed);
     traffic::PlaceTraffic(scene, city);
-    people::PlacePeople(city);
     PlaceStash(city);
+    people::PlacePeople(city);
     nav::PlaceNavMesh(city);
     engine::GameObject* hero = hero::PlaceHero(city);
     hero::PlacePlayerManager();

@@ -3,8 +3,12 @@
 #include "core/PoolManager.h"
 #include "core/SectorManager.h"
 #include "engine/scene/GameObject.h"
+#include "combat/Faction.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "missions/PickUpManager.h"
+#include "player/Player.h"
+#include "vehicles/VehicleStatus.h"
 
 namespace Game::PickUps {
 
@@ -26,6 +30,13 @@ void PickUp::Init() {
 void PickUp::SlowUpdate() {
     SectorManager* sectors = SectorManager::TryInstance();
     if (sectors && !sectors->IsInActiveSector(transform().Position())) LeaveWorld();
+}
+
+void PickUp::OnTriggerEnter(engine::Collider& other) {
+    if (!IsActiveAndEnabled()) return;
+    const bool byPlayer = other.GetComponentInParent<Game::Character::Player>() != nullptr;
+    const auto* vehicle = byPlayer ? nullptr : other.GetComponentInParent<Game::Vehicle::VehicleStatus>();
+    if (byPlayer || (vehicle && vehicle->Faction == Game::Factions::Faction::Player)) TakePickUp();
 }
 
 void PickUp::TakePickUp() {

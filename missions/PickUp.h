@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 
 namespace engine {
+class Collider;
 class Transform;
 }
 
@@ -22,6 +23,8 @@ public:
     PickUp();
     void Update() override;
     void FixedUpdate() override;
+    // Taken by the player's body or the player's vehicle touching it.
+    void OnTriggerEnter(engine::Collider& other) override;
     // A pooled pickup starts each use untaken, so its spawn point is not misled by a former use.
     void Init() override;
     void DeInit() override {}

@@ -13,6 +13,7 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -132,27 +133,37 @@ void Human::OnDieSpecific() {
 // ---------------------------------------------------------------------------------------------
 // Collisions and speed
 
-void Human::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.contacts.empty()) return;
+CollisionRecord CollisionRecord::From(const engine::Collision& collision) {
     CollisionRecord rec;
     rec.relativeVelocity = collision.relativeVelocity;
-    rec.normal = collision.contacts.front().normal;
-    rec.point = collision.contacts.front().point;
+    if (!collision.contacts.empty()) {
+        rec.normal = collision.contacts.front().normal;
+        rec.point = collision.contacts.front().point;
+    }
     rec.otherLayer = collision.gameObject ? collision.gameObject->Layer() : 0;
     if (collision.collider)
         if (auto* status = collision.collider->GetComponentInParent<Game::Vehicle::VehicleStatus>())
             rec.vehicleDriver = status->GetVehicleDriver();
-    CollisionDamage(rec);
+    return rec;
+}
+
+float CollisionImpact(const CollisionRecord& c, const Vec3& forward, bool bigDynamicCounts) {
+    float value = m::Dot(c.relativeVelocity, c.normal);
+    if (bigDynamicCounts && c.otherLayer == engine::PhysicsLayer::BigDynamic)
+        value *= Human::OnBigDynamicCollisionForceCounter;
+    if (m::SqrMagnitude(c.relativeVelocity) > 0 && m::Dot(forward, m::Normalized(c.relativeVelocity)) > 0.2f)
+        value *= Human::OnBackCollisionRelativeForceCouter;
+    return value;
+}
+
+void Human::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.contacts.empty()) return;
+    CollisionDamage(CollisionRecord::From(collision));
 }
 
 float Human::CollisionDamage(const CollisionRecord& c) {
     if (!CanWakeUp || IsInWater) return 0.f;
-    float value = m::Dot(c.relativeVelocity, c.normal);
-    if (c.otherLayer == bigDynamicLayerNumber && bigDynamicLayerNumber >= 0 && !IsPlayerBody())
-        value *= OnBigDynamicCollisionForceCounter;
-    const Vec3 rel = c.relativeVelocity;
-    if (m::SqrMagnitude(rel) > 0 && m::Dot(transform().Forward(), m::Normalized(rel)) > 0.2f)
-        value *= OnBackCollisionRelativeForceCouter;
+    const float value = CollisionImpact(c, transform().Forward(), !IsPlayerBody());
     if (std::fabs(value) < OnCollisionKnockingTreshold) return 0.f;
     // The impact's size hurts: a value signed the other way must not heal.
     const float damage = std::fabs(value);

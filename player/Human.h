@@ -41,7 +41,14 @@ struct CollisionRecord {
     engine::Vec3 point{0.f};
     int otherLayer = 0;
     HitEntity* vehicleDriver = nullptr;  // the driver of the vehicle hit, if any
+
+    static CollisionRecord From(const engine::Collision& collision);
 };
+
+// The knock a body takes from a contact: the relative velocity along the contact's normal, three
+// times against a heavy moving body when those count, twice when struck from behind (the body's
+// forward along the relative velocity). Signed as the contact gives it.
+float CollisionImpact(const CollisionRecord& c, const engine::Vec3& forward, bool bigDynamicCounts);
 
 class Human : public HitEntity {
 public:

@@ -6,9 +6,21 @@
 #include "combat/NpcCensus.h"
 #include "combat/PedestrianHumanoidController.h"
 #include "combat/SmartHumanoidController.h"
+#include "combat/RagdollStatus.h"
+#include "combat/RagdollWakeUper.h"
+#include "combat/SimpleHumanoidController.h"
 #include "combat/SpecificNPCLinks.h"
+#include "combat/TalkingObject.h"
+#include "content/AnimationClips.h"
+#include "core/ObjectRespawner.h"
+#include "core/StashManager.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSynth.h"
 #include "content/Mannequin.h"
 #include "content/city/CityMap.h"
+#include "engine/math/Rotation.h"
 #include "content/hero/HeroAnimatorController.h"
 #include "content/hero/HeroRagdoll.h"
 #include "engine/app/Runner.h"
@@ -20,11 +32,15 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Templates.h"
 #include "player/AnimationController.h"
+#include "player/CharacterWaterSensor.h"
 #include "vehicles/CivilianWeightObject.h"
 #include "vehicles/TrafficManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace content::people {
 
@@ -53,6 +69,51 @@ const Kind kKinds[] = {
 // Sidewalk points that carry a weight marker: one in so many, so every part of the city has
 // its own people nearby.
 constexpr size_t kMarkerEvery = 40;
+// People standing about: at most this many spawn points per 100 m square of the city, this far
+// apart at least, set back from the walkers' lanes.
+constexpr int kStandersPerSquare = 2;
+constexpr float kStanderSpacing = 30.f;
+constexpr float kStanderSetBack = 1.3f;
+constexpr float kSquare = 100.f;
+
+uint32_t GroundMask() {
+    return Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
+           Layers::Bit(L::ComplexStaticObject) | Layers::Bit(L::BigDynamic);
+}
+
+// The ragdoll's own get-up: from lying on the back or on the chest, both on the get-up clip.
+std::shared_ptr<engine::AnimatorController> WakeUpController() {
+    static auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("WakeUp");
+        c->AddBool("GetUpFromBack").AddBool("GetUpFromChest");
+        auto& base = c->AddLayer("Base Layer");
+        base.AddState("Lying");
+        base.AddState("GetUpFromBack", clips::GetUp());
+        base.AddState("GetUpFromChest", clips::GetUp());
+        base.AddAnyStateTransition("GetUpFromBack").If("GetUpFromBack").CanTransitionToSelf(false).Duration(0.f);
+        base.AddAnyStateTransition("GetUpFromChest").If("GetUpFromChest").CanTransitionToSelf(false).Duration(0.f);
+        return c;
+    }();
+    return controller;
+}
+
+// A short call, two rising syllables, for a passer-by greeting the hero.
+std::shared_ptr<engine::AudioClip> GreetingClip(float pitch) {
+    constexpr int rate = engine::AudioSynth::kRate;
+    std::vector<float> out(static_cast<size_t>(0.45f * rate), 0.f);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / rate;
+        const bool second = t > 0.22f;
+        const float local = second ? t - 0.22f : t;
+        const float length = second ? 0.23f : 0.18f;
+        if (local > length) continue;
+        const float f = pitch * (second ? 1.25f : 1.f) * (1.f + 0.15f * local / length);
+        const float envelope = std::sin(3.14159f * local / length);
+        // A voiced tone with a formant-like overtone.
+        out[i] = 0.35f * envelope * (std::sin(6.2832f * f * t) + 0.4f * std::sin(6.2832f * 2.7f * f * t));
+    }
+    return engine::AudioClip::FromFloats("Greeting", rate, out);
+}
 
 void BuildPerson(GameObject& root, const Kind& kind) {
     static auto controller = hero::MakeHeroController();
@@ -62,6 +123,7 @@ void BuildPerson(GameObject& root, const Kind& kind) {
     body->SetMass(70.f);
     body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
     root.AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, engine::Vec3{0.f, 0.9f, 0.f});
+    root.AddComponent<Game::Character::CharacterWaterSensor>();
 
     auto* status = root.AddComponent<Game::Enemy::HumanoidStatusNPC>();
     status->Faction = kind.faction;
@@ -72,17 +134,83 @@ void BuildPerson(GameObject& root, const Kind& kind) {
     npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
     npc->Controllers.push_back({BaseNPC::NPCControllerType::Pedestrian, engine::Templates::Get(kPedestrianBehaviour)});
     npc->Controllers.push_back({BaseNPC::NPCControllerType::Smart, engine::Templates::Get(kSmartBehaviour)});
+    npc->Controllers.push_back({BaseNPC::NPCControllerType::Simple, engine::Templates::Get(kSimpleBehaviour)});
     auto* links = root.AddComponent<Game::Enemy::SpecificNPCLinks>();
     links->SmartActionType = kind.faction == Faction::Police ? Game::Enemy::ActionType::Agressive
                                                              : Game::Enemy::ActionType::Coward;
     npc->SpecificNpcLinks = links;
 
+    // The voice: a greeting for the hero passing by.
+    auto* voice = root.AddComponent<engine::AudioSource>();
+    voice->spatialBlend = 1.f;
+    auto* talking = root.AddComponent<Game::Enemy::TalkingObject>();
+    talking->audioSource = voice;
+    const float pitch = kind.faction == Faction::Police ? 140.f : kind.weight > 50.f ? 210.f : 170.f;
+    talking->Phrases.push_back({Game::Enemy::TalkingObject::PhraseType::Greeting, {GreetingClip(pitch)}, 0.7f});
+
     auto* c = root.AddComponent<Game::Character::CharacterController::AnimationController>();
-    const uint32_t ground = Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
-                            Layers::Bit(L::ComplexStaticObject) | Layers::Bit(L::BigDynamic);
+    const uint32_t ground = GroundMask();
     c->advancedSettings.GroundLayerMask = ground;
     c->ObstaclesLayerMask = ground;
     c->advancedSettings.groundStickyEffect = 3.f;
+}
+
+void BuildPersonRagdoll(GameObject& root, const Kind& kind) {
+    hero::BuildMannequinRagdoll(root, kind.colors());
+    // The get-up lives on the ragdoll, under its hips.
+    engine::Transform* hips = root.transform().Find(Game::Enemy::HumanoidStatusNPC::HipsPath);
+    auto* wake = GameObject::Create("WakeUper", hips ? hips : &root.transform());
+    wake->SetLayer(L::SmallDynamic);
+    wake->SetTag("Untweakable");
+    auto* wakeUper = wake->AddComponent<Game::Enemy::RagdollWakeUper>();
+    wakeUper->RayLayerMask = GroundMask();
+    wakeUper->WakeUpAnimController = WakeUpController();
+    wakeUper->WakeUpFromBackAnimationLength = wakeUper->WakeUpFromChestAnimLength =
+        clips::GetUp()->length;
+    wake->AddComponent<Game::Enemy::RagdollStatus>();
+}
+
+// Sidewalk points in the middle of a straight run (two links, opposite ways): a stander set back
+// from them is on the sidewalk whichever side it takes.
+bool MidRun(const city::RoadGraph& g, const city::RoadPoint& p, engine::Vec3& along) {
+    if (p.links.size() != 2) return false;
+    const engine::Vec3 a = g.points[static_cast<size_t>(p.links[0].target)].point - p.point;
+    const engine::Vec3 b = g.points[static_cast<size_t>(p.links[1].target)].point - p.point;
+    if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) return false;
+    if (glm::dot(glm::normalize(a), glm::normalize(b)) > -0.95f) return false;
+    along = glm::normalize(engine::Vec3{a.x, 0.f, a.z});
+    return true;
+}
+
+void PlaceStanders(const city::RoadGraph& g, GameObject& parent) {
+    StashManager* stash = StashManager::Instance();
+    std::map<std::pair<int, int>, std::vector<engine::Vec3>> squares;
+    size_t placed = 0;
+    for (size_t i = 0; i < g.points.size(); ++i) {
+        const city::RoadPoint& p = g.points[i];
+        engine::Vec3 along{0.f};
+        if (!MidRun(g, p, along)) continue;
+        auto& here = squares[{static_cast<int>(std::floor(p.point.x / kSquare)),
+                              static_cast<int>(std::floor(p.point.z / kSquare))}];
+        if (static_cast<int>(here.size()) >= kStandersPerSquare) continue;
+        if (std::any_of(here.begin(), here.end(),
+                        [&](const engine::Vec3& q) { return glm::length(q - p.point) < kStanderSpacing; }))
+            continue;
+        here.push_back(p.point);
+        const engine::Vec3 side{along.z, 0.f, -along.x};
+        const float sign = (placed % 2 == 0) ? 1.f : -1.f;
+        // Facing across the sidewalk, towards its middle.
+        const Kind& kind = kKinds[(placed * 7) % 20 < 12 ? 0 : (placed * 7) % 20 < 17 ? 1 : 2];
+        auto* point = GameObject::Create("PersonSpawnPoint", &parent.transform());
+        point->SetActive(false);
+        point->transform().SetPositionAndRotation(p.point + side * (sign * kStanderSetBack),
+                                                  engine::math::LookRotation(side * -sign));
+        auto* respawner = point->AddComponent<ObjectRespawner>();
+        respawner->ObjectPrefab = engine::Templates::Get(kind.name);
+        respawner->ObjectType = RespawnedObjectType::Entity;
+        if (stash) stash->ObjectsToManage.emplace_back(point);
+        ++placed;
+    }
 }
 
 }  // namespace
@@ -94,12 +222,14 @@ void RegisterPeople() {
     engine::Templates::Register(kSmartBehaviour, [](GameObject& root) {
         root.AddComponent<Game::Enemy::SmartHumanoidController>();
     });
+    engine::Templates::Register(kSimpleBehaviour, [](GameObject& root) {
+        root.AddComponent<Game::Enemy::SimpleHumanoidController>();
+    });
     for (const Kind& kind : kKinds) {
-        engine::Templates::Register(kind.ragdoll, [&kind](GameObject& root) {
-            hero::BuildMannequinRagdoll(root, kind.colors());
-        });
+        engine::Templates::Register(kind.ragdoll, [&kind](GameObject& root) { BuildPersonRagdoll(root, kind); });
         engine::Templates::Register(kind.name, [&kind](GameObject& root) { BuildPerson(root, kind); });
     }
+    RegisterPeoplePickups();
     engine::Runner::AddSummaryLine(PeopleSummaryLine);
     AddPeopleLeg();
 }
@@ -119,6 +249,8 @@ void PlacePeople(GameObject* cityRoot) {
         weights->Distribution.Normalize();
     }
     traffic->CiviliansWeightPoints = markers;
+    PlacePeoplePickups();
+    PlaceStanders(map->Layout().sidewalkGraph, *GameObject::Create("PeopleSpawnPoints"));
 }
 
 std::string PeopleSummaryLine() {

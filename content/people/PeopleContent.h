@@ -15,16 +15,23 @@ inline constexpr const char* kWorkerTemplate = "Worker";
 inline constexpr const char* kOfficerTemplate = "Officer";
 inline constexpr const char* kPedestrianBehaviour = "PedestrianBehaviour";
 inline constexpr const char* kSmartBehaviour = "SmartBehaviour";
+inline constexpr const char* kSimpleBehaviour = "SimpleBehaviour";
 
 // Templates, the summary line and the leg (start-up).
 void RegisterPeople();
 // Gives the scene's traffic manager the people to spawn along the sidewalks of the city under
-// `cityRoot`.
+// `cityRoot`, the scene's pickup service the loot they drop, and places the spawn points of the
+// people standing about on the sidewalks, streamed in and out with their sectors (after the
+// stash is placed).
 void PlacePeople(engine::GameObject* cityRoot);
 
 // "people: <spawned> spawned, <active> active, <killed> killed, <ragdolls> ragdolls, wanted <stars>"
 std::string PeopleSummaryLine();
 
 void AddPeopleLeg();
+
+// The pickups a killed character drops (money and health packs), as templates.
+void RegisterPeoplePickups();
+void PlacePeoplePickups();
 
 }  // namespace content::people

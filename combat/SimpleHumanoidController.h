@@ -1,0 +1,50 @@
+#pragma once
+// The calm character that stands, or walks to one point and stands there, through its body's
+// locomotion controller. Any hit, whoever struck, makes it fight (or flee) its attacker.
+#include "combat/BaseControllerNPC.h"
+#include "engine/math/Types.h"
+#include "engine/scene/Object.h"
+#include "player/Multicast.h"
+
+namespace Game::Character {
+class HitEntity;
+namespace CharacterController {
+class AnimationController;
+}
+}  // namespace Game::Character
+
+namespace Game::Enemy {
+
+class BaseStatusNPC;
+
+class SimpleHumanoidController : public BaseControllerNPC {
+public:
+    float StoppingDistance = 1.f;
+    // Turning towards the move point, in the facing's spherical steps per second.
+    float RotateSpeed = 1.f;
+    // The locomotion input's size: a walk.
+    float WalkInput = 0.4f;
+
+    void Update() override;
+
+    // Stands where the body is until given a move point.
+    void Init(BaseNPC* controlledNPC) override;
+    void DeInit() override;
+
+    void SetMovePoint(const engine::Vec3& newPoint) { movePoint_ = newPoint; }
+    const engine::Vec3& MovePoint() const { return movePoint_; }
+    bool IsMoving() const { return isMoving_; }
+
+protected:
+    engine::Vec3 movePoint_{0.f};
+    bool isMoving_ = false;
+
+private:
+    void BecomeSmartOnHit(Game::Character::HitEntity* disturber);
+
+    engine::Weak<Game::Character::CharacterController::AnimationController> locomotion_;
+    engine::Weak<BaseStatusNPC> status_;
+    Game::Character::Multicast<Game::Character::HitEntity*>::Handle hitHandle_ = 0;
+};
+
+}  // namespace Game::Enemy

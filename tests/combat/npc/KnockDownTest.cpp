@@ -1,0 +1,272 @@
+// The people of the city knocked down and getting up: the knock rules, the speed check, the
+// ragdoll that gets up where its hips came to rest (and falls again when hit meanwhile), hits on
+// a lying body, and the loot a killed character drops. On the game's own people and ragdolls.
+#include "combat/BaseNPC.h"
+#include "combat/EntityManager.h"
+#include "combat/FactionsManager.h"
+#include "combat/HumanoidStatusNPC.h"
+#include "combat/NpcCensus.h"
+#include "combat/RagdollDamageReciever.h"
+#include "combat/RagdollStatus.h"
+#include "combat/RagdollWakeUper.h"
+#include "content/people/PeopleContent.h"
+#include "core/PoolManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "missions/HealthPickup.h"
+#include "missions/MoneyPickup.h"
+#include "missions/PickUpManager.h"
+#include "player/Human.h"
+#include "player/Player.h"
+#include "tests/engine/prefs/PrefsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using engine::GameObject;
+using engine::Vec3;
+using engine::World;
+using Game::Character::CollisionRecord;
+using Game::Character::DamageType;
+using Game::Enemy::BaseNPC;
+using Game::Enemy::HumanoidStatusNPC;
+using Game::Enemy::NpcCensus;
+using Game::Enemy::RagdollState;
+using Game::Enemy::RagdollWakeUper;
+
+namespace {
+
+float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class KnockDownTest : public engine::test::PrefsFixture {
+protected:
+    void SetUp() override {
+        PrefsFixture::SetUp();
+        World::Reset();
+        engine::RegisterPhysicsLayers();
+        NpcCensus::Get().Reset();
+        static const bool registered = [] {
+            content::people::RegisterPeople();
+            return true;
+        }();
+        (void)registered;
+        engine::Templates::ClearPrototypes();
+        pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        GameObject::Create("FactionsManager")->AddComponent<Game::Factions::FactionsManager>();
+        auto* ground = GameObject::Create("Ground");
+        ground->SetLayer(engine::PhysicsLayer::Terrain);
+        ground->transform().SetPosition({0.f, -0.5f, 0.f});
+        ground->AddComponent<engine::BoxCollider>(Vec3{200.f, 1.f, 200.f});
+        World::Get().Frame(0);
+    }
+    void TearDown() override {
+        World::Reset();
+        NpcCensus::Get().Reset();
+        PrefsFixture::TearDown();
+    }
+
+    HumanoidStatusNPC* Take(const Vec3& at) {
+        BaseNPC* npc = pool->GetFromPool<BaseNPC>(engine::Templates::Get(content::people::kCivilianTemplate), at);
+        return npc ? dynamic_cast<HumanoidStatusNPC*>(npc->StatusNpc.Get()) : nullptr;
+    }
+    // Frames of 1/50 s until `done` holds or `seconds` pass; true when it held.
+    bool RunUntil(double seconds, const std::function<bool()>& done) {
+        const double until = engine::Time::Now() + seconds;
+        while (engine::Time::Now() < until) {
+            World::Get().Frame(1.0 / 50.0);
+            if (done()) return true;
+        }
+        return false;
+    }
+    void Run(double seconds) { RunUntil(seconds, [] { return false; }); }
+
+    PoolManager* pool = nullptr;
+};
+
+TEST_F(KnockDownTest, AKnockOfTenOrMoreKnocksDownAndHurtsByItsSize) {
+    // The character faces +Z. Behind it is -Z: a striker from behind moves along +Z.
+    struct Case {
+        const char* what;
+        Vec3 relativeVelocity, normal;
+        int layer;
+        bool knocked;
+        float damage;
+    };
+    const Case cases[] = {
+        {"a car from behind at 6 counts twice", {0, 0, 6}, {0, 0, 1}, engine::PhysicsLayer::Default, true, 12.f},
+        {"the same knock from the front", {0, 0, -6}, {0, 0, -1}, engine::PhysicsLayer::Default, false, 0.f},
+        {"a heavy moving body counts three times", {4, 0, 0}, {1, 0, 0}, engine::PhysicsLayer::BigDynamic, true, 12.f},
+        {"just below the threshold", {9.5f, 0, 0}, {1, 0, 0}, engine::PhysicsLayer::Default, false, 0.f},
+        {"signed the other way it still hurts", {-11, 0, 0}, {1, 0, 0}, engine::PhysicsLayer::Default, true, 11.f},
+    };
+    for (const Case& c : cases) {
+        HumanoidStatusNPC* status = Take({0.f, 0.f, 0.f});
+        ASSERT_NE(status, nullptr);
+        CollisionRecord hit;
+        hit.relativeVelocity = c.relativeVelocity;
+        hit.normal = c.normal;
+        hit.otherLayer = c.layer;
+        status->CollisionKnock(hit);
+        EXPECT_FLOAT_EQ(status->Health.Max - status->Health.Current, c.damage) << c.what;
+        EXPECT_EQ(status->CurrentRagdoll() != nullptr, c.knocked) << c.what;
+        EXPECT_EQ(status->gameObject().ActiveSelf(), !c.knocked) << c.what;
+        if (c.knocked) {
+            // Knocked down, not killed: the ragdoll stands for the character until it gets up.
+            ASSERT_NE(status->CurrentWakeUper(), nullptr) << c.what;
+            EXPECT_EQ(status->CurrentWakeUper()->MainObject(), &status->gameObject()) << c.what;
+            EXPECT_FLOAT_EQ(status->CurrentWakeUper()->Status()->Health.Current, status->Health.Current) << c.what;
+        }
+        pool->ReturnToPool(&status->gameObject());
+    }
+}
+
+TEST_F(KnockDownTest, CarriedOffFastItFallsAtTheNextCheckButNotInItsFirstTwoSecondsNorByFalling) {
+    HumanoidStatusNPC* carried = Take({0.f, 0.f, 0.f});
+    // Far from the ground, free to fall.
+    HumanoidStatusNPC* falling = Take({500.f, 300.f, 500.f});
+    ASSERT_TRUE(carried && falling);
+    auto* body = carried->GetComponent<engine::Rigidbody>();
+    double t = 0;
+    auto carry = [&] {
+        t += 1.0 / 50.0;
+        const Vec3 at{9.f * static_cast<float>(t), 0.05f, 0.f};
+        body->SetPosition(at);
+        carried->transform().SetPosition(at);
+        return carried->CurrentRagdoll() != nullptr;
+    };
+    EXPECT_FALSE(RunUntil(1.9, carry));
+    EXPECT_TRUE(RunUntil(1.2, carry));
+    Run(1.0);
+    EXPECT_LT(falling->transform().Position().y, 290.f);
+    EXPECT_EQ(falling->CurrentRagdoll(), nullptr);
+}
+
+TEST_F(KnockDownTest, AKnockedDownCharacterGetsUpWhereItsHipsCameToRest) {
+    HumanoidStatusNPC* status = Take({0.f, 0.f, 0.f});
+    ASSERT_NE(status, nullptr);
+    // A last hit of 45 throws as one of 30: at 6 along the hit.
+    status->LastHitVector = {1.f, 0.f, 0.f};
+    status->LastDamage = 45.f;
+    GameObject* ragdoll = status->ReplaceOnRagdoll(true, DamageType::Bullet);
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_FLOAT_EQ(status->LastDamage, 30.f);
+    EXPECT_LT(glm::length(status->RagdollStartVelocity() - Vec3{6.f, 0.f, 0.f}), 1e-4f);
+    RagdollWakeUper* wakeUper = status->CurrentWakeUper();
+    ASSERT_NE(wakeUper, nullptr);
+    engine::Transform* hips = status->GetRagdollHips();
+    ASSERT_NE(hips, nullptr);
+
+    std::vector<RagdollState> states{wakeUper->CurrentState};
+    Vec3 restedAt{0.f};
+    const bool up = RunUntil(20.0, [&] {
+        if (wakeUper->CurrentState != states.back()) states.push_back(wakeUper->CurrentState);
+        if (wakeUper->CurrentState == RagdollState::Ragdolled) restedAt = hips->Position();
+        return status->gameObject().ActiveSelf();
+    });
+    ASSERT_TRUE(up) << "never got up";
+    const std::vector<RagdollState> expected{RagdollState::Ragdolled, RagdollState::BlendToAnim,
+                                             RagdollState::Animated};
+    EXPECT_EQ(states, expected);
+    EXPECT_GT(Flat(restedAt, Vec3{0.f}), 0.5f) << "the throw moved it";
+    EXPECT_LT(Flat(status->transform().Position(), restedAt), 0.6f);
+    EXPECT_NEAR(status->transform().Position().y, 0.f, 0.2f);
+    EXPECT_FALSE(status->Dead);
+    EXPECT_EQ(status->CurrentRagdoll(), nullptr);
+    EXPECT_FALSE(pool->IsInUse(ragdoll));
+    EXPECT_TRUE(Game::Character::Extras::EntityManager::Instance()->LivingRagdolls().empty());
+}
+
+TEST_F(KnockDownTest, AHitDuringTheGetUpDropsItAgainButNotDuringTheBlend) {
+    HumanoidStatusNPC* status = Take({0.f, 0.f, 0.f});
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->ReplaceOnRagdoll(true, DamageType::Bullet), nullptr);
+    RagdollWakeUper* wakeUper = status->CurrentWakeUper();
+    Game::Enemy::RagdollStatus* lying = wakeUper->Status();
+    auto hit = [&] { lying->OnHit(DamageType::Bullet, nullptr, 5.f, Vec3{0.f}, Vec3{0.f}, 0.f); };
+
+    ASSERT_TRUE(RunUntil(20.0, [&] { return wakeUper->CurrentState == RagdollState::BlendToAnim; }));
+    hit();
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::BlendToAnim);
+    ASSERT_TRUE(RunUntil(2.0, [&] { return wakeUper->CurrentState == RagdollState::Animated; }));
+    hit();
+    EXPECT_EQ(wakeUper->CurrentState, RagdollState::Ragdolled);
+    EXPECT_FALSE(status->gameObject().ActiveSelf());
+    // The next rest check is 2 s away; then up it gets, with what the hits left of its health.
+    EXPECT_FALSE(RunUntil(1.9, [&] { return wakeUper->CurrentState != RagdollState::Ragdolled; }));
+    ASSERT_TRUE(RunUntil(20.0, [&] { return status->gameObject().ActiveSelf(); }));
+    EXPECT_FLOAT_EQ(status->Health.Current, 90.f);
+}
+
+TEST_F(KnockDownTest, AHeadShotOnALyingBodyCountsFiveTimesAndKillsItForGood) {
+    HumanoidStatusNPC* status = Take({0.f, 0.f, 0.f});
+    ASSERT_NE(status, nullptr);
+    GameObject* ragdoll = status->ReplaceOnRagdoll(true, DamageType::Bullet);
+    ASSERT_NE(ragdoll, nullptr);
+    engine::Transform* head = ragdoll->transform().Find(
+        "metarig/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/mixamorig:Neck/mixamorig:Head");
+    ASSERT_NE(head, nullptr);
+    auto* reciever = head->gameObject().GetComponent<Game::Enemy::RagdollDamageReciever>();
+    ASSERT_NE(reciever, nullptr);
+    Game::Enemy::RagdollStatus* lying = status->CurrentWakeUper()->Status();
+
+    reciever->OnHit(DamageType::Bullet, nullptr, 10.f, head->Position(), Vec3{0.f}, 0.f);
+    EXPECT_FLOAT_EQ(lying->Health.Current, 50.f);
+    EXPECT_FALSE(status->Dead);
+    reciever->OnHit(DamageType::Bullet, nullptr, 10.f, head->Position(), Vec3{0.f}, 0.f);
+    EXPECT_TRUE(status->Dead);
+    EXPECT_EQ(NpcCensus::Get().killed, 1);
+    EXPECT_FALSE(pool->IsInUse(&status->gameObject()));
+    // The body lies on as a dead one: nothing it takes reaches anyone, and it never gets up.
+    EXPECT_TRUE(pool->IsInUse(ragdoll));
+    EXPECT_EQ(reciever->RdStatus.Get(), nullptr);
+    EXPECT_TRUE(Game::Character::Extras::EntityManager::Instance()->LivingRagdolls().empty());
+    Run(8.0);
+    EXPECT_TRUE(pool->IsInUse(ragdoll));
+    Run(3.0);
+    EXPECT_FALSE(pool->IsInUse(ragdoll)) << "the dead ragdoll goes back after its time";
+}
+
+TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLow) {
+    // The pickup service sorts its templates when it wakes, as in a scene being built.
+    auto* service = GameObject::Create("PickUpManager");
+    service->SetActive(false);
+    service->AddComponent<Game::PickUps::PickUpManager>();
+    content::people::PlacePeoplePickups();
+    service->SetActive(true);
+    auto* hero = GameObject::Create("Hero")->AddComponent<Game::Character::Player>();
+    World::Get().Frame(1.0 / 50.0);
+    ASSERT_EQ(Game::Character::Player::Current(), hero);
+
+    struct Case {
+        float heroHealth;
+        bool healthPack;
+    };
+    for (const Case c : {Case{100.f, false}, Case{26.f, false}, Case{20.f, true}}) {
+        hero->Health.Current = c.heroHealth;
+        HumanoidStatusNPC* status = Take({3.f, 0.f, 0.f});
+        ASSERT_NE(status, nullptr);
+        const Vec3 right = status->transform().Position() + status->transform().Right();
+        const int before = Game::PickUps::PickUpManager::Instance()->DropedCount();
+        status->Die(hero);
+        EXPECT_EQ(Game::PickUps::PickUpManager::Instance()->DropedCount(), before + 1) << c.heroHealth;
+        bool found = false;
+        for (auto* p : engine::FindObjectsOfType<Game::PickUps::PickUp>()) {
+            if (glm::length(p->transform().Position() - right) > 1e-3f) continue;
+            const bool pack = dynamic_cast<Game::PickUps::HealthPickup*>(p) != nullptr;
+            const bool money = dynamic_cast<Game::PickUps::MoneyPickup*>(p) != nullptr;
+            if (pack == c.healthPack && money == !c.healthPack) found = true;
+            pool->ReturnToPool(&p->gameObject());
+        }
+        EXPECT_TRUE(found) << "at the hero's health " << c.heroHealth;
+    }
+}
+
+}  // namespace
