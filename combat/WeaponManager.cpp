@@ -1,4 +1,5 @@
 #include "combat/WeaponManager.h"
+#include "hud/UIGame.h"
 
 #include "combat/GunSFX.h"
 #include "combat/TraceSFX.h"
@@ -58,6 +59,7 @@ void WeaponManager::ResetShootSFX() {
 
 void WeaponManager::CloseWeaponPanel() {
     if (engine::GameObject* p = chooseWeaponPanel.Get()) p->SetActive(false);
+    if (Game::UI::UIGame* hud = Game::UI::UIGame::Instance()) hud->Resume();
 }
 
 }  // namespace Game::Weapons

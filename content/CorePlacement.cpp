@@ -11,12 +11,13 @@
 #include "core/SectorManager.h"
 #include "core/StashManager.h"
 #include "core/UnderwaterEffect.h"
+#include "content/shell/ShellTemplates.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
 #include "hud/InGameLogManager.h"
 #include "hud/MetroManager.h"
 #include "hud/PointSoundManager.h"
 #include "missions/CollectionPickUpsManager.h"
-#include "missions/GameEventManager.h"
 #include "missions/GameManager.h"
 #include "missions/ItemsManager.h"
 #include "missions/PickUpManager.h"
@@ -36,7 +37,7 @@ void PlaceCoreManagers(engine::Scene&, bool gameScene) {
     // No ad network here: offers are never ready, so every request hears "no" at once.
     engine::GameObject::Create("HelpfullAdsManager")
         ->AddComponent<Game::GlobalComponent::HelpfulAds::HelpfullAdsManager>();
-    engine::GameObject::Create("GameEventManager")->AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+    engine::Templates::Instantiate(shell::kMissionHubTemplate);
     engine::GameObject::Create("CollectionPickUpsManager")
         ->AddComponent<Game::GlobalComponent::CollectionPickUpsManager>();
     engine::GameObject::Create("PickUpManager")->AddComponent<Game::PickUps::PickUpManager>();

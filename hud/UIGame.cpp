@@ -4,6 +4,7 @@
 #include "core/LevelsProfile.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +25,12 @@ void UIGame::Awake() {
     GameplayUtils::ResumeGame();
     isCompleted_ = false;
     Slot() = this;
+}
+
+void UIGame::Update() {
+#ifdef HEROCITY_DEV_BUILD
+    if (engine::Input::GetKeyDown(ScreenshotKey)) GameplayUtils::PerformScreenshot(HDScreenshots ? 2 : 1);
+#endif
 }
 
 void UIGame::SetProgress(float value) {

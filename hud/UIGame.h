@@ -21,6 +21,8 @@ class UIGame : public engine::Behaviour {
 public:
     engine::KeyCode ScreenshotKey = engine::KeyCode::Keypad0;
     engine::KeyCode PauseKey = engine::KeyCode::KeypadPeriod;
+    // Pictures twice the screen's size.
+    bool HDScreenshots = false;
 
     engine::Weak<MenuPanelManager> PanelManager;
     engine::Weak<engine::Animator> PausePanel;
@@ -46,6 +48,8 @@ public:
 
     // The game runs when its HUD comes up.
     void Awake() override;
+    // The developer keys of a development build: a screenshot; the debug break does nothing here.
+    void Update() override;
     void SetProgress(float value);
     void SetHP(float value);
     // "mm:ss.f"

@@ -6,7 +6,12 @@
 #include "missions/IEvent.h"
 #include "missions/UniversalReward.h"
 
+#include <memory>
 #include <string>
+
+namespace engine {
+struct Sprite;
+}
 
 class Achievement : public engine::Behaviour, public Game::GlobalComponent::Qwest::IEvent {
 public:
@@ -19,6 +24,7 @@ public:
     // Shown in the popup; also the key of the stored record.
     std::string achievementName = "NoNameAchievment";
     std::string achievementDiscription = "NoNameAchievment";
+    std::shared_ptr<const engine::Sprite> achievementPicture;
     Game::GlobalComponent::Qwest::UniversalReward Rewards;
     SaveLoadAchievmentStruct achiveParams;
 

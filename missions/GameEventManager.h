@@ -73,6 +73,8 @@ public:
     void LoadAchievements();
     void RemoveActiveAchievement(Achievement* achievement);
     const std::vector<engine::Weak<Achievement>>& ActiveAchievements() const { return activeAchievements_; }
+    // Every achievement under the hub, done or not.
+    const std::vector<engine::Weak<Achievement>>& AllAchievements() const { return allAchievements_; }
 
 private:
     std::vector<engine::Weak<Achievement>> allAchievements_;

@@ -17,7 +17,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "combat/FactionsManager.h"
+#include "combat/HumanoidStatusNPC.h"
+#include "combat/UIWeaponHelper.h"
+#include "combat/WeaponManager.h"
+#include "hud/AchievmentPanel.h"
 #include "hud/BackButton.h"
+#include "hud/ChooseWeaponPanel.h"
 #include "hud/CurrentRelationsView.h"
 #include "hud/DangerIndicator.h"
 #include "hud/InGameLogManager.h"
@@ -26,6 +32,9 @@
 #include "hud/UIMarkManager.h"
 #include "hud/UIDescriptor.h"
 #include "hud/UIGame.h"
+#include "missions/PickUp.h"
+#include "missions/SearchProcess.h"
+#include "vehicles/DrivableVehicle.h"
 
 namespace content::shell {
 
@@ -104,6 +113,7 @@ void BuildScreenMarks(RectTransform* hud) {
         {"Target", nullptr, {1.f, 0.85f, 0.2f, 1.f}, engine::Vec3(1.f), {0.f, 2.f}, 3.f},
         {"Vehicle", nullptr, {0.3f, 0.8f, 1.f, 1.f}, engine::Vec3(0.8f), {0.f, 1.5f}, 4.f},
         {"Enemy", nullptr, {1.f, 0.3f, 0.3f, 1.f}, engine::Vec3(0.8f), {0.f, 2.2f}, 0.f},
+        {"PickUp", nullptr, {0.4f, 1.f, 0.5f, 1.f}, engine::Vec3(0.6f), {0.f, 1.f}, 2.f},
     };
 
     RectTransform* view = ui::Box("StaticMark", layer, {0, 0}, {0, 0}, {28, 28}, {1, 1, 1, 1});
@@ -121,6 +131,39 @@ void BuildScreenMarks(RectTransform* hud) {
     view->gameObject().SetActive(false);
 }
 
+// Standing searches that keep marks on the nearest things worth going to: free vehicles, people
+// hostile to the player and pickups.
+void PlaceMarkSearches() {
+    using namespace Game::GlobalComponent;
+    auto add = [](const char* name, std::unique_ptr<ISeachProcess> process) {
+        auto* search = engine::GameObject::Create(std::string("SearchProcessing_") + name)
+                           ->AddComponent<SearchProcessing>();
+        search->process = std::move(process);
+        search->Init();
+    };
+    auto vehicles = std::make_unique<SearchProcess<Game::Vehicle::DrivableVehicle>>(
+        [](Game::Vehicle::DrivableVehicle* v) {
+            return !v->CurrentDriver && !Game::Character::PlayerInteractionsManager::IsPlayersVehicle(v) &&
+                   v->IsAbleToEnter();
+        });
+    vehicles->countMarks = 2;
+    vehicles->markType = "Vehicle";
+    add("Vehicles", std::move(vehicles));
+    auto enemies = std::make_unique<SearchProcess<Game::Enemy::HumanoidStatusNPC>>(
+        [](Game::Enemy::HumanoidStatusNPC* npc) {
+            auto* factions = Game::Factions::FactionsManager::TryInstance();
+            return factions && !npc->IsDead() &&
+                   factions->GetPlayerRelations(npc->Faction) == Game::Factions::Relations::Hostile;
+        });
+    enemies->countMarks = 4;
+    enemies->markType = "Enemy";
+    add("Enemies", std::move(enemies));
+    auto pickups = std::make_unique<SearchProcess<Game::PickUps::PickUp>>();
+    pickups->countMarks = 3;
+    pickups->markType = "PickUp";
+    add("PickUps", std::move(pickups));
+}
+
 // The tooltip the power-up items open beside themselves.
 void BuildTooltip(RectTransform* hud) {
     RectTransform* tip = RectTransform::Create("UIDescriptor", hud);
@@ -133,8 +176,67 @@ void BuildTooltip(RectTransform* hud) {
     body->gameObject().SetActive(false);
 }
 
+// The weapon choice over the HUD: one button per slot of the hero's weapons, shown with the game
+// paused.
+Game::UI::ChooseWeaponPanel* BuildWeaponChooser(RectTransform* panels) {
+    RectTransform* root = RectTransform::Create("ChooseWeaponPanel", panels);
+    root->Stretch();
+    root->gameObject().AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.05f, 0.7f};
+    auto* chooser = root->gameObject().AddComponent<Game::UI::ChooseWeaponPanel>();
+    Caption("Title", root, {0.5f, 0.5f}, {0, 150}, {600, 60}, "CHOOSE A WEAPON", 40);
+    constexpr int kSlots = 6;
+    for (int i = 0; i < kSlots; ++i) {
+        const Vec2 pos{-375.f + 150.f * i, 20.f};
+        engine::Button* button = ui::LabelledButton("WeaponSlot" + std::to_string(i), root, {0.5f, 0.5f}, pos,
+                                                    {130, 130}, kQuietColor, "");
+        RectTransform& brt = RectTransform::Of(button->gameObject());
+        auto* helper = button->gameObject().AddComponent<Game::Weapons::UIWeaponHelper>();
+        helper->RelatedSlotIndex = i;
+        RectTransform* icon = ui::Box("WeaponIcon", &brt, {0.5f, 0.5f}, {0, 14}, {72, 72}, {1, 1, 1, 0.9f});
+        icon->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+        helper->WeaponIcon = icon->gameObject().GetComponent<engine::Image>();
+        RectTransform* mark = ui::Box("WaterMark", &brt, {0.5f, 0.5f}, {0, 14}, {72, 72}, {0, 0, 0, 0.6f});
+        mark->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+        helper->WaterMark = &mark->gameObject();
+        if (engine::Text* caption = button->gameObject().GetComponentInChildren<engine::Text>()) {
+            RectTransform& crt = RectTransform::Of(caption->gameObject());
+            crt.SetAnchors({0, 0}, {1, 0});
+            crt.SetPivot({0.5f, 0});
+            crt.SetAnchoredPosition({0, 6});
+            crt.SetSizeDelta({0, 30});
+            caption->fontSize = 20;
+            helper->WeaponName = caption;
+        }
+        engine::Weak<Game::Weapons::UIWeaponHelper> ref(helper);
+        button->onClick.AddListener([ref] {
+            if (ref) ref->Click();
+        });
+    }
+    engine::Weak<Game::UI::ChooseWeaponPanel> ref(chooser);
+    ActionButton("CloseButton", root, {0.5f, 0.5f}, {0, -130}, {240, 56}, kQuietColor, "Back", [ref] {
+        if (ref) ref->ClosePanel();
+    })->gameObject().AddComponent<BackButton>();
+    if (auto* weapons = Game::Weapons::WeaponManager::Instance()) weapons->chooseWeaponPanel = &root->gameObject();
+    root->gameObject().SetActive(false);
+    return chooser;
+}
+
+// The achievements of the hub, listed while the panel is open (from the pause panel).
+engine::Animator* BuildAchievementsPanel(RectTransform* panels, MenuPanelManager* manager, engine::Animator* pause) {
+    engine::Animator* panel = Panel("AchievementsPanel", panels, {0.02f, 0.03f, 0.05f, 0.92f});
+    RectTransform& rt = RectTransform::Of(panel->gameObject());
+    Caption("Title", &rt, {0.5f, 1}, {0, -30}, {600, 60}, "ACHIEVEMENTS", 40);
+    RectTransform* holder = AchievementList(&rt);
+    auto* list = panel->gameObject().AddComponent<Game::GameAchievements::AchievmentPanel>();
+    list->itemPrefab = engine::Templates::Get(kAchievementItemTemplate);
+    list->achievHolder = &holder->gameObject();
+    BackButtonTo(&rt, manager, pause);
+    panel->gameObject().SetActive(false);
+    return panel;
+}
+
 void BuildPausePanel(RectTransform* panel, Game::UI::UIGame* hud, MenuPanelManager* manager,
-                     engine::Animator* gamePanel) {
+                     engine::Animator* gamePanel, engine::Animator* achievements) {
     Caption("Title", panel, {0.5f, 0.5f}, {0, 160}, {600, 80}, "PAUSED", 56);
     engine::Weak<Game::UI::UIGame> hudRef(hud);
     engine::Weak<MenuPanelManager> managerRef(manager);
@@ -145,7 +247,9 @@ void BuildPausePanel(RectTransform* panel, Game::UI::UIGame* hud, MenuPanelManag
                                     if (hudRef) hudRef->Resume();
                                 });
     resume->gameObject().AddComponent<BackButton>();
-    ActionButton("ExitButton", panel, {0.5f, 0.5f}, {0, -40}, {320, 60}, kDangerColor, "Exit to menu", [hudRef] {
+    ActionButton("AchievementsButton", panel, {0.5f, 0.5f}, {0, -40}, {320, 60}, kQuietColor, "Achievements",
+                 Opens(manager, achievements));
+    ActionButton("ExitButton", panel, {0.5f, 0.5f}, {0, -120}, {320, 60}, kDangerColor, "Exit to menu", [hudRef] {
         if (hudRef) hudRef->ExitInMenu();
     });
 }
@@ -163,7 +267,11 @@ void PlaceGameHud(engine::Scene&) {
 
     engine::Animator* game = Panel("Game", root, {0, 0, 0, 0});
     RectTransform* gameRt = &RectTransform::Of(game->gameObject());
-    engine::Animator* pause = Panel("PausePanel", root, {0.02f, 0.03f, 0.05f, 0.8f});
+    // The panel manager switches these too; they sit on a canvas of their own above the others.
+    engine::Canvas* panels = ui::CreateCanvas("Panels", kFullScreenPanelsOrder);
+    panels->transform().SetParent(&uiRoot->transform(), false);
+    RectTransform* panelsRoot = &panels->rectTransform();
+    engine::Animator* pause = Panel("PausePanel", panelsRoot, {0.02f, 0.03f, 0.05f, 0.8f});
     hud->PausePanel = pause;
     manager->FirstOpen = game;
 
@@ -183,8 +291,16 @@ void PlaceGameHud(engine::Scene&) {
     });
     pauseButton->gameObject().AddComponent<BackButton>();
 
-    BuildPausePanel(&RectTransform::Of(pause->gameObject()), hud, manager, game);
+    Game::UI::ChooseWeaponPanel* chooser = BuildWeaponChooser(panelsRoot);
+    engine::Weak<Game::UI::ChooseWeaponPanel> chooserRef(chooser);
+    ActionButton("WeaponsButton", gameRt, {1, 1}, {-16, -90}, {64, 64}, kQuietColor, "W", [chooserRef] {
+        if (chooserRef) chooserRef->OpenPanel();
+    });
+
+    engine::Animator* achievements = BuildAchievementsPanel(panelsRoot, manager, pause);
+    BuildPausePanel(&RectTransform::Of(pause->gameObject()), hud, manager, game, achievements);
     pause->gameObject().SetActive(false);
+    PlaceMarkSearches();
 
     PlaceYesNoDialog();
 

@@ -3,6 +3,7 @@
 #include "app/AsyncSceneLoader.h"
 #include "app/Constants.h"
 #include "app/LoadSceneController.h"
+#include "app/MainMenuSwitcher.h"
 #include "app/MenuPreSetter.h"
 #include "app/PerformanceDetecting.h"
 #include "app/PerformanceDetectingManager.h"
@@ -28,7 +29,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Random.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/LayoutGroup.h"
+#include "hud/AchievmentPanel.h"
 #include "hud/BackButton.h"
+#include "hud/LevelSelectManager.h"
+#include "hud/LightMapsManager.h"
 #include "hud/CreditsManager.h"
 #include "hud/FollowUs.h"
 #include "hud/MenuPanelManager.h"
@@ -63,6 +72,95 @@ void PlaceBackdropCamera(engine::Vec4 color) {
     auto* cam = go->AddComponent<engine::Camera>();
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = engine::Color(color);
+}
+
+// A skyline under the sky behind the menu, lit by day or at night under stars; the switcher picks
+// one of the two looks each time the menu comes up.
+void PlaceMenuBackdrop() {
+    if (engine::GameObject* cam = engine::GameObject::Find("Main Camera")) {
+        auto* camera = cam->GetComponent<engine::Camera>();
+        camera->clearFlags = engine::CameraClearFlags::Skybox;
+        cam->transform().SetPosition({0, 14, -70});
+        cam->transform().LookAt({0, 22, 40});
+    }
+    engine::GameObject* root = engine::GameObject::Create("MenuBackdrop");
+    auto* ground = engine::CreatePrimitive(engine::PrimitiveType::Plane, "Ground", &root->transform(),
+                                           engine::Material::Create({0.22f, 0.24f, 0.26f}));
+    ground->transform().SetLocalScale({30, 1, 30});
+    // Towers along the far side, in a fixed pattern so every visit shows the same city.
+    auto concrete = engine::Material::Create({0.55f, 0.57f, 0.62f});
+    for (int i = 0; i < 17; ++i) {
+        const float x = -96.f + 12.f * i;
+        const float height = 18.f + static_cast<float>((i * 37) % 5) * 9.f;
+        auto* tower = engine::CreatePrimitive(engine::PrimitiveType::Box, "Tower" + std::to_string(i),
+                                              &root->transform(), concrete);
+        tower->transform().SetLocalPosition({x, height / 2.f, 40.f + static_cast<float>((i * 13) % 3) * 8.f});
+        tower->transform().SetLocalScale({9.f, height, 9.f});
+    }
+    engine::GameObject* sun = engine::GameObject::Create("Sun", &root->transform());
+    auto* light = sun->AddComponent<engine::Light>();
+    sun->transform().SetRotation(engine::math::Euler(35, -20, 0));
+    engine::GameObject* clouds = engine::GameObject::Create("Clouds", &root->transform());
+    auto white = engine::Material::Create({0.96f, 0.97f, 1.f}, engine::ShaderKind::Unlit);
+    for (int i = 0; i < 6; ++i) {
+        auto* cloud = engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Cloud" + std::to_string(i),
+                                              &clouds->transform(), white);
+        cloud->transform().SetLocalPosition({-80.f + 32.f * i, 70.f + static_cast<float>(i % 3) * 8.f, 120.f});
+        cloud->transform().SetLocalScale({26.f, 7.f, 10.f});
+    }
+    engine::GameObject* stars = engine::GameObject::Create("Stars", &root->transform());
+    auto starlight = engine::Material::Create({1.f, 1.f, 0.9f}, engine::ShaderKind::Unlit);
+    for (int i = 0; i < 40; ++i) {
+        auto* star = engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Star" + std::to_string(i),
+                                             &stars->transform(), starlight);
+        star->transform().SetLocalPosition({-170.f + static_cast<float>((i * 53) % 340),
+                                            60.f + static_cast<float>((i * 29) % 90), 200.f});
+        star->transform().SetLocalScale(engine::Vec3(1.6f));
+    }
+    // Set 0 is the night look, set 1 the day look.
+    auto* lightMaps = root->AddComponent<LightMapsManager>();
+    lightMaps->Infos = {
+        {{0.16f, 0.18f, 0.28f, 1}, {0.01f, 0.02f, 0.07f, 1}, {0.06f, 0.08f, 0.18f, 1}, {0.04f, 0.04f, 0.05f, 1}},
+        {{0.42f, 0.44f, 0.48f, 1}, {0.23f, 0.45f, 0.80f, 1}, {0.70f, 0.80f, 0.92f, 1}, {0.35f, 0.34f, 0.32f, 1}},
+    };
+    auto* switcher = root->AddComponent<MainMenuSwitcher>();
+    switcher->Sun = light;
+    switcher->Clouds = clouds;
+    switcher->Stars = stars;
+}
+
+// The level screen: a button per level, the stars won on each, locked until the one before is won.
+void BuildLevelsPanel(RectTransform* panel, MenuPanelManager* manager, engine::Animator* mainPanel,
+                      engine::Animator* loading) {
+    Caption("Title", panel, {0.5f, 1}, {0, -40}, {600, 60}, "LEVELS", 40);
+    RectTransform* grid = RectTransform::Create("LevelSelectManager", panel);
+    grid->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    grid->SetAnchoredPosition({0, 30});
+    grid->SetSizeDelta({5 * 110 + 4 * 24, 2 * 110 + 24});
+    auto* layout = grid->gameObject().AddComponent<engine::GridLayoutGroup>();
+    layout->cellSize = {110, 110};
+    layout->spacing = {24, 24};
+    layout->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    layout->constraintCount = 5;
+    grid->gameObject().SetActive(false);  // set up before it wakes
+    auto* levels = grid->gameObject().AddComponent<LevelSelectManager>();
+    levels->MenuPanelManager = manager;
+    levels->LoadingPanel = loading;
+    levels->LevelButtonPrefab = engine::Templates::Get(kLevelButtonTemplate);
+    levels->LevelsCount = 10;
+    grid->gameObject().SetActive(true);
+    BackButtonTo(panel, manager, mainPanel);
+}
+
+// The achievements with the progress stored in the profile, without a running game.
+void BuildAchievementsPanel(RectTransform* panel, MenuPanelManager* manager, engine::Animator* mainPanel) {
+    Caption("Title", panel, {0.5f, 1}, {0, -40}, {600, 60}, "ACHIEVEMENTS", 40);
+    RectTransform* holder = AchievementList(panel);
+    auto* list = panel->gameObject().AddComponent<Game::GameAchievements::AchievmentsViewController>();
+    list->itemPrefab = engine::Templates::Get(kAchievementItemTemplate);
+    list->achievHolder = &holder->gameObject();
+    if (engine::Templates::Has(kMissionHubTemplate)) list->MissionHubTemplate = engine::Templates::Get(kMissionHubTemplate);
+    BackButtonTo(panel, manager, mainPanel);
 }
 
 void BuildSettingsPanel(RectTransform* panel, MenuPanelManager* manager, engine::Animator* mainPanel) {
@@ -114,12 +212,7 @@ void BuildSettingsPanel(RectTransform* panel, MenuPanelManager* manager, engine:
         volume->onValueChanged.AddListener([type](float v) { SoundManager::instance()->SetValueByType(v, type); });
     }
 
-    engine::Weak<MenuPanelManager> managerRef(manager);
-    engine::Weak<engine::Animator> mainRef(mainPanel);
-    auto* back = ActionButton("BackButton", panel, {0.5f, 0}, {0, 40}, {240, 56}, kQuietColor, "Back", [managerRef, mainRef] {
-        if (managerRef) managerRef->OpenPanel(mainRef.Get());
-    });
-    back->gameObject().AddComponent<BackButton>();
+    BackButtonTo(panel, manager, mainPanel);
 }
 
 // The credits roll up the panel while it is open.
@@ -137,11 +230,7 @@ void BuildCreditsPanel(RectTransform* panel, MenuPanelManager* manager, engine::
     credits->CreditsPanel = &panel->gameObject();
     credits->StartTextPosition = start;
     credits->EndTextPosition = end;
-    engine::Weak<MenuPanelManager> managerRef(manager);
-    engine::Weak<engine::Animator> settingsRef(settings);
-    ActionButton("BackButton", panel, {0.5f, 0}, {0, 40}, {240, 56}, kQuietColor, "Back", [managerRef, settingsRef] {
-        if (managerRef) managerRef->OpenPanel(settingsRef.Get());
-    })->gameObject().AddComponent<BackButton>();
+    BackButtonTo(panel, manager, settings);
 }
 
 }  // namespace
@@ -181,10 +270,12 @@ void PlaceMainMenu(engine::Scene&) {
     RectTransform* root = &canvas->rectTransform();
     engine::GameObject& rootGo = canvas->gameObject();
 
+    PlaceMenuBackdrop();
+    // A shade over the backdrop, so the buttons read on the day look too.
     RectTransform* background = ui::Box("Background1", root, {0.5f, 0.5f}, {0, 0}, {4000, 4000},
-                                        {0.12f, 0.17f, 0.27f, 1});
+                                        {0.04f, 0.06f, 0.1f, 0.35f});
     background->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
-    Caption("Title", background, {0.5f, 0.5f}, {0, 250}, {800, 90}, "HERO CITY", 64);
+    Caption("Title", background, {0.5f, 0.5f}, {0, 262}, {800, 90}, "HERO CITY", 64);
 
     auto* manager = rootGo.AddComponent<MenuPanelManager>();
     manager->PrivacyPolicyUrl = kPrivacyPolicyUrl;
@@ -209,22 +300,27 @@ void PlaceMainMenu(engine::Scene&) {
 
     engine::Animator* main = Panel("MainPanel", root, {0, 0, 0, 0});
     RectTransform& mainRt = RectTransform::Of(main->gameObject());
-    const Vec2 size{320, 60};
-    ActionButton("PlayButton", &mainRt, {0.5f, 0.5f}, {0, 110}, size, kButtonColor, "Play",
-                 Call(menu, &Game::UI::UIMenu::Play));
-    ActionButton("NewGameButton", &mainRt, {0.5f, 0.5f}, {0, 35}, size, kQuietColor, "New game",
-                 Call(menu, &Game::UI::UIMenu::StartNewGame));
+    const Vec2 size{320, 54};
+    auto opens = [manager](engine::Animator* panel) { return Opens(manager, panel); };
+    engine::Animator* levels = Panel("LevelsPanel", root, kPanelColor);
+    engine::Animator* achievements = Panel("AchievementsPanel", root, kPanelColor);
     engine::Animator* settings = Panel("SettingsPanel", root, kPanelColor);
-    engine::Weak<MenuPanelManager> managerRef(manager);
-    engine::Weak<engine::Animator> settingsRef(settings);
-    ActionButton("SettingsButton", &mainRt, {0.5f, 0.5f}, {0, -40}, size, kQuietColor, "Settings", [managerRef, settingsRef] {
-        if (managerRef) managerRef->OpenPanel(settingsRef.Get());
-    });
-    ActionButton("PrivacyButton", &mainRt, {0.5f, 0.5f}, {0, -115}, size, kQuietColor, "Privacy policy",
+    ActionButton("PlayButton", &mainRt, {0.5f, 0.5f}, {0, 150}, size, kButtonColor, "Play",
+                 Call(menu, &Game::UI::UIMenu::Play));
+    ActionButton("LevelsButton", &mainRt, {0.5f, 0.5f}, {0, 88}, size, kQuietColor, "Levels", opens(levels));
+    ActionButton("NewGameButton", &mainRt, {0.5f, 0.5f}, {0, 26}, size, kQuietColor, "New game",
+                 Call(menu, &Game::UI::UIMenu::StartNewGame));
+    ActionButton("AchievementsButton", &mainRt, {0.5f, 0.5f}, {0, -36}, size, kQuietColor, "Achievements",
+                 opens(achievements));
+    ActionButton("SettingsButton", &mainRt, {0.5f, 0.5f}, {0, -98}, size, kQuietColor, "Settings", opens(settings));
+    ActionButton("PrivacyButton", &mainRt, {0.5f, 0.5f}, {0, -160}, size, kQuietColor, "Privacy policy",
                  Call(manager, &MenuPanelManager::PrivacyPolicy));
-    auto* quit = ActionButton("QuitButton", &mainRt, {0.5f, 0.5f}, {0, -190}, size, kDangerColor, "Quit",
+    auto* quit = ActionButton("QuitButton", &mainRt, {0.5f, 0.5f}, {0, -222}, size, kDangerColor, "Quit",
                               Call(menu, &Game::UI::UIMenu::CloseApplication));
     quit->gameObject().AddComponent<BackButton>();
+    BuildLevelsPanel(&RectTransform::Of(levels->gameObject()), manager, main, loading);
+    BuildAchievementsPanel(&RectTransform::Of(achievements->gameObject()), manager, main);
+    menu->AchievemetsPanels = &achievements->gameObject();
 
     // The social pages' one-time bonus, bottom left.
     auto* follow = main->gameObject().AddComponent<Game::FollowUs::FollowUs>();
@@ -238,19 +334,17 @@ void PlaceMainMenu(engine::Scene&) {
     BuildSettingsPanel(&RectTransform::Of(settings->gameObject()), manager, main);
     engine::Animator* credits = Panel("CreditsPanel", root, kPanelColor);
     BuildCreditsPanel(&RectTransform::Of(credits->gameObject()), manager, settings);
-    engine::Weak<engine::Animator> creditsRef(credits);
     ActionButton("CreditsButton", &RectTransform::Of(settings->gameObject()), {0.5f, 0}, {0, 110}, {240, 56},
-                 kQuietColor, "Credits", [managerRef, creditsRef] {
-                     if (managerRef) managerRef->OpenPanel(creditsRef.Get());
-                 });
+                 kQuietColor, "Credits", opens(credits));
     credits->gameObject().SetActive(false);
     menu->SettingsPanels = &settings->gameObject();
 
-    for (engine::Animator* p : {loading, settings}) p->gameObject().SetActive(false);
+    for (engine::Animator* p : {loading, settings, levels, achievements}) p->gameObject().SetActive(false);
     manager->FirstOpen = main;
 
     auto* presetter = rootGo.AddComponent<MenuPreSetter>();
     presetter->PanelManager = manager;
+    presetter->LevelsPanel = levels;
 
     // First run: the performance test picks the quality level before the menu shows.
     engine::GameObject* firstRun = engine::GameObject::Create("PerformanceDetectingManager");

@@ -1,6 +1,7 @@
 // The scripted player's way through the app shell: it accepts the privacy policy, waits out the
-// performance test, looks at the settings, plays, pauses the game and goes back to the menu, and
-// quits there. Every press is a pointer on the button's place on screen, through the UI's own
+// performance test, looks at the settings, the level screen and the achievements, plays, picks a
+// weapon from the weapon choice, pauses the game, looks at the achievements and goes back to the
+// menu, and quits there. Every press is a pointer on the button's place on screen, through the UI's own
 // event path. Run without --scene only: a run that names its scene stays in it.
 #include "content/shell/ShellScenes.h"
 #include "content/shell/ShellTemplates.h"
@@ -32,6 +33,7 @@ struct ShellRun {
     std::vector<std::string> scenes;  // in the order they came up
     int pauses = 0;
     int feedShown = 0;
+    int weaponChoices = 0;
     bool playedOnce = false;
 };
 ShellRun& Run() {
@@ -120,8 +122,9 @@ void AddPerformanceLeg() {
 
 void AddMenuLeg() {
     using namespace content::autoplay;
-    static Script firstVisit({{1.0, "SettingsButton"}, {1.0, "HighQualityButton"}, {1.0, "LowQualityButton"},
-                              {1.0, "BackButton"}, {1.0, "PlayButton"}});
+    static Script firstVisit({{0.6, "SettingsButton"}, {0.5, "HighQualityButton"}, {0.5, "LowQualityButton"},
+                              {0.5, "BackButton"}, {0.5, "LevelsButton"}, {0.5, "BackButton"},
+                              {0.5, "AchievementsButton"}, {0.5, "BackButton"}, {0.5, "PlayButton"}});
     static Script lastVisit({{1.5, "QuitButton"}, {1.0, "YesButton"}});
     Leg leg;
     leg.name = "shell: menu";
@@ -145,7 +148,8 @@ void AddMenuLeg() {
 
 void AddPauseLeg() {
     using namespace content::autoplay;
-    static Script script({{2.0, "PauseButton"}, {2.0, "ExitButton"}, {1.0, "YesButton"}});
+    static Script script({{2.0, "PauseButton"}, {1.0, "AchievementsButton"}, {1.0, "BackButton"},
+                          {1.0, "ExitButton"}, {1.0, "YesButton"}});
     Leg leg;
     leg.name = "shell: pause and back to the menu";
     leg.order = 900;
@@ -161,6 +165,24 @@ void AddPauseLeg() {
     AddLeg(std::move(leg));
 }
 
+// The weapon choice over the HUD: the pistol's slot, which closes the panel and resumes the game.
+void AddWeaponChoiceLeg() {
+    using namespace content::autoplay;
+    static Script script({{0.3, "WeaponsButton"}, {0.5, "WeaponSlot2"}});
+    Leg leg;
+    leg.name = "shell: weapon choice";
+    leg.order = kLegCombat - 10;
+    leg.maxSeconds = 5;
+    leg.available = [] { return InScene(kGameScene) && FindButton("WeaponsButton"); };
+    leg.begin = [] { script.Reset(); };
+    leg.step = [](double t) {
+        if (!script.Advance(t)) return false;
+        ++Run().weaponChoices;
+        return true;
+    };
+    AddLeg(std::move(leg));
+}
+
 std::string Summary() {
     const ShellRun& run = Run();
     if (run.scenes.empty()) return {};
@@ -168,7 +190,8 @@ std::string Summary() {
     for (const std::string& s : run.scenes) path += (path.empty() ? "" : " > ") + s;
     int shown = run.feedShown;
     if (auto* feed = Game::GlobalComponent::InGameLogManager::TryInstance()) shown += feed->ShownCount();
-    return fmt::format("shell: {}; pauses {}; feed lines shown {}", path, run.pauses, shown);
+    return fmt::format("shell: {}; pauses {}; feed lines shown {}; weapons chosen {}", path, run.pauses, shown,
+                       run.weaponChoices);
 }
 
 }  // namespace
@@ -179,6 +202,7 @@ void RegisterShell() {
     AddPerformanceLeg();
     AddMenuLeg();
     AddPauseLeg();
+    AddWeaponChoiceLeg();
     engine::Runner::AddSummaryLine(Summary);
 }
 

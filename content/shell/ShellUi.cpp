@@ -6,9 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "hud/BackButton.h"
+#include "hud/MenuPanelManager.h"
 #include "hud/UniversalYesNoPanel.h"
 
 namespace content::shell {
@@ -30,6 +33,21 @@ engine::Button* ActionButton(const std::string& name, RectTransform* parent, eng
     return button;
 }
 
+std::function<void()> Opens(MenuPanelManager* manager, engine::Animator* panel) {
+    engine::Weak<MenuPanelManager> managerRef(manager);
+    engine::Weak<engine::Animator> panelRef(panel);
+    return [managerRef, panelRef] {
+        if (managerRef) managerRef->OpenPanel(panelRef.Get());
+    };
+}
+
+engine::Button* BackButtonTo(RectTransform* panel, MenuPanelManager* manager, engine::Animator* target) {
+    engine::Button* back = ActionButton("BackButton", panel, {0.5f, 0}, {0, 40}, {240, 56}, kQuietColor, "Back",
+                                        Opens(manager, target));
+    back->gameObject().AddComponent<BackButton>();
+    return back;
+}
+
 engine::Text* Caption(const std::string& name, RectTransform* parent, engine::Vec2 anchor, engine::Vec2 pos,
                       engine::Vec2 size, const std::string& text, int fontSize) {
     RectTransform* rt = RectTransform::Create(name, parent);
@@ -48,8 +66,22 @@ engine::Slider* SettingSlider(const std::string& name, RectTransform* parent, en
     return slider;
 }
 
+RectTransform* AchievementList(RectTransform* panel) {
+    RectTransform* holder = RectTransform::Create("AchievHolder", panel);
+    holder->SetAnchors({0.5f, 1}, {0.5f, 1});
+    holder->SetPivot({0.5f, 1});
+    holder->SetAnchoredPosition({0, -100});
+    holder->SetSizeDelta({900, 480});
+    auto* grid = holder->gameObject().AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = {900, 72};
+    grid->spacing = {0, 8};
+    grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 1;
+    return holder;
+}
+
 Game::UI::UniversalYesNoPanel* PlaceYesNoDialog() {
-    engine::Canvas* canvas = ui::CreateCanvas("YesNoDialog", 100);
+    engine::Canvas* canvas = ui::CreateCanvas("YesNoDialog", kDialogOrder);
     RectTransform* root = &canvas->rectTransform();
     auto* dialog = canvas->gameObject().AddComponent<Game::UI::UniversalYesNoPanel>();
 

@@ -4,10 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Bitmap.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +25,38 @@ std::vector<std::function<std::string()>> g_summaryLines;
 std::vector<std::function<void(const RunOptions&)>> g_frameHooks;
 RunOptions g_options;
 volatile std::sig_atomic_t g_stopSignal = 0;
+struct ScreenshotRequest {
+    std::string path;
+    int superSize = 1;
+};
+std::vector<ScreenshotRequest> g_screenshots;
+
+// Each pixel becomes a square of `factor` pixels.
+Bitmap Enlarged(const Bitmap& img, int factor) {
+    Bitmap out;
+    out.width = img.width * factor;
+    out.height = img.height * factor;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* from = img.At(x / factor, y / factor);
+            std::copy(from, from + 4, out.At(x, y));
+        }
+    return out;
+}
+
+void TakeScreenshots(Platform& platform) {
+    std::vector<ScreenshotRequest> pending;
+    pending.swap(g_screenshots);
+    for (const ScreenshotRequest& r : pending) {
+        bool ok = platform.Screenshot(r.path);
+        if (ok && r.superSize > 1) {
+            auto img = Bitmap::Load(r.path);
+            ok = img && Bitmap::SavePng(Enlarged(*img, r.superSize), r.path);
+        }
+        if (!ok) Log::Error("No screenshot could be written to {}", r.path);
+    }
+}
 
 // SIGINT and SIGTERM end the run as a quit does: the last frame finishes, the quit hooks run, the
 // store saves and a bounded run prints its summary. A handler already set (the window's) is kept.
@@ -57,6 +91,9 @@ void Runner::SetPlatformFactory(PlatformFactory factory) { g_factory = std::move
 void Runner::AddSummaryLine(std::function<std::string()> line) { g_summaryLines.push_back(std::move(line)); }
 void Runner::AddFrameHook(std::function<void(const RunOptions&)> hook) { g_frameHooks.push_back(std::move(hook)); }
 const RunOptions& Runner::Options() { return g_options; }
+void Runner::RequestScreenshot(const std::string& path, int superSize) {
+    g_screenshots.push_back({path, std::max(1, superSize)});
+}
 
 std::string Runner::FormatSummary(const RunSummary& s) {
     std::string out = fmt::format("scene: {}\nframes: {}\nphysics steps: {}\ngame time: {:.2f} s\n", s.scene, s.frames,
@@ -115,6 +152,7 @@ int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSum
             if (dt <= 0) dt = 1e-4;
         }
         World::Get().Frame(dt);
+        if (!g_screenshots.empty()) TakeScreenshots(*platform);
         platform->Present();
         ++frames;
     }

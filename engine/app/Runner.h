@@ -26,6 +26,10 @@ public:
     static void AddSummaryLine(std::function<std::string()> line);
     // Called once per frame before the world advances (the scripted player uses it).
     static void AddFrameHook(std::function<void(const RunOptions&)> hook);
+    // Writes the frame being drawn as PNG once the world has advanced, each pixel repeated
+    // `superSize` times across and down (below 1 counts as 1). A headless run draws nothing and
+    // logs that no picture was written.
+    static void RequestScreenshot(const std::string& path, int superSize = 1);
 
     // Loads `firstScene` (or options.scene) and runs. Returns the process exit code.
     static int Run(const RunOptions& options, const std::string& firstScene, RunSummary* summary = nullptr);

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "hud/FastMath.h"
 #include "hud/UIMarkManager.h"
+#include "core/PoolManager.h"
+#include "missions/SearchProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,52 @@ TEST_F(MarksTest, UnknownTypesGiveNoMarkAndTheLabelChangesOnlyWithTheWholeMetre)
     EXPECT_EQ(view->m_DistanceLabel->text, "changed");  // same whole metre: no new text
     view->UpdateDistanceLabel(13.f);
     EXPECT_EQ(view->m_DistanceLabel->text, "13 M");
+}
+
+// A thing the searches look for.
+struct Sought : engine::Behaviour {
+    bool wanted = true;
+};
+
+TEST_F(MarksTest, ASearchMarksTheNearestWantedThingsInUseAndLeavesTheRestWithoutTarget) {
+    auto* pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+    engine::Templates::Register("MarksTestSought", [](GameObject& root) { root.AddComponent<Sought>(); });
+    GameObject* prefab = engine::Templates::Get("MarksTestSought");
+    std::vector<Sought*> things;
+    for (float z : {30.f, 10.f, 20.f}) things.push_back(pool->GetFromPool(prefab, {0, 0, z})->GetComponent<Sought>());
+    GameObject* searchGo = GameObject::Create("SearchProcessing_Test");
+    auto* search = searchGo->AddComponent<SearchProcessing>();
+    auto process = std::make_unique<SearchProcess<Sought>>([](Sought* s) { return s->wanted; });
+    process->countMarks = 5;
+    process->markType = "Enemy";
+    const SearchProcess<Sought>* seen = process.get();
+    search->process = std::move(process);
+    search->Init();
+    ASSERT_EQ(seen->Marks().size(), 5u);
+    World::Get().Frame(0.02);
+    auto targets = [&] {
+        std::vector<GameObject*> out;
+        for (const auto& m : seen->Marks()) out.push_back(m->target.Get());
+        return out;
+    };
+    const std::vector<GameObject*> nearestFirst = {&things[1]->gameObject(), &things[2]->gameObject(),
+                                                   &things[0]->gameObject(), nullptr, nullptr};
+    EXPECT_EQ(targets(), nearestFirst);
+
+    // The nearest no longer wanted: within the next 0.3 s every mark moves one further.
+    things[1]->wanted = false;
+    for (int i = 0; i < 16; ++i) World::Get().Frame(0.02);
+    const std::vector<GameObject*> moved = {&things[2]->gameObject(), &things[0]->gameObject(), nullptr, nullptr,
+                                            nullptr};
+    EXPECT_EQ(targets(), moved);
+    // Back in the pool means no longer sought.
+    for (Sought* t : things) pool->ReturnToPool(&t->gameObject());
+    for (int i = 0; i < 16; ++i) World::Get().Frame(0.02);
+    EXPECT_EQ(targets(), std::vector<GameObject*>(5, nullptr));
+
+    World::Get().Destroy(searchGo);
+    World::Get().Frame(0.02);
+    EXPECT_TRUE(marks->DinamicMarks().empty());
 }
 
 }  // namespace

@@ -109,6 +109,23 @@ TEST_F(PanelsTest, ThePausePanelPausesAndTellsItsListeners) {
     EXPECT_EQ(Game::UI::UIGame::FormatTime(83.46), "01:23.4");
 }
 
+TEST(ScreenshotNames, TheSizeIsTimesTheSuperSizeAndTheClockRunsToTwelve) {
+    std::tm t{};
+    t.tm_year = 126;  // 2026
+    t.tm_mon = 11;
+    t.tm_mday = 27;
+    t.tm_hour = 21;
+    t.tm_min = 5;
+    t.tm_sec = 9;
+    const std::pair<int, const char*> table[] = {{2, "/data/screen-2560x1440-261227-090509.png"},
+                                                 {1, "/data/screen-1280x720-261227-090509.png"},
+                                                 {0, "/data/screen-1280x720-261227-090509.png"}};
+    for (auto [superSize, name] : table)
+        EXPECT_EQ(GameplayUtils::ScreenshotPath("/data", 1280, 720, superSize, t), name) << superSize;
+    t.tm_hour = 0;  // midnight is 12 on a twelve-hour clock
+    EXPECT_EQ(GameplayUtils::ScreenshotPath("/d", 10, 10, 1, t), "/d/screen-10x10-261227-120509.png");
+}
+
 class DialogTest : public PanelsTest {
 protected:
     void SetUp() override {

@@ -8,7 +8,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
+#include "app/PerformanceDetectingManager.h"
+#include "engine/scene/World.h"
+#include "hud/ChooseWeaponPanel.h"
 #include "hud/InGameLogManager.h"
+#include "hud/LightMapsManager.h"
 #include "hud/UIGame.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +54,14 @@ protected:
         Script() = nullptr;
         std::filesystem::remove_all(dataDir);
     }
-    std::optional<engine::Bitmap> Shoot(const std::string& name, int frames) {
+    std::optional<engine::Bitmap> Shoot(const std::string& name, int frames, const std::string& scene = "Game") {
         engine::RunOptions options;
-        options.scene = "Game";
+        options.scene = scene;
         options.frames = frames;
         options.dataDir = dataDir.string();
         options.screenshot = (std::filesystem::temp_directory_path() / name).string();
         std::filesystem::remove(options.screenshot);
-        EXPECT_EQ(engine::Runner::Run(options, "Game"), 0);
+        EXPECT_EQ(engine::Runner::Run(options, scene), 0);
         return engine::Bitmap::Load(options.screenshot);
     }
     std::filesystem::path dataDir;
@@ -105,6 +109,41 @@ TEST_F(HudScreenshotTest, ThePausePanelCoversTheHud) {
         for (int x = 0; x < img->width / 4; x += 4, ++total)
             if (img->At(x, y)[0] < 90 && img->At(x, y)[1] < 90 && img->At(x, y)[2] < 90) ++dark;
     EXPECT_GT(dark, total * 9 / 10);
+}
+
+// Counts the pixels near a colour.
+int CountNear(const engine::Bitmap& img, int r, int g, int b, int tolerance = 30) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = img.At(x, y);
+            if (std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance && std::abs(p[2] - b) < tolerance) ++n;
+        }
+    return n;
+}
+
+TEST_F(HudScreenshotTest, TheWeaponChoiceShowsTheHerosSlotsOverTheHud) {
+    Script() = [](int64_t frame) {
+        if (frame != 30) return;
+        if (auto* chooser = engine::World::Get().FindObjectOfType<Game::UI::ChooseWeaponPanel>(true)) chooser->OpenPanel();
+    };
+    const auto img = Shoot("herocity_hud_weapons.png", 40);
+    ASSERT_TRUE(img.has_value());
+    // Six slot buttons in the quiet button colour across the middle.
+    EXPECT_GT(CountNear(*img, 64, 69, 82, 8), 6 * 2000);
+}
+
+TEST_F(HudScreenshotTest, TheMenuShowsItsBackdropAndTheLevelScreen) {
+    Script() = [](int64_t frame) {
+        if (frame == 0) Game::GlobalComponent::PerformanceDetectingManager::SetPerformanceDetected(true);
+        if (frame == 20)
+            for (engine::Button* b : engine::World::Get().FindObjectsOfType<engine::Button>())
+                if (b->gameObject().Name() == "LevelsButton") b->onClick.Invoke();
+    };
+    const auto img = Shoot("herocity_menu_levels.png", 30, "Menu");
+    ASSERT_TRUE(img.has_value());
+    // Level 1 is open (the button colour), the other nine locked.
+    EXPECT_GT(CountNear(*img, 51, 115, 217, 12), 9000);
 }
 
 }  // namespace
