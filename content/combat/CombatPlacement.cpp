@@ -12,6 +12,7 @@
 #include "content/combat/CombatLeg.h"
 #include "content/combat/CombatTemplates.h"
 #include "content/combat/DamageDummy.h"
+#include "content/city/CityMap.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/HumanBodyBones.h"
@@ -32,9 +33,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "missions/GameItemAmmo.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <string>
 
 namespace content::combat {
@@ -63,7 +67,60 @@ engine::ParticleSystem* Burst(GameObject& parent, const std::string& name, const
 
 // What needs the scene's other managers awake: the reserves (one per ammunition item) and the
 // particles of the hit effects.
-float DummySide(int i) { return (static_cast<float>(i) - (kDummyCount - 1) * 0.5f) * 2.5f; }
+float DummySide(int i) { return (static_cast<float>(i) - (kDummyCount - 1) * 0.5f) * 2.f; }
+
+Vec3 DummyPlace(const Vec3& from, float yaw, int i) {
+    return from + engine::math::Euler(0.f, yaw, 0.f) * Vec3(DummySide(i), 0.f, kDummyDistance);
+}
+
+const content::city::CityLayout* CityLayout() {
+    const auto* map = engine::World::Get().FindObjectOfType<content::city::CityMap>(true);
+    return map ? &map->Layout() : nullptr;
+}
+
+// The hero and the dummies stand off the carriageways (no car waits behind a dummy) and out of
+// the buildings.
+bool OffTheRoad(const content::city::CityLayout& city, const Vec3& from, float yaw) {
+    auto onRoad = [&city](const Vec3& p, float margin) {
+        const engine::Vec2 g{p.x, p.z};
+        for (const auto& r : city.roads)
+            if (r.strip.Widened(margin).Contains(g)) return true;
+        for (const auto& j : city.junctions)
+            if (j.area.Expanded(margin).Contains(g)) return true;
+        return false;
+    };
+    auto inBuilding = [&city](const Vec3& p, float margin) {
+        for (const auto& b : city.buildings)
+            if (b.footprint.Expanded(margin).Contains({p.x, p.z})) return true;
+        return false;
+    };
+    if (onRoad(from, 0.5f) || inBuilding(from, 0.5f)) return false;
+    for (int i = 0; i < kDummyCount; ++i) {
+        const Vec3 d = DummyPlace(from, yaw, i);
+        if (onRoad(d, 0.6f) || inBuilding(d, 0.6f)) return false;
+    }
+    return true;
+}
+
+// The first place near `spot`, nearest first, then by heading from the spot's own, that `fits`.
+bool FindTrainingPlace(TrainingSpot& spot, const std::function<bool(const Vec3&, float)>& fits) {
+    std::vector<engine::Vec2> offsets;
+    for (int x = -8; x <= 8; ++x)
+        for (int z = -8; z <= 8; ++z)
+            if (x * x + z * z <= 64) offsets.emplace_back(static_cast<float>(x), static_cast<float>(z));
+    std::stable_sort(offsets.begin(), offsets.end(),
+                     [](const engine::Vec2& a, const engine::Vec2& b) { return glm::dot(a, a) < glm::dot(b, b); });
+    for (const engine::Vec2& o : offsets)
+        for (int k = 0; k < 8; ++k) {
+            const float yaw = spot.yaw + 45.f * static_cast<float>(k);
+            const Vec3 from = spot.position + Vec3(o.x, 0.f, o.y);
+            if (!fits(from, yaw)) continue;
+            spot.position = from;
+            spot.yaw = yaw;
+            return true;
+        }
+    return false;
+}
 
 class CombatSetup : public engine::Behaviour {
 public:
@@ -97,8 +154,11 @@ public:
             if (!sounds->pointSound) sounds->pointSound = engine::Templates::Get(kPointSound3D);
             if (!sounds->SamplePointSound3D) sounds->SamplePointSound3D = engine::Templates::Get(kPointSound3D);
         }
-        TrainingGround().placed = true;
-        PlaceDamageDummies(TrainingGround().position, TrainingGround().yaw, kDummyDistance);
+        TrainingSpot& spot = TrainingGround();
+        spot.placed = true;
+        if (const content::city::CityLayout* city = CityLayout())
+            FindTrainingPlace(spot, [city](const Vec3& from, float yaw) { return OffTheRoad(*city, from, yaw); });
+        PlaceDamageDummies(spot.position, spot.yaw, kDummyDistance);
         // The hero's weapons come from the pool once the pool is awake.
         if (Game::Weapons::WeaponController* wc = heroWeapons.Get()) {
             for (int i = 0; i < static_cast<int>(wc->WeaponSet.Slots.size()); ++i) wc->UpdateWeaponSlotPlaceholder(i);
@@ -197,14 +257,14 @@ void ClearTrainingGround() {
     engine::Physics::SyncTransforms();
     const uint32_t solid = engine::Layers::kDefaultRaycast & ~engine::Layers::Bit(engine::PhysicsLayer::Character);
     const Vec3 up(0.f, 1.3f, 0.f);
+    const content::city::CityLayout* city = CityLayout();
     auto clear = [&](const Vec3& from, float yaw) {
-        const engine::Quat q = engine::math::Euler(0.f, yaw, 0.f);
+        if (city && !OffTheRoad(*city, from, yaw)) return false;
         // Room for the arms and the muzzle around the hero.
         if (!engine::Physics::OverlapSphere(from + up, 1.0f, solid, engine::QueryTriggerInteraction::Ignore).empty())
             return false;
         for (int i = 0; i < kDummyCount; ++i) {
-            const Vec3 d = from + q * Vec3(DummySide(i), 0.f, kDummyDistance);
-            const Vec3 a = from + up, b = d + up;
+            const Vec3 a = from + up, b = DummyPlace(from, yaw, i) + up;
             // As wide as the arms' reach, so no lamp post stands before a muzzle held to one side.
             if (engine::Physics::SphereCast(a, 0.6f, glm::normalize(b - a), nullptr, glm::length(b - a), solid,
                                             engine::QueryTriggerInteraction::Ignore))
@@ -213,15 +273,10 @@ void ClearTrainingGround() {
         }
         return true;
     };
-    for (float ahead : {0.f, 3.f, 6.f})
-        for (int k = 0; k < 8; ++k) {
-            const float yaw = spot.yaw + 45.f * static_cast<float>(k);
-            const Vec3 from = spot.position + engine::math::Euler(0.f, yaw, 0.f) * Vec3(0.f, 0.f, ahead);
-            if (!clear(from, yaw)) continue;
-            spot = {from, yaw, true};
-            PlaceDamageDummies(from, yaw, kDummyDistance);
-            return;
-        }
+    TrainingSpot found = spot;
+    if (!FindTrainingPlace(found, clear)) return;
+    spot = {found.position, found.yaw, true};
+    PlaceDamageDummies(spot.position, spot.yaw, kDummyDistance);
 }
 
 void PlaceDamageDummies(const Vec3& at, float yaw, float distance) {
