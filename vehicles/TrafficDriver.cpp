@@ -91,7 +91,8 @@ void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint
     pseudoObstacleObject_ = nullptr;
     accelerationImitation_ = 1.f;
     klaxonTimeout_ = KlaxonTimeoutMin;
-    standingTime_ = 0.f;
+    standingTime_ = heldTime_ = 0.f;
+    lightClearTime_ = 2.f;
     stuckCounted_ = stopCounted_ = lightSeen_ = false;
     maxLaneError_ = 0.f;
     for (auto& w : wheels_) {
@@ -160,7 +161,11 @@ void TrafficDriver::Drive(float dt) {
         startSpeedTimer_ += dt;
         StartSpeed();
     }
-    if (!IsControlled || !OnGround()) return;
+    if (!IsControlled) return;
+    if (!OnGround()) {
+        ReleaseIfHeld(dt, true);
+        return;
+    }
     // Horn while blocked: first after 3 s, then every 3 to 15 s.
     if (roadBlocked_) {
         klaxonTimeout_ -= dt;
@@ -245,12 +250,24 @@ void TrafficDriver::Drive(float dt) {
         }
         lightSeen_ = false;
         standingTime_ = standing ? standingTime_ + dt : 0.f;
+        // Held up by something other than a light (a light's queue counts as the light's).
+        if (!ReleaseIfHeld(dt, standing && roadBlocked_ && lightClearTime_ > 1.f)) return;
         if (standingTime_ > StuckReportTime && !stuckCounted_) {
             stuckCounted_ = true;
             ++TrafficManager::Stats().stuckOver30s;
         }
     }
     slowUpdateProc_.ProceedOnFixedUpdate();
+}
+
+bool TrafficDriver::ReleaseIfHeld(float dt, bool held) {
+    heldTime_ = held ? heldTime_ + dt : 0.f;
+    if (heldTime_ < HeldTimeout) return true;
+    engine::Rigidbody* rb = RootBody.Get();
+    if (auto* cam = Game::Character::CameraManager::TryInstance(); cam && rb && cam->IsInCameraFrustrum(rb->transform().Position()))
+        return true;
+    DestroyVehicle();
+    return false;
 }
 
 void TrafficDriver::OnTriggerStay(engine::Collider& other) {

@@ -49,6 +49,9 @@ public:
     // Slower than this counts as standing (the stuck statistic).
     static constexpr float StandingSpeed = 0.5f;
     static constexpr float StuckReportTime = 30.f;
+    // A car that cannot go on for this long (held up by anything but a light, or off its wheels)
+    // goes back to the pool once out of view, so it does not keep its traffic slot for good.
+    static constexpr float HeldTimeout = 25.f;
 
     engine::Weak<engine::Rigidbody> RootBody;
     engine::Weak<engine::GameObject> InitialPoint;
@@ -97,6 +100,8 @@ private:
     void SlowUpdate();
     void NextSegment();
     bool OnGround() const;
+    // Counts the time held up; false when the car went back to the pool.
+    bool ReleaseIfHeld(float dt, bool held);
     float MaxSpeed() const;
 
     const RoadPoint* fromPoint_ = nullptr;
@@ -128,6 +133,7 @@ private:
     float standingTime_ = 0.f;
     bool stuckCounted_ = false;
     float maxLaneError_ = 0.f;
+    float heldTime_ = 0.f;
 
     static inline int PseudoObstacleLayerNumber = -1;
 };

@@ -15,6 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "vehicles/Autopilot.h"
+#include "vehicles/CarTransformer.h"
+#include "vehicles/TransformerAutopilot.h"
 #include "vehicles/CivilianWeightObject.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
@@ -313,15 +315,32 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
     if (point->RoadLinks.empty()) return 0;
     const RoadPoint* to = BestDestinationPoint(point);
     if (!to) return 0;
-    const SpawnVehicleList* list = &m_CitizenSpawnVehicles;
+    // The transformer window: always inside a fast spawn area, else once the cooldown has run
+    // (a cooldown under 1 s keeps transformer cars to the fast spawn areas).
+    const double now = engine::Time::Now();
+    const bool window = FastSpawnArea::PlayerInArea() ||
+                        (deffTransformerSpawnTime_ >= 1.f && now - lastTransformerSpawnTime > TransformerSpawnCooldown);
     const bool cop = CheckCopsSpawn();
-    if (cop) {
-        if (const SpawnVehicleList* cops = m_CopsSpawnList.GetListByStar(currStarsCount_);
-            cops && cops->m_VehicleList.Count() > 0 && cops->m_AutoPilotPrefab)
-            list = cops;
+    engine::GameObject* carTemplate = nullptr;
+    engine::GameObject* driverTemplate = nullptr;
+    bool transformerSpawn = false;
+    if (window && currentTransformersCount <= TransformersMaxCount - 1 && !TransformerVehiclesPrefab.empty() &&
+        TransformerAutopilotPrefab) {
+        carTemplate =
+            TransformerVehiclesPrefab[engine::Random::Range(0, static_cast<int>(TransformerVehiclesPrefab.size()))].Get();
+        driverTemplate = TransformerAutopilotPrefab.Get();
+        transformerSpawn = carTemplate != nullptr;
     }
-    engine::GameObject* carTemplate = list->m_VehicleList.GetRandomVehicle();
-    engine::GameObject* driverTemplate = list->m_AutoPilotPrefab.Get();
+    if (!transformerSpawn) {
+        const SpawnVehicleList* list = &m_CitizenSpawnVehicles;
+        if (cop) {
+            if (const SpawnVehicleList* cops = m_CopsSpawnList.GetListByStar(currStarsCount_);
+                cops && cops->m_VehicleList.Count() > 0 && cops->m_AutoPilotPrefab)
+                list = cops;
+        }
+        carTemplate = list->m_VehicleList.GetRandomVehicle();
+        driverTemplate = list->m_AutoPilotPrefab.Get();
+    }
     if (!carTemplate || !driverTemplate) return 0;
     // Clear of other cars by the car's length.
     const auto* carProto = carTemplate->GetComponent<Game::Vehicle::DrivableVehicle>();
@@ -356,7 +375,8 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
         Forget(m->spawnedVehicle_, carRef.Get());
     });
     engine::Weak<Game::Vehicle::DummyDriver> dummyRef;
-    if (auto* weights = m_VehicleDriversWeight.Get()) {
+    const bool seatsDummy = !dynamic_cast<Game::Vehicle::TransformerAutopilot*>(autopilot);
+    if (auto* weights = seatsDummy ? m_VehicleDriversWeight.Get() : nullptr) {
         if (engine::GameObject* dummyTemplate = weights->GetVehicleDriver(carTemplate)) {
             if (auto* dummy = pool->GetFromPool<Game::Vehicle::DummyDriver>(dummyTemplate, car->transform().Position(),
                                                                           car->transform().Rotation())) {
@@ -368,6 +388,27 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
                 });
             }
         }
+    }
+    if (auto* robotPilot = dynamic_cast<Game::Vehicle::TransformerAutopilot*>(autopilot)) {
+        // A transformer car: no seated driver, the robot's full health, a transformer slot.
+        ++currentTransformersCount;
+        engine::Weak<Game::Vehicle::TransformerAutopilot> pilotRef(robotPilot);
+        BeforeReturn(driverGo, this, "transformer back", [pilotRef] {
+            if (auto* m = TrafficManager::TryInstance()) m->FreeTransformerVehicleSlot();
+            if (auto* a = pilotRef.Get()) a->DeInit();
+        });
+        BeforeReturn(&car->gameObject(), this, "driver with car", ReturnWithCar(carRef, pilotRef));
+        Game::Vehicle::VehicleStatus* status = car->GetVehicleStatus();
+        if (const auto* link = car->GetComponent<CarTransformer>(); link && status) {
+            status->Health.Max = status->Health.Current = link->RobotMaxHealth();
+        }
+        if (status) status->Faction = cop ? Game::Factions::Faction::Police : Game::Factions::Faction::Transformer;
+        robotPilot->transform().SetParent(&car->transform());
+        robotPilot->transform().SetLocalPositionAndRotation(Vec3(0.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
+        robotPilot->InitChase(car->MainRigidbody());
+        if (transformerSpawn && currentTransformersCount >= TransformersMaxCount) lastTransformerSpawnTime = now;
+        ++spawnedTransformersTotal_;
+        return 1;
     }
     BeforeReturn(&car->gameObject(), this, "dummy with car", ReturnWithCar(carRef, dummyRef));
     if (autopilot) {

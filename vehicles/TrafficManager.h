@@ -130,6 +130,7 @@ public:
     int ReturnedCarsTotal() const { return returnedCarsTotal_; }
     int SpawnedPedestriansTotal() const { return spawnedPedestriansTotal_; }
     int ReturnedPedestriansTotal() const { return returnedPedestriansTotal_; }
+    int SpawnedTransformersTotal() const { return spawnedTransformersTotal_; }
     int currStarsCount() const { return currStarsCount_; }
     // Police and transformer cars alive (those driven by an autopilot).
     int PoliceCars() const;
@@ -188,6 +189,7 @@ private:
     std::vector<engine::Weak<Game::Enemy::BaseNPC>> spawnedNpcs_;
     std::unordered_map<int, PrefabDistribution> sectorToPedestrianDestribution_;
     int spawnedCarsTotal_ = 0, returnedCarsTotal_ = 0, spawnedPedestriansTotal_ = 0, returnedPedestriansTotal_ = 0;
+    int spawnedTransformersTotal_ = 0;
     RoadMap roads_, sidewalks_;
     std::unordered_map<int, std::vector<RoadPoint*>> sectorToRoadPoints_, sectorToSidewalkPoints_;
 };

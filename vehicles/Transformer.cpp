@@ -172,18 +172,7 @@ engine::Routine Transformer::ToRobot(engine::Weak<engine::GameObject> existingCa
     SetBehaviourEnabled(gameObject(), false);
     if (engine::GameObject* m = robotModel.Get()) m->SetActive(false);
     if (engine::GameObject* t = transformationModel.Get()) t->SetActive(true);
-    transform().SetParent(nullptr);
-    if (engine::GameObject* car = car_.Get()) {
-        const Vec3 f = car->transform().Forward();
-        transform().SetPositionAndRotation(car->transform().Position() - CarOffsetWorld(),
-                                           engine::math::LookRotation(Vec3(f.x, 0.f, f.z)));
-        // The car hands the robot's health back before it goes.
-        auto* vehicle = car->GetComponent<Game::Vehicle::DrivableVehicle>();
-        if (Game::Vehicle::VehicleStatus* status = vehicle ? vehicle->GetVehicleStatus() : nullptr)
-            if (Game::Character::HitEntity* owner = owner_.Get()) owner->Health.Current = status->Health.Current;
-        PoolManager::Instance()->ReturnToPool(car);
-    }
-    car_ = nullptr;
+    LeaveCar();
     if (DebugLog) engine::Log::Info("Начал проигрывать трансформацию");
     co_await engine::WaitSeconds(timeToTransformation);
 
@@ -193,17 +182,52 @@ engine::Routine Transformer::ToRobot(engine::Weak<engine::GameObject> existingCa
     currentForm = TransformerForm::Robot;
     if (engine::Rigidbody* rb = rb_.Get()) rb->SetIsKinematic(false);
     SetBehaviourEnabled(gameObject(), true);
-    if (Game::Character::HitEntity* t = target.Get())
-        if (auto* npc = GetComponent<Game::Enemy::BaseNPC>()) {
-            try {
-                if (auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(
-                        npc->ChangeController(Game::Enemy::BaseNPC::NPCControllerType::Smart))) {
-                    smart->AddTarget(t, false);
-                    smart->InitBackToDummyLogic();
-                }
-            } catch (const std::exception& e) {
-                engine::Log::Error("{}", e.what());
-            }
-        }
+    Fight(target.Get());
     transformating_ = false;
+}
+
+void Transformer::LeaveCar() {
+    transform().SetParent(nullptr);
+    if (engine::GameObject* car = car_.Get()) {
+        const Vec3 f = car->transform().Forward();
+        transform().SetPositionAndRotation(car->transform().Position() - CarOffsetWorld(),
+                                           engine::math::LookRotation(Vec3(f.x, 0.f, f.z)));
+        // The car hands the robot's health back before it goes.
+        auto* vehicle = car->GetComponent<Game::Vehicle::DrivableVehicle>();
+        if (Game::Vehicle::VehicleStatus* status = vehicle ? vehicle->GetVehicleStatus() : nullptr)
+            if (Game::Character::HitEntity* owner = owner_.Get()) owner->Health.Current = status->Health.Current;
+        if (PoolManager* pool = PoolManager::Instance(); pool->IsInUse(car)) pool->ReturnToPool(car);
+    }
+    car_ = nullptr;
+}
+
+void Transformer::Fight(Game::Character::HitEntity* target) {
+    auto* npc = target ? GetComponent<Game::Enemy::BaseNPC>() : nullptr;
+    if (!npc) return;
+    try {
+        if (auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(
+                npc->ChangeController(Game::Enemy::BaseNPC::NPCControllerType::Smart))) {
+            smart->AddTarget(target, false);
+            smart->InitBackToDummyLogic();
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error("{}", e.what());
+    }
+}
+
+void Transformer::ResetToRobotForm(engine::GameObject* existingCar, Game::Character::HitEntity* target) {
+    if (IsRunning(routine_)) StopRoutine(routine_);
+    routine_ = {};
+    if (existingCar) {
+        Init(TransformerForm::Robot);
+        car_ = existingCar;
+    }
+    LeaveCar();
+    if (engine::GameObject* m = robotModel.Get()) m->SetActive(true);
+    if (engine::GameObject* t = transformationModel.Get()) t->SetActive(false);
+    currentForm = TransformerForm::Robot;
+    transformating_ = false;
+    if (engine::Rigidbody* rb = rb_.Get()) rb->SetIsKinematic(false);
+    SetBehaviourEnabled(gameObject(), true);
+    Fight(target);
 }

@@ -39,6 +39,7 @@ public:
     bool Transformating() const { return transformating_; }
     engine::GameObject* Car() const { return car_.Get(); }
 
+    void Start() override { Init(TransformerForm::Robot); }
     void Init(TransformerForm form);
     void DeInit();
     void FixedUpdate() override;
@@ -46,6 +47,9 @@ public:
     // Tries to change form: from a car form into the robot, standing at `existingCar`, fighting
     // `target` once up.
     void Transform(engine::GameObject* existingCar = nullptr, Game::Character::HitEntity* target = nullptr);
+    // At once, without the transformation: the robot stands where its car (or `existingCar`) was,
+    // the car goes back to the pool, and given a target the robot fights it.
+    void ResetToRobotForm(engine::GameObject* existingCar = nullptr, Game::Character::HitEntity* target = nullptr);
     bool EnoughSpaceForCar() const;
     bool EnoughSpaceForRobot() const;
 
@@ -53,6 +57,9 @@ private:
     engine::Routine ToCar();
     engine::Routine ToRobot(engine::Weak<engine::GameObject> existingCar, engine::Weak<Game::Character::HitEntity> target);
     engine::Vec3 CarOffsetWorld() const;
+    // Out of the car: placed beside it, its health taken back, the car returned.
+    void LeaveCar();
+    void Fight(Game::Character::HitEntity* target);
 
     bool inited_ = false;
     bool transformating_ = false;

@@ -116,43 +116,8 @@ std::shared_ptr<engine::AudioClip> GreetingClip(float pitch) {
 }
 
 void BuildPerson(GameObject& root, const Kind& kind) {
-    static auto controller = hero::MakeHeroController();
-    BuildMannequin(root, kind.colors(), controller);
-    root.SetLayerRecursively(L::Character);
-    auto* body = root.AddComponent<engine::Rigidbody>();
-    body->SetMass(70.f);
-    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
-    root.AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, engine::Vec3{0.f, 0.9f, 0.f});
-    root.AddComponent<Game::Character::CharacterWaterSensor>();
-
-    auto* status = root.AddComponent<Game::Enemy::HumanoidStatusNPC>();
-    status->Faction = kind.faction;
-    status->Ragdoll = kind.ragdoll;
-    auto* npc = root.AddComponent<BaseNPC>();
-    npc->StatusNpc = status;
-    status->BaseNPC = npc;
-    npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
-    npc->Controllers.push_back({BaseNPC::NPCControllerType::Pedestrian, engine::Templates::Get(kPedestrianBehaviour)});
-    npc->Controllers.push_back({BaseNPC::NPCControllerType::Smart, engine::Templates::Get(kSmartBehaviour)});
-    npc->Controllers.push_back({BaseNPC::NPCControllerType::Simple, engine::Templates::Get(kSimpleBehaviour)});
-    auto* links = root.AddComponent<Game::Enemy::SpecificNPCLinks>();
-    links->SmartActionType = kind.faction == Faction::Police ? Game::Enemy::ActionType::Agressive
-                                                             : Game::Enemy::ActionType::Coward;
-    npc->SpecificNpcLinks = links;
-
-    // The voice: a greeting for the hero passing by.
-    auto* voice = root.AddComponent<engine::AudioSource>();
-    voice->spatialBlend = 1.f;
-    auto* talking = root.AddComponent<Game::Enemy::TalkingObject>();
-    talking->audioSource = voice;
-    const float pitch = kind.faction == Faction::Police ? 140.f : kind.weight > 50.f ? 210.f : 170.f;
-    talking->Phrases.push_back({Game::Enemy::TalkingObject::PhraseType::Greeting, {GreetingClip(pitch)}, 0.7f});
-
-    auto* c = root.AddComponent<Game::Character::CharacterController::AnimationController>();
-    const uint32_t ground = GroundMask();
-    c->advancedSettings.GroundLayerMask = ground;
-    c->ObstaclesLayerMask = ground;
-    c->advancedSettings.groundStickyEffect = 3.f;
+    BuildCharacter(root, kind.colors(), kind.faction, kind.ragdoll,
+                   kind.faction == Faction::Police ? 140.f : kind.weight > 50.f ? 210.f : 170.f);
 }
 
 void BuildPersonRagdoll(GameObject& root, const Kind& kind) {
@@ -214,6 +179,47 @@ void PlaceStanders(const city::RoadGraph& g, GameObject& parent) {
 }
 
 }  // namespace
+
+void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction faction, const std::string& ragdoll,
+                    float voicePitch) {
+    static auto controller = hero::MakeHeroController();
+    BuildMannequin(root, colors, controller);
+    root.SetLayerRecursively(L::Character);
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->SetMass(70.f);
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+    root.AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, engine::Vec3{0.f, 0.9f, 0.f});
+    root.AddComponent<Game::Character::CharacterWaterSensor>();
+
+    auto* status = root.AddComponent<Game::Enemy::HumanoidStatusNPC>();
+    status->Faction = faction;
+    status->Ragdoll = ragdoll;
+    auto* npc = root.AddComponent<BaseNPC>();
+    npc->StatusNpc = status;
+    status->BaseNPC = npc;
+    npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+    npc->Controllers.push_back({BaseNPC::NPCControllerType::Pedestrian, engine::Templates::Get(kPedestrianBehaviour)});
+    npc->Controllers.push_back({BaseNPC::NPCControllerType::Smart, engine::Templates::Get(kSmartBehaviour)});
+    npc->Controllers.push_back({BaseNPC::NPCControllerType::Simple, engine::Templates::Get(kSimpleBehaviour)});
+    auto* links = root.AddComponent<Game::Enemy::SpecificNPCLinks>();
+    links->SmartActionType = faction == Faction::Police || faction == Faction::Transformer
+                                 ? Game::Enemy::ActionType::Agressive
+                                 : Game::Enemy::ActionType::Coward;
+    npc->SpecificNpcLinks = links;
+
+    // The voice: a greeting for the hero passing by.
+    auto* voice = root.AddComponent<engine::AudioSource>();
+    voice->spatialBlend = 1.f;
+    auto* talking = root.AddComponent<Game::Enemy::TalkingObject>();
+    talking->audioSource = voice;
+    talking->Phrases.push_back({Game::Enemy::TalkingObject::PhraseType::Greeting, {GreetingClip(voicePitch)}, 0.7f});
+
+    auto* c = root.AddComponent<Game::Character::CharacterController::AnimationController>();
+    const uint32_t ground = GroundMask();
+    c->advancedSettings.GroundLayerMask = ground;
+    c->ObstaclesLayerMask = ground;
+    c->advancedSettings.groundStickyEffect = 3.f;
+}
 
 void RegisterPeople() {
     engine::Templates::Register(kPedestrianBehaviour, [](GameObject& root) {

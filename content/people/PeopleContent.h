@@ -2,10 +2,15 @@
 // The people of the city: civilians, workers and officers on the mannequin, pooled and sent
 // along the sidewalks by the traffic, dying as ragdolls; their line in the run's summary and
 // the scripted player's leg that strikes one down.
+#include "combat/Faction.h"
+
 #include <string>
 
 namespace engine {
 class GameObject;
+}
+namespace content {
+struct MannequinColors;
 }
 
 namespace content::people {
@@ -33,5 +38,10 @@ void AddPeopleLeg();
 // The pickups a killed character drops (money and health packs), as templates.
 void RegisterPeoplePickups();
 void PlacePeoplePickups();
+
+// A pooled character of the city on the mannequin: body, capsule, humanoid status of `faction`
+// dying into the `ragdoll` template, the pedestrian and fighting behaviours, a greeting voice.
+void BuildCharacter(engine::GameObject& root, const MannequinColors& colors, Game::Factions::Faction faction,
+                    const std::string& ragdoll, float voicePitch = 170.f);
 
 }  // namespace content::people

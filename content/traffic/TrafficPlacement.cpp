@@ -39,6 +39,7 @@ namespace {
 constexpr float kRedTime = 10.f, kYellowTime = 2.f, kGreenTime = 10.f;
 constexpr float kStopBoxDepth = 1.f, kStopBoxHeight = 2.5f;
 constexpr float kPoleHeight = 4.2f;
+constexpr float kCrossingPullBack = 2.5f;
 
 struct Looks {
     std::shared_ptr<engine::Mesh> box = engine::Mesh::Box();
@@ -205,17 +206,28 @@ void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     auto* manager = go->AddComponent<Game::Traffic::TrafficManager>();
     manager->CollisionDetectionLayes = engine::Layers::Bit(L::BigDynamic) | engine::Layers::Bit(L::Character) |
                                        engine::Layers::Bit(L::SmallDynamic);
+    // Lane ends stand back from a crossing by this much more than a lane per lane of the crossing,
+    // so a car starting or waiting there is clear of the crossing traffic's lanes.
+    manager->OffsetFromCrossRoadPoint = kCrossingPullBack;
     manager->m_CitizenSpawnVehicles.m_AutoPilotPrefab = engine::Templates::Get(kTrafficDriverTemplate);
     for (const std::string& car : CitizenCarTemplates())
         manager->m_CitizenSpawnVehicles.m_VehicleList.Add(engine::Templates::Get(car));
     auto* weights = GameObject::Create("VehicleDriversWeight", &go->transform())
                         ->AddComponent<Game::Traffic::VehicleDriversWeight>();
     weights->DefaultDriver = engine::Templates::Get(kDummyDriverTemplate);
-    // The police: one car more per wanted star, each with a policeman who gets out near the player.
+    // The police: one car more per wanted star, each with a policeman who gets out near the player;
+    // from four stars on, transformer cars that unfold into robots by the player.
     Game::Traffic::SpawnVehicleList police;
     police.m_AutoPilotPrefab = engine::Templates::Get(kPoliceAutopilotTemplate);
     police.m_VehicleList.Add(engine::Templates::Get(PoliceCarTemplate()));
-    manager->m_CopsSpawnList.m_Details.assign(5, police);
+    Game::Traffic::SpawnVehicleList robots;
+    robots.m_AutoPilotPrefab = engine::Templates::Get(kTransformerAutopilotTemplate);
+    robots.m_VehicleList.Add(engine::Templates::Get(kTransformerCarTemplate));
+    manager->m_CopsSpawnList.m_Details = {police, police, police, robots, robots};
+    // No transformer cars by the clock: only the wanted list above, or a fast spawn area, sends them.
+    manager->TransformerVehiclesPrefab = {engine::Templates::Get(kTransformerCarTemplate)};
+    manager->TransformerAutopilotPrefab = engine::Templates::Get(kTransformerAutopilotTemplate);
+    manager->TransformerSpawnCooldown = 0.f;
     Game::Traffic::PrefabDistribution policeman;
     policeman.Chances.push_back({engine::Templates::Get(kPoliceDummyDriverTemplate), 100.f});
     weights->VehicleDistributions.push_back({engine::Templates::Get(PoliceCarTemplate()), policeman});

@@ -22,8 +22,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Templates.h"
+#include "vehicles/CarTransformer.h"
 #include "vehicles/DummyDriver.h"
 #include "vehicles/TrafficDriver.h"
+#include "vehicles/Transformer.h"
+#include "vehicles/TransformerAutopilot.h"
+#include "combat/HumanoidStatusNPC.h"
+#include "content/Mannequin.h"
+#include "content/hero/HeroRagdoll.h"
+#include "content/people/PeopleContent.h"
+#include "engine/anim/HumanBodyBones.h"
 
 #include <memory>
 
@@ -51,31 +59,37 @@ constexpr const char* kPoliceCrewBehaviour = "PoliceCrewBehaviour";
 
 // The chasing driver with its five sensors and its path planner, the police crew and the seated
 // policeman.
+// A chasing driver: five sensors and a path planner on the template.
+template <typename Pilot>
+void BuildChaser(GameObject& root, std::shared_ptr<engine::AudioClip> sound, float volume) {
+    auto* source = root.AddComponent<engine::AudioSource>();
+    source->SetClip(std::move(sound));
+    source->loop = true;
+    source->spatialBlend = 1.f;
+    source->volume = volume;
+    auto* pilot = root.AddComponent<Pilot>();
+    pilot->DropPassengersBlockingLayer = engine::Layers::Bit(engine::PhysicsLayer::SimpleStaticObject) |
+                                         engine::Layers::Bit(engine::PhysicsLayer::ComplexStaticObject);
+    GameObject* triggers = GameObject::Create("Triggers", &root.transform());
+    pilot->Triggers = triggers;
+    using S = Game::Vehicle::CollisionTrigger::Sensor;
+    for (S s : {S::Front, S::Right, S::Left, S::RightBlocking, S::LeftBlocking}) {
+        GameObject* go = GameObject::Create("Sensor", &triggers->transform());
+        go->SetLayer(engine::PhysicsLayer::CollisionSensor);
+        go->AddComponent<engine::BoxCollider>(Vec3(0.5f, 1.5f, 1.f))->SetIsTrigger(true);
+        go->AddComponent<Game::Vehicle::CollisionTrigger>()->SensorType = s;
+    }
+    GameObject* nav = GameObject::Create("NavMeshAgent", &root.transform());
+    auto* agent = nav->AddComponent<engine::NavMeshAgent>();
+    agent->radius = 1.2f;
+    agent->updatePosition = false;
+    agent->updateRotation = false;
+    pilot->NavMeshAgent = agent;
+}
+
 void RegisterPoliceTemplates() {
     Templates::Register(kPoliceAutopilotTemplate, [](GameObject& root) {
-        auto* sound = root.AddComponent<engine::AudioSource>();
-        sound->SetClip(engine::AudioSynth::Siren());
-        sound->loop = true;
-        sound->spatialBlend = 1.f;
-        sound->volume = 0.4f;
-        auto* pilot = root.AddComponent<Game::Vehicle::Autopilot>();
-        pilot->DropPassengersBlockingLayer = engine::Layers::Bit(engine::PhysicsLayer::SimpleStaticObject) |
-                                             engine::Layers::Bit(engine::PhysicsLayer::ComplexStaticObject);
-        GameObject* triggers = GameObject::Create("Triggers", &root.transform());
-        pilot->Triggers = triggers;
-        using S = Game::Vehicle::CollisionTrigger::Sensor;
-        for (S s : {S::Front, S::Right, S::Left, S::RightBlocking, S::LeftBlocking}) {
-            GameObject* go = GameObject::Create("Sensor", &triggers->transform());
-            go->SetLayer(engine::PhysicsLayer::CollisionSensor);
-            go->AddComponent<engine::BoxCollider>(Vec3(0.5f, 1.5f, 1.f))->SetIsTrigger(true);
-            go->AddComponent<Game::Vehicle::CollisionTrigger>()->SensorType = s;
-        }
-        GameObject* nav = GameObject::Create("NavMeshAgent", &root.transform());
-        auto* agent = nav->AddComponent<engine::NavMeshAgent>();
-        agent->radius = 1.2f;
-        agent->updatePosition = false;
-        agent->updateRotation = false;
-        pilot->NavMeshAgent = agent;
+        BuildChaser<Game::Vehicle::Autopilot>(root, engine::AudioSynth::Siren(), 0.4f);
     });
     Templates::Register(kPoliceCrewBehaviour,
                         [](GameObject& root) { root.AddComponent<Game::Enemy::SmartHumanoidController>(); });
@@ -101,6 +115,49 @@ void RegisterPoliceTemplates() {
     });
 }
 
+constexpr const char* kRobotRagdoll = "TransformerRobotRagdoll";
+constexpr const char* kRobotCarModel = "SkyRay";
+
+content::MannequinColors RobotColors() {
+    return {{0.55f, 0.58f, 0.62f}, {0.9f, 0.75f, 0.1f}, {0.75f, 0.12f, 0.1f}, {0.3f, 0.32f, 0.36f}, {0.15f, 0.15f, 0.17f}};
+}
+
+// A sports car that unfolds into a red and steel robot standing where it stood.
+void RegisterTransformerTemplates() {
+    Templates::Register(kTransformerAutopilotTemplate, [](GameObject& root) {
+        BuildChaser<Game::Vehicle::TransformerAutopilot>(root, engine::AudioSynth::EngineLoop(), 0.35f);
+    });
+    Templates::Register(kRobotRagdoll, [](GameObject& root) { hero::BuildMannequinRagdoll(root, RobotColors()); });
+    Templates::Register(kTransformerRobotTemplate, [](GameObject& root) {
+        content::people::BuildCharacter(root, RobotColors(), Game::Factions::Faction::Transformer, kRobotRagdoll, 90.f);
+        auto* status = root.GetComponent<Game::Enemy::HumanoidStatusNPC>();
+        status->Health.Max = status->Health.Current = 600.f;
+        status->ExperienceForAKill = 300.f;
+        // The folded car: a block of the car's size shown while the robot unfolds.
+        static const auto steel = engine::Material::Create({0.5f, 0.52f, 0.56f}, engine::ShaderKind::Lit, "RobotSteel");
+        GameObject* folded = Shape("TransformationModel", root, {0.f, 0.7f, 0.f}, {1.9f, 1.2f, 4.3f}, engine::Mesh::Box(), steel);
+        folded->SetActive(false);
+        GameObject* space = GameObject::Create("TransformationCollider", &root.transform());
+        space->SetLayer(engine::PhysicsLayer::BigDynamic);
+        auto* box = space->AddComponent<engine::BoxCollider>(Vec3(1.9f, 1.3f, 4.3f), Vec3(0.f, 0.75f, 0.f));
+        GameObject* model = nullptr;
+        for (engine::Transform* c : root.transform().Children())
+            if (c->gameObject().Name() == engine::kSkeletonRootName) model = &c->gameObject();
+        auto* transformer = root.AddComponent<Transformer>();
+        transformer->robotModel = model;
+        transformer->transformationModel = folded;
+        transformer->transformationCollider = box;
+        // The robot of a traffic car only unfolds: it has no car form of its own to fold into.
+        transformer->SpaceCheckMask = engine::Layers::Bit(engine::PhysicsLayer::SimpleStaticObject) |
+                                      engine::Layers::Bit(engine::PhysicsLayer::ComplexStaticObject) |
+                                      engine::Layers::Bit(engine::PhysicsLayer::BigDynamic);
+    });
+    Templates::Register(kTransformerCarTemplate, [](GameObject& root) {
+        content::vehicles::BuildCar(root, kRobotCarModel);
+        root.AddComponent<CarTransformer>()->NPCRobotPrefab = Templates::Get(kTransformerRobotTemplate);
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> CitizenCarTemplates() {
@@ -113,6 +170,7 @@ std::string PoliceCarTemplate() { return content::vehicles::CarTemplateName("Pol
 
 void RegisterTrafficTemplates() {
     RegisterPoliceTemplates();
+    RegisterTransformerTemplates();
     Templates::Register(kTrafficPointSoundTemplate, [](GameObject& root) {
         auto* source = root.AddComponent<engine::AudioSource>();
         source->spatialBlend = 1.f;

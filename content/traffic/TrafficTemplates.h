@@ -1,6 +1,6 @@
 #pragma once
-// Templates of the traffic: its AI driver, the seated driver look-alike with its seat status, and
-// the citizen cars it sends along the streets.
+// Templates of the traffic: its AI drivers, the seated driver look-alike with its seat status, the
+// citizen cars it sends along the streets, the police and the transformer cars with their robot.
 #include <string>
 #include <vector>
 
@@ -13,6 +13,11 @@ inline constexpr const char* kTrafficPointSoundTemplate = "TrafficPointSound";
 inline constexpr const char* kPoliceAutopilotTemplate = "PoliceAutopilot";
 inline constexpr const char* kPoliceDummyDriverTemplate = "PoliceDummyDriver";
 inline constexpr const char* kPoliceCrewTemplate = "PoliceCrew";
+
+// The transformer cars: a chasing driver that makes the car unfold, the car, its robot.
+inline constexpr const char* kTransformerAutopilotTemplate = "TransformerAutopilot";
+inline constexpr const char* kTransformerCarTemplate = "TransformerCar";
+inline constexpr const char* kTransformerRobotTemplate = "TransformerRobot";
 
 void RegisterTrafficTemplates();
 // The vehicles' car templates the traffic drives: every model but the police car, and that one.

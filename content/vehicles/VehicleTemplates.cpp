@@ -30,7 +30,9 @@
 #include "vehicles/VehicleSource.h"
 #include "vehicles/VehicleStatus.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace content::vehicles {
 
@@ -155,6 +157,11 @@ void AddWheel(GameObject& root, const CarModel& model, const CarMeshes& meshes, 
     if (steer) steer->emplace_back(wc);
 }
 
+std::map<std::string, engine::Templates::Recipe>& CarRecipes() {
+    static std::map<std::string, engine::Templates::Recipe> recipes;
+    return recipes;
+}
+
 void RegisterCar(const CarModel& model) {
     const CarMeshes meshes = BuildCarMeshes(model);
     const std::string interiorName = "CarInterior_" + model.name;
@@ -196,7 +203,7 @@ void RegisterCar(const CarModel& model) {
         root.AddComponent<DestroyedCar>();
     });
 
-    engine::Templates::Register(CarTemplateName(model.name), [model, meshes, interiorName, wreckName](GameObject& root) {
+    engine::Templates::Recipe car = [model, meshes, interiorName, wreckName](GameObject& root) {
         root.SetLayer(L::BigDynamic);
         auto* body = root.AddComponent<engine::Rigidbody>();
         body->SetMass(model.mass);
@@ -260,7 +267,9 @@ void RegisterCar(const CarModel& model) {
         AddWheel(root, model, meshes, "WheelFR", wx, wz, &steering->Wheels);
         AddWheel(root, model, meshes, "WheelRL", -wx, -wz, nullptr);
         AddWheel(root, model, meshes, "WheelRR", wx, -wz, nullptr);
-    });
+    };
+    CarRecipes()[model.name] = car;
+    engine::Templates::Register(CarTemplateName(model.name), car);
 }
 
 GameObject* Smoke(GameObject& root, const Color& start, float rate, float size) {
@@ -430,6 +439,13 @@ void RegisterHelicopter() {
 }
 
 }  // namespace
+
+bool BuildCar(GameObject& root, const std::string& model) {
+    auto it = CarRecipes().find(model);
+    if (it == CarRecipes().end()) return false;
+    it->second(root);
+    return true;
+}
 
 std::string CarTemplateName(const std::string& model) { return "Car_" + model; }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace content::vehicles {
 
 inline constexpr const char* kCarController = "CarController";
@@ -16,5 +20,8 @@ std::string CarTemplateName(const std::string& model);
 std::vector<std::string> CarTemplateNames();
 
 void RegisterVehicleTemplates();
+// Builds the car of `model` on `root`, as its template does (for templates that add to a car);
+// false for an unknown model.
+bool BuildCar(engine::GameObject& root, const std::string& model);
 
 }  // namespace content::vehicles

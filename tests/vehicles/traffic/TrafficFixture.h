@@ -22,22 +22,29 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace traffic_test {
 
 using engine::GameObject;
 using engine::Templates;
 using engine::Vec3;
 
+// A fresh world with the layers, the cars and the traffic's templates.
+inline void ResetTrafficWorld(uint64_t seed) {
+    engine::World::Reset();
+    engine::RegisterPhysicsLayers();
+    content::traffic::SetTrafficLayerMatrix();
+    content::vehicles::RegisterVehicleTemplates();
+    content::traffic::RegisterTrafficTemplates();
+    Game::Traffic::TrafficManager::Stats() = {};
+    engine::Random::Seed(seed);
+}
+
 class TrafficBlock : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::World::Reset();
-        engine::RegisterPhysicsLayers();
-        content::traffic::SetTrafficLayerMatrix();
-        content::vehicles::RegisterVehicleTemplates();
-        content::traffic::RegisterTrafficTemplates();
-        Game::Traffic::TrafficManager::Stats() = {};
-        engine::Random::Seed(1);
+        ResetTrafficWorld(1);
         auto* ground = GameObject::Create("Ground");
         ground->SetLayer(engine::PhysicsLayer::Terrain);
         ground->transform().SetPosition(Vec3(0.f, -0.5f, 0.f));
@@ -70,7 +77,23 @@ protected:
         return Game::Traffic::RoadMapText::Write(m);
     }
 
-    Game::Traffic::TrafficManager* MakeManager(const std::string& roads, int cars) {
+    // `setUp` sets what the manager reads when it starts.
+    // A straight two-way street along x from -h to h, split every 25 units.
+    static std::string Street(float h) {
+        Game::Traffic::RoadMap road;
+        Game::Traffic::RoadPoint* a = road.Add();
+        Game::Traffic::RoadPoint* b = road.Add();
+        a->Point = Vec3(-h, 0.f, 0.f);
+        b->Point = Vec3(h, 0.f, 0.f);
+        a->LineCount = b->LineCount = 1;
+        a->RoadLinks.push_back({b, 0.5f});
+        b->RoadLinks.push_back({a, 0.5f});
+        Game::Traffic::RoadMapPreprocessor::SplitLongLinks(road, 25.f);
+        return Game::Traffic::RoadMapText::Write(road);
+    }
+
+    Game::Traffic::TrafficManager* MakeManager(const std::string& roads, int cars,
+                                               const std::function<void(Game::Traffic::TrafficManager*)>& setUp = {}) {
         auto* go = GameObject::Create("TrafficManager");
         auto* m = go->AddComponent<Game::Traffic::TrafficManager>();
         m->SerializedMapForVehicle = roads;
@@ -78,6 +101,7 @@ protected:
         m->CollisionDetectionLayes = engine::Layers::Bit(engine::PhysicsLayer::BigDynamic);
         m->m_CitizenSpawnVehicles.m_AutoPilotPrefab = Templates::Get(content::traffic::kTrafficDriverTemplate);
         m->m_CitizenSpawnVehicles.m_VehicleList.Add(Templates::Get(content::vehicles::CarTemplateName("Pregunta")));
+        if (setUp) setUp(m);
         engine::World::Get().Frame(1.0 / 60.0);
         m->MaxCountVehicles = cars;
         return m;

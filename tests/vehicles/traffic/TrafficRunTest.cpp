@@ -12,6 +12,12 @@
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
 #include "vehicles/VehicleDriversWeight.h"
+#include "vehicles/CarTransformer.h"
+#include "vehicles/Transformer.h"
+#include "vehicles/VehicleStatus.h"
+#include "camera/CameraManager.h"
+#include "combat/SmartHumanoidController.h"
+#include "content/people/PeopleContent.h"
 
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -71,8 +77,8 @@ protected:
         player->AddComponent<Game::Character::HitEntity>()->Faction = Game::Factions::Faction::Player;
     }
 
-    TrafficManager* MakePolice() {
-        TrafficManager* m = MakeManager(Loop(30.f, 25.f), 5);
+    TrafficManager* MakePolice(const std::function<void(TrafficManager*)>& setUp = {}) {
+        TrafficManager* m = MakeManager(Loop(30.f, 25.f), 5, setUp);
         Game::Traffic::SpawnVehicleList police;
         police.m_AutoPilotPrefab = Templates::Get(content::traffic::kPoliceAutopilotTemplate);
         police.m_VehicleList.Add(Templates::Get(content::traffic::PoliceCarTemplate()));
@@ -123,15 +129,6 @@ TEST_F(PoliceBlock, WantedPlayerGetsPoliceWhoseCrewsGetOutNearHimUntilCalmedDown
 
 TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
     // A straight two-way street along x, a stop box across it on either side of the spawn area.
-    Game::Traffic::RoadMap road;
-    Game::Traffic::RoadPoint* a = road.Add();
-    Game::Traffic::RoadPoint* b = road.Add();
-    a->Point = Vec3(-150.f, 0.f, 0.f);
-    b->Point = Vec3(150.f, 0.f, 0.f);
-    a->LineCount = b->LineCount = 1;
-    a->RoadLinks.push_back({b, 0.5f});
-    b->RoadLinks.push_back({a, 0.5f});
-    Game::Traffic::RoadMapPreprocessor::SplitLongLinks(road, 25.f);
     std::vector<GameObject*> boxes;
     for (float x : {-60.f, 60.f}) {
         GameObject* box = GameObject::Create("StopBox");
@@ -140,7 +137,7 @@ TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
         box->AddComponent<engine::BoxCollider>(Vec3(1.f, 2.5f, 16.f))->SetIsTrigger(true);
         boxes.push_back(box);
     }
-    MakeManager(Game::Traffic::RoadMapText::Write(road), 1);
+    MakeManager(Street(150.f), 1);
     Run(25.0);
     auto drivers = Drivers();
     ASSERT_EQ(drivers.size(), 1u);
@@ -188,4 +185,108 @@ TEST_F(PoliceBlock, ADriverGettingOutOfACarTakenBackGoesBackWithIt) {
     EXPECT_EQ(m->currentPedestrianCount, 0);
     Run(4.0);
     EXPECT_EQ(Crews().size(), 0u);  // it did not climb out of a car that is gone
+}
+
+namespace {
+
+// Transformer cars sent after the player: the game's own car, driver and robot templates.
+class TransformerBlock : public PoliceBlock {
+protected:
+    void SetUp() override {
+        PoliceBlock::SetUp();
+        content::people::RegisterPeople();
+    }
+
+    TrafficManager* MakeTransformers() {
+        TrafficManager* m = MakePolice([](TrafficManager* t) {
+            t->TransformerVehiclesPrefab = {Templates::Get(content::traffic::kTransformerCarTemplate)};
+            t->TransformerAutopilotPrefab = Templates::Get(content::traffic::kTransformerAutopilotTemplate);
+            t->TransformerSpawnCooldown = 1.f;
+        });
+        m->MaxCountVehicles = 6;
+        return m;
+    }
+
+    static std::vector<Transformer*> Robots() {
+        std::vector<Transformer*> out;
+        for (auto* t : engine::World::Get().FindObjectsOfType<Transformer>()) out.push_back(t);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(TransformerBlock, ThreeTransformerCarsAtMostUnfoldIntoRobotsThatGoForThePlayer) {
+    TrafficManager* m = MakeTransformers();
+    factions->lastCrimeTime = 1e9;
+    factions->ChangePlayerRelations(Game::Factions::Faction::Police, -2.f);
+    int most = 0, copsAtCap = -1;
+    std::vector<Game::Vehicle::VehicleStatus*> carStatus;
+    for (int frame = 0; frame < 60 * 25; ++frame) {
+        engine::World::Get().Frame(1.0 / 60.0);
+        most = std::max(most, m->currentTransformersCount);
+        if (copsAtCap < 0 && m->currentTransformersCount == TrafficManager::TransformersMaxCount)
+            copsAtCap = m->currentCopsVehicleCount;
+        if (carStatus.size() < 2)
+            for (const auto& car : m->SpawnedVehicles())
+                if (car && car->GetComponent<CarTransformer>() &&
+                    std::find(carStatus.begin(), carStatus.end(), car->GetVehicleStatus()) == carStatus.end())
+                    carStatus.push_back(car->GetVehicleStatus());
+        if (carStatus.size() == 2 && frame == 60 * 3) {
+            // Each car has the robot's health of its own.
+            EXPECT_EQ(carStatus[0]->Health.Max, 600.f);
+            carStatus[0]->Health.Current = 100.f;
+            EXPECT_EQ(carStatus[1]->Health.Current, 600.f);
+        }
+    }
+    EXPECT_EQ(most, TrafficManager::TransformersMaxCount);
+    EXPECT_EQ(m->SpawnedTransformersTotal(), 3);
+    EXPECT_EQ(m->currentCopsVehicleCount, copsAtCap);  // no more police while three transformers are out
+    // The cars that caught up with the standing player stand up as robots fighting him.
+    int fighting = 0;
+    for (Transformer* robot : Robots()) {
+        if (!pool->IsInUse(&robot->gameObject())) continue;
+        EXPECT_EQ(robot->currentForm, TransformerForm::Robot);
+        EXPECT_EQ(robot->transform().Parent(), nullptr);
+        auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(
+            robot->GetComponent<Game::Enemy::BaseNPC>()->CurrentController());
+        if (smart && !smart->TargetsInSight().empty()) ++fighting;
+        EXPECT_LT(glm::length(robot->transform().Position() - player->transform().Position()), 30.f);
+    }
+    ASSERT_GE(fighting, 1);
+    EXPECT_EQ(m->currentTransformersCount, 3);
+    // A robot going back to the pool frees its slot; the car it came from is gone already.
+    for (Transformer* robot : Robots())
+        if (pool->IsInUse(&robot->gameObject())) {
+            pool->ReturnToPool(&robot->gameObject());
+            break;
+        }
+    EXPECT_EQ(m->currentTransformersCount, 2);
+    EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
+}
+
+TEST_F(TrafficBlock, ACarHeldUpForLongWaitsInViewAndGoesBackOnceOutOfIt) {
+    // A straight street with a wall across it on either side of the spawn area.
+    for (float x : {-30.f, 30.f}) {
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform().SetPosition(Vec3(x, 1.5f, 0.f));
+        wall->AddComponent<engine::BoxCollider>(Vec3(1.f, 3.f, 16.f));
+    }
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    cam->transform().SetPosition(Vec3(0.f, 25.f, -30.f));
+    cam->transform().LookAt(Vec3(0.f, 0.f, 0.f));
+    GameObject::Create("CameraManager")->AddComponent<Game::Character::CameraManager>()->ViewCamera =
+        cam->GetComponent<engine::Camera>();
+    TrafficManager* m = MakeManager(Street(150.f), 1);
+    Run(45.0);
+    // In view it waits at the wall, counted once as stuck.
+    ASSERT_EQ(m->SpawnedCarsTotal(), 1);
+    EXPECT_EQ(m->currentVehicleCount, 1);
+    EXPECT_LT(std::abs(Drivers()[0]->Speed()), 0.5f);
+    EXPECT_EQ(TrafficManager::Stats().stuckOver30s, 1);
+    // Out of view it goes back at once, and another car takes its place.
+    cam->transform().LookAt(Vec3(0.f, 25.f, -60.f));
+    Run(1.0);
+    EXPECT_EQ(m->ReturnedCarsTotal(), 1);
+    EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
 }
