@@ -1,7 +1,12 @@
 // The game scene headless under the scripted player: how many seconds of game run per second of
 // CPU time (every thread's, the navigation baker's included), in play after the scene has loaded
-// and its navigation mesh round the viewer is baked (goal: at least 50). Ends with the line
-// "<N> game seconds per CPU second".
+// and its navigation mesh round the viewer is baked (goal: at least 50), and the process's peak
+// resident memory while the scene loads and plays (goal: under 256 MB).
+//
+// Two variants: the stored settings as a fresh profile has them, and full traffic (the highest
+// quality level with its far clip plane and the largest car and pedestrian caps). The program ends
+// with the full-traffic figure as the line "<N> game seconds per CPU second".
+#include "app/QualityManager.h"
 #include "content/Autoplay.h"
 #include "content/Registration.h"
 #include "content/Scenes.h"
@@ -9,6 +14,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
@@ -17,12 +23,16 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
 
 constexpr double kFrameStep = 1.0 / 60;
 constexpr int kFramesPerIteration = 60;  // one game second
+constexpr double kPeakGoalMb = 256;
+
+enum Traffic : int { kStoredSettings = 0, kFullTraffic = 1 };
 
 double CpuSeconds() {
     timespec t{};
@@ -30,8 +40,25 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double g_gameSeconds = 0;
-double g_cpuSeconds = 0;
+// The kernel's high-water mark of resident memory, in MB (0 when unreadable).
+double PeakResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Starts the high-water mark again from the present resident size, so each variant measures its
+// own scene; where the kernel refuses, the mark keeps the process's peak so far (an upper bound).
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Figures {
+    double game = 0, cpu = 0, peakMb = 0;
+};
+Figures g_figures[2];
 
 void Frames(const engine::RunOptions& options, int n) {
     for (int i = 0; i < n; ++i) {
@@ -40,12 +67,24 @@ void Frames(const engine::RunOptions& options, int n) {
     }
 }
 
+void ApplyFullTraffic() {
+    using Game::GlobalComponent::Quality::QualityManager;
+    QualityManager::SetQuality(QualityManager::UltraQualityLevelIndex, QualityManager::UltraQualityClipPlane, false);
+    QualityManager::SetCountVehicles(QualityManager::MaxCountVehicles);
+    QualityManager::SetCountPedestrians(QualityManager::MaxCountPedestrians);
+}
+
 void BM_GameHeadlessAutoplay(benchmark::State& state) {
+    const int traffic = static_cast<int>(state.range(0));
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "herocity-bench-game";
     std::filesystem::remove_all(data);
     engine::Files::SetPersistentDataPath(data.string());
     engine::World::Reset();
+    ResetPeakResident();
+    // As a headless run of the game plans its frames.
+    engine::RenderSystem::SetHeadlessPlanInterval(engine::RenderSystem::kHeadlessPlanInterval);
     content::RegisterAll();
+    if (traffic == kFullTraffic) ApplyFullTraffic();
     engine::Random::Seed(1);
     engine::RunOptions options;
     options.headless = true;
@@ -67,16 +106,24 @@ void BM_GameHeadlessAutoplay(benchmark::State& state) {
             cpu += spent;
         }
     }
-    g_gameSeconds += game;
-    g_cpuSeconds += cpu;
+    Figures& f = g_figures[traffic];
+    f.game += game;
+    f.cpu += cpu;
+    f.peakMb = std::max(f.peakMb, PeakResidentMb());
     state.counters["game_s_per_cpu_s"] = cpu > 0 ? game / cpu : 0;
     state.counters["goal"] = 50;
+    state.counters["peak_rss_MB"] = f.peakMb;
 
     engine::World::Reset();
     engine::Prefs::Close();
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_GameHeadlessAutoplay)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_GameHeadlessAutoplay)
+    ->ArgName("full_traffic")
+    ->Arg(kStoredSettings)
+    ->Arg(kFullTraffic)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 }  // namespace
 
@@ -85,6 +132,14 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_cpuSeconds > 0) std::printf("%.1f game seconds per CPU second\n", g_gameSeconds / g_cpuSeconds);
+    const Figures& stored = g_figures[kStoredSettings];
+    const Figures& full = g_figures[kFullTraffic];
+    if (stored.cpu > 0)
+        std::printf("stored settings: %.1f game seconds per CPU second, peak memory %.0f MB\n",
+                    stored.game / stored.cpu, stored.peakMb);
+    if (full.cpu > 0) {
+        std::printf("full traffic: peak memory %.0f MB (goal: under %.0f)\n", full.peakMb, kPeakGoalMb);
+        std::printf("%.1f game seconds per CPU second\n", full.game / full.cpu);
+    }
     return 0;
 }

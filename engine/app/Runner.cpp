@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -141,8 +142,11 @@ int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSum
     bool fixedStep = platform->Headless() && !options.wallClock;
     auto last = std::chrono::steady_clock::now();
     int64_t frames = 0;
+    // Nothing is presented headless: frames are planned now and then, and the last one always.
+    if (platform->Headless()) RenderSystem::SetHeadlessPlanInterval(RenderSystem::kHeadlessPlanInterval);
     while (!budget || frames < *budget) {
         if (g_stopSignal || !platform->PumpEvents() || World::Get().QuitRequested()) break;
+        if (budget && frames + 1 == *budget) RenderSystem::SetHeadlessPlanInterval(1);
         for (auto& h : g_frameHooks) h(options);
         double dt = options.frameStep;
         if (!fixedStep) {
@@ -157,6 +161,7 @@ int Runner::Run(const RunOptions& options, const std::string& firstScene, RunSum
         ++frames;
     }
     (void)w;
+    RenderSystem::SetHeadlessPlanInterval(1);
 
     int code = 0;
     if (!options.screenshot.empty()) {

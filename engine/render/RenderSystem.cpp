@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ namespace engine {
 
 namespace {
 RenderBackend* g_backend = nullptr;
+int g_planInterval = 1;
 
 const Material* MaterialFor(const Renderer& r, int submesh) {
     const auto& mats = r.sharedMaterials();
@@ -29,6 +31,11 @@ RenderSystem& RenderSystem::Get() { return World::Get().GetOrAddSystem<RenderSys
 RenderSystem* RenderSystem::Find() { return World::Get().GetSystem<RenderSystem>(); }
 void RenderSystem::SetBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* RenderSystem::Backend() { return g_backend; }
+void RenderSystem::SetHeadlessPlanInterval(int frames) { g_planInterval = std::max(1, frames); }
+int RenderSystem::HeadlessPlanInterval() { return g_planInterval; }
+bool RenderSystem::PlansThisFrame() {
+    return g_backend || g_planInterval <= 1 || Time::FrameCount() % g_planInterval == 0;
+}
 
 std::string RenderSystem::SummaryLine() {
     RenderSystem* s = Find();
@@ -283,7 +290,9 @@ void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
 }
 
 void RenderSystem::OnRender() {
-    overlay_ = Overlay::TakeFrame();
+    Overlay::List overlay = Overlay::TakeFrame();
+    if (!PlansThisFrame()) return;  // the last planned frame stays what LastFrame reports
+    overlay_ = std::move(overlay);
     RefreshBatches();
     Plan();
     if (g_backend) g_backend->Execute(plan_);

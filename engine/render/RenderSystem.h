@@ -36,6 +36,15 @@ public:
     static RenderBackend* Backend();
     // "draw calls: N" of the last frame, for the run summary.
     static std::string SummaryLine();
+    // Without a backend nothing is presented, so a headless run may plan only one frame in
+    // `frames` (the frame count a multiple of it); 1, the default, plans every frame. The UI draws
+    // its list in the same frames. Planned frames count and list exactly as before.
+    static void SetHeadlessPlanInterval(int frames);
+    static int HeadlessPlanInterval();
+    // What headless runs of the game use.
+    static constexpr int kHeadlessPlanInterval = 10;
+    // Whether this frame's render pass plans (always with a backend).
+    static bool PlansThisFrame();
 
     RenderSystem();
     ~RenderSystem() override;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -56,10 +57,24 @@ public:
     // First component of type T (or derived, or implementing interface T) on this object.
     template <typename T>
     T* GetComponent() const {
+        // Answers are kept per type until the component list changes: per-frame code asks the
+        // same objects again and again, and each failed cast of the walk compares type names.
+        const std::type_info* type = &typeid(T);
+        if (lookupsVersion_ != componentsVersion_) {
+            lookups_.clear();
+            lookupsVersion_ = componentsVersion_;
+        }
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
             if (!c->destroyPending_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        lookups_.push_back({type, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -149,6 +164,13 @@ private:
     Scene* scene_ = nullptr;
     size_t sceneIndex_ = 0;  // position in the owning scene's object list
     uint32_t componentsVersion_ = 0;
+    // GetComponent's answers (null ones too), valid while lookupsVersion_ is componentsVersion_.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
+    mutable uint32_t lookupsVersion_ = 0;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -100,9 +100,11 @@ void Canvas::Refresh() {
     if (IsRootCanvas()) {
         const Vec2 screen = ScreenSize();
         const float s = std::max(ScaleFactor(), 1e-4f);
-        transform().SetLocalPosition(Vec3(screen * 0.5f, 0.f));
-        transform().SetLocalRotation(kIdentity);
-        transform().SetLocalScale(Vec3(s, s, 1.f));
+        // Written only when they change: every write dirties the whole tree's world matrices.
+        Transform& t = transform();
+        if (t.LocalPosition() != Vec3(screen * 0.5f, 0.f)) t.SetLocalPosition(Vec3(screen * 0.5f, 0.f));
+        if (t.LocalRotation() != kIdentity) t.SetLocalRotation(kIdentity);
+        if (t.LocalScale() != Vec3(s, s, 1.f)) t.SetLocalScale(Vec3(s, s, 1.f));
         rt.SetAnchors(Vec2(0.5f), Vec2(0.5f));
         rt.SetPivot(Vec2(0.5f));
         rt.SetSizeDelta(screen / s);

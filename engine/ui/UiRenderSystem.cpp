@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderSystem.h"
 
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -22,6 +23,11 @@ const Texture* UiRenderSystem::FontTexture(const Font& font) {
 }
 
 void UiRenderSystem::OnRender() {
+    if (!RenderSystem::PlansThisFrame()) {
+        // Nothing is planned to draw it: the canvases are laid out as every frame, not listed.
+        Canvas::ForceUpdateCanvases();
+        return;
+    }
     Canvas::DrawAll(list_);
     const auto& vertices = list_.Vertices();
     const auto& indices = list_.Indices();

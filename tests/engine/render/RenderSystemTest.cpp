@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
 
 using namespace engine;
 
@@ -17,6 +18,10 @@ protected:
         RenderTest::SetUp();
         camera = MakeCamera({0, 5, -30}, kIdentity);
         camera->clearFlags = CameraClearFlags::SolidColor;  // no sky call in the counts
+    }
+    void TearDown() override {
+        RenderSystem::SetHeadlessPlanInterval(1);
+        RenderTest::TearDown();
     }
     // Renders one frame headless and returns its draw calls.
     int Frame() {
@@ -114,6 +119,21 @@ TEST_F(RenderSystemTest, SummaryLineReportsTheLastFrame) {
     Box({0, 0, 0}, Material::Default(), false);
     Frame();
     EXPECT_EQ(RenderSystem::SummaryLine(), "draw calls: 1");
+}
+
+TEST_F(RenderSystemTest, HeadlessPlanIntervalKeepsTheLastPlannedFrame) {
+    // Frames whose count is a multiple of the interval plan; the others leave the last figures.
+    RenderSystem::SetHeadlessPlanInterval(3);
+    Box({0, 0, 0}, Material::Default(), false);
+    while (Time::FrameCount() % 3 != 0) World::Get().Frame(1.0 / 60.0);
+    EXPECT_EQ(Frame(), 1);
+    Box({2, 0, 0}, Material::Create(Color::Red()), false);
+    Overlay::DrawRect({10, 10, 100, 20}, Color::Black());  // drawn in a frame that is not planned
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(Frame(), 2);  // planned again: both boxes, no stale overlay
+    RenderSystem::SetHeadlessPlanInterval(1);
+    EXPECT_EQ(Frame(), 2);
 }
 
 TEST_F(RenderSystemTest, OverlayBatchesByTextureAndDropsBrokenTriangles) {

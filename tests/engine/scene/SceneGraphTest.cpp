@@ -75,6 +75,27 @@ TEST_F(Graph, ComponentQueriesFindBaseTypesInterfacesChildrenAndParents) {
     EXPECT_EQ(FindObjectOfType<Derived>(true), d);
 }
 
+TEST_F(Graph, ComponentQueriesSeeAddsAndDestroysAfterEarlierAnswers) {
+    // Each step asks again after a change to the list; earlier answers (found or not) must not stick.
+    GameObject* go = GameObject::Create("go");
+    EXPECT_EQ(go->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(go->GetComponent<IThing>(), nullptr);
+    auto* first = go->AddComponent<Derived>();
+    EXPECT_EQ(go->GetComponent<Base>(), first);
+    EXPECT_EQ(go->GetComponent<IThing>(), static_cast<IThing*>(first));
+    auto* second = go->AddComponent<Derived>();
+    EXPECT_EQ(go->GetComponent<Derived>(), first);
+    Destroy(first);  // pending until the frame's end, and already out of the queries
+    EXPECT_EQ(go->GetComponent<Derived>(), second);
+    EXPECT_EQ(go->GetComponent<IThing>(), static_cast<IThing*>(second));
+    World::Get().DestroyImmediate(second);
+    EXPECT_EQ(go->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(go->GetComponent<IThing>(), nullptr);
+    World::Get().Frame(1.0 / 60);
+    auto* third = go->AddComponent<Derived>();
+    EXPECT_EQ(go->GetComponent<Base>(), third);
+}
+
 TEST_F(Graph, WeakHandlesReadNoneAfterDestructionAndChildrenGoToo) {
     GameObject* root = GameObject::Create("root");
     GameObject* child = GameObject::Create("child", &root->transform());
