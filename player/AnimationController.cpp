@@ -15,6 +15,7 @@
 #include "engine/scene/Time.h"
 #include "player/Human.h"
 #include "player/Player.h"
+#include "player/Rope.h"
 #include "player/SurfaceSensor.h"
 
 #include <cmath>
@@ -225,6 +226,8 @@ void AnimationController::Move(const Input& in) {
         HandleGroundedVelocities();
     }
     if (isPlayer && EnableClimbWalls && !isSuperFlying) WallClimbCheck();
+    const bool ropeAllowed = useRope || (isSuperFlying && UseRopeWhileFlying);
+    if (isPlayer && ropeAllowed && !(animState == AnimState::Fly && input.sprint)) HandleRopeStage();
     UpdateAnimator();
     WriteVelocityBack();
 }
@@ -448,7 +451,8 @@ void AnimationController::FixedUpdate() {
     if (!rbody) return;
     FUCounts += 1;
     const bool clinging = animState == AnimState::WallClimb && hasWall_;
-    const bool gravity = (!AnimOnGround && !ropeIsActive && !clinging) || (!ropeIsActive && !hasWall_);
+    const bool ropePulls = ropeState == RopeShootState::FlyStarting || ropeState == RopeShootState::Flying;
+    const bool gravity = (!AnimOnGround && !ropeIsActive && !clinging) || (!ropePulls && !hasWall_);
     if (!startClimbEvent && !isSuperFlying) SetUseGravity(gravity);
     if (UseSuperFly) AutoResetButtonsState(FlyInputs, FlyInputsCDstart, FlyInputsCD);
     if (isPlayer) {
@@ -635,6 +639,9 @@ void AnimationController::Reset() {
     velocity = Vec3{0.f};
     prevFallVelocity = Vec3{0.f};
     if (Character::SurfaceSensor* s = SurfaceSensor.Get()) s->SetAboveGround(true);
+    ropeIsActive = false;
+    ropeState = RopeShootState::Default;
+    if (RopeNamespace::Rope* line = rope.Get()) line->Disable();
     // Flight and glide end with their own steps: drag, immunities, buttons, upright capsule.
     if (isSuperFlying) StopSuperFlying();
     if (gliding) SetGliding(false);

@@ -11,6 +11,7 @@
 // The controller's own step hook (FixedUpdate) runs before the driver's step: its gravity rule
 // is then settled by the ground check of the same step.
 #include "engine/math/Types.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -33,6 +34,10 @@ class PhysicMaterial;
 class Rigidbody;
 class Text;
 }  // namespace engine
+
+namespace RopeNamespace {
+class Rope;
+}
 
 namespace Game::Character {
 class Player;
@@ -91,6 +96,8 @@ public:
         float UnderWaterSpeedMult = 0.5f;
     };
 
+    enum class RopeShootState { FlyStarting = 0, DragStarting = 1, Flying = 2, Default = 3 };
+
     using Jumping = Multicast<>;
     using OnFallImpact = std::function<void(engine::Vec3)>;
     using SuperFlyDelegate = Multicast<>;
@@ -119,6 +126,22 @@ public:
     float climbDotParameter = 0.5f;
     bool useRope = false;
     bool useSuperheroLandings = false;
+    // The rope: what it flies to, what it pulls, and what it never passes through.
+    uint32_t WallsLayerMask = 0, DoNotShootThroughThisLayerMask = 0, DragLayerMask = 0;
+    float maxRopeXZDistance = 100.f;
+    float ropeStartForce = 1000.f;
+    float ropeForce = 800.f;
+    float flyStartDelay = 0.4f;
+    float dragDelay = 0.5f;
+    float ropeExpandTime = 0.2f;
+    float ropeStraighteningTime = 0.2f;
+    float dragVerticalSpeedComponent = 5.f;
+    engine::Vec3 targetOffset{0.f, 1.f, 0.f};
+    float cooldownTime = 1.f;
+    float StaminaCost = 10.f;
+    engine::Weak<RopeNamespace::Rope> rope;
+    std::vector<engine::Weak<engine::GameObject>> ShootRopeButtons;
+    engine::Weak<engine::GameObject> SprintButton;
     bool useGravityMults = false;
     float jumpGravityMultiplier = 1.f, fallGravityMultiplier = 1.f;
     float MaxFallSpeed = 110.f;
@@ -246,6 +269,34 @@ public:
     const engine::Vec3& GetWallNormal() const { return WallNormal; }
     bool IsLiftingOverTheTop() const { return tweening; }
     bool ReverseTurn() const { return reverseTurn; }
+    // --- rope ---
+    void HandleRopeStage();
+    void ShootRope();
+    void RopeFlyReshoot();
+    void BeginRopeFlyStage();
+    void BeginDragStage();
+    void RopeFlyStart();
+    void RopeFlying();
+    void RopeFlyCancel();
+    void RopeFlyFinish();
+    void Drag();
+    void Push(engine::Rigidbody* body, float directionMultiplier, float upMultiplier, const engine::Vec3& offset);
+    bool RopeAnimationsFinished() const;
+    // d - 0.01 d^2 - 1: the pull's strength over the distance, negative beyond about 99.
+    static float ForceScale(float distance);
+    static bool LayerInLayerMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
+    // The aim ray's length for a horizontal reach, whatever the pitch of `direction`.
+    static float RopeRayLength(const engine::Vec3& direction, float maxXZDistance);
+    void HideShowButtons();
+    void ActivateObjectWithDelay(engine::GameObject* obj, float delay);
+    RopeShootState RopeState() const { return ropeState; }
+    const engine::RaycastHit& RopeTarget() const { return ropeTarget; }
+    engine::Vec3 TargetDirection() const;
+    float TargetDistance() const;
+    int RopeShots() const { return ropeShots; }
+    // Riding a ride-on prop (the player's prop controller).
+    bool Skating() const;
+
     // --- hero powers ---
     // Template names of the effects: laser, flame, web, balloon, bubble.
     std::vector<std::string> Effects;
@@ -340,6 +391,14 @@ private:
     float defaultDrag = 1.f;
     bool isSuperFlying = false;
     bool ropeIsActive = false;
+    RopeShootState ropeState = RopeShootState::Default;
+    engine::RaycastHit ropeTarget;
+    engine::Weak<engine::GameObject> ropeTargetObject;
+    double ropeStartTime = 0;
+    double cooldownStartTime = -1e9;
+    engine::Vec3 movingTargetOffset{0.f};
+    float activateTimer = 0;
+    int ropeShots = 0;
     bool hasWall_ = false;
     bool gliding = false;
     bool flyNearWalls = false;

@@ -12,6 +12,7 @@
 #include "player/AnimationController.h"
 #include "player/ClimbingSensors.h"
 #include "player/Human.h"
+#include "player/Rope.h"
 
 #include <cmath>
 
@@ -118,7 +119,11 @@ void AnimationController::CheckClimbSensors() {
     }
     if (hasWall_ && !AnimOnGround && !tweening && !input.jump) {
         // A capture ends a rope flight: the rope no longer blocks shooting, jumps and snapping.
-        ropeIsActive = false;
+        if (ropeIsActive) {
+            ropeIsActive = false;
+            ropeState = RopeShootState::Default;
+            if (RopeNamespace::Rope* line = rope.Get()) line->Disable();
+        }
         if (animState != AnimState::WallClimb) ++climbs;
         animState = AnimState::WallClimb;
         SetUseGravity(false);

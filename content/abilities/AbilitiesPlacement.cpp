@@ -1,13 +1,20 @@
 #include "content/abilities/AbilitiesPlacement.h"
 
 #include "content/autoplay/AutoplayRoute.h"
+#include "content/combat/CombatLeg.h"
 #include "content/combat/CombatTemplates.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSynth.h"
+#include "engine/render/LineRenderer.h"
+#include "hud/PointSoundManager.h"
+#include "player/Rope.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
 #include "player/AnimationController.h"
 #include "player/ClimbingSensors.h"
 #include "player/Player.h"
@@ -19,6 +26,49 @@ namespace content::abilities {
 using Game::Character::Player;
 using Game::Character::CharacterController::AnimationController;
 using Game::Character::CharacterController::ClimbingSensors;
+
+namespace {
+
+// The rope sound in the scene's sound table, when it lacks one.
+void RopeSound() {
+    using Game::GlobalComponent::PointSoundManager;
+    using Game::GlobalComponent::TypeOfSound;
+    auto* sounds = engine::World::Get().FindObjectOfType<PointSoundManager>(true);
+    if (!sounds) return;
+    for (const auto& row : sounds->AudioClips)
+        if (row.type == TypeOfSound::RopeShoot) return;
+    PointSoundManager::AudioClipConfig row;
+    row.name = "RopeShoot";
+    row.clip = engine::AudioSynth::UiClick();
+    row.volume = 0.8f;
+    row.type = TypeOfSound::RopeShoot;
+    sounds->AudioClips.push_back(std::move(row));
+}
+
+// The rope from the right hand: it flies the hero to the buildings' walls and pulls street
+// props, people and vehicles; the ground and the water stop it.
+void PlaceRope(engine::GameObject* hero, AnimationController& c) {
+    namespace L = engine::PhysicsLayer;
+    using engine::Layers;
+    c.useRope = true;
+    c.WallsLayerMask = Layers::Bit(L::SimpleStaticObject) | Layers::Bit(L::ComplexStaticObject);
+    c.DragLayerMask = Layers::Bit(L::SmallDynamic) | Layers::Bit(L::Character) | Layers::Bit(L::BigDynamic);
+    c.DoNotShootThroughThisLayerMask = Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::Water);
+    auto* go = engine::GameObject::Create("Rope", &hero->transform());
+    auto* line = go->AddComponent<engine::LineRenderer>();
+    line->startWidth = 0.04f;
+    line->endWidth = 0.025f;
+    line->startColor = line->endColor = engine::Color(0.92f, 0.92f, 0.88f, 1.f);
+    auto* rope = go->AddComponent<RopeNamespace::Rope>();
+    engine::GameObject* hand = nullptr;
+    if (auto* a = hero->GetComponentInChildren<engine::Animator>())
+        if (engine::Transform* bone = a->GetBoneTransform(engine::HumanBodyBones::RightHand)) hand = &bone->gameObject();
+    rope->HookPlaceholder = hand ? hand : hero;
+    c.rope = rope;
+    RopeSound();
+}
+
+}  // namespace
 
 void PlaceAbilities(engine::GameObject* hero) {
     auto* c = hero ? hero->GetComponent<AnimationController>() : nullptr;
@@ -48,6 +98,7 @@ void PlaceAbilities(engine::GameObject* hero) {
     c->SpawnPoints = {eyes, eyes, hand, hand, hand};
     c->Parents = {eyes, eyes};
     c->overlapSpherePoint = hand;
+    PlaceRope(hero, *c);
 }
 
 namespace {
@@ -151,6 +202,18 @@ void AddClimbLeg() {
         if (engine::math::SqrMagnitude(f) > 1e-6f) f = engine::math::Normalized(f);
         if (engine::math::SqrMagnitude(r) > 1e-6f) r = engine::math::Normalized(r);
         const bool onWall = c && c->IsWallClimbing();
+        // First the rope: aimed a few metres up the face, it flies the hero onto the wall.
+        if (c && c->RopeShots() == 0 && t < 8.0 && !onWall) {
+            const engine::Vec3 aim = w.face + engine::Vec3{0.f, 3.f, 0.f} + w.normal * 0.05f;
+            Axis("Vertical", 0.f);
+            Axis("Horizontal", 0.f);
+            content::combat::LookAt(aim);
+            Button("ShootRope", t > 0.5 && content::combat::OnTarget(aim, 1.5f));
+            return false;
+        }
+        Button("ShootRope", false);
+        Axis("Horizontal_R", 0.f);
+        Axis("Vertical_R", 0.f);
         // Close to the face: push into it; jump once when near, again every two seconds if missed.
         if (dist < 2.5f || onWall) dir = -w.normal;
         Axis("Vertical", engine::math::Dot(dir, f));
@@ -170,6 +233,7 @@ void AddClimbLeg() {
         autoplay::Axis("Horizontal", 0.f);
         autoplay::Button("Jump", false);
         autoplay::Button("Webthrow", false);
+        autoplay::Button("ShootRope", false);
     };
     AddLeg(std::move(leg));
 }

@@ -24,6 +24,7 @@ std::string HeroSummary() {
         line += fmt::format(", deaths {}, respawns {}", dm->Deaths(), dm->Respawns());
     if (c && c->UseSuperFly) line += fmt::format(", {:.0f} m flown", c->MetresFlown());
     if (c && c->EnableClimbWalls) line += fmt::format(", {} climbs", c->Climbs());
+    if (c && c->useRope) line += fmt::format(", {} rope shots", c->RopeShots());
     if (c && !c->Effects.empty()) line += fmt::format(", {} powers", c->PowersUsed());
     return line;
 }
