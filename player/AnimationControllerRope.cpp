@@ -232,6 +232,7 @@ void AnimationController::RopeFlyStart() {
     if (engine::Time::Now() - ropeStartTime <= flyStartDelay) return;
     if (hasWall_) {
         if (engine::Animator* a = MainAnimator.Get()) a->ResetTrigger("ShootRopeFly");
+        if (animState != AnimState::WallClimb) ++climbs;
         animState = AnimState::WallClimb;
         if (RopeNamespace::Rope* line = rope.Get()) line->Disable();
         ropeIsActive = false;
@@ -280,6 +281,7 @@ void AnimationController::RopeFlyFinish() {
     velocity = Vec3{0.f};
     rbody->SetVelocity(Vec3{0.f});
     ropeState = RopeShootState::Default;
+    if (animState != AnimState::WallClimb) ++climbs;
     animState = AnimState::WallClimb;
     ropeIsActive = false;
     rbody->SetPosition(ropeTarget.point + ropeTarget.normal * 0.5f);

@@ -19,6 +19,7 @@
 #include "player/ClimbingSensors.h"
 #include "player/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace content::abilities {
@@ -105,24 +106,60 @@ namespace {
 
 bool Press(double t, double at) { return t >= at && t < at + 0.1; }
 
-// Into the air, along the street with a sprint stretch, and back on foot.
+// The view's pitch through the right stick's vertical axis, as a thumb would: the flight follows
+// the view, so this is how the hero climbs, cruises level and comes down.
+void PitchView(float goalDegrees) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    const engine::Vec3 f = cam->transform().Forward();
+    const float pitch = std::asin(std::clamp(f.y, -1.f, 1.f));
+    const float goal = goalDegrees * 3.14159265f / 180.f;
+    autoplay::Axis("Vertical_R", std::clamp((goal - pitch) * 0.03f, -0.2f, 0.2f));
+}
+
+// Up above the roofs, a cruise with a sprint stretch, down to the street and back on foot.
 void AddFlightLeg() {
     using namespace autoplay;
     Leg leg;
     leg.name = "flight";
     leg.order = kLegAbilities;
-    leg.maxSeconds = 40;
+    leg.maxSeconds = 45;
     leg.available = [] { return Player::Current() != nullptr; };
     leg.step = [](double t) {
         Player* p = Player::Current();
         if (!p) return true;
-        // Near the street the flight keeps level whatever the view: a skim along the avenue, a
-        // sprint stretch, then back on foot.
-        Button("Fly", Press(t, 0.2) || (t >= 24 && p->IsFlying() && std::fmod(t, 1.0) < 0.1));
-        Axis("Vertical", t < 24 ? 1.f : 0.f);
-        Axis("Horizontal_R", t >= 12 && t < 14 ? 0.4f : 0.f);
-        Button("Sprint", t >= 6 && t < 18);
-        return t > 25 && !p->IsFlying();
+        auto* c = p->Controller();
+        const float y = p->transform().Position().y;
+        constexpr float kCruise = 45.f;  // above most roofs, below the flight ceiling
+        constexpr double kDescend = 26.0;
+        const bool descending = t >= kDescend;
+        const bool down = descending && c && c->OnGround();
+        Button("Fly", Press(t, 0.2) || (down && p->IsFlying() && std::fmod(t, 1.0) < 0.1));
+        Axis("Vertical", p->IsFlying() && !down ? 1.f : 0.f);
+        // Climb steeply, level off at cruise height, then dive gently toward the street.
+        float pitch = y < kCruise - 5.f ? 35.f : (y > kCruise + 5.f ? -10.f : 0.f);
+        if (descending) pitch = -35.f;
+        PitchView(pitch);
+        // Toward the city's middle, where the streets are, never out to its border walls.
+        engine::Vec3 home = -p->transform().Position();
+        home.y = 0;
+        float turn = 0.f;
+        if (engine::Camera* cam = engine::Camera::main(); cam && engine::math::Magnitude(home) > 60.f) {
+            const engine::Vec3 f = cam->transform().Forward();
+            const float a = std::remainder(std::atan2(home.x, home.z) - std::atan2(f.x, f.z), 6.2831853f);
+            turn = std::clamp(a * 0.01f, -0.05f, 0.05f);
+        }
+        // A taller building in the way: turn along its face (the flight slides along walls).
+        Axis("Horizontal_R", c && c->FlyNearWalls() && !descending ? 0.05f : turn);
+        Button("Sprint", t >= 10 && t < 18 && !descending);
+        return t > kDescend && !p->IsFlying() && (!c || c->OnGround());
+    };
+    leg.end = [] {
+        autoplay::Axis("Vertical", 0.f);
+        autoplay::Axis("Vertical_R", 0.f);
+        autoplay::Axis("Horizontal_R", 0.f);
+        autoplay::Button("Sprint", false);
+        autoplay::Button("Fly", false);
     };
     AddLeg(std::move(leg));
 }
@@ -203,12 +240,23 @@ void AddClimbLeg() {
         if (engine::math::SqrMagnitude(r) > 1e-6f) r = engine::math::Normalized(r);
         const bool onWall = c && c->IsWallClimbing();
         // First the rope: aimed a few metres up the face, it flies the hero onto the wall.
-        if (c && c->RopeShots() == 0 && t < 8.0 && !onWall) {
+        if (c && c->RopeShots() == 0 && t < 10.0 && !onWall) {
+            // Room to fly first: a few steps back from the face.
+            if (dist < 5.f) {
+                engine::Vec3 f{0.f, 0.f, 1.f}, r{1.f, 0.f, 0.f};
+                if (engine::Camera* cam = engine::Camera::main()) {
+                    f = cam->transform().Forward();
+                    r = cam->transform().Right();
+                }
+                Axis("Vertical", engine::math::Dot(w.normal, f));
+                Axis("Horizontal", engine::math::Dot(w.normal, r));
+                return false;
+            }
             const engine::Vec3 aim = w.face + engine::Vec3{0.f, 3.f, 0.f} + w.normal * 0.05f;
             Axis("Vertical", 0.f);
             Axis("Horizontal", 0.f);
             content::combat::LookAt(aim);
-            Button("ShootRope", t > 0.5 && content::combat::OnTarget(aim, 1.5f));
+            Button("ShootRope", content::combat::OnTarget(aim, 1.5f));
             return false;
         }
         Button("ShootRope", false);
