@@ -32,7 +32,10 @@ void AchievementPanelItem::ShowTitle(const std::string& name, const std::string&
                                      const std::shared_ptr<const engine::Sprite>& icon) {
     if (engine::Text* t = AchievName.Get()) t->text = name;
     if (engine::Text* t = AchievDescription.Get()) t->text = description;
-    if (engine::Image* image = AchievIcon.Get()) image->sprite = icon;
+    if (engine::Image* image = AchievIcon.Get()) {
+        image->sprite = icon;
+        image->SetEnabled(icon != nullptr);  // no blank square where there is no picture
+    }
 }
 
 void AchievementPanelItem::ShowProgress(bool isDone, int32_t counter, int32_t target) {

@@ -36,6 +36,8 @@ public:
     // Done for good: it leaves the hub's active achievements, is stored at once, plays its sound at
     // the player and gives its reward.
     virtual void AchievComplite();
+    // The HUD's achievement popup with this achievement's picture and name.
+    void ShowPopup() const;
 
     void PlayerDeadEvent(SuicideAchievmentDethType) override {}
     void NpcKilledEvent(const engine::Vec3&, Game::Factions::Faction, Game::Character::HitEntity*,

@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "combat/FactionsManager.h"
+#include "core/DisableWithTime.h"
 #include "combat/HumanoidStatusNPC.h"
 #include "combat/UIWeaponHelper.h"
 #include "combat/WeaponManager.h"
@@ -164,6 +165,28 @@ void PlaceMarkSearches() {
     add("PickUps", std::move(pickups));
 }
 
+// The popup of a completed achievement, top middle for a few seconds.
+void BuildAchievementPopup(RectTransform* hud, Game::UI::UIGame* game) {
+    RectTransform* popup = ui::Box("AchievementPopup", hud, {0.5f, 1}, {0, -150}, {520, 76}, kPanelColor);
+    popup->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    RectTransform* picture = ui::Box("Picture", popup, {0, 0.5f}, {12, 0}, {56, 56}, {1, 1, 1, 1});
+    picture->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+    Caption("Header", popup, {0.5f, 1}, {30, -6}, {420, 28}, "Achievement unlocked", 20);
+    RectTransform* name = RectTransform::Create("AchevmentNameText", popup);
+    name->SetAnchors({0.5f, 0}, {0.5f, 0});
+    name->SetPivot({0.5f, 0});
+    name->SetAnchoredPosition({30, 6});
+    name->SetSizeDelta({420, 36});
+    auto* text = name->gameObject().AddComponent<engine::Text>();
+    text->fontSize = 28;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = kAccentColor;
+    text->raycastTarget = false;
+    popup->gameObject().AddComponent<DisableWithTime>()->time = 3.f;
+    popup->gameObject().SetActive(false);
+    game->achievmentUI = &popup->gameObject();
+}
+
 // The tooltip the power-up items open beside themselves.
 void BuildTooltip(RectTransform* hud) {
     RectTransform* tip = RectTransform::Create("UIDescriptor", hud);
@@ -282,6 +305,7 @@ void PlaceGameHud(engine::Scene&) {
     BuildFeed(gameRt);
     BuildScreenMarks(gameRt);
     BuildTooltip(gameRt);
+    BuildAchievementPopup(gameRt, hud);
 
     engine::Weak<Game::UI::UIGame> hudRef(hud);
     auto* pauseButton = ActionButton("PauseButton", gameRt, {1, 1}, {-16, -16}, {64, 64}, kQuietColor, "II", [hudRef] {

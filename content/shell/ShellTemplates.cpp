@@ -17,9 +17,23 @@
 #include "hud/AchievementPanelItem.h"
 #include "hud/LevelButtonController.h"
 #include "hud/UIMarkManager.h"
+#include "missions/CountingAchievements.h"
 #include "missions/GameEventManager.h"
 
 namespace content::shell {
+
+namespace {
+
+// An achievement under the hub; its name is also the key of its stored record.
+template <typename T>
+void AddAchievement(engine::GameObject& hub, const char* name, const char* description, int money) {
+    auto* a = engine::GameObject::Create(name, &hub.transform())->AddComponent<T>();
+    a->achievementName = name;
+    a->achievementDiscription = description;
+    a->Rewards.MoneyReward = money;
+}
+
+}  // namespace
 
 void RegisterShellTemplates() {
     // One feed line: a right-aligned text that rises as it ages.
@@ -49,6 +63,10 @@ void RegisterShellTemplates() {
     // The hub hands the game's events to the achievements under it.
     engine::Templates::Register(kMissionHubTemplate, [](engine::GameObject& root) {
         root.AddComponent<Game::GlobalComponent::Qwest::GameEventManager>();
+        AddAchievement<KillAchievement>(root, "Street fighter", "Defeat 100 enemies", 5000);
+        AddAchievement<DieAchievment>(root, "Never give up", "Get back on your feet after 10 defeats", 1000);
+        AddAchievement<GetLevellAchievement>(root, "Veteran", "Reach level 20", 10000);
+        AddAchievement<GetStoreAchievement>(root, "Big spender", "Buy 10 things in the shop", 2000);
     });
     // One achievement: name and description on the left, progress and its state on the right.
     engine::Templates::Register(kAchievementItemTemplate, [](engine::GameObject& root) {
@@ -65,9 +83,9 @@ void RegisterShellTemplates() {
         item->AchievName->alignment = engine::TextAnchor::MiddleLeft;
         item->AchievDescription = Caption("AchievDescription", &rt, {0, 0}, {76, 6}, {480, 28}, "", 18);
         item->AchievDescription->alignment = engine::TextAnchor::MiddleLeft;
-        engine::Slider* status = ui::DisplayBar("StatusSlider", &rt, {1, 0.5f}, {-120, 0}, {220, 18}, kAccentColor);
+        engine::Slider* status = ui::DisplayBar("StatusSlider", &rt, {1, 0.5f}, {-120, -12}, {220, 14}, kAccentColor);
         item->StatusSlider = status;
-        item->StatusText = Caption("StatusText", &rt, {1, 0.5f}, {-120, 26}, {220, 26}, "", 18);
+        item->StatusText = Caption("StatusText", &rt, {1, 0.5f}, {-120, 12}, {220, 24}, "", 18);
         engine::RectTransform* done = ui::Box("DoneContrainer", &rt, {1, 0.5f}, {-14, 0}, {90, 40}, {0.2f, 0.7f, 0.3f, 1});
         done->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
         ui::Label("Text", done, "Done", 20);

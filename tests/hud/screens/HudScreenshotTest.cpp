@@ -69,9 +69,9 @@ protected:
 
 TEST_F(HudScreenshotTest, TheFeedAndTheMiniMapAreDrawn) {
     Script() = [](int64_t frame) {
-        // Late, so the lines are still up when the picture is taken (a development build draws
-        // a few frames a second here).
-        if (frame != 78) return;
+        // Four frames before the picture, so the first line is still bright on a loaded machine
+        // (a development build draws a few frames a second here, and a line fades in 3 s).
+        if (frame != 86) return;
         auto* feed = Game::GlobalComponent::InGameLogManager::TryInstance();
         using Game::GlobalComponent::MessageType;
         if (feed) {
@@ -144,6 +144,20 @@ TEST_F(HudScreenshotTest, TheMenuShowsItsBackdropAndTheLevelScreen) {
     ASSERT_TRUE(img.has_value());
     // Level 1 is open (the button colour), the other nine locked.
     EXPECT_GT(CountNear(*img, 51, 115, 217, 12), 9000);
+}
+
+TEST_F(HudScreenshotTest, TheAchievementsOpenFromThePausePanelWithTheirProgress) {
+    Script() = [](int64_t frame) {
+        if (frame == 30)
+            if (Game::UI::UIGame* hud = Game::UI::UIGame::Instance()) hud->OpenPausePanel();
+        if (frame == 32)
+            for (engine::Button* b : engine::World::Get().FindObjectsOfType<engine::Button>())
+                if (b->gameObject().Name() == "AchievementsButton") b->onClick.Invoke();
+    };
+    const auto img = Shoot("herocity_hud_achievements.png", 40);
+    ASSERT_TRUE(img.has_value());
+    // Four rows in the row colour down the middle.
+    EXPECT_GT(CountNear(*img, 31, 36, 51, 6), 4 * 30000);
 }
 
 }  // namespace
