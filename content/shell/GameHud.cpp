@@ -17,6 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "app/Constants.h"
+#include "app/LoadSceneController.h"
 #include "combat/FactionsManager.h"
 #include "core/DisableWithTime.h"
 #include "combat/HumanoidStatusNPC.h"
@@ -33,6 +35,7 @@
 #include "hud/UIMarkManager.h"
 #include "hud/UIDescriptor.h"
 #include "hud/UIGame.h"
+#include "hud/WinnerStarsController.h"
 #include "missions/PickUp.h"
 #include "missions/SearchProcess.h"
 #include "vehicles/DrivableVehicle.h"
@@ -258,6 +261,32 @@ engine::Animator* BuildAchievementsPanel(RectTransform* panels, MenuPanelManager
     return panel;
 }
 
+// The level mode's end: won with the stars, or lost; both lead back to the level screen.
+engine::Animator* BuildLevelEndPanel(RectTransform* panels, const char* name, const char* title, bool won) {
+    engine::Animator* panel = Panel(name, panels, {0.02f, 0.03f, 0.05f, 0.85f});
+    RectTransform& rt = RectTransform::Of(panel->gameObject());
+    Caption("Title", &rt, {0.5f, 0.5f}, {0, 150}, {700, 70}, title, 48);
+    if (won) {
+        std::vector<engine::Weak<engine::GameObject>> stars;
+        for (int i = 0; i < 3; ++i) {
+            RectTransform* star = ui::Box("Star" + std::to_string(i), &rt, {0.5f, 0.5f}, {-90.f + 90.f * i, 50},
+                                          {64, 64}, kAccentColor);
+            star->gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+            stars.emplace_back(&star->gameObject());
+        }
+        panel->gameObject().AddComponent<WinnerStarsController>()->Stars = std::move(stars);
+    }
+    auto* toLevels = panel->gameObject().AddComponent<LoadSceneController>();
+    toLevels->SceneToLoad = Constants::Scenes::Menu;
+    toLevels->MenuState = Constants::MenuState::Levels;
+    engine::Weak<LoadSceneController> ref(toLevels);
+    ActionButton("LevelsButton", &rt, {0.5f, 0.5f}, {0, -60}, {320, 60}, kButtonColor, "Levels", [ref] {
+        if (ref) ref->Load();
+    });
+    panel->gameObject().SetActive(false);
+    return panel;
+}
+
 void BuildPausePanel(RectTransform* panel, Game::UI::UIGame* hud, MenuPanelManager* manager,
                      engine::Animator* gamePanel, engine::Animator* achievements) {
     Caption("Title", panel, {0.5f, 0.5f}, {0, 160}, {600, 80}, "PAUSED", 56);
@@ -322,6 +351,8 @@ void PlaceGameHud(engine::Scene&) {
     });
 
     engine::Animator* achievements = BuildAchievementsPanel(panelsRoot, manager, pause);
+    hud->WinPanel = BuildLevelEndPanel(panelsRoot, "WinPanel", "LEVEL COMPLETE", true);
+    hud->LoosePanel = BuildLevelEndPanel(panelsRoot, "LoosePanel", "LEVEL FAILED", false);
     BuildPausePanel(&RectTransform::Of(pause->gameObject()), hud, manager, game, achievements);
     pause->gameObject().SetActive(false);
     PlaceMarkSearches();

@@ -1,7 +1,15 @@
-// The game scene's full-screen panels cover every other HUD canvas: pause, weapon choice and the
-// achievements draw after all the game's canvases, and only the yes/no dialog comes over them.
+// The game scene's full-screen panels: pause, weapon choice, achievements and the level end cover
+// every other HUD canvas (only the yes/no dialog comes over them), and a won level leads back to
+// the level screen with the next level open.
 #include "content/Registration.h"
+#include "app/MApplication.h"
 #include "content/Scenes.h"
+#include "core/LevelsProfile.h"
+#include "engine/ui/Button.h"
+#include "hud/LevelButtonController.h"
+#include "hud/MenuPanelManager.h"
+#include "hud/WinnerStarsController.h"
+#include "app/PerformanceDetectingManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -48,7 +56,7 @@ TEST_F(PanelOrderTest, TheFullScreenPanelsDrawOverEveryCanvasButTheDialog) {
     engine::World::Get().Frame(1.0 / 60);
 
     engine::World& world = engine::World::Get();
-    const engine::Component* panels[] = {hud->PausePanel.Get(),
+    const engine::Component* panels[] = {hud->PausePanel.Get(), hud->WinPanel.Get(), hud->LoosePanel.Get(),
                                          world.FindObjectOfType<Game::UI::ChooseWeaponPanel>(true),
                                          world.FindObjectOfType<Game::GameAchievements::AchievmentPanel>(true)};
     std::vector<std::string> above;  // root canvases drawn after the panels' canvas
@@ -67,6 +75,43 @@ TEST_F(PanelOrderTest, TheFullScreenPanelsDrawOverEveryCanvasButTheDialog) {
     }
     EXPECT_TRUE(after) << "the panels' canvas is not drawn";
     EXPECT_EQ(above, std::vector<std::string>{"YesNoDialog"});
+}
+
+TEST_F(PanelOrderTest, AWonLevelShowsItsStarsAndLeadsBackToTheLevelScreenWithTheNextOpen) {
+    Game::GlobalComponent::PerformanceDetectingManager::SetPerformanceDetected(true);
+    MApplication::CurrentLevel = 1;
+    ASSERT_TRUE(engine::SceneManager::LoadScene(content::kGameScene));
+    engine::World::Get().Frame(1.0 / 60);
+    Game::UI::UIGame* hud = Game::UI::UIGame::Instance();
+    ASSERT_NE(hud, nullptr);
+    hud->Win();  // two stars
+    engine::Animator* win = hud->WinPanel.Get();
+    ASSERT_NE(win, nullptr);
+    EXPECT_TRUE(win->gameObject().ActiveInHierarchy());
+    int shown = 0;
+    for (const auto& star : win->gameObject().GetComponent<WinnerStarsController>()->Stars)
+        shown += star->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(core::LevelsProfile::GetLevelInfo(2).IsAvailable);
+
+    engine::Button* levels = nullptr;
+    for (engine::Button* b : win->gameObject().GetComponentsInChildren<engine::Button>())
+        if (b->gameObject().Name() == "LevelsButton") levels = b;
+    ASSERT_NE(levels, nullptr);
+    levels->onClick.Invoke();
+    for (int i = 0; i < 5 && engine::SceneManager::ActiveScene().Name() != content::kMenuScene; ++i)
+        engine::World::Get().Frame(1.0 / 60);
+    ASSERT_EQ(engine::SceneManager::ActiveScene().Name(), content::kMenuScene);
+    engine::World::Get().Frame(1.0 / 60);
+    auto* manager = engine::World::Get().FindObjectOfType<MenuPanelManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->GetCurrentPanel(), nullptr);
+    EXPECT_EQ(manager->GetCurrentPanel()->gameObject().Name(), "LevelsPanel");
+    std::vector<bool> open;
+    for (LevelButtonController* b : engine::World::Get().FindObjectsOfType<LevelButtonController>())
+        if (b->Level() <= 3) open.push_back(b->Button->IsInteractable());
+    EXPECT_EQ(open, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(MApplication::MenuState, Constants::MenuState::None);  // once
 }
 
 }  // namespace

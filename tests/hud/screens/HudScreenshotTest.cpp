@@ -160,4 +160,17 @@ TEST_F(HudScreenshotTest, TheAchievementsOpenFromThePausePanelWithTheirProgress)
     EXPECT_GT(CountNear(*img, 31, 36, 51, 6), 4 * 30000);
 }
 
+TEST_F(HudScreenshotTest, AWonLevelShowsItsStars) {
+    Script() = [](int64_t frame) {
+        if (frame == 30)
+            if (Game::UI::UIGame* hud = Game::UI::UIGame::Instance()) hud->Complete(true, 2);
+    };
+    const auto img = Shoot("herocity_hud_win.png", 36);
+    ASSERT_TRUE(img.has_value());
+    // Two lit stars of 64 by 64 (scaled with the screen), the third hidden.
+    const int stars = CountNear(*img, 255, 204, 38, 10);
+    EXPECT_GT(stars, 2 * 3000);
+    EXPECT_LT(stars, 3 * 3000);
+}
+
 }  // namespace
