@@ -50,7 +50,9 @@ void BaseNPC::Init() {
 }
 
 void BaseNPC::DeInit() {
-    std::erase_if(NpcCensus::Get().active, [this](const engine::Weak<BaseNPC>& w) { return w.Raw() == this; });
+    NpcCensus& census = NpcCensus::Get();
+    ++census.returned;
+    std::erase_if(census.active, [this](const engine::Weak<BaseNPC>& w) { return w.Raw() == this; });
     DeInitCurrentController();
     QuietControllerType = templateQuietType_;
 }

@@ -12,6 +12,8 @@ class BaseNPC;
 
 struct NpcCensus {
     int spawned = 0;
+    // Bodies given back to the pool: spawned = returned + the bodies still out.
+    int returned = 0;
     int killed = 0;
     int ragdolls = 0;
     std::vector<engine::Weak<BaseNPC>> active;

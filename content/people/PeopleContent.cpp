@@ -33,6 +33,7 @@
 #include "engine/scene/Templates.h"
 #include "player/AnimationController.h"
 #include "player/CharacterWaterSensor.h"
+#include "player/SurfaceSensor.h"
 #include "vehicles/CivilianWeightObject.h"
 #include "vehicles/TrafficManager.h"
 
@@ -71,7 +72,7 @@ const Kind kKinds[] = {
 constexpr size_t kMarkerEvery = 40;
 // People standing about: at most this many spawn points per 100 m square of the city, this far
 // apart at least, set back from the walkers' lanes.
-constexpr int kStandersPerSquare = 2;
+constexpr int kStandersPerSquare = 1;
 constexpr float kStanderSpacing = 30.f;
 constexpr float kStanderSetBack = 1.3f;
 constexpr float kSquare = 100.f;
@@ -147,7 +148,15 @@ bool MidRun(const city::RoadGraph& g, const city::RoadPoint& p, engine::Vec3& al
     return true;
 }
 
-void PlaceStanders(const city::RoadGraph& g, GameObject& parent) {
+// Beside the carriageway, within the sidewalk's width of it (the other side is the buildings').
+bool KerbSide(const city::CityLayout& city, const engine::Vec3& p) {
+    return std::any_of(city.roads.begin(), city.roads.end(), [&](const city::RoadSegment& r) {
+        return r.strip.Widened(city::kSidewalkWidth * 0.5f).Contains({p.x, p.z});
+    });
+}
+
+void PlaceStanders(const city::CityLayout& city, GameObject& parent) {
+    const city::RoadGraph& g = city.sidewalkGraph;
     StashManager* stash = StashManager::Instance();
     std::map<std::pair<int, int>, std::vector<engine::Vec3>> squares;
     size_t placed = 0;
@@ -161,15 +170,16 @@ void PlaceStanders(const city::RoadGraph& g, GameObject& parent) {
         if (std::any_of(here.begin(), here.end(),
                         [&](const engine::Vec3& q) { return glm::length(q - p.point) < kStanderSpacing; }))
             continue;
+        // On the kerb side, clear of the walkers' lanes and of the facades.
+        engine::Vec3 side{along.z, 0.f, -along.x};
+        if (!KerbSide(city, p.point + side * kStanderSetBack)) side = -side;
+        if (!KerbSide(city, p.point + side * kStanderSetBack)) continue;
         here.push_back(p.point);
-        const engine::Vec3 side{along.z, 0.f, -along.x};
-        const float sign = (placed % 2 == 0) ? 1.f : -1.f;
-        // Facing across the sidewalk, towards its middle.
         const Kind& kind = kKinds[(placed * 7) % 20 < 12 ? 0 : (placed * 7) % 20 < 17 ? 1 : 2];
         auto* point = GameObject::Create("PersonSpawnPoint", &parent.transform());
         point->SetActive(false);
-        point->transform().SetPositionAndRotation(p.point + side * (sign * kStanderSetBack),
-                                                  engine::math::LookRotation(side * -sign));
+        // Waiting at the kerb, facing the street.
+        point->transform().SetPositionAndRotation(p.point + side * kStanderSetBack, engine::math::LookRotation(side));
         auto* respawner = point->AddComponent<ObjectRespawner>();
         respawner->ObjectPrefab = engine::Templates::Get(kind.name);
         respawner->ObjectType = RespawnedObjectType::Entity;
@@ -190,6 +200,11 @@ void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction fac
     body->SetConstraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
     root.AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, engine::Vec3{0.f, 0.9f, 0.f});
     root.AddComponent<Game::Character::CharacterWaterSensor>();
+    // What the feet stand on, for the locomotion: as the hero's, kerbs and steps included.
+    auto* feet = root.AddComponent<Game::Character::SurfaceSensor>();
+    feet->SurfaceLayerMask = GroundMask() | Layers::Bit(L::Water);
+    feet->TransformPositionOffset = {0.f, 0.5f, 0.f};
+    feet->CheckingRayLenght = 1.f;
 
     auto* status = root.AddComponent<Game::Enemy::HumanoidStatusNPC>();
     status->Faction = faction;
@@ -256,7 +271,7 @@ void PlacePeople(GameObject* cityRoot) {
     }
     traffic->CiviliansWeightPoints = markers;
     PlacePeoplePickups();
-    PlaceStanders(map->Layout().sidewalkGraph, *GameObject::Create("PeopleSpawnPoints"));
+    PlaceStanders(map->Layout(), *GameObject::Create("PeopleSpawnPoints"));
 }
 
 std::string PeopleSummaryLine() {

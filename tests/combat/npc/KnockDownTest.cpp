@@ -234,6 +234,24 @@ TEST_F(KnockDownTest, AHeadShotOnALyingBodyCountsFiveTimesAndKillsItForGood) {
     EXPECT_FALSE(pool->IsInUse(ragdoll)) << "the dead ragdoll goes back after its time";
 }
 
+TEST_F(KnockDownTest, EveryBodyTakenIsBackInThePoolOrStillOut) {
+    std::vector<HumanoidStatusNPC*> people;
+    for (int i = 0; i < 5; ++i) people.push_back(Take({3.f * static_cast<float>(i), 0.f, 0.f}));
+    people[0]->Die();                                           // killed
+    people[1]->ReplaceOnRagdoll(true, DamageType::Bullet);      // lying
+    pool->ReturnToPool(&people[2]->gameObject());               // left its sectors
+    people[3]->ReplaceOnRagdoll(true, DamageType::Bullet);      // taken off while lying
+    pool->ReturnToPool(&people[3]->gameObject());
+    Run(1.0);
+    const NpcCensus& census = NpcCensus::Get();
+    EXPECT_EQ(census.spawned, 5);
+    EXPECT_EQ(census.returned, 3);
+    EXPECT_EQ(census.ActiveCount(), 2);
+    EXPECT_EQ(census.spawned, census.returned + census.ActiveCount());
+    // The ragdoll of the body taken off went with it; the lying one's is still out.
+    EXPECT_EQ(Game::Character::Extras::EntityManager::Instance()->LivingRagdolls().size(), 1u);
+}
+
 TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLow) {
     // The pickup service sorts its templates when it wakes, as in a scene being built.
     auto* service = GameObject::Create("PickUpManager");
