@@ -22,8 +22,8 @@ public:
     float StoppingDistance = 1.f;
     // Turning towards the move point, in the facing's spherical steps per second.
     float RotateSpeed = 1.f;
-    // The locomotion input's size: a walk.
-    float WalkInput = 0.4f;
+    // The locomotion input's size: a brisk walk (about 1.8 m/s), so crossings clear quickly.
+    float WalkInput = 0.6f;
 
     void Update() override;
 
