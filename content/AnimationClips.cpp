@@ -328,4 +328,33 @@ ClipPtr Throw() {
     return clip;
 }
 
+ClipPtr Smash() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Smash");
+        b.Length(1.0);
+        // Both fists raised high, then driven down into the ground from a deep crouch.
+        KeyGait(b, 0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        KeyGait(b, 0.35, Gait{-20, 20, -20, 20, -170, -170, 20, -10, kHipsHeight});
+        KeyGait(b, 0.55, Gait{-80, 100, -80, 100, -60, -60, 10, 50, kHipsHeight - 0.45f});
+        KeyGait(b, 1.0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        b.Event(0.55, "Smash");
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr Kick() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Kick");
+        b.Length(0.9);
+        // The right leg drawn up, then shot out straight ahead; the kick lands half a second in.
+        KeyGait(b, 0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        KeyGait(b, 0.3, Gait{0, 10, -70, 100, 20, -20, 40, -10, kHipsHeight});
+        KeyGait(b, 0.5, Gait{10, 10, -95, 0, 30, -30, 40, -20, kHipsHeight});
+        KeyGait(b, 0.9, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
 }  // namespace content::clips

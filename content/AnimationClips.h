@@ -53,5 +53,8 @@ ClipPtr WallClimb();
 ClipPtr WallHang();
 // A power thrown from the right hand; its event releases the effect.
 ClipPtr Throw();
+// The ground smash (its event sets off the blast) and the super kick.
+ClipPtr Smash();
+ClipPtr Kick();
 
 }  // namespace content::clips

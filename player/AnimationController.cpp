@@ -69,6 +69,7 @@ void AnimationController::RegisterOperations() {
     engine::Operations::Register<AnimationController>("ClimbStart", &AnimationController::ClimbStart);
     engine::Operations::Register<AnimationController>("ClimbEnd", &AnimationController::ClimbEnd);
     engine::Operations::Register<AnimationController>("WebSpawn", &AnimationController::WebSpawn);
+    engine::Operations::Register<AnimationController>("Smash", &AnimationController::Smash);
 }
 
 void AnimationController::Awake() {
@@ -519,6 +520,10 @@ void AnimationController::UpdateAnimator() {
             a->SetBool(keys.DoMelee, false);
             meleePerformed = false;
         }
+    } else if (SmashPrefab.Get() && !HasRobotInFront()) {
+        // With the smash the blow goes into the ground.
+        a->SetBool(keys.DoSmash, true);
+        useIKLook = false;
     } else {
         a->SetBool(keys.DoMelee, true);
         meleePerformed = true;

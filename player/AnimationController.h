@@ -160,6 +160,9 @@ public:
     float SuperFlySpeed = 10.f, SuperFlyBackwardsSpeed = 5.f, SuperFlyStrafeSpeed = 5.f, SuperFlySprintSpeed = 30.f;
     float FlyRotationLerpMult = 10.f;
     engine::Weak<engine::GameObject> sprintEffect;
+    // The ground smash: a melee attack becomes an explosion at the feet while a template is set.
+    engine::Weak<engine::GameObject> SmashPrefab;
+    engine::Vec3 SmashOffset{0.f, 0.f, 1.f};
     static constexpr float MaxmaxHeightObstacle = 3.f;
     static constexpr float ExitTimeMultipler = 0.7f;
     static constexpr int BaseLayer = 0;
@@ -330,6 +333,10 @@ public:
     float NetTime() const { return netTime; }
     engine::GameObject* Particle() const { return particle.Get(); }
     int PowersUsed() const { return powersUsed; }
+    // Event of the smash clip: the explosion in front of the feet.
+    void Smash();
+    bool HasRobotInFront() const;
+    int Smashes() const { return smashes; }
 
     // Vaults and wall captures so far.
     int Climbs() const { return climbs; }
@@ -430,6 +437,7 @@ private:
     bool isNetReady = false, isBallonReady = false, isBubbleReady = false;
     engine::Weak<engine::GameObject> particle;
     int powersUsed = 0;
+    int smashes = 0;
     bool PowerRefused(bool ignoreBubble) const;
     void FacePowerAim();
     void ShowCrosshair(bool show);

@@ -14,7 +14,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "combat/Explosion.h"
 #include "combat/PowerGuidedMove.h"
+#include "core/PoolManager.h"
+#include "player/Human.h"
 #include "combat/PowerWeapon.h"
 #include "hud/UIGame.h"
 #include "player/AnimationController.h"
@@ -163,6 +166,32 @@ void AnimationController::WebSpawn() {
             move->target = &col->gameObject();
             break;
         }
+    }
+}
+
+bool AnimationController::HasRobotInFront() const {
+    const TargetManager* tm = TargetManager::Get();
+    const Human* h = human.Get();
+    if (!rbody) return false;
+    const float raise = h ? m::Magnitude(h->NPCShootVectorOffset()) : 0.f;
+    const Vec3 from = rbody->Position() + Vec3{0.f, raise, 0.f};
+    engine::RaycastHit hit;
+    const uint32_t mask = tm ? tm->ShootingLayerMask : engine::Physics::kDefaultRaycastLayers;
+    if (!engine::Physics::Raycast(from, rbody->Rotation() * Vec3{0.f, 0.f, 1.f}, &hit, 4.f, mask) || !hit.collider)
+        return false;
+    const engine::GameObject& go = hit.collider->gameObject();
+    return go.CompareTag("Player") || go.CompareTag("Robot");
+}
+
+void AnimationController::Smash() {
+    engine::GameObject* prefab = SmashPrefab.Get();
+    PoolManager* pool = PoolManager::FindInstance();
+    if (!prefab || !pool || !rbody) return;
+    const engine::Transform& t = transform();
+    const Vec3 at = rbody->Position() + t.Right() * SmashOffset.x + t.Up() * SmashOffset.y + t.Forward() * SmashOffset.z;
+    if (auto* blast = pool->GetFromPool<Effects::Explosion>(prefab, at)) {
+        blast->Init(human.Get(), {&gameObject()});
+        ++smashes;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "camera/CameraManager.h"
 #include "combat/BaseNPC.h"
 #include "combat/HumanoidStatusNPC.h"
+#include "combat/RagdollWakeUper.h"
 #include "combat/SmartHumanoidController.h"
 #include "combat/WeaponController.h"
 #include "core/PseudoDynamicObject.h"
@@ -334,8 +335,10 @@ void AnimationController::Drag() {
                 smart->AddTarget(human.Get());
                 smart->InitBackToDummyLogic();
             }
-        // Characters have no get-up yet: the body itself is yanked and lands on its feet.
-        Push(status->GetComponent<engine::Rigidbody>(), kPersonPush, kPersonPush, Vec3{0.f});
+        status->ReplaceOnRagdoll(true, DamageType::Instant);
+        engine::Rigidbody* hips = nullptr;
+        if (engine::Transform* t = status->GetRagdollHips()) hips = t->gameObject().GetComponent<engine::Rigidbody>();
+        Push(hips ? hips : status->GetComponent<engine::Rigidbody>(), kPersonPush, kPersonPush, Vec3{0.f});
         return;
     }
     // 4. A loose ragdoll part: the pull goes to the hips, which stay down.
@@ -347,6 +350,10 @@ void AnimationController::Drag() {
                 if (name == "hips" || name == "mixamorig:Hips") break;
             }
             engine::Rigidbody* hips = t ? t->gameObject().GetComponent<engine::Rigidbody>() : nullptr;
+            if (hips)
+                if (auto* wake = hips->gameObject().GetComponentInChildren<Enemy::RagdollWakeUper>();
+                    wake && wake->CurrentState != Enemy::RagdollState::Ragdolled)
+                    wake->SetRagdollWakeUpStatus(false);
             engine::Rigidbody* body = hips ? hips : own;
             Push(body, kPersonPush, kPersonPush, body->Position() - own->Position());
             return;

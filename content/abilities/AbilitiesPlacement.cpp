@@ -7,7 +7,12 @@
 #include "engine/audio/AudioSynth.h"
 #include "engine/render/LineRenderer.h"
 #include "hud/PointSoundManager.h"
+#include "core/PseudoDynamicObject.h"
+#include "engine/scene/Templates.h"
+#include "combat/WeaponController.h"
 #include "player/Rope.h"
+#include "player/SuperKick.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
 #include "engine/physics/Physics.h"
@@ -30,20 +35,33 @@ using Game::Character::CharacterController::ClimbingSensors;
 
 namespace {
 
-// The rope sound in the scene's sound table, when it lacks one.
-void RopeSound() {
+// The rope's and the kick's sounds in the scene's sound table, where it lacks them.
+void AbilitySounds() {
     using Game::GlobalComponent::PointSoundManager;
     using Game::GlobalComponent::TypeOfSound;
     auto* sounds = engine::World::Get().FindObjectOfType<PointSoundManager>(true);
     if (!sounds) return;
-    for (const auto& row : sounds->AudioClips)
-        if (row.type == TypeOfSound::RopeShoot) return;
-    PointSoundManager::AudioClipConfig row;
-    row.name = "RopeShoot";
-    row.clip = engine::AudioSynth::UiClick();
-    row.volume = 0.8f;
-    row.type = TypeOfSound::RopeShoot;
-    sounds->AudioClips.push_back(std::move(row));
+    const struct {
+        const char* name;
+        TypeOfSound type;
+        std::shared_ptr<engine::AudioClip> clip;
+    } rows[] = {
+        {"RopeShoot", TypeOfSound::RopeShoot, engine::AudioSynth::UiClick()},
+        {"KickHumen", TypeOfSound::KickHumen, engine::AudioSynth::Hit()},
+        {"KickCar", TypeOfSound::KickCar, engine::AudioSynth::Hit()},
+        {"KickObj", TypeOfSound::KickObj, engine::AudioSynth::Hit()},
+    };
+    for (const auto& r : rows) {
+        bool present = false;
+        for (const auto& row : sounds->AudioClips) present = present || row.type == r.type;
+        if (present) continue;
+        PointSoundManager::AudioClipConfig row;
+        row.name = r.name;
+        row.clip = r.clip;
+        row.volume = 0.8f;
+        row.type = r.type;
+        sounds->AudioClips.push_back(std::move(row));
+    }
 }
 
 // The rope from the right hand: it flies the hero to the buildings' walls and pulls street
@@ -66,7 +84,16 @@ void PlaceRope(engine::GameObject* hero, AnimationController& c) {
         if (engine::Transform* bone = a->GetBoneTransform(engine::HumanBodyBones::RightHand)) hand = &bone->gameObject();
     rope->HookPlaceholder = hand ? hand : hero;
     c.rope = rope;
-    RopeSound();
+}
+
+// The kick's trigger volume in front of the hero, clear of the ground and of the hero's capsule.
+void PlaceSuperKick(engine::GameObject* hero) {
+    auto* go = engine::GameObject::Create("SuperKick", &hero->transform());
+    go->SetLayer(engine::PhysicsLayer::IgnoreRaycast);
+    go->transform().SetLocalPosition({0.f, 1.f, 1.3f});
+    auto* box = go->AddComponent<engine::BoxCollider>(engine::Vec3{1.2f, 1.4f, 1.8f});
+    box->SetIsTrigger(true);
+    go->AddComponent<Game::Character::SuperKick>();
 }
 
 }  // namespace
@@ -100,6 +127,8 @@ void PlaceAbilities(engine::GameObject* hero) {
     c->Parents = {eyes, eyes};
     c->overlapSpherePoint = hand;
     PlaceRope(hero, *c);
+    PlaceSuperKick(hero);
+    AbilitySounds();
 }
 
 namespace {
@@ -122,7 +151,7 @@ void AddFlightLeg() {
     using namespace autoplay;
     Leg leg;
     leg.name = "flight";
-    leg.order = kLegAbilities;
+    leg.order = kLegAbilities + 10;
     leg.maxSeconds = 45;
     leg.available = [] { return Player::Current() != nullptr; };
     leg.step = [](double t) {
@@ -211,7 +240,7 @@ void AddClimbLeg() {
     using namespace autoplay;
     Leg leg;
     leg.name = "climb";
-    leg.order = kLegAbilities + 10;
+    leg.order = kLegAbilities;
     leg.maxSeconds = 45;
     leg.available = [] { return Player::Current() != nullptr; };
     leg.begin = [] {
@@ -256,7 +285,7 @@ void AddClimbLeg() {
             Axis("Vertical", 0.f);
             Axis("Horizontal", 0.f);
             content::combat::LookAt(aim);
-            Button("ShootRope", content::combat::OnTarget(aim, 1.5f));
+            Button("ShootRope", content::combat::OnTarget(aim, 3.f));
             return false;
         }
         Button("ShootRope", false);
@@ -286,11 +315,76 @@ void AddClimbLeg() {
     AddLeg(std::move(leg));
 }
 
+// Kicks the nearest street prop away, then smashes the ground once with the smash on.
+void AddKickLeg() {
+    using namespace autoplay;
+    static engine::Weak<engine::GameObject> prop;
+    Leg leg;
+    leg.name = "kick";
+    leg.order = kLegAbilities + 20;
+    leg.maxSeconds = 12;
+    leg.available = [] { return Player::Current() != nullptr; };
+    leg.begin = [] {
+        prop.Reset();
+        Player* p = Player::Current();
+        if (!p) return;
+        float best = 30.f;
+        for (auto* pdo : engine::World::Get().FindObjectsOfType<PseudoDynamicObject>()) {
+            const float d = engine::math::Distance(pdo->transform().Position(), p->transform().Position());
+            if (!pdo->IsDynamic() && d < best) {
+                best = d;
+                prop = &pdo->gameObject();
+            }
+        }
+    };
+    leg.step = [](double t) {
+        Player* p = Player::Current();
+        auto* c = p ? p->Controller() : nullptr;
+        auto* kick = p ? p->GetComponentInChildren<Game::Character::SuperKick>() : nullptr;
+        if (!c || !kick) return true;
+        if (kick->Kicks() == 0 && prop.Get()) {
+            engine::Vec3 to = prop->transform().Position() - p->transform().Position();
+            to.y = 0;
+            engine::Vec3 f{0.f, 0.f, 1.f}, r{1.f, 0.f, 0.f};
+            if (engine::Camera* cam = engine::Camera::main()) {
+                f = cam->transform().Forward();
+                r = cam->transform().Right();
+            }
+            const bool close = engine::math::Magnitude(to) < 1.5f;
+            if (engine::math::SqrMagnitude(to) > 1e-6f) to = engine::math::Normalized(to);
+            Axis("Vertical", close ? 0.f : engine::math::Dot(to, f));
+            Axis("Horizontal", close ? 0.f : engine::math::Dot(to, r));
+            Button("SuperKick", kick->LastTarget() == prop.Get() && std::fmod(t, 0.5) < 0.1);
+            return false;
+        }
+        // The smash ability for a moment: the next punch goes into the ground.
+        Axis("Vertical", 0.f);
+        Axis("Horizontal", 0.f);
+        Button("SuperKick", false);
+        if (!c->SmashPrefab.Get()) {
+            c->SmashPrefab = engine::Templates::Get(content::combat::kRocketBlast);
+            if (auto* w = p->GetWeaponController()) w->ActivateFists();
+        }
+        Button("Jab", std::fmod(t, 1.0) < 0.1);
+        return c->Smashes() > 0;
+    };
+    leg.end = [] {
+        if (Player* p = Player::Current())
+            if (auto* c = p->Controller()) c->SmashPrefab.Reset();
+        autoplay::Axis("Vertical", 0.f);
+        autoplay::Axis("Horizontal", 0.f);
+        autoplay::Button("SuperKick", false);
+        autoplay::Button("Jab", false);
+    };
+    AddLeg(std::move(leg));
+}
+
 }  // namespace
 
 void RegisterAbilities() {
     AddFlightLeg();
     AddClimbLeg();
+    AddKickLeg();
 }
 
 }  // namespace content::abilities

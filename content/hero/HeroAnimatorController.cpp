@@ -41,6 +41,8 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.AddState("Climb", clips::Climb());
     base.AddState("WallClimb", BlendTree::Simple1D("Forward").Add(0, clips::WallHang()).Add(0.5f, clips::WallClimb()));
     base.AddState("Throw", clips::Throw());
+    base.AddState("Smash", clips::Smash());
+    base.AddState("Kick", clips::Kick());
     base.AddState("Death", clips::GetUp()).Speed(0);
     base.AddState("GetUp", clips::GetUp());
 
@@ -49,6 +51,10 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.State("Grounded").AddTransition("Climb").If("ClimbMedium").Duration(0.15f);
     base.State("Grounded").AddTransition("Throw").If("IsWebThrow").Duration(0.1f);
     base.State("Throw").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
+    base.State("Grounded").AddTransition("Smash").If("DoSmash").Duration(0.1f);
+    base.State("Smash").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
+    base.State("Grounded").AddTransition("Kick").If("DoAbility").Duration(0.1f);
+    base.State("Kick").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
     base.State("Grounded").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
     base.State("Grounded").AddTransition("Crouch").If("Crouch").Duration(0.25f);
     base.State("Crouch").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
