@@ -4,6 +4,7 @@
 #include "content/shell/ShellTemplates.h"
 #include "content/shell/HudControls.h"
 #include "content/shell/HudMap.h"
+#include "content/shell/MarkSearches.h"
 #include "content/shell/ShellUi.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -19,9 +20,7 @@
 #include "engine/ui/Text.h"
 #include "app/Constants.h"
 #include "app/LoadSceneController.h"
-#include "combat/FactionsManager.h"
 #include "core/DisableWithTime.h"
-#include "combat/HumanoidStatusNPC.h"
 #include "combat/UIWeaponHelper.h"
 #include "combat/WeaponManager.h"
 #include "hud/AchievmentPanel.h"
@@ -36,9 +35,6 @@
 #include "hud/UIDescriptor.h"
 #include "hud/UIGame.h"
 #include "hud/WinnerStarsController.h"
-#include "missions/PickUp.h"
-#include "missions/SearchProcess.h"
-#include "vehicles/DrivableVehicle.h"
 
 namespace content::shell {
 
@@ -133,39 +129,6 @@ void BuildScreenMarks(RectTransform* hud) {
     mark->m_DistanceLabel = ui::Label("Text", label, "", 20);
     marks->m_StaticMark.mark = mark;
     view->gameObject().SetActive(false);
-}
-
-// Standing searches that keep marks on the nearest things worth going to: free vehicles, people
-// hostile to the player and pickups.
-void PlaceMarkSearches() {
-    using namespace Game::GlobalComponent;
-    auto add = [](const char* name, std::unique_ptr<ISeachProcess> process) {
-        auto* search = engine::GameObject::Create(std::string("SearchProcessing_") + name)
-                           ->AddComponent<SearchProcessing>();
-        search->process = std::move(process);
-        search->Init();
-    };
-    auto vehicles = std::make_unique<SearchProcess<Game::Vehicle::DrivableVehicle>>(
-        [](Game::Vehicle::DrivableVehicle* v) {
-            return !v->CurrentDriver && !Game::Character::PlayerInteractionsManager::IsPlayersVehicle(v) &&
-                   v->IsAbleToEnter();
-        });
-    vehicles->countMarks = 2;
-    vehicles->markType = "Vehicle";
-    add("Vehicles", std::move(vehicles));
-    auto enemies = std::make_unique<SearchProcess<Game::Enemy::HumanoidStatusNPC>>(
-        [](Game::Enemy::HumanoidStatusNPC* npc) {
-            auto* factions = Game::Factions::FactionsManager::TryInstance();
-            return factions && !npc->IsDead() &&
-                   factions->GetPlayerRelations(npc->Faction) == Game::Factions::Relations::Hostile;
-        });
-    enemies->countMarks = 4;
-    enemies->markType = "Enemy";
-    add("Enemies", std::move(enemies));
-    auto pickups = std::make_unique<SearchProcess<Game::PickUps::PickUp>>();
-    pickups->countMarks = 3;
-    pickups->markType = "PickUp";
-    add("PickUps", std::move(pickups));
 }
 
 // The popup of a completed achievement, top middle for a few seconds.
@@ -355,7 +318,7 @@ void PlaceGameHud(engine::Scene&) {
     hud->LoosePanel = BuildLevelEndPanel(panelsRoot, "LoosePanel", "LEVEL FAILED", false);
     BuildPausePanel(&RectTransform::Of(pause->gameObject()), hud, manager, game, achievements);
     pause->gameObject().SetActive(false);
-    PlaceMarkSearches();
+    engine::GameObject::Create("MarkSearches")->AddComponent<MarkSearches>();
 
     PlaceYesNoDialog();
 

@@ -1,6 +1,7 @@
-// The game scene's full-screen panels: pause, weapon choice, achievements and the level end cover
-// every other HUD canvas (only the yes/no dialog comes over them), and a won level leads back to
-// the level screen with the next level open.
+// The game scene's HUD as placed: the full-screen panels (pause, weapon choice, achievements, the
+// level end) cover every other HUD canvas (only the yes/no dialog comes over them), a won level
+// leads back to the level screen with the next level open, and the standing mark searches hold
+// their screen marks.
 #include "content/Registration.h"
 #include "app/MApplication.h"
 #include "content/Scenes.h"
@@ -18,6 +19,7 @@
 #include "hud/AchievmentPanel.h"
 #include "hud/ChooseWeaponPanel.h"
 #include "hud/UIGame.h"
+#include "hud/UIMarkManager.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,16 @@ TEST_F(PanelOrderTest, AWonLevelShowsItsStarsAndLeadsBackToTheLevelScreenWithThe
         if (b->Level() <= 3) open.push_back(b->Button->IsInteractable());
     EXPECT_EQ(open, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(MApplication::MenuState, Constants::MenuState::None);  // once
+}
+
+TEST_F(PanelOrderTest, TheStandingSearchesHoldTheirMarksOnceTheSceneRuns) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene(content::kGameScene));
+    engine::World::Get().Frame(1.0 / 60);
+    auto* marks = Game::GlobalComponent::UIMarkManager::Instance();
+    ASSERT_NE(marks, nullptr);
+    int views = 0;
+    for (const auto& m : marks->DinamicMarks()) views += m && m->mark ? 1 : 0;
+    EXPECT_EQ(views, 2 + 4 + 3);  // vehicles, hostile people, pickups
 }
 
 }  // namespace
