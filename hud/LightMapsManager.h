@@ -23,6 +23,9 @@ public:
 
     // The next mode, as Switch() does.
     void OnEnable() override { Switch(); }
+    // The sets belong to this manager's scene: the lighting from before the first switch comes
+    // back, so the next scene does not inherit them.
+    void OnDestroy() override;
     // The scene's lighting becomes that set; nothing for an index past the sets.
     void Switch(int index);
     // Advances the mode by one, back to Day past the last set, and switches to it.
@@ -32,4 +35,5 @@ public:
 
 private:
     int applied_ = -1;
+    LightMapInfo before_;
 };

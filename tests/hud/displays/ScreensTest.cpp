@@ -249,6 +249,11 @@ TEST_F(ScreensTest, TheMenuBackdropIsDayForSetOneNightForSetZeroAndLeftAloneOthe
     switcher->Start();
     EXPECT_FALSE(sunGo->ActiveSelf());
     EXPECT_TRUE(stars->ActiveSelf());
+
+    // The next scene gets the lighting from before the backdrop's.
+    World::Get().Destroy(backdrop);
+    World::Get().Frame(1.0 / 60);
+    EXPECT_EQ(engine::RenderSettings::Get().ambientLight, engine::RenderSettingsState{}.ambientLight);
 }
 
 }  // namespace
