@@ -2,7 +2,10 @@
 // Back key's single answering button.
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -124,6 +127,24 @@ TEST(ScreenshotNames, TheSizeIsTimesTheSuperSizeAndTheClockRunsToTwelve) {
         EXPECT_EQ(GameplayUtils::ScreenshotPath("/data", 1280, 720, superSize, t), name) << superSize;
     t.tm_hour = 0;  // midnight is 12 on a twelve-hour clock
     EXPECT_EQ(GameplayUtils::ScreenshotPath("/d", 10, 10, 1, t), "/d/screen-10x10-261227-120509.png");
+}
+
+TEST_F(PanelsTest, TheScreenshotKeyOfADevelopmentBuildAsksForAPictureInTheDataFolder) {
+#ifndef HEROCITY_DEV_BUILD
+    GTEST_SKIP() << "the developer keys are in development builds only";
+#else
+    engine::Screen::SetSize(1280, 720);
+    auto* hud = GameObject::Create("UI")->AddComponent<Game::UI::UIGame>();
+    hud->HDScreenshots = true;
+    engine::LogCapture log;
+    engine::Input::FeedKey(engine::KeyCode::Keypad0, true);
+    World::Get().Frame(1.0 / 60);
+    engine::Input::BeginFrame();
+    engine::Input::FeedKey(engine::KeyCode::Keypad0, false);
+    World::Get().Frame(1.0 / 60);
+    EXPECT_TRUE(log.Contains("Screenshot saved to location: " + engine::Files::PersistentDataPath() + "/screen-2560x1440-"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 1);  // once per press
+#endif
 }
 
 class DialogTest : public PanelsTest {
