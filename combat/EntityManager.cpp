@@ -4,15 +4,25 @@
 #include "combat/BaseStatusNPC.h"
 #include "combat/FactionsManager.h"
 #include "combat/RagdollStatus.h"
+#include "combat/RagdollWakeUper.h"
 #include "combat/SpecificNPCLinks.h"
 #include "core/PoolManager.h"
-#include "engine/scene/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "player/Human.h"
 #include "player/LevelManager.h"
+#include "player/Player.h"
+#include "player/PlayerInteractionsManager.h"
+#include "player/PlayerManager.h"
 #include "vehicles/VehicleStatus.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Game::Character::Extras {
 
@@ -29,6 +39,40 @@ void Insert(Entries& set, HitEntity* e) {
 void Erase(Entries& set, const HitEntity* e) {
     std::erase_if(set, [e](const engine::Weak<HitEntity>& w) { return w.Raw() == e; });
 }
+
+engine::Vec3 ShootingPoint(const HitEntity& e) { return e.transform().Position() + e.NPCShootVectorOffset(); }
+
+// What hides a character from the player when the scene has no player manager to ask.
+uint32_t StaticWorldMask() {
+    namespace L = engine::PhysicsLayer;
+    using engine::Layers;
+    return Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
+           Layers::Bit(L::ComplexStaticObject);
+}
+
+// Whether the player sees the character, judged once per search: by the player manager when it
+// has a body, else by a ray from the registered player; true for everyone without a player.
+class PlayerSight {
+public:
+    PlayerSight(const HitEntity* registered, float radius) : registered_(registered), radius_(radius) {
+        auto* manager = Game::Character::CharacterController::PlayerManager::Instance();
+        if (manager && manager->Player.Get()) manager_ = manager;
+    }
+    bool Sees(Game::Enemy::BaseStatusNPC* npc) const {
+        if (manager_) return manager_->OnPlayerSignline(npc, radius_);
+        if (!registered_) return true;
+        const engine::Vec3 from = ShootingPoint(*registered_), to = ShootingPoint(*npc);
+        const float distance = glm::length(to - from);
+        if (distance < 1e-4f) return true;
+        return !engine::Physics::Raycast(from, (to - from) / distance, nullptr, std::min(distance, radius_),
+                                         StaticWorldMask());
+    }
+
+private:
+    const HitEntity* registered_;
+    float radius_;
+    Game::Character::CharacterController::PlayerManager* manager_ = nullptr;
+};
 }  // namespace
 
 EntityManager* EntityManager::Instance() {
@@ -61,14 +105,19 @@ void EntityManager::UnregisterRagdoll(Game::Enemy::RagdollStatus* ragdoll) {
 }
 
 HitEntity* EntityManager::Player() const {
-    for (const auto& p : players_)
-        if (HitEntity* e = p.Get()) return e;
+    for (const auto& p : players_) {
+        const auto* human = dynamic_cast<const Game::Character::Human*>(p.Get());
+        if (human && !human->Remote) return p.Get();
+    }
     return nullptr;
 }
 
 void EntityManager::OnDeath(HitEntity* enemy) {
     if (!enemy) return;
-    HitEntity* player = Player();
+    HitEntity* player = nullptr;
+    if (auto* interactions = Game::Character::PlayerInteractionsManager::Instance())
+        player = interactions->PlayerEntity();
+    if (!player) player = Player();
     if (player && enemy->LastHitOwner.Get() == player) {
         auto* factions = Game::Factions::FactionsManager::TryInstance();
         const bool friendly = factions && factions->GetRelations(player->Faction, enemy->Faction) ==
@@ -132,21 +181,27 @@ void EntityManager::OverallAlarm(HitEntity* disturber, HitEntity* victim, const 
 }
 
 std::vector<Game::Enemy::BaseStatusNPC*> EntityManager::FindAllClosestNPCs(const engine::Vec3& aroundPosition,
-                                                                           float radius, bool) const {
+                                                                           float radius,
+                                                                           bool onPlayerSignlineOnly) const {
     std::vector<Game::Enemy::BaseStatusNPC*> out;
+    std::optional<PlayerSight> sight;
     for (const auto& w : enemies_) {
         auto* npc = dynamic_cast<Game::Enemy::BaseStatusNPC*>(w.Get());
         if (!npc || !npc->gameObject().ActiveInHierarchy() || npc->Faction == Game::Factions::Faction::Player)
             continue;
-        if (glm::length(npc->transform().Position() - aroundPosition) <= radius) out.push_back(npc);
+        if (glm::length(npc->transform().Position() - aroundPosition) > radius) continue;
+        if (onPlayerSignlineOnly) {
+            if (!sight) sight.emplace(Player(), radius);
+            if (!sight->Sees(npc)) continue;
+        }
+        out.push_back(npc);
     }
     return out;
 }
 
 void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vec3& point, float radius) {
     PoolManager* pool = PoolManager::FindInstance();
-    if (!pool) return;
-    const Entries snapshot = enemies_;
+    const Entries snapshot = pool ? enemies_ : Entries{};
     for (const auto& w : snapshot) {
         HitEntity* e = w.Get();
         if (!e || !e->gameObject().ActiveInHierarchy()) continue;
@@ -157,6 +212,28 @@ void EntityManager::ReturnToPoolAllEnemiesAroundPoint(const engine::Vec3& point,
             // A vehicle's status sits on a child of the vehicle: the whole vehicle goes back.
             if (engine::Transform* root = e->transform().Parent()) pool->ReturnToPool(&root->gameObject());
         }
+    }
+    ReturnAllLivingRagdollsAroundPoint(point, radius);
+}
+
+void EntityManager::ReturnAllLivingRagdollsAroundPoint(const engine::Vec3& point, float radius) {
+    for (const auto& w : livingRagdolls_) {
+        Game::Enemy::RagdollStatus* ragdoll = w.Get();
+        if (!ragdoll || !ragdoll->gameObject().ActiveInHierarchy()) continue;
+        if (glm::length(ragdoll->transform().Position() - point) > radius) continue;
+        engine::Weak<Game::Enemy::RagdollStatus> handle = ragdoll;
+        // Invokes go on through deactivation and end only with the object.
+        ragdoll->Invoke("DeInitRagdoll", RagdollEndDelay, [handle] {
+            Game::Enemy::RagdollStatus* live = handle.Get();
+            Game::Enemy::RagdollWakeUper* wakeUper = live ? live->WakeUper() : nullptr;
+            if (!wakeUper || wakeUper->IsPlayer()) return;
+            // The character leaves with the others of the area, without a death: nobody is
+            // booked a crime or paid for it.
+            engine::GameObject* character = wakeUper->MainObject();
+            PoolManager* pool = PoolManager::FindInstance();
+            if (character && pool && pool->IsInUse(character)) pool->ReturnToPool(character);
+            if (wakeUper->MainObject()) wakeUper->Release();
+        });
     }
 }
 

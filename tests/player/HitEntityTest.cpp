@@ -1,6 +1,7 @@
 // The damage model: defence arithmetic, the hit record, notification order, death and
 // resurrection of a hit entity, reported to the entity registry, the hit effects and the hub.
 #include "player/HitEntity.h"
+#include "player/Human.h"
 
 #include "combat/BloodHitEffect.h"
 #include "combat/EntityManager.h"
@@ -72,8 +73,8 @@ protected:
         events = event.get();
         engine::GameObject::Create("Hub")->AddComponent<GameEventManager>()->Event = std::move(event);
         entity = MakeEntity("Victim");
-        attacker = MakeEntity("Attacker");
-        // The attacker plays the player, so the registry announces its kills.
+        attacker = MakeEntity<Game::Character::Human>("Attacker");
+        // The attacker plays the player (a humanoid body), so the registry announces its kills.
         registry.RegisterPlayer(attacker);
         killHandle = registry.PlayerKillEvent.Add([this](HitEntity*) { log.push_back("registry death"); });
         log.clear();
@@ -83,8 +84,9 @@ protected:
         World::Reset();
     }
 
+    template <typename Entity = HitEntity>
     HitEntity* MakeEntity(const std::string& name) {
-        auto* e = engine::GameObject::Create(name)->AddComponent<HitEntity>();
+        HitEntity* e = engine::GameObject::Create(name)->AddComponent<Entity>();
         e->Initialization(true);
         e->OnHitEvent.Add([this](HitEntity*) { log.push_back("hit"); });
         e->DamageEvent.Add([this](float, HitEntity*) { log.push_back("damage"); });

@@ -7,6 +7,7 @@
 
 #include "combat/EntityManager.h"
 #include "combat/FactionsManager.h"
+#include "player/Human.h"
 
 #include "engine/core/Log.h"
 #include "missions/GameManager.h"
@@ -130,7 +131,10 @@ TEST_F(LevelTest, KillsByThePlayerPayTheirExperienceUnlessFriendly) {
         e->Initialization(true);
         return e;
     };
-    HitEntity* player = make("Player", Faction::Player);
+    // The player is a humanoid body.
+    HitEntity* player = engine::GameObject::Create("Player")->AddComponent<Game::Character::Human>();
+    player->Faction = Faction::Player;
+    player->Initialization(true);
     EntityManager::Instance()->RegisterPlayer(player);
     HitEntity* stranger = make("Stranger", Faction::Gang);
     int kills = 0;

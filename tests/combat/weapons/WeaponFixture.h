@@ -13,6 +13,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "player/HitEntity.h"
+#include "player/Human.h"
 #include "player/StatsManager.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
@@ -63,12 +64,12 @@ protected:
         return d;
     }
 
-    // The player's body: a hit entity of the player's faction with its weapon controller.
+    // The player's body: a humanoid of the player's faction with its weapon controller.
     Game::Weapons::WeaponController* MakePlayer(const engine::Vec3& pos = {0, 0, 0}) {
         auto* go = engine::GameObject::Create("Player");
         go->SetTag("Player");
         go->transform().SetPosition(pos);
-        auto* body = go->AddComponent<HitEntity>();
+        HitEntity* body = go->AddComponent<Game::Character::Human>();
         body->Faction = Game::Factions::Faction::Player;
         body->Initialization(true);
         Game::Character::Extras::EntityManager::Instance()->RegisterPlayer(body);

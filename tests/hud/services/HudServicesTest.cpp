@@ -10,6 +10,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "combat/EntityManager.h"
+#include "player/Human.h"
 #include "engine/ui/Text.h"
 #include "core/BaseProfile.h"
 #include "hud/Controls.h"
@@ -211,7 +212,7 @@ TEST_F(HudServicesTest, DangerBannerShowsOnceAndHides) {
 }
 
 TEST_F(HudServicesTest, MapFollowsTheVehicleAndComesBackToThePlayer) {
-    auto* player = GameObject::Create("Player")->AddComponent<Game::Character::HitEntity>();
+    auto* player = GameObject::Create("Player")->AddComponent<Game::Character::Human>();
     Game::Character::Extras::EntityManager::Instance()->RegisterPlayer(player);
     auto* map = GameObject::Create("MiniMap")->AddComponent<Game::MiniMap::MiniMap>();
     World::Get().Frame(0.02);
