@@ -24,6 +24,9 @@ public:
 
     static constexpr float AlarmRange = 5.f;
 
+    // Melee from the start, also while it hangs hidden and has not started yet.
+    MeleeWeapon() { Archetype = WeaponArchetype::Melee; }
+
     MeleeWeaponType MeleeType = MeleeWeaponType::Hand;
     std::vector<MeleeAnim> MeleeAnimations;
     int animationRandom = 0;

@@ -5,6 +5,7 @@
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
 #include "combat/FactionsManager.h"
+#include "combat/SmartHumanoidController.h"
 #include "core/PoolManager.h"
 #include "core/SectorManager.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "player/PlayerInteractionsManager.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/CarTransformer.h"
 #include "vehicles/TransformerAutopilot.h"
@@ -480,7 +482,12 @@ int TrafficManager::SpawnPedestrtianAtPoint(const RoadPoint* point) {
                          factions->GetPlayerRelations(status->Faction) == Game::Factions::Relations::Hostile;
     try {
         if (hostile) {
-            npc->ChangeController(Type::Smart);
+            // The character goes for the player at once, and calms down once it lost the player.
+            if (auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(npc->ChangeController(Type::Smart))) {
+                auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+                smart->AddTarget(interactions ? interactions->PlayerEntity() : nullptr, false);
+                smart->InitBackToDummyLogic();
+            }
         } else {
             npc->QuietControllerType = Type::Pedestrian;
             auto* controller = npc->ChangeController(Type::Pedestrian);

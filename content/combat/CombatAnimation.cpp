@@ -1,5 +1,6 @@
 #include "content/combat/CombatAnimation.h"
 
+#include "combat/NPCShootingAssistant.h"
 #include "combat/ShootingAssistant.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ClipBuilder.h"
@@ -44,15 +45,22 @@ std::shared_ptr<engine::AnimationClip> StrikeClip() {
 
 }  // namespace
 
-void AddAttackLayer(engine::AnimatorController& c) {
+void AddAttackLayer(engine::AnimatorController& c, AttackHooks hooks) {
     c.AddFloat("ShootSpeed", 1.f);
     auto& layer = c.AddLayer("Attack").Mask({Bone(HumanBodyBones::RightUpperArm), Bone(HumanBodyBones::LeftUpperArm)});
     auto aim = AimClip();
     layer.AddState("Empty");
     // Arms up on the aim while a firearm is aimed, so the first shot already leaves along it.
     layer.AddState("Aim", aim);
-    layer.AddState("Shoot", aim).SpeedParameter("ShootSpeed").AddBehaviour<Game::Weapons::ShootingAssistant>();
-    layer.AddState("Strike", StrikeClip()).AddBehaviour<Game::Weapons::MeleeHitAssistant>();
+    auto& shoot = layer.AddState("Shoot", aim).SpeedParameter("ShootSpeed");
+    auto& strike = layer.AddState("Strike", StrikeClip());
+    if (hooks == AttackHooks::Npc) {
+        shoot.AddBehaviour<Game::Enemy::NPCShootingAssistant>();
+        strike.AddBehaviour<Game::Enemy::NPCMeleeHitAssistant>();
+    } else {
+        shoot.AddBehaviour<Game::Weapons::ShootingAssistant>();
+        strike.AddBehaviour<Game::Weapons::MeleeHitAssistant>();
+    }
     layer.State("Empty").AddTransition("Shoot").If("RangedWeaponShoot").Duration(0.05f);
     layer.State("Empty").AddTransition("Aim").If("Strafe").NotEqual("RangedWeaponType", -1).Duration(0.1f);
     layer.State("Empty").AddTransition("Strike").If("DoMelee").Duration(0.05f);

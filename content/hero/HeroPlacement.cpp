@@ -53,6 +53,8 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     // The player before its controller: the controller finds it when it is created.
     auto* player = hero->AddComponent<Game::Character::Player>();
     player->RagdollTemplate = kHeroRagdoll;
+    // Enemies aim at the chest, and the sight lines to them start there.
+    player->SetNPCShootVectorOffset({0.f, 1.4f, 0.f});
     player->footsteps = FootstepClips();
     player->SwimSplashes = SplashClips();
     sensor->player = player;

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
 #include "content/Mannequin.h"
+#include "content/people/ArmedPeople.h"
 #include "content/city/CityMap.h"
 #include "engine/math/Rotation.h"
 #include "content/hero/HeroAnimatorController.h"
@@ -53,18 +54,30 @@ using Game::Enemy::BaseNPC;
 using Game::Factions::Faction;
 namespace L = engine::PhysicsLayer;
 
+using Game::Enemy::ActionType;
+
+MannequinColors GangColors() {
+    return {engine::Color(0.70f, 0.52f, 0.40f), engine::Color(0.08f, 0.06f, 0.05f), engine::Color(0.55f, 0.08f, 0.45f),
+            engine::Color(0.10f, 0.10f, 0.10f), engine::Color(0.85f, 0.85f, 0.85f)};
+}
+
 struct Kind {
     const char* name;
     const char* ragdoll;
     MannequinColors (*colors)();
     Faction faction;
     float weight;
+    ActionType action;
+    // The weapon case, or none.
+    const char* weapons;
 };
 
+// Passers-by run from a fight, workers use their fists, officers and gang members their pistols.
 const Kind kKinds[] = {
-    {kCivilianTemplate, "CivilianRagdoll", CivilianColors, Faction::Civilian, 60.f},
-    {kWorkerTemplate, "WorkerRagdoll", WorkerColors, Faction::Civilian, 25.f},
-    {kOfficerTemplate, "OfficerRagdoll", OfficerColors, Faction::Police, 15.f},
+    {kCivilianTemplate, "CivilianRagdoll", CivilianColors, Faction::Civilian, 60.f, ActionType::Coward, nullptr},
+    {kWorkerTemplate, "WorkerRagdoll", WorkerColors, Faction::Civilian, 25.f, ActionType::Neutral, kFistsOnly},
+    {kOfficerTemplate, "OfficerRagdoll", OfficerColors, Faction::Police, 15.f, ActionType::Agressive, kOfficerWeapons},
+    {kGangMemberTemplate, "GangMemberRagdoll", GangColors, Faction::Gang, 4.f, ActionType::Agressive, kGangWeapons},
 };
 
 // Sidewalk points that carry a weight marker: one in so many, so every part of the city has
@@ -119,6 +132,9 @@ std::shared_ptr<engine::AudioClip> GreetingClip(float pitch) {
 void BuildPerson(GameObject& root, const Kind& kind) {
     BuildCharacter(root, kind.colors(), kind.faction, kind.ragdoll,
                    kind.faction == Faction::Police ? 140.f : kind.weight > 50.f ? 210.f : 170.f);
+    auto* links = root.GetComponent<Game::Enemy::SpecificNPCLinks>();
+    links->SmartActionType = kind.action;
+    if (kind.weapons) links->UsingWeapons = engine::Templates::Get(kind.weapons);
 }
 
 void BuildPersonRagdoll(GameObject& root, const Kind& kind) {
@@ -192,8 +208,7 @@ void PlaceStanders(const city::CityLayout& city, GameObject& parent) {
 
 void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction faction, const std::string& ragdoll,
                     float voicePitch) {
-    static auto controller = hero::MakeHeroController();
-    BuildMannequin(root, colors, controller);
+    BuildMannequin(root, colors, PeopleAnimatorController());
     root.SetLayerRecursively(L::Character);
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->SetMass(70.f);
@@ -209,6 +224,8 @@ void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction fac
     auto* status = root.AddComponent<Game::Enemy::HumanoidStatusNPC>();
     status->Faction = faction;
     status->Ragdoll = ragdoll;
+    // Shots and sight lines go from chest to chest.
+    status->SetNPCShootVectorOffset({0.f, 1.4f, 0.f});
     auto* npc = root.AddComponent<BaseNPC>();
     npc->StatusNpc = status;
     status->BaseNPC = npc;
@@ -236,13 +253,12 @@ void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction fac
     c->advancedSettings.groundStickyEffect = 3.f;
 }
 
-void RegisterPeople() {
+void RegisterPeopleTemplates() {
     engine::Templates::Register(kPedestrianBehaviour, [](GameObject& root) {
         root.AddComponent<Game::Enemy::PedestrianHumanoidController>();
     });
-    engine::Templates::Register(kSmartBehaviour, [](GameObject& root) {
-        root.AddComponent<Game::Enemy::SmartHumanoidController>();
-    });
+    RegisterWeaponCases();
+    engine::Templates::Register(kSmartBehaviour, BuildSmartBehaviour);
     engine::Templates::Register(kSimpleBehaviour, [](GameObject& root) {
         root.AddComponent<Game::Enemy::SimpleHumanoidController>();
     });
@@ -251,6 +267,10 @@ void RegisterPeople() {
         engine::Templates::Register(kind.name, [&kind](GameObject& root) { BuildPerson(root, kind); });
     }
     RegisterPeoplePickups();
+}
+
+void RegisterPeople() {
+    RegisterPeopleTemplates();
     engine::Runner::AddSummaryLine(PeopleSummaryLine);
     AddPeopleLeg();
 }

@@ -18,12 +18,15 @@ namespace content::people {
 inline constexpr const char* kCivilianTemplate = "Civilian";
 inline constexpr const char* kWorkerTemplate = "Worker";
 inline constexpr const char* kOfficerTemplate = "Officer";
+inline constexpr const char* kGangMemberTemplate = "GangMember";
 inline constexpr const char* kPedestrianBehaviour = "PedestrianBehaviour";
 inline constexpr const char* kSmartBehaviour = "SmartBehaviour";
 inline constexpr const char* kSimpleBehaviour = "SimpleBehaviour";
 
 // Templates, the summary line and the leg (start-up).
 void RegisterPeople();
+// The people's templates alone (the weapon templates must be registered already).
+void RegisterPeopleTemplates();
 // Gives the scene's traffic manager the people to spawn along the sidewalks of the city under
 // `cityRoot`, the scene's pickup service the loot they drop, and places the spawn points of the
 // people standing about on the sidewalks, streamed in and out with their sectors (after the
