@@ -4,6 +4,7 @@
 #include "combat/BaseStatusNPC.h"
 #include "combat/DriverStatus.h"
 #include "combat/FactionsManager.h"
+#include "combat/FightStats.h"
 #include "combat/RangedWeapon.h"
 #include "combat/SmartHumanoidWeaponController.h"
 #include "combat/SpecificNPCLinks.h"
@@ -118,6 +119,7 @@ void SmartHumanoidController::Init(BaseNPC* controlledNPC) {
         aggroHandle_ = status->OnHitEvent.Add([this](HitEntity* disturber) { AddPersonalTarget(disturber); });
         dropGunHandle_ = status->DiedEvent.Add([this] { DropGunOnDeath(); });
     }
+    ++FightStats::Fighters;
     currentActionState_ = ActionState::None;
     velocityFilter_ = Game::Character::InputFilter{10, 1.f};
     smoothedSpeed_ = 0.f;
@@ -393,7 +395,10 @@ void SmartHumanoidController::UpdateEnemyLostState() {
 void SmartHumanoidController::RunAwayFromTarget(HitEntity& target) {
     if (DebugLog) engine::Log::Info("Run Away");
     const double now = engine::Time::Now();
-    if (currentActionState_ != ActionState::RunOut) startRunTime_ = now;
+    if (currentActionState_ != ActionState::RunOut) {
+        startRunTime_ = now;
+        ++FightStats::Flights;
+    }
     const BaseNPC* body = Body();
     const SectorManager* sectors = SectorManager::TryInstance();
     const bool inside = !sectors || !body || sectors->IsInActiveSector(body->transform().Position());
@@ -421,6 +426,7 @@ void SmartHumanoidController::SearchForTarget() {
         searchingStartTime_ = now;
     } else if (now - searchingStartTime_ >= BackToDummyTime) {
         searching_ = false;
+        ++FightStats::Calmed;
         // Tears this behaviour down: nothing of it may be touched afterwards.
         body->ChangeController(body->QuietControllerType);
         return;

@@ -3,6 +3,7 @@
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
 #include "combat/CombatStats.h"
+#include "combat/FightStats.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/RangedWeapon.h"
 #include "combat/SpecificNPCLinks.h"
@@ -155,6 +156,7 @@ void SmartHumanoidWeaponController::ShowWeapon() {
 
 void SmartHumanoidWeaponController::PerformAttackEvent(Weapon* weapon) {
     if (!weapon) return;
+    ++FightStats::Attacks;
     weapon->PlayAttackSound(WeaponAudio.Get());
     if (auto* ranged = dynamic_cast<RangedWeapon*>(weapon); ranged && ranged->Muzzle)
         if (Game::Weapons::WeaponManager* m = Game::Weapons::WeaponManager::Instance())
@@ -166,6 +168,7 @@ void SmartHumanoidWeaponController::InflictDamageEvent(Weapon* weapon, HitEntity
                                                        float defenceReduction) {
     if (!weapon || !victim) return;
     ++Game::Weapons::CombatStats::Hits;
+    ++FightStats::Hits;
     victim->OnHit(weapon->WeaponDamageType, owner, weapon->Damage, hitPos, hitVector, defenceReduction);
 }
 

@@ -10,7 +10,7 @@
 namespace content::autoplay {
 
 // Places in the route. Budgets (game seconds) keep the bounded runs' checks reachable:
-// on foot <= 50, combat <= 30, people <= 15, abilities <= 55, death <= 25, vehicles the rest.
+// on foot <= 50, combat <= 30, people <= 15, fight <= 12, abilities <= 55, death <= 25, vehicles the rest.
 enum LegOrder : int {
     kLegShell = 10,       // menu and scene flow, outside "Game"
     kLegTraffic = 45,  // street level, only while no hero walks

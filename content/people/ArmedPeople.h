@@ -24,5 +24,7 @@ std::shared_ptr<engine::AnimatorController> PeopleAnimatorController();
 void BuildSmartBehaviour(engine::GameObject& root);
 // The weapon cases (the weapon templates must be registered already).
 void RegisterWeaponCases();
+// The scripted player's leg that picks a fight with an armed passer-by.
+void AddFightLeg();
 
 }  // namespace content::people

@@ -3,6 +3,7 @@
 #include "combat/BaseNPC.h"
 #include "combat/Faction.h"
 #include "combat/HumanoidStatusNPC.h"
+#include "combat/FightStats.h"
 #include "combat/NpcCensus.h"
 #include "combat/PedestrianHumanoidController.h"
 #include "combat/SmartHumanoidController.h"
@@ -272,6 +273,8 @@ void RegisterPeopleTemplates() {
 void RegisterPeople() {
     RegisterPeopleTemplates();
     engine::Runner::AddSummaryLine(PeopleSummaryLine);
+    engine::Runner::AddSummaryLine(Game::Enemy::FightStats::SummaryLine);
+    AddFightLeg();
     AddPeopleLeg();
 }
 
