@@ -31,10 +31,12 @@ std::shared_ptr<Game::Factions::RelationManager> GameRelations() {
         pair(Faction::Gang, Faction::Rednecks, Relations::Hostile);
         pair(Faction::Mafia, Faction::Yakuza, Relations::Hostile);
         pair(Faction::Yakuza, Faction::BossMafia, Relations::Hostile);
-        // The street gangs go for the hero on sight; everyone else starts neutral.
+        // The street gangs and the robots sent after the hero go for it on sight; everyone else
+        // starts neutral.
         rm->m_DefaultPlayerRaltions->Add({Faction::Police, 0.f});
         rm->m_DefaultPlayerRaltions->Add({Faction::Civilian, 0.f});
         rm->m_DefaultPlayerRaltions->Add({Faction::Gang, -10.f});
+        rm->m_DefaultPlayerRaltions->Add({Faction::Transformer, -10.f});
         rm->m_DefaultPlayerRaltions->Add({Faction::Rednecks, 0.f});
         rm->m_DefaultPlayerRaltions->Add({Faction::Mafia, 0.f});
         rm->m_DefaultPlayerRaltions->Add({Faction::Yakuza, 0.f});
