@@ -1,4 +1,5 @@
 #include "app/QualityManager.h"
+#include "vehicles/TrafficSlider.h"
 
 #include "app/WaitingPanelController.h"
 #include "core/BaseProfile.h"
@@ -112,12 +113,14 @@ void QualityManager::ChangeTrafficDensity(int qualityLevel) {
 void QualityManager::SetCountVehicles(int value) {
     const int cap = std::clamp(value, MinCountVehicles, MaxCountVehicles);
     core::BaseProfile::StoreValue<int32_t>(cap, "MaxCountVehicles");
+    Game::Traffic::TrafficSlider::UpdteValue();
     if (traffic_) traffic_->SetMaxCountVehicles(cap);
 }
 
 void QualityManager::SetCountPedestrians(int value) {
     const int cap = std::clamp(value, MinCountPedestrians, MaxCountPedestrians);
     core::BaseProfile::StoreValue<int32_t>(cap, "MaxCountPedestrians");
+    Game::Traffic::TrafficSlider::UpdteValue();
     if (traffic_) traffic_->SetMaxCountPedestrians(cap);
 }
 

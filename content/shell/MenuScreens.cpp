@@ -11,6 +11,7 @@
 #include "app/PrivacyPolicy.h"
 #include "app/QualityButton.h"
 #include "app/QualitySlider.h"
+#include "vehicles/TrafficSlider.h"
 #include "app/SceneSwitch_Gannetry.h"
 #include "app/WaitingPanelController.h"
 #include "content/UiWidgets.h"
@@ -211,6 +212,15 @@ void BuildSettingsPanel(RectTransform* panel, MenuPanelManager* manager, engine:
         volume->SetValueWithoutNotify(SoundManager::instance()->GetValueByType(type));
         volume->onValueChanged.AddListener([type](float v) { SoundManager::instance()->SetValueByType(v, type); });
     }
+
+    // Traffic density: the car and pedestrian caps together.
+    Caption("TrafficLabel", panel, {0.5f, 1}, {-260, -460}, {300, 40}, "Traffic", 24);
+    RectTransform* trafficRoot = RectTransform::Create("TrafficDensity", panel);
+    trafficRoot->SetAnchors({0.5f, 1}, {0.5f, 1});
+    trafficRoot->SetAnchoredPosition({110, -460});
+    trafficRoot->SetSizeDelta({420, 28});
+    SettingSlider("Slider", trafficRoot, {0.5f, 0.5f}, {0, 0}, {420, 28});
+    trafficRoot->gameObject().AddComponent<Game::Traffic::TrafficSlider>();
 
     BackButtonTo(panel, manager, mainPanel);
 }

@@ -6,7 +6,10 @@
 #include "content/city/CityGenerator.h"
 #include "content/city/CityMap.h"
 #include "content/traffic/TrafficPlacement.h"
+#include "app/QualityManager.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
+#include "vehicles/TrafficManager.h"
 #include "engine/scene/SceneManager.h"
 
 #include <cmath>
@@ -15,10 +18,22 @@ namespace content::traffic {
 
 namespace {
 
+// The view shows the city at full traffic, whatever the stored caps.
+class FullTraffic : public engine::Behaviour {
+public:
+    void Update() override {
+        if (auto* m = Game::Traffic::TrafficManager::TryInstance(); m && m->Awaked()) {
+            m->ChangeTrafficDensity(static_cast<float>(Game::GlobalComponent::Quality::QualityManager::MaxCountVehicles));
+            SetEnabled(false);
+        }
+    }
+};
+
 void Build(engine::Scene& scene) {
     PlaceCoreManagers(scene, true);
     engine::GameObject* city = city::BuildCity(scene, city::kDefaultCitySeed);
     PlaceTraffic(scene, city);
+    engine::GameObject::Create("FullTraffic")->AddComponent<FullTraffic>();
     PlaceStash(city);
     // The signalled crossing nearest the city centre, seen from above the lanes 34 m down its southern arm.
     const city::CityLayout& layout = city->GetComponent<city::CityMap>()->Layout();
