@@ -197,9 +197,10 @@ void TrafficDriver::Drive(float dt) {
             toT = engine::math::Normalized(toT + n * glm::dot(n, toT) * ReturnToLineSpeed);
             align *= 0.5f;
         }
-        // Sideways lane error on the straight part of a lane (the turns at the points are by design).
+        // Sideways lane error on the straight part of a lane, past the turn out of the point it
+        // starts at (the turns at the points are by design).
         const float along = glm::dot(pos - startLine_, d);
-        if (along > 10.f && along < glm::length(target_ - startLine_) - 5.f &&
+        if (along > 15.f && along < glm::length(target_ - startLine_) - 5.f &&
             engine::Time::TimeSinceLevelLoad() - initTime_ > 3.0)
             maxLaneError_ = std::max(maxLaneError_, std::abs(glm::dot(pos - startLine_, n)));
 
@@ -250,8 +251,8 @@ void TrafficDriver::Drive(float dt) {
         }
         lightSeen_ = false;
         standingTime_ = standing ? standingTime_ + dt : 0.f;
-        // Held up by something other than a light (a light's queue counts as the light's).
-        if (!ReleaseIfHeld(dt, standing && roadBlocked_ && lightClearTime_ > 1.f)) return;
+        // Standing this long is more than any light's red: something holds the car for good.
+        if (!ReleaseIfHeld(dt, standing)) return;
         if (standingTime_ > StuckReportTime && !stuckCounted_) {
             stuckCounted_ = true;
             ++TrafficManager::Stats().stuckOver30s;

@@ -49,7 +49,7 @@ public:
     // Slower than this counts as standing (the stuck statistic).
     static constexpr float StandingSpeed = 0.5f;
     static constexpr float StuckReportTime = 30.f;
-    // A car that cannot go on for this long (held up by anything but a light, or off its wheels)
+    // A car standing this long (longer than any red light; held up for good, or off its wheels)
     // goes back to the pool once out of view, so it does not keep its traffic slot for good.
     static constexpr float HeldTimeout = 25.f;
 

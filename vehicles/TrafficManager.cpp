@@ -364,6 +364,11 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
     }
     car->transform().SetParent(&transform());
     car->transform().SetPositionAndRotation(start, engine::math::LookRotation(end - start));
+    // A car back from the pool would otherwise keep the motion it went back with.
+    if (engine::Rigidbody* body = car->MainRigidbody()) {
+        body->SetVelocity(Vec3(0.f));
+        body->SetAngularVelocity(Vec3(0.f));
+    }
     spawnedVehicle_.emplace_back(car);
     ++spawnedCarsTotal_;
     engine::Weak<TrafficManager> self(this);

@@ -172,7 +172,7 @@ engine::Routine Transformer::ToRobot(engine::Weak<engine::GameObject> existingCa
     SetBehaviourEnabled(gameObject(), false);
     if (engine::GameObject* m = robotModel.Get()) m->SetActive(false);
     if (engine::GameObject* t = transformationModel.Get()) t->SetActive(true);
-    LeaveCar();
+    LeaveCar(!existingCar);
     if (DebugLog) engine::Log::Info("Начал проигрывать трансформацию");
     co_await engine::WaitSeconds(timeToTransformation);
 
@@ -186,15 +186,15 @@ engine::Routine Transformer::ToRobot(engine::Weak<engine::GameObject> existingCa
     transformating_ = false;
 }
 
-void Transformer::LeaveCar() {
+void Transformer::LeaveCar(bool takeHealth) {
     transform().SetParent(nullptr);
     if (engine::GameObject* car = car_.Get()) {
         const Vec3 f = car->transform().Forward();
         transform().SetPositionAndRotation(car->transform().Position() - CarOffsetWorld(),
                                            engine::math::LookRotation(Vec3(f.x, 0.f, f.z)));
-        // The car hands the robot's health back before it goes.
+        // The car form hands the robot's health back before it goes; a car of the traffic had its own.
         auto* vehicle = car->GetComponent<Game::Vehicle::DrivableVehicle>();
-        if (Game::Vehicle::VehicleStatus* status = vehicle ? vehicle->GetVehicleStatus() : nullptr)
+        if (Game::Vehicle::VehicleStatus* status = takeHealth && vehicle ? vehicle->GetVehicleStatus() : nullptr)
             if (Game::Character::HitEntity* owner = owner_.Get()) owner->Health.Current = status->Health.Current;
         if (PoolManager* pool = PoolManager::Instance(); pool->IsInUse(car)) pool->ReturnToPool(car);
     }
@@ -222,7 +222,7 @@ void Transformer::ResetToRobotForm(engine::GameObject* existingCar, Game::Charac
         Init(TransformerForm::Robot);
         car_ = existingCar;
     }
-    LeaveCar();
+    LeaveCar(!existingCar);
     if (engine::GameObject* m = robotModel.Get()) m->SetActive(true);
     if (engine::GameObject* t = transformationModel.Get()) t->SetActive(false);
     currentForm = TransformerForm::Robot;

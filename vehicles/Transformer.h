@@ -57,8 +57,9 @@ private:
     engine::Routine ToCar();
     engine::Routine ToRobot(engine::Weak<engine::GameObject> existingCar, engine::Weak<Game::Character::HitEntity> target);
     engine::Vec3 CarOffsetWorld() const;
-    // Out of the car: placed beside it, its health taken back, the car returned.
-    void LeaveCar();
+    // Out of the car: placed beside it, the car returned; the robot's own car form hands back the
+    // health it carried.
+    void LeaveCar(bool takeHealth);
     void Fight(Game::Character::HitEntity* target);
 
     bool inited_ = false;

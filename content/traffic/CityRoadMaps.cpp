@@ -4,7 +4,16 @@
 #include "vehicles/RoadMapText.h"
 #include "vehicles/TrafficManager.h"
 
+#include <algorithm>
+
 namespace content::traffic {
+
+namespace {
+
+// Cars slow down to this near a crossing, so they turn inside their own lanes.
+constexpr float kCrossingSpeedLimit = 20.f;
+
+}  // namespace
 
 Game::Traffic::RoadMap ToRoadMap(const city::RoadGraph& graph) {
     Game::Traffic::RoadMap map;
@@ -12,7 +21,7 @@ Game::Traffic::RoadMap ToRoadMap(const city::RoadGraph& graph) {
         Game::Traffic::RoadPoint* rp = map.Add();
         rp->Point = p.point;
         rp->LineCount = p.lineCount;
-        rp->SpeedLimit = p.speedLimit;
+        rp->SpeedLimit = p.links.size() >= 3 ? std::min(p.speedLimit, kCrossingSpeedLimit) : p.speedLimit;
     }
     const int n = static_cast<int>(graph.points.size());
     for (int i = 0; i < n; ++i)

@@ -74,6 +74,8 @@ public:
         : looks_(looks) {
         root_ = GameObject::Create(redFirst ? "TrafficLightA" : "TrafficLightB", &parent->transform());
         root_->transform().SetPosition(junction);
+        // Asleep until its colours and their objects are listed: it reads them when it wakes.
+        root_->SetActive(false);
         light_ = root_->AddComponent<TrafficLight>();
         light_->RedFirst = redFirst;
         light_->LightAndObjects = {{Color::Red, kRedTime, {}}, {Color::Yellow, kYellowTime, {}},
@@ -113,6 +115,8 @@ public:
         }
     }
 
+    void Finish() { root_->SetActive(true); }
+
 private:
     const Looks& looks_;
     GameObject* root_ = nullptr;
@@ -144,6 +148,8 @@ void PlaceLights(GameObject* parent, const city::CityLayout& city) {
             a = glm::normalize(a);
             (std::abs(a.x) >= std::abs(a.z) ? alongX : alongZ).Arm(a, h, t.lineCount, l.spacerLineWidth);
         }
+        alongX.Finish();
+        alongZ.Finish();
         ++count;
     }
     engine::Log::Info("Traffic lights on {} crossings", count);

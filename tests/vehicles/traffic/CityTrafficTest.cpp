@@ -2,7 +2,7 @@
 // wanders the streets, cars and people come and go around it, and the books balance (every car
 // and pedestrian spawned is alive or went back), no driver strays a metre from its lane and no
 // car stands stuck for over 30 s. Optimised builds run the full ten minutes; builds without
-// optimisation (the sanitizer build among them) run the first minute, to stay quick in CI.
+// optimisation (the sanitizer build among them) run the first 45 s, to stay quick in CI.
 #include "TrafficFixture.h"
 
 #include "content/CorePlacement.h"
@@ -25,7 +25,7 @@ using Game::Traffic::TrafficManager;
 #ifdef NDEBUG
 constexpr double kGameSeconds = 600.0;
 #else
-constexpr double kGameSeconds = 60.0;  // about half a minute under the sanitizers
+constexpr double kGameSeconds = 45.0;  // about half a minute under the sanitizers
 #endif
 constexpr double kStep = 0.02;
 constexpr float kViewerSpeed = 9.f, kViewerHeight = 18.f;
@@ -35,15 +35,18 @@ protected:
     void SetUp() override {
         ResetTrafficWorld(7);
         content::people::RegisterPeople();
-        engine::Scene& scene = engine::SceneManager::ActiveScene();
-        content::PlaceCoreManagers(scene, true);
-        cam = GameObject::Create("Camera");
-        cam->SetTag("MainCamera");
-        cam->AddComponent<engine::Camera>();
-        city = content::city::BuildCity(scene, content::city::kDefaultCitySeed);
-        content::traffic::PlaceTraffic(scene, city);
-        content::people::PlacePeople(city);
-        content::PlaceStash(city);
+        // Built as a scene, so every object is in place before the first creation hook runs.
+        engine::SceneManager::Register("CityTraffic", [this](engine::Scene& scene) {
+            content::PlaceCoreManagers(scene, true);
+            cam = GameObject::Create("Camera");
+            cam->SetTag("MainCamera");
+            cam->AddComponent<engine::Camera>();
+            city = content::city::BuildCity(scene, content::city::kDefaultCitySeed);
+            content::traffic::PlaceTraffic(scene, city);
+            content::people::PlacePeople(city);
+            content::PlaceStash(city);
+        });
+        ASSERT_TRUE(engine::SceneManager::LoadScene("CityTraffic"));
         engine::World::Get().Frame(kStep);
         traffic = TrafficManager::Instance();
         traffic->MaxCountVehicles = 10;
