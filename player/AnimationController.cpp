@@ -15,9 +15,11 @@
 #include "engine/scene/Time.h"
 #include "player/Human.h"
 #include "player/Player.h"
+#include "player/CharacterPropsController.h"
 #include "player/Rope.h"
 #include "player/SurfaceSensor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game::Character::CharacterController {
@@ -220,6 +222,7 @@ void AnimationController::Move(const Input& in) {
     AnimOnGroundCheck();
     if (AnimOnGround && gliding) SetGliding(false);
     SetFriction();
+    SetSkateBoardMoving(Skating());
     const bool swimming = Swimming();
     if (!AnimOnGround && !swimming) {
         if (!(isPlayer && isSuperFlying)) HandleAirborneVelocities();
@@ -368,6 +371,24 @@ void AnimationController::SetFriction() {
     // Only the vertical axis may turn; the capsule never tips over.
     const uint32_t locks = engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ;
     if ((rbody->Constraints() & locks) != locks) rbody->SetConstraints(rbody->Constraints() | locks);
+}
+
+void AnimationController::SetSkateBoardMoving(bool isSkateBoardMoving) {
+    if (!isSkateBoardMoving || !rbody) return;
+    // The stick steers: the board turns toward the wish and rolls along its facing.
+    Vec3 wish{input.camMove.x, 0.f, input.camMove.z};
+    if (m::SqrMagnitude(wish) > 1e-6f) {
+        const Vec3 f = rbody->Rotation() * Vec3{0.f, 0.f, 1.f};
+        const float angle = std::atan2(f.x * wish.z - f.z * wish.x, f.x * wish.x + f.z * wish.z) * kRad2Deg;
+        const float step = advancedSettings.movingTurnSpeed * StepTime();
+        TurnBody(-std::clamp(angle, -step, step));
+    }
+    Vec3 facing = rbody->Rotation() * Vec3{0.f, 0.f, 1.f};
+    facing.y = 0;
+    if (m::SqrMagnitude(facing) > 1e-6f) facing = m::Normalized(facing);
+    const float rideSpeed = input.sprint && CharacterPropsController::instance ? CharacterPropsController::instance->speed : 5.f;
+    velocity.x = facing.x * rideSpeed;
+    velocity.z = facing.z * rideSpeed;
 }
 
 void AnimationController::HandleGroundedVelocities() {
@@ -584,7 +605,8 @@ void AnimationController::OnAnimatorMove() {
     // The clip's own turn composed after the aim turn, so aiming bodies do turn.
     const engine::Quat clipTurn = a->deltaRotation();
     rbody->SetRotation(m::Normalize(clipTurn * aimTurn * rbody->Rotation()));
-    if ((AnimOnGround || Swimming()) && dt > 0) {
+    // Riding, the ride step drives the body, not the feet.
+    if ((AnimOnGround || Swimming()) && dt > 0 && !Skating()) {
         const Vec3 d = a->deltaPosition();
         Vec3 v = Vec3{d.x, 0.f, d.z} * moveSpeedMultiplier / dt;
         if (input.sprint && AnimOnGround) v *= sprintSpeedMultiplier;
@@ -647,6 +669,10 @@ void AnimationController::Reset() {
     ropeIsActive = false;
     ropeState = RopeShootState::Default;
     if (RopeNamespace::Rope* line = rope.Get()) line->Disable();
+    // Knocked down or back from death: off the board.
+    if (isPlayer && CharacterPropsController::instance)
+        if (CharacterPropsController::instance->isSkating || CharacterPropsController::instance->Mounting())
+            CharacterPropsController::instance->PropHandles(false);
     // Flight and glide end with their own steps: drag, immunities, buttons, upright capsule.
     if (isSuperFlying) StopSuperFlying();
     if (gliding) SetGliding(false);

@@ -367,6 +367,7 @@ private:
     void AnimOnGroundCheck();
     bool ShouldStickToTheGround() const;
     void SetFriction();
+    void SetSkateBoardMoving(bool isSkateBoardMoving);
     void HandleGroundedVelocities();
     void HandleAirborneVelocities();
     bool CanJump() const;

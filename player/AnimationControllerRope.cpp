@@ -23,6 +23,7 @@
 #include "engine/scene/Time.h"
 #include "hud/PointSoundManager.h"
 #include "player/AnimationController.h"
+#include "player/CharacterPropsController.h"
 #include "player/Human.h"
 #include "player/Player.h"
 #include "player/Rope.h"
@@ -66,7 +67,9 @@ void PlayRopeSound(const Vec3& at) {
 }
 }  // namespace
 
-bool AnimationController::Skating() const { return false; }
+bool AnimationController::Skating() const {
+    return isPlayer && CharacterPropsController::instance && CharacterPropsController::instance->isSkating;
+}
 
 float AnimationController::ForceScale(float d) { return d - 0.01f * d * d - 1.f; }
 

@@ -1,4 +1,5 @@
 #include "content/abilities/AbilitiesPlacement.h"
+#include "content/abilities/RideProps.h"
 
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/combat/CombatLeg.h"
@@ -10,6 +11,8 @@
 #include "core/PseudoDynamicObject.h"
 #include "engine/scene/Templates.h"
 #include "combat/WeaponController.h"
+#include "engine/app/Runner.h"
+#include "player/CharacterPropsController.h"
 #include "player/Rope.h"
 #include "player/SuperKick.h"
 #include "engine/physics/BoxCollider.h"
@@ -26,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <string>
 
 namespace content::abilities {
 
@@ -128,6 +133,7 @@ void PlaceAbilities(engine::GameObject* hero) {
     c->overlapSpherePoint = hand;
     PlaceRope(hero, *c);
     PlaceSuperKick(hero);
+    PlaceRideProps(hero);
     AbilitySounds();
 }
 
@@ -381,10 +387,25 @@ void AddKickLeg() {
 
 }  // namespace
 
+namespace {
+// The kicks, smashes and rides of the run (the flight, climbs, rope and powers are on the hero line).
+std::string AbilitiesSummary() {
+    Player* p = Player::Current();
+    auto* c = p ? p->Controller() : nullptr;
+    if (!c) return {};
+    auto* kick = p->GetComponentInChildren<Game::Character::SuperKick>();
+    const CharacterPropsController* props = CharacterPropsController::instance;
+    return fmt::format("abilities: {} kicks, {} smashes, {} rides", kick ? kick->Kicks() : 0, c->Smashes(),
+                       props ? props->Rides() : 0);
+}
+}  // namespace
+
 void RegisterAbilities() {
+    engine::Runner::AddSummaryLine(AbilitiesSummary);
     AddFlightLeg();
     AddClimbLeg();
     AddKickLeg();
+    AddRideLeg();
 }
 
 }  // namespace content::abilities

@@ -63,6 +63,7 @@ const std::vector<DesktopBinding>& DesktopBindings::Table() {
         Button("Ballonthrow", {K::Alpha4}),
         Button("Bubblethrow", {K::Alpha5}),
         Button("SuperKick", {K::G}, GB::RightStick),
+        Button("PropAction", {K::B}),
         Button("Reset", {K::Backspace}, GB::Back),
         Button("Walk", {K::LeftAlt}),
     };
