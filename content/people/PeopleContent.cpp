@@ -22,6 +22,7 @@
 #include "content/Mannequin.h"
 #include "content/people/ArmedPeople.h"
 #include "content/city/CityMap.h"
+#include "content/people/PeopleDemoScene.h"
 #include "engine/math/Rotation.h"
 #include "content/hero/HeroAnimatorController.h"
 #include "content/hero/HeroRagdoll.h"
@@ -272,6 +273,7 @@ void RegisterPeopleTemplates() {
 
 void RegisterPeople() {
     RegisterPeopleTemplates();
+    RegisterPeopleDemoScene();
     engine::Runner::AddSummaryLine(PeopleSummaryLine);
     engine::Runner::AddSummaryLine(Game::Enemy::FightStats::SummaryLine);
     AddFightLeg();

@@ -7,6 +7,7 @@
 #include "combat/HumanoidStatusNPC.h"
 #include "combat/NpcCensus.h"
 #include "combat/RagdollDamageReciever.h"
+#include "combat/RagdollDrowning.h"
 #include "combat/RagdollStatus.h"
 #include "combat/RagdollWakeUper.h"
 #include "content/people/PeopleContent.h"
@@ -232,6 +233,35 @@ TEST_F(KnockDownTest, AHeadShotOnALyingBodyCountsFiveTimesAndKillsItForGood) {
     EXPECT_TRUE(pool->IsInUse(ragdoll));
     Run(3.0);
     EXPECT_FALSE(pool->IsInUse(ragdoll)) << "the dead ragdoll goes back after its time";
+}
+
+TEST_F(KnockDownTest, InDeepWaterACharacterDrownsAndItsRagdollFloatsAtTheSurface) {
+    HumanoidStatusNPC* status = Take({0.f, 0.f, 0.f});
+    ASSERT_NE(status, nullptr);
+    // The water sensor's calls, four a second while the head is under.
+    for (int call = 1; call <= 8; ++call) {
+        status->Drowning(-0.4f, 1.f);
+        EXPECT_FLOAT_EQ(status->Health.Current, 100.f - 12.f * static_cast<float>(call));
+    }
+    EXPECT_TRUE(status->IsInWater);
+    EXPECT_FALSE(status->Dead);
+    status->Drowning(-0.4f, 1.f);
+    EXPECT_TRUE(status->Dead);
+    // Its ragdoll lies in the pool's keeping, drowned: held at the surface while in sight.
+    GameObject* ragdoll = nullptr;
+    for (auto* d : engine::FindObjectsOfType<Game::Enemy::RagdollDrowning>()) {
+        EXPECT_TRUE(d->IsInit());
+        ragdoll = &d->gameObject();
+    }
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_TRUE(pool->IsInUse(ragdoll));
+
+    // Knocked down first, then under water: the lying character drowns for good.
+    HumanoidStatusNPC* other = Take({5.f, 0.f, 0.f});
+    ASSERT_NE(other->ReplaceOnRagdoll(true, DamageType::Bullet), nullptr);
+    other->CurrentWakeUper()->Status()->Drowning(-0.4f, 1.f);
+    EXPECT_TRUE(other->Dead);
+    EXPECT_FALSE(pool->IsInUse(&other->gameObject()));
 }
 
 TEST_F(KnockDownTest, EveryBodyTakenIsBackInThePoolOrStillOut) {
