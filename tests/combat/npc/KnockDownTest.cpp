@@ -13,6 +13,7 @@
 #include "content/people/PeopleContent.h"
 #include "core/PoolManager.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -282,7 +283,7 @@ TEST_F(KnockDownTest, EveryBodyTakenIsBackInThePoolOrStillOut) {
     EXPECT_EQ(Game::Character::Extras::EntityManager::Instance()->LivingRagdolls().size(), 1u);
 }
 
-TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLow) {
+TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLowWhichTheHeroTakesByTouch) {
     // The pickup service sorts its templates when it wakes, as in a scene being built.
     auto* service = GameObject::Create("PickUpManager");
     service->SetActive(false);
@@ -315,6 +316,25 @@ TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLow)
         }
         EXPECT_TRUE(found) << "at the hero's health " << c.heroHealth;
     }
+
+    // Lying in the street, a pickup is the hero's at a touch; a passer-by's touch leaves it.
+    hero->Health.Current = 50.f;
+    auto* heroShape = hero->gameObject().AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, Vec3{0.f, 0.9f, 0.f});
+    auto* passerBy = Take({-3.f, 0.f, 0.f});
+    auto* pack = Game::PickUps::PickUpManager::Instance()->GenerateHealthPackOnPoint(
+        {6.f, 0.f, 0.f}, Game::PickUps::PickUpManager::HealthPackType::Small);
+    ASSERT_NE(pack, nullptr);
+    pack->OnTriggerEnter(*passerBy->GetComponent<engine::Collider>());
+    EXPECT_TRUE(pool->IsInUse(&pack->gameObject()));
+    pack->OnTriggerEnter(*heroShape);
+    EXPECT_FALSE(pool->IsInUse(&pack->gameObject()));
+    EXPECT_FLOAT_EQ(hero->Health.Current, 70.f);
+    // At full health a pack stays for later.
+    hero->Health.Current = hero->Health.Max;
+    pack = Game::PickUps::PickUpManager::Instance()->GenerateHealthPackOnPoint(
+        {6.f, 0.f, 0.f}, Game::PickUps::PickUpManager::HealthPackType::Large);
+    pack->OnTriggerEnter(*heroShape);
+    EXPECT_TRUE(pool->IsInUse(&pack->gameObject()));
 }
 
 }  // namespace
