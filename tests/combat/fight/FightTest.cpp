@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -205,6 +206,33 @@ TEST_F(DecisionTest, ALostTargetEndsTheFightThreeSecondsIntoTheSearch) {
     EXPECT_FALSE(smart->IsInited);
 }
 
+TEST_F(DecisionTest, LeavingTheSightSensorNeverDropsThePlayer) {
+    BaseNPC* npc = Npc(ActionType::Agressive, {0.f, 0.f, 0.f});
+    auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(Type::Smart));
+    ASSERT_NE(smart, nullptr);
+    HitEntity* player = Dummy({0.f, 0.f, 10.f}, Faction::Player);
+    player->gameObject().SetTag("Player");
+    HitEntity* gangster = Dummy({5.f, 0.f, 10.f}, Faction::Gang);
+    const struct {
+        const char* name;
+        HitEntity* target;
+        bool fromSightLine;
+        bool stays;
+    } cases[] = {
+        {"the player leaving the sensor", player, true, true},
+        {"the player forgotten otherwise", player, false, false},
+        {"anyone else leaving the sensor", gangster, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        smart->AddTarget(c.target, false);
+        smart->RemoveTarget(c.target, c.fromSightLine);
+        const auto& sighted = smart->TargetsInSight();
+        const bool held = std::any_of(sighted.begin(), sighted.end(), [&](const auto& w) { return w.Get() == c.target; });
+        EXPECT_EQ(held, c.stays);
+    }
+}
+
 // The game's own people: the mannequin with its locomotion, animator and weapon case.
 class ArmedFightTest : public FightFixture {
 protected:
@@ -268,6 +296,20 @@ TEST_F(ArmedFightTest, WithoutAmmunitionTheOfficerFightsWithItsFists) {
     EXPECT_NE(dynamic_cast<Game::Weapons::MeleeWeapon*>(smart->WeaponController->CurrentWeapon()), nullptr);
     EXPECT_FLOAT_EQ(smart->AttackDistance(), smart->MeleeAttackDistance);
     EXPECT_LT(FlatDistance(officer->transform().Position(), target->transform().Position()), 3.4f);
+}
+
+TEST_F(ArmedFightTest, AFriendInTheLineOfFireMakesTheOfficerSidestepInsteadOfShooting) {
+    BaseNPC* officer = Officer({0.f, 0.f, 0.f});
+    HitEntity* target = Dummy({0.f, 0.f, 12.f}, Faction::Gang);
+    // A passer-by the police protect, straight between them.
+    HitEntity* passerBy = Dummy({0.f, 0.f, 5.f}, Faction::Civilian);
+    SmartHumanoidController* smart = Fight(officer, target);
+    ASSERT_NE(smart, nullptr);
+    const float start = target->Health.Current;
+    EXPECT_TRUE(Run(4.0, [&] { return smart->StrafeTimer() > 0.f; }));
+    EXPECT_LE(smart->StrafeTimer(), SmartHumanoidController::StrafeTime);
+    EXPECT_FLOAT_EQ(passerBy->Health.Current, passerBy->Health.Max);
+    EXPECT_FLOAT_EQ(target->Health.Current, start);
 }
 
 TEST_F(ArmedFightTest, TheNextOfficerFromThePoolStartsWithTheTemplatesAmmunition) {
