@@ -290,3 +290,19 @@ TEST_F(TrafficBlock, ACarHeldUpForLongWaitsInViewAndGoesBackOnceOutOfIt) {
     EXPECT_EQ(m->ReturnedCarsTotal(), 1);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
 }
+
+TEST_F(TrafficBlock, ACarTakenBackWhileDrivingStartsAtRestWhenSpawnedAgain) {
+    TrafficManager* m = MakeManager(Loop(40.f, 25.f), 1);
+    Run(6.0);
+    ASSERT_EQ(m->currentVehicleCount, 1);
+    Game::Vehicle::DrivableVehicle* car = m->SpawnedVehicles()[0].Get();
+    ASSERT_GT(glm::length(car->MainRigidbody()->Velocity()), 2.f);
+    pool->ReturnToPool(car);
+    for (int i = 0; i < 60 && m->SpawnedCarsTotal() < 2; ++i) engine::World::Get().Frame(1.0 / 60.0);
+    ASSERT_EQ(m->SpawnedCarsTotal(), 2);
+    Game::Vehicle::DrivableVehicle* again = m->SpawnedVehicles()[0].Get();
+    EXPECT_EQ(again, car);  // the same pooled car
+    Vec3 v = again->MainRigidbody()->Velocity();
+    v.y = 0.f;
+    EXPECT_LT(glm::length(v), 0.5f);
+}
