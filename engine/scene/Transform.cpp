@@ -20,10 +20,16 @@ Vec3 ScaleUnder(const Vec3& ws, const Vec3& ps) {
 }  // namespace
 
 void Transform::MarkDirty() {
+    version_ = ++g_version;
+    MarkWorldStale();
+}
+
+// A dirty transform's subtree is dirty already: reading any of it would have recomputed this one.
+void Transform::MarkWorldStale() {
+    if (dirty_) return;
     dirty_ = true;
     inverseValid_ = false;
-    version_ = ++g_version;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkWorldStale();
 }
 
 void Transform::Recompute() const {
@@ -42,7 +48,13 @@ void Transform::Recompute() const {
     dirty_ = false;
 }
 
-uint64_t Transform::Version() const { return version_; }
+// The latest change along the parent chain: versions come from one rising counter, so a change
+// anywhere above gives every transform below a value it never had.
+uint64_t Transform::Version() const {
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;

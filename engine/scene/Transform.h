@@ -94,7 +94,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // A change of this transform: a new version, and world values stale here and below.
     void MarkDirty();
+    void MarkWorldStale();
     void Recompute() const;
     const Mat4& InverseMatrix() const;
     void DetachFromParent();
@@ -114,7 +116,7 @@ private:
     // World-to-local, kept until the next change: children re-parented under a still parent reuse it.
     mutable bool inverseValid_ = false;
     mutable Mat4 inverse_{1.f};
-    mutable uint64_t version_ = 1;
+    uint64_t version_ = 1;  // of the last change of this transform itself (see Version)
 };
 
 }  // namespace engine

@@ -36,24 +36,26 @@ void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
         childClip.rect = childClip.on ? childClip.rect.Intersect(r) : r;
         childClip.on = true;
     };
-    // One pass over the object's components: this runs for every node of every canvas each frame.
-    const RectTransform* rt = nullptr;
+    // This runs for every node of every canvas each frame: the object's kept lookups say which
+    // kinds it has, and only those are searched for in its component list.
+    const RectTransform* rt = go.GetComponent<RectTransform>();
+    const bool graphics = go.GetComponent<Graphic>() != nullptr;
     bool mask = false, rectMask = false;
     const size_t first = out.size();
-    for (const auto& c : go.AllComponents()) {
-        Component* comp = c.get();
-        if (comp->DestroyPending()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(comp)) {
-            if (g->Enabled()) out.push_back({g, 0, true, clip.on, clip.rect});
-        } else if (auto* m = dynamic_cast<Mask*>(comp)) {
-            if (m->Enabled()) {
-                mask = true;
-                hideOwn = !m->showMaskGraphic;
+    if (graphics || go.GetComponent<Mask>() || go.GetComponent<RectMask2D>()) {
+        for (const auto& c : go.AllComponents()) {
+            Component* comp = c.get();
+            if (comp->DestroyPending()) continue;
+            if (auto* g = graphics ? dynamic_cast<Graphic*>(comp) : nullptr) {
+                if (g->Enabled()) out.push_back({g, 0, true, clip.on, clip.rect});
+            } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+                if (m->Enabled()) {
+                    mask = true;
+                    hideOwn = !m->showMaskGraphic;
+                }
+            } else if (auto* r = dynamic_cast<RectMask2D*>(comp)) {
+                if (r->Enabled()) rectMask = true;
             }
-        } else if (auto* r = dynamic_cast<RectMask2D*>(comp)) {
-            if (r->Enabled()) rectMask = true;
-        } else if (!rt) {
-            rt = dynamic_cast<RectTransform*>(comp);
         }
     }
     if (rt && mask) addClip(*rt);

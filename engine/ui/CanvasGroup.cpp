@@ -10,7 +10,9 @@ namespace {
 template <typename Fn>
 void ForEachGroup(const GameObject& go, Fn fn) {
     for (const Transform* t = &go.transform(); t; t = t->Parent()) {
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+        const GameObject& at = t->gameObject();
+        if (!at.GetComponent<CanvasGroup>()) continue;  // the kept answer: most objects have none
+        for (CanvasGroup* g : at.GetComponents<CanvasGroup>()) {
             if (!g->Enabled()) continue;
             if (!fn(*g) || g->ignoreParentGroups) return;
         }

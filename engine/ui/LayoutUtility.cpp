@@ -12,9 +12,11 @@
 namespace engine {
 namespace {
 
-// Layout runs over every node each frame: the lookups walk the component list without copying it.
+// Layout runs over every node each frame: the lookups walk the component list without copying it,
+// and only on objects that have such a component at all (the object keeps that answer).
 template <typename T, typename F>
 void EachEnabled(const GameObject& go, F&& f) {
+    if (!go.GetComponent<T>()) return;
     for (const auto& c : go.AllComponents())
         if (!c->DestroyPending())
             if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled()) f(t);
@@ -22,6 +24,7 @@ void EachEnabled(const GameObject& go, F&& f) {
 
 template <typename T>
 T* FirstEnabled(const GameObject& go) {
+    if (!go.GetComponent<T>()) return nullptr;
     for (const auto& c : go.AllComponents())
         if (!c->DestroyPending())
             if (auto* t = dynamic_cast<T*>(c.get()); t && t->Enabled()) return t;
@@ -35,6 +38,7 @@ const LayoutGroup* Group(const RectTransform& rt) { return FirstEnabled<LayoutGr
 float Content(const RectTransform& rt, RectTransform::Axis axis) {
     const int i = static_cast<int>(axis);
     if (const LayoutGroup* g = Group(rt)) return g->PreferredSize(axis);
+    if (!rt.gameObject().GetComponent<Graphic>()) return 0.f;
     for (const auto& c : rt.gameObject().AllComponents())
         if (!c->DestroyPending())
             if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->Enabled())

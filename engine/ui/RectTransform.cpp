@@ -124,19 +124,42 @@ UiRect RectTransform::ScreenRect() const {
 }
 
 void RectTransform::Apply() {
-    if (ParentRect()) {
+    if (RectTransform* parent = ParentRect()) {
+        const UiRect within = parent->Rect();
+        ApplyWithin(&within);
+    } else {
+        ApplyWithin(nullptr);
+    }
+}
+
+// The parent's rectangle comes down the tree, so the pass costs one step per node rather than a
+// walk up to the root for every rectangle asked for.
+void RectTransform::ApplyWithin(const UiRect* parentRect) {
+    if (parentRect) {
+        const UiRect& pr = *parentRect;
+        auto pivotPosition = [&] {
+            return pr.min + pr.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_) + anchoredPosition_;
+        };
         const Vec3 cur = transform().LocalPosition();
         // Moved through its Transform (re-parented keeping its world placement, or placed
         // directly): the anchored position takes the move over.
         if (written_ && (cur.x != lastWritten_.x || cur.y != lastWritten_.y))
-            anchoredPosition_ += Vec2(cur) - LocalPivotPosition();
-        const Vec2 p = LocalPivotPosition();
+            anchoredPosition_ += Vec2(cur) - pivotPosition();
+        const Vec2 p = pivotPosition();
         if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition(Vec3(p, cur.z));
         lastWritten_ = p;
         written_ = true;
     }
+    Vec2 size = sizeDelta_;
+    if (parentRect) size += parentRect->size * (anchorMax_ - anchorMin_);
+    const UiRect mine{-pivot_ * size, size};
     for (Transform* child : transform().Children())
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->Apply();
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
+            if (rt->ParentRect() == this)
+                rt->ApplyWithin(&mine);
+            else
+                rt->Apply();
+        }
 }
 
 void RectTransform::Changed() { Apply(); }

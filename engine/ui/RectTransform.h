@@ -65,6 +65,8 @@ public:
 private:
     friend class Canvas;
     void Changed();
+    // Apply, given the parent's rectangle (none for a root).
+    void ApplyWithin(const UiRect* parentRect);
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};
