@@ -1,5 +1,6 @@
 #include "player/Player.h"
 
+#include "app/HelpfullAdsManager.h"
 #include "camera/CameraManager.h"
 #include "camera/effects/EffectManager.h"
 #include "camera/effects/Fall.h"
@@ -9,6 +10,7 @@
 #include "combat/WeaponController.h"
 #include "combat/EntityManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
@@ -241,9 +243,26 @@ void Player::ProceedStamina() {
         StaminaRefillDelay = StaminaRefillDelayTimeout;
     }
     if (inputs.sprint) inputs.moveInput.y = 1.f;
-    // Low on stamina: the bar blinks in its own colour every step.
-    if (stamina.Max > 0 && stamina.Current < 0.15f * stamina.Max)
+    // Too tired to jump: help is offered once per dip. Asked every step, the dialog would open
+    // again the moment it was answered, and the game would stay paused in it.
+    if (stamina.Current < StaminaPerJump) {
+        if (!staminaOfferAsked)
+            if (auto* help = GlobalComponent::HelpfulAds::HelpfullAdsManager::Instance()) {
+                staminaOfferAsked = true;
+                ++staminaOffers;
+                help->OfferAssistance(GlobalComponent::HelpfulAds::HelpfullAdsType::Stamina);
+            }
+    } else {
+        staminaOfferAsked = false;
+    }
+    // Low on stamina: heavy breathing, and the bar blinks in its own colour every step.
+    engine::AudioSource* breath = StaminaAduioSource.Get();
+    if (stamina.Max > 0 && stamina.Current < 0.15f * stamina.Max) {
+        if (breath && !breath->isPlaying()) breath->Play();
         if (auto* bar = dynamic_cast<StatBar*>(stamina.StatDisplay.Get())) bar->Blink(bar->BarColor);
+    } else if (breath && breath->isPlaying()) {
+        breath->Stop();
+    }
 }
 
 bool Player::CheckSwiming() const {
@@ -379,8 +398,17 @@ void Player::TrackDistance() {
     const Vec3 d{p.x - lastTracked.x, 0.f, p.z - lastTracked.z};
     const float len = m::Magnitude(d);
     // A teleport (respawn, placement) is not a walk.
-    if (len < 5.f && !inVehicle && !IsFlying()) metresOnFoot += len;
+    if (len < 5.f && !inVehicle && !IsFlying()) {
+        metresOnFoot += len;
+        if (IsSwiming) metresSwum += len;
+    }
     lastTracked = p;
+    if (IsSwiming) {
+        swamSinceAshore = true;
+    } else if (swamSinceAshore && !IsInWater && Controller() && Controller()->OnGround()) {
+        swamSinceAshore = false;
+        ++timesAshore;
+    }
     if (const auto* c = Controller())
         if (const SurfaceSensor* s = c->SurfaceSensor.Get())
             if (s->AboveGround() && !IsInWater) lowestClearance = std::min(lowestClearance, p.y - s->CurrGroundSurfaceHeight());
@@ -490,6 +518,7 @@ void Player::Resurrect() {
     }
     ResetMoveState();
     if (auto* s = surfaceSensor.Get()) s->Reset();
+    swamSinceAshore = false;
 }
 
 void Player::OnDie(DamageType) {
@@ -531,7 +560,8 @@ void Player::PlaceAt(const Vec3& position, const engine::Quat& rotation) {
         rigidbody->SetVelocity(Vec3{0.f});
     }
     transform().SetPositionAndRotation(position, rotation);
-    tracking = false;  // a teleport is not a walk
+    tracking = false;  // a teleport is not a walk, nor a way out of the water
+    swamSinceAshore = false;
 }
 
 }  // namespace Game::Character

@@ -51,6 +51,8 @@ public:
     using PlayerEnableDisableDelegate = Multicast<>;
 
     Stats::StatsManager stats;
+    // The heavy-breathing loop played while stamina is low.
+    engine::Weak<engine::AudioSource> StaminaAduioSource;
     bool WalkByDefault = false;
     bool MoveToCar = false;
     float StaminaPerSprint = 0.4f;
@@ -149,12 +151,17 @@ public:
     double MetresOnFoot() const { return metresOnFoot; }
     int Jumps() const { return jumps; }
     int Landings() const { return landings; }
+    double MetresSwum() const { return metresSwum; }
+    // Times the body came out of the water onto firm ground after swimming.
+    int TimesAshore() const { return timesAshore; }
     float LowestClearance() const { return lowestClearance; }
 
     // The physics step's parts, for checks with scripted input.
     void SetInputs(const Inputs& in) { scripted = true, inputs = in; }
     void ClearScriptedInputs() { scripted = false; }
     float CurrentStamina() const { return stats.stamina.Current; }
+    // Stamina help offers asked for so far (once each time stamina drops below a jump's cost).
+    int StaminaOffers() const { return staminaOffers; }
 
 private:
     void SetSeated(bool seated);
@@ -186,10 +193,15 @@ private:
     bool walkHeld = false, aimHeld = false, fireHeld = false;
     bool prevResetHeld = false;
     bool prevFlyHeld = false;
+    bool staminaOfferAsked = false;
+    int staminaOffers = 0;
     uint64_t jumpHandle = 0;
     bool initialized = false;
     // Summary figures.
     double metresOnFoot = 0;
+    double metresSwum = 0;
+    int timesAshore = 0;
+    bool swamSinceAshore = false;
     int jumps = 0;
     int landings = 0;
     float lowestClearance = 1e9f;

@@ -91,6 +91,28 @@ int LayerNamed(const char* name) {
     return layer;
 }
 
+constexpr float kRampThickness = 0.6f;
+
+// The pose of a slipway's slab: its forward axis runs up the slope.
+struct RampPose {
+    Vec3 center{0.f};
+    engine::Quat rotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 size{0.f};
+    Vec3 up{0.f, 1.f, 0.f};
+};
+
+RampPose PoseOf(const Ramp& r) {
+    const Vec2 a = r.area.a, b = r.area.b;
+    const Vec3 slope{b.x - a.x, r.high - r.low, b.y - a.y};
+    RampPose p;
+    p.rotation = engine::math::LookRotation(glm::normalize(slope));
+    p.up = p.rotation * Vec3{0.f, 1.f, 0.f};
+    p.size = {r.area.halfWidth * 2.f, kRampThickness, glm::length(slope)};
+    const Vec2 mid = r.area.Center();
+    p.center = Vec3{mid.x, (r.low + r.high) * 0.5f, mid.y} - p.up * (kRampThickness * 0.5f);
+    return p;
+}
+
 struct Layers {
     int simpleStatic = LayerNamed("SimpleStaticObject");
     int complexStatic = LayerNamed("ComplexStaticObject");
@@ -159,6 +181,7 @@ public:
         Buildings();
         Walls();
         Water();
+        Ramps();
         Metro();
         Props();
         Trees();
@@ -382,6 +405,25 @@ private:
         }
     }
 
+    void Ramps() {
+        GameObject* parent = Child("Ramps", colliders_);
+        for (const Ramp& r : city_.ramps) {
+            PlaceRampCollider(r, parent);
+            const Vec2 d = r.area.Direction(), n = Perp(d) * r.area.halfWidth;
+            const Vec2 a = r.area.a, b = r.area.b;
+            const float t = kRampThickness;
+            CityMeshBuilder& m = Chunk(r.area.Center());
+            const Vec3 up = PoseOf(r).up;
+            m.Quad(At(a - n, r.low), At(b - n, r.high), At(b + n, r.high), At(a + n, r.low), up, kConcrete);
+            for (const float side : {-1.f, 1.f}) {
+                const Vec2 e = n * side;
+                m.Quad(At(a + e, r.low), At(b + e, r.high), At(b + e, r.high - t), At(a + e, r.low - t),
+                       At(glm::normalize(e), 0.f), kKerb);
+            }
+            m.Quad(At(a - n, r.low), At(a + n, r.low), At(a + n, r.low - t), At(a - n, r.low - t), At(-d, 0.f), kKerb);
+        }
+    }
+
     void Metro() {
         const Color sign{0.15f, 0.35f, 0.75f};
         for (const MetroEntrance& e : city_.metroEntrances) {
@@ -480,6 +522,15 @@ private:
 };
 
 }  // namespace
+
+GameObject* PlaceRampCollider(const Ramp& ramp, GameObject* parent) {
+    const RampPose p = PoseOf(ramp);
+    GameObject* go = GameObject::Create("Ramp", parent ? &parent->transform() : nullptr);
+    go->transform().SetPositionAndRotation(p.center, p.rotation);
+    go->AddComponent<engine::BoxCollider>(p.size);
+    go->SetLayer(LayerNamed("SimpleStaticObject"));
+    return go;
+}
 
 GameObject* BuildCity(engine::Scene&, uint64_t seed) {
     auto layout = std::make_shared<const CityLayout>(GenerateCity(seed));

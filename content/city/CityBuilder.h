@@ -18,6 +18,10 @@ inline constexpr const char* kCityStreetViewScene = "CityStreetView";
 // Builds the city of `seed` into the scene being built; returns its root object "City".
 engine::GameObject* BuildCity(engine::Scene& scene, uint64_t seed);
 
+// The collider of a slipway, on the static layer the ground is on, under `parent`: a slab
+// tilted from the ramp's low end up to its high end, its top face the slope walked on.
+engine::GameObject* PlaceRampCollider(const Ramp& ramp, engine::GameObject* parent);
+
 // A street-level viewpoint of the city: a straight street with buildings on both sides.
 struct StreetView {
     engine::Vec3 position{0.f};

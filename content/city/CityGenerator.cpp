@@ -30,6 +30,12 @@ constexpr float kDeckThickness = 1.2f;
 constexpr float kRailingWidth = 0.3f;
 constexpr float kRailingHeight = 1.2f;
 constexpr float kCrossingHalfWidth = 1.5f;
+// Slipways down the river banks, one per sector column away from the bridges: a swimmer's feet
+// are 3.1 below the sidewalk edge, so the slope starts deeper than that.
+constexpr float kRampLength = 13.f;
+constexpr float kRampHalfWidth = 2.f;
+constexpr float kRampLow = -4.6f;
+constexpr float kRampBridgeClearance = 10.f;
 
 // A local generator with a fixed conversion to floats, so a seed gives the same city with any
 // standard library.
@@ -368,6 +374,17 @@ private:
                 const float z = glm::mix(waterMinZ_, waterMaxZ_, t);
                 city_.walls.push_back(
                     {{{x, z - 1.5f}, {x, z + 1.5f}, road}, kWaterBottom, -kDeckThickness, WallKind::Pier});
+            }
+        }
+        for (int k = 0; k < kSectorLines; ++k) {
+            const float x = -h + (static_cast<float>(k) + 0.5f) * kSectorSize;
+            bool clear = true;
+            for (const Bridge& b : city_.bridges)
+                if (std::fabs(x - b.deck.a.x) < b.deck.halfWidth + kRampHalfWidth + kRampBridgeClearance) clear = false;
+            if (!clear) continue;
+            for (const float edge : {waterMinZ_, waterMaxZ_}) {
+                const float out = edge == waterMinZ_ ? 1.f : -1.f;  // toward the middle of the river
+                city_.ramps.push_back({{{x, edge + out * kRampLength}, {x, edge}, kRampHalfWidth}, kRampLow, kKerbHeight});
             }
         }
         const float t = 1.f;  // border wall thickness

@@ -117,6 +117,15 @@ struct WaterTrigger {
     bool operator==(const WaterTrigger&) const = default;
 };
 
+// A slipway down a river bank: a slope from the bank's edge into the water, so a swimmer can
+// walk out. The strip runs from its low end `a` (under water) to its high end `b` (the edge).
+struct Ramp {
+    Strip area;
+    float low = 0.f;
+    float high = 0.f;
+    bool operator==(const Ramp&) const = default;
+};
+
 struct Bridge {
     Strip deck;  // carriageway, sidewalks and railings
     float roadHalfWidth = 0.f;
@@ -196,6 +205,7 @@ struct CityLayout {
     std::vector<WaterBody> water;
     std::vector<WaterTrigger> waterTriggers;
     std::vector<Bridge> bridges;
+    std::vector<Ramp> ramps;
 
     std::vector<Building> buildings;
     std::vector<Park> parks;

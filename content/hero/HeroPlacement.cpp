@@ -8,13 +8,17 @@
 #include "content/hero/HeroSounds.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/Rotation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "player/AnimationController.h"
+#include "player/CharacterSensor.h"
 #include "player/DontGoThroughThings.h"
 #include "player/Player.h"
 #include "player/PlayerSurfaceSensor.h"
@@ -27,6 +31,27 @@ namespace content::hero {
 
 using engine::Layers;
 namespace L = engine::PhysicsLayer;
+
+namespace {
+
+constexpr float kCharacterSensorRadius = 1.5f;
+
+// The proximity trigger following the hero. Rays pass it by (it is on the ignore-raycast layer),
+// and the hero's other reach volumes on that layer (the kick's) never take it for a target.
+void PlaceCharacterSensor(Game::Character::Player& player) {
+    engine::Physics::IgnoreLayerCollision(L::IgnoreRaycast, L::IgnoreRaycast);
+    auto* go = engine::GameObject::Create("CharacterSensor");
+    go->SetLayer(L::IgnoreRaycast);
+    auto* body = go->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    go->AddComponent<engine::SphereCollider>(kCharacterSensorRadius)->SetIsTrigger(true);
+    auto* sensor = go->AddComponent<Game::Character::CharacterSensor>();
+    sensor->player = &player;
+    go->transform().SetPosition(player.transform().Position() + sensor->Offset);
+}
+
+}  // namespace
 
 engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     static auto controller = MakeHeroController();
@@ -81,6 +106,13 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     c->sprintEffect = dust;
     // The guard sees what the body stands on, never the body itself.
     hero->AddComponent<Game::Character::DontGoThroughThings>()->layerMask = ground;
+    // Heavy breathing when out of stamina, heard as the player's own (not positional).
+    auto* breath = engine::GameObject::Create("Breathing", &hero->transform())->AddComponent<engine::AudioSource>();
+    breath->SetClip(BreathingClip());
+    breath->loop = true;
+    breath->volume = 0.8f;
+    player->StaminaAduioSource = breath;
+    PlaceCharacterSensor(*player);
     return hero;
 }
 

@@ -22,6 +22,7 @@ std::string HeroSummary() {
                                    c ? CharacterController::AnimStateName(c->CurAnimState()) : "none", at.x, at.y, at.z);
     if (const PlayerDieManager* dm = PlayerDieManager::Instance())
         line += fmt::format(", deaths {}, respawns {}", dm->Deaths(), dm->Respawns());
+    if (p->MetresSwum() > 0) line += fmt::format(", {:.0f} m swum, {} times ashore", p->MetresSwum(), p->TimesAshore());
     if (c && c->UseSuperFly) line += fmt::format(", {:.0f} m flown", c->MetresFlown());
     if (c && c->EnableClimbWalls) line += fmt::format(", {} climbs", c->Climbs());
     if (c && c->useRope) line += fmt::format(", {} rope shots", c->RopeShots());
@@ -34,6 +35,7 @@ void RegisterHero() {
     RegisterHeroRagdoll();
     engine::Runner::AddSummaryLine(HeroSummary);
     AddOnFootLeg();
+    AddSwimLeg();
     AddDeathLeg();
 }
 

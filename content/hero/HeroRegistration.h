@@ -6,10 +6,13 @@ namespace content::hero {
 
 void RegisterHero();
 // "hero: <m> m on foot, <n> jumps, health <h>, state <state>, at (<x>, <y>, <z>)", then
-// ", deaths <n>, respawns <n>" where the scene respawns the hero; empty without a hero.
+// ", deaths <n>, respawns <n>" where the scene respawns the hero, and ", <m> m swum, <n> times
+// ashore" once it has swum; empty without a hero.
 std::string HeroSummary();
 // The scripted walk, run, sprint, jumps, turns and crouch through the city's sidewalks.
 void AddOnFootLeg();
+// Down a slipway into the river, across it and up the slipway on the far bank.
+void AddSwimLeg();
 // Drowning at the nearest port and the respawn after it.
 void AddDeathLeg();
 

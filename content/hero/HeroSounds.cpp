@@ -39,7 +39,35 @@ std::shared_ptr<engine::AudioClip> Splash(const std::string& name, uint32_t seed
     return engine::AudioClip::FromFloats(name, kRate, out);
 }
 
+// Heavy breathing, one breath in and out, looping seamlessly: breathy noise through a soft
+// low-pass, the inhale higher and shorter than the exhale.
+std::shared_ptr<engine::AudioClip> Breath() {
+    constexpr double kIn = 0.55, kGap = 0.1, kOut = 0.75, kRest = 0.2;
+    std::vector<float> out(size_t((kIn + kGap + kOut + kRest) * kRate), 0.f);
+    uint32_t x = 23u;
+    float low = 0, lower = 0;
+    auto phase = [&](size_t from, double seconds, float bright, float gain) {
+        const size_t n = size_t(seconds * kRate);
+        for (size_t i = 0; i < n && from + i < out.size(); ++i) {
+            x = x * 1664525u + 1013904223u;
+            const float noise = float(x >> 8) / float(1u << 24) * 2.f - 1.f;
+            low += (noise - low) * bright;
+            lower += (low - lower) * 0.5f;
+            const float t = float(i) / float(n);
+            out[from + i] = (low - lower * 0.6f) * gain * std::sin(t * 3.14159f);
+        }
+    };
+    phase(0, kIn, 0.35f, 0.5f);
+    phase(size_t((kIn + kGap) * kRate), kOut, 0.18f, 0.6f);
+    return engine::AudioClip::FromFloats("HeroBreathing", kRate, out);
+}
+
 }  // namespace
+
+std::shared_ptr<engine::AudioClip> BreathingClip() {
+    static const std::shared_ptr<engine::AudioClip> clip = Breath();
+    return clip;
+}
 
 std::vector<std::shared_ptr<engine::AudioClip>> FootstepClips() {
     static const std::vector<std::shared_ptr<engine::AudioClip>> clips{PaddedStep("HeroStepLeft", 0.9f),

@@ -3,8 +3,8 @@
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/city/CityMap.h"
 #include "content/hero/HeroRegistration.h"
+#include "content/hero/LegSteering.h"
 #include "engine/math/Vector.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "player/Player.h"
 
@@ -24,16 +24,7 @@ struct Walker {
     Vec3 progressFrom{0.f};
     double progressAt = 0;
 
-    int Nearest(const Vec3& p) const {
-        int best = -1;
-        float bestD = 1e30f;
-        for (int i = 0; i < int(graph->points.size()); ++i) {
-            const Vec3 d = graph->points[size_t(i)].point - p;
-            const float dd = d.x * d.x + d.z * d.z;
-            if (dd < bestD) bestD = dd, best = i;
-        }
-        return best;
-    }
+    int Nearest(const Vec3& p) const { return NearestPoint(*graph, p); }
     // The next point along the sidewalk, never straight back while another way exists.
     void Advance(bool allowBack) {
         const auto& links = graph->points[size_t(target)].links;
@@ -50,6 +41,8 @@ Walker& W() {
     static Walker w;
     return w;
 }
+
+constexpr double kEnd = 51.5;
 
 // Button held in short presses: `period` apart from `from`, for 0.15 s.
 bool Press(double t, double from, double to, double period) {
@@ -97,27 +90,19 @@ void AddOnFootLeg() {
                 w.progressAt = t;
             }
         }
-        // Phases: walk, run, sprint with jumps, crouch, stop and turn back, run with sprints
-        // and jumps.
-        const bool crouch = t >= 27 && t < 31;
-        const bool turning = t >= 31 && t < 34;
-        if (t >= 31 && t < 31.05 && w.graph && w.previous >= 0) std::swap(w.target, w.previous);
+        // Phases: a short walk and run, a long sprint with jumps, crouch, stop and turn back,
+        // then sprint and jump the way back. Mostly at a sprint: the leg has about 50 s, and
+        // the run's figures ask for some 300 m on foot in two minutes.
+        const bool crouch = t >= 26 && t < 27.5;
+        const bool turning = t >= 27.5 && t < 28.5;
+        if (t >= 27.5 && t < 27.55 && w.graph && w.previous >= 0) std::swap(w.target, w.previous);
         float speed = turning ? 0.3f : 1.f;
-        Button("Walk", t < 5);
-        Button("Sprint", (t >= 15 && t < 27) || (t >= 38 && t < 46));
+        Button("Walk", t < 1.5);
+        Button("Sprint", (t >= 3 && t < 26) || (t >= 28.5 && t < kEnd));
         Button("Crouch", crouch);
-        Button("Jump", Press(t, 16, 27, 4) || Press(t, 36, 50, 3.5));
-        Vec3 f{0.f, 0.f, 1.f}, r{1.f, 0.f, 0.f};
-        if (engine::Camera* cam = engine::Camera::main()) {
-            f = cam->transform().Forward();
-            r = cam->transform().Right();
-        }
-        f.y = r.y = 0;
-        if (m::SqrMagnitude(f) > 1e-6f) f = m::Normalized(f);
-        if (m::SqrMagnitude(r) > 1e-6f) r = m::Normalized(r);
-        Axis("Vertical", m::Dot(dir, f) * speed);
-        Axis("Horizontal", m::Dot(dir, r) * speed);
-        return t >= 50;
+        Button("Jump", Press(t, 6, 26, 5) || Press(t, 31, kEnd, 6));
+        SteerToward(pos, pos + dir, speed);
+        return t >= kEnd;
     };
     AddLeg(std::move(leg));
 }

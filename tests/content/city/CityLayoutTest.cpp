@@ -200,6 +200,32 @@ TEST(CityWater, TriggersCoverTheDeepWaterWithTheirOriginAtTheSurface) {
     }
 }
 
+// Both banks of the river have slipways a swimmer can walk out on: from deeper than a
+// swimmer's feet (1.6 under the surface) up to the sidewalk at the water's edge, clear of the
+// bridges and their piers.
+TEST(CityWater, BothBanksHaveSlipwaysFromBelowASwimmersFeetToTheSidewalk) {
+    for (uint64_t seed : kSeeds) {
+        SCOPED_TRACE(seed);
+        const CityLayout& city = City(seed);
+        const WaterBody& w = city.water.front();
+        int south = 0, north = 0;
+        for (const Ramp& r : city.ramps) {
+            EXPECT_LT(r.low, w.surface - 1.6f - 0.5f);
+            EXPECT_FLOAT_EQ(r.high, kKerbHeight);
+            EXPECT_TRUE(w.area.Contains(r.area.a)) << "the foot lies in the river";
+            const bool atSouth = std::fabs(r.area.b.y - w.area.minZ) < 1e-3f;
+            const bool atNorth = std::fabs(r.area.b.y - w.area.maxZ) < 1e-3f;
+            EXPECT_TRUE(atSouth || atNorth) << "the top meets a bank's edge";
+            south += atSouth;
+            north += atNorth;
+            EXPECT_GT(r.area.Length() / (r.high - r.low), 2.f) << "walkable, not a wall";
+            for (const Bridge& b : city.bridges) EXPECT_FALSE(r.area.Widened(2.f).Overlaps(b.deck.Bounds()));
+        }
+        EXPECT_GE(south, 3);
+        EXPECT_GE(north, 3);
+    }
+}
+
 // On foot at street level every street and sidewalk cell reaches every other without a step
 // above 0.5 units and without swimming; the respawn places are on that network.
 TEST(CityWalking, StreetsAndSidewalksFormOneWalkableArea) {
