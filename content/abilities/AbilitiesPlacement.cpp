@@ -160,12 +160,18 @@ void AddFlightLeg() {
     leg.order = kLegAbilities + 10;
     leg.maxSeconds = 45;
     leg.available = [] { return Player::Current() != nullptr; };
+    // Above most roofs and well clear of the one it starts from, below the flight ceiling.
+    static float cruise = 45.f;
+    leg.begin = [] {
+        const Player* p = Player::Current();
+        cruise = p ? std::clamp(p->transform().Position().y + 20.f, 45.f, 75.f) : 45.f;
+    };
     leg.step = [](double t) {
         Player* p = Player::Current();
         if (!p) return true;
         auto* c = p->Controller();
         const float y = p->transform().Position().y;
-        constexpr float kCruise = 45.f;  // above most roofs, below the flight ceiling
+        const float kCruise = cruise;
         constexpr double kDescend = 26.0;
         const bool descending = t >= kDescend;
         const bool down = descending && c && c->OnGround();

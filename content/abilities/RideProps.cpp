@@ -142,12 +142,12 @@ void AddRideLeg() {
     Leg leg;
     leg.name = "ride";
     leg.order = kLegAbilities + 30;
-    leg.maxSeconds = 16;
+    leg.maxSeconds = 30;
     leg.available = [] { return Player::Current() != nullptr && CharacterPropsController::instance != nullptr; };
     leg.begin = [] {
         RideTarget().Reset();
         Player* p = Player::Current();
-        float best = 40.f;
+        float best = 80.f;
         for (auto* d : engine::World::Get().FindObjectsOfType<PropPickUpDummy>()) {
             const float dist = engine::math::Distance(d->transform().Position(), p->transform().Position());
             if (dist < best) {
