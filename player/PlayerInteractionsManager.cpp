@@ -199,14 +199,32 @@ void PlayerInteractionsManager::GetIntoVehicle() {
         case VehicleType::Motorbike:
         case VehicleType::Bicycle:
         case VehicleType::Copter: {
-            if (vehicle->GetVehicleType() == VehicleType::Copter) {
-                if (vehicle->InWater()) return;
-                // Stood upright first.
-                engine::Vec3 e = engine::math::EulerAngles(vehicle->transform().Rotation());
-                vehicle->transform().SetRotation(engine::math::Euler(0.f, e.y, 0.f));
-            }
+            const VehicleType kind = vehicle->GetVehicleType();
+            if (kind == VehicleType::Copter && vehicle->InWater()) return;
             const auto& points = vehicle->VehiclePoints.EnterFromPositions;
-            body->CarToMove = points.empty() ? engine::Weak<engine::GameObject>() : points.front();
+            size_t door = 0;
+            engine::Transform& vt = vehicle->transform();
+            if (kind == VehicleType::Motorbike) {
+                // A bike on its side is lifted and stood up facing the way it points.
+                if (glm::dot(vt.Up(), engine::Vec3(0.f, 1.f, 0.f)) <= 0.2f) vt.SetPosition(vt.Position() + engine::Vec3(0.f, 1.f, 0.f));
+                engine::Vec3 ahead = vt.Forward();
+                ahead.y = 0.f;
+                if (glm::length(ahead) < 1e-3f) ahead = engine::Vec3(0.f, 0.f, 1.f);
+                vt.SetRotation(engine::math::LookRotation(glm::normalize(ahead)));
+                if (engine::Rigidbody* rb = vehicle->MainRigidbody()) {
+                    rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotationZ);
+                    rb->SetVelocity(engine::Vec3(0.f));
+                }
+                door = vehicle->PointOnTheLeft(body->transform().Position()) ? 0 : 1;
+            } else if (kind == VehicleType::Bicycle || kind == VehicleType::Copter) {
+                // Stood upright first, pitch and heading kept.
+                const engine::Vec3 e = engine::math::EulerAngles(vt.Rotation());
+                vt.SetRotation(engine::math::Euler(kind == VehicleType::Copter ? 0.f : e.x, e.y, 0.f));
+                if (kind == VehicleType::Bicycle)
+                    if (engine::Rigidbody* rb = vehicle->MainRigidbody())
+                        rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotationZ);
+            }
+            body->CarToMove = door < points.size() ? points[door] : engine::Weak<engine::GameObject>();
             vehicle->OpenVehicleDoor(Vehicle::VehicleDoor::LeftDoor, true);
             // To the door; the hand-over follows when the approach arrives.
             forceEnter = false;

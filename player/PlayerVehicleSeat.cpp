@@ -21,6 +21,8 @@ using Vehicle::DrivableVehicle;
 
 void Player::SetSeated(bool seated) {
     inVehicle = seated;
+    // Seated, the body's own step rests: the vehicle regenerates and spends for it.
+    SetEnabled(!seated);
     if (auto* c = Controller()) c->SetEnabled(!seated);
     if (engine::Collider* col = collider.Get()) col->SetEnabled(!seated);
     if (rigidbody) {

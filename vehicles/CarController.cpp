@@ -29,15 +29,15 @@ namespace Game::Vehicle {
 namespace {
 using Game::GlobalComponent::Controls;
 
-float PlayerStat(Game::Character::Stats::StatsList stat) {
+float Sign(float v) { return v < 0.f ? -1.f : 1.f; }
+float StepTime() { return float(engine::Time::FixedDeltaTime()); }
+}  // namespace
+
+float CarController::PlayerStat(Game::Character::Stats::StatsList stat) {
     auto* stats = Game::Character::Stats::StatsManager::Instance();
     const float v = stats ? stats->GetPlayerStat(stat) : 0.f;
     return v > 0.f ? v : 1.f;
 }
-
-float Sign(float v) { return v < 0.f ? -1.f : 1.f; }
-float StepTime() { return float(engine::Time::FixedDeltaTime()); }
-}  // namespace
 
 bool CarController::IsBraking(float throttle, float speedKmh) {
     return throttle * float(int(speedKmh)) < 0.f;

@@ -3,6 +3,7 @@
 // torque on the wheels, steering, roll levelling, the engine's pitch by gear, brake lights and
 // sound, scratch sparks, and a door animation on leaving that keeps the interior for its length.
 #include "engine/scene/Routine.h"
+#include "player/StatsList.h"
 #include "vehicles/VehicleController.h"
 
 #include <memory>
@@ -61,6 +62,8 @@ public:
     virtual void BrakeEffect();
     // Truncated speed against the throttle: braking once moving at 1 km/h or more.
     static bool IsBraking(float throttle, float speedKmh);
+    // The player's upgraded value of a driving stat; 1 while there is none.
+    static float PlayerStat(Game::Character::Stats::StatsList stat);
 
     int CurrentGear() const { return currGear; }
     float GearEffect() const { return gearEffect; }

@@ -58,8 +58,9 @@ public:
     virtual void DisableEngine() { engineEnabled = false; }
     bool EngineEnabled() const { return engineEnabled; }
     virtual bool EnabledToExit() { return true; }
-    // Throws the rider off (two-wheelers).
+    // Throws the rider off (two-wheelers), and whether an impact of that speed does.
     virtual void DropFrom() {}
+    virtual void DropFromSpeed(float /*relativeSpeed*/) {}
     virtual void Drowning() { DisableEngine(); }
     virtual void SetCameraFollowTarget(DrivableVehicle* vehicle);
 

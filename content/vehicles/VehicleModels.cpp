@@ -159,6 +159,87 @@ CarMeshes BuildCarMeshes(const CarModel& c) {
     return out;
 }
 
+const std::vector<TwoWheelerModel>& TwoWheelerModels() {
+    static const std::vector<TwoWheelerModel> models = [] {
+        std::vector<TwoWheelerModel> m;
+        TwoWheelerModel sport;
+        sport.name = "ShadowFighter";
+        sport.list = L::ShadowFighter;
+        sport.maxSpeed = 170.f;
+        sport.acceleration = 1.2f;
+        sport.paints = {{0.10f, 0.10f, 0.12f}, {0.75f, 0.12f, 0.10f}, {0.95f, 0.75f, 0.10f}};
+        m.push_back(sport);
+        TwoWheelerModel cross;
+        cross.name = "MotoCrosser";
+        cross.list = L::MotoCrosser;
+        cross.wheelbase = 1.4f;
+        cross.wheelRadius = 0.36f;
+        cross.seatHeight = 0.95f;
+        cross.maxSpeed = 130.f;
+        cross.paints = {{0.95f, 0.45f, 0.08f}, {0.15f, 0.55f, 0.20f}, {0.15f, 0.35f, 0.80f}};
+        m.push_back(cross);
+        TwoWheelerModel bike;
+        bike.name = "Bike";
+        bike.list = L::Bike;
+        bike.motor = false;
+        bike.wheelbase = 1.05f;
+        bike.wheelRadius = 0.34f;
+        bike.seatHeight = 0.9f;
+        bike.maxSpeed = 40.f;
+        bike.health = 80.f;
+        bike.paints = {{0.80f, 0.10f, 0.15f}, {0.10f, 0.45f, 0.75f}, {0.95f, 0.95f, 0.95f}};
+        m.push_back(bike);
+        return m;
+    }();
+    return models;
+}
+
+TwoWheelerMeshes BuildTwoWheelerMeshes(const TwoWheelerModel& c) {
+    city::CityMeshBuilder b;
+    const float hb = c.wheelbase * 0.5f, r = c.wheelRadius;
+    TwoWheelerMeshes out;
+    if (c.motor) {
+        // Fuel tank and tail, the painted parts; the engine block and seat below and behind.
+        b.Box({0.f, c.seatHeight - 0.05f, 0.22f}, {0.17f, 0.12f, 0.3f}, 0.f, kWhite);
+        b.Box({0.f, c.seatHeight - 0.02f, -hb + 0.15f}, {0.12f, 0.08f, 0.28f}, 0.f, kWhite);
+        b.Box({0.f, r + 0.25f, hb - 0.2f}, {0.1f, 0.2f, 0.08f}, 0.f, kWhite);  // fairing
+        out.body = b.Build(c.name + "Body");
+        b.Box({0.f, r + 0.12f, 0.f}, {0.16f, 0.2f, 0.35f}, 0.f, kChrome);        // engine
+        b.Box({0.f, c.seatHeight + 0.06f, -0.2f}, {0.15f, 0.05f, 0.3f}, 0.f, kDark);  // seat
+        b.Box({0.f, (r + c.seatHeight) * 0.5f, hb - 0.12f}, {0.03f, (c.seatHeight - r) * 0.5f, 0.03f}, 0.f, kChrome);
+        b.Box({0.09f, r + 0.05f, -hb * 0.5f}, {0.04f, 0.04f, hb * 0.5f}, 0.f, kChrome);  // exhaust
+        b.Box({0.f, r + 0.05f, -hb * 0.5f}, {0.03f, 0.03f, hb * 0.5f}, 0.f, kDark);    // swing arm
+        b.Box({0.f, c.seatHeight - 0.05f, hb - 0.05f}, {0.07f, 0.06f, 0.03f}, 0.f, kHead);
+    } else {
+        // The diamond frame, painted; saddle, crank and fork fixed.
+        const float top = c.seatHeight - 0.1f;
+        b.Box({0.f, top, 0.05f}, {0.025f, 0.025f, hb * 0.6f}, 0.f, kWhite);
+        b.Box({0.f, (r + top) * 0.5f, -0.12f}, {0.025f, (top - r) * 0.5f, 0.025f}, 0.f, kWhite);
+        b.Box({0.f, (r + top) * 0.5f + 0.05f, 0.22f}, {0.025f, 0.025f, 0.28f}, 0.f, kWhite);
+        b.Box({0.f, r, -hb * 0.5f}, {0.02f, 0.02f, hb * 0.5f}, 0.f, kWhite);
+        out.body = b.Build(c.name + "Body");
+        b.Box({0.f, c.seatHeight, -0.15f}, {0.07f, 0.03f, 0.12f}, 0.f, kDark);
+        b.Box({0.f, r, -0.05f}, {0.1f, 0.06f, 0.06f}, 0.f, kChrome);
+        b.Box({0.f, (r + top) * 0.5f, hb - 0.1f}, {0.02f, (top - r) * 0.5f + 0.05f, 0.02f}, 0.f, kChrome);
+    }
+    out.frame = b.Build(c.name + "Frame");
+    // The helm sits at its pivot (local zero): a bar across and the grips.
+    b.Box({0.f, 0.f, 0.f}, {0.36f, 0.02f, 0.02f}, 0.f, kChrome);
+    for (float s : {-1.f, 1.f}) b.Box({s * 0.32f, 0.f, 0.f}, {0.06f, 0.03f, 0.03f}, 0.f, kDark);
+    out.helm = b.Build(c.name + "Helm");
+    const float tyre = c.motor ? 0.12f : 0.05f;
+    engine::Mat4 t = glm::rotate(engine::Mat4(1.f), glm::radians(90.f), Vec3{0.f, 0.f, 1.f});
+    t = glm::scale(t, Vec3{2.f * r, tyre, 2.f * r});
+    b.Append(*engine::Mesh::Cylinder(), t, kDark);
+    engine::Mat4 hub = glm::rotate(engine::Mat4(1.f), glm::radians(90.f), Vec3{0.f, 0.f, 1.f});
+    hub = glm::scale(hub, Vec3{c.motor ? r : r * 1.7f, tyre + 0.01f, c.motor ? r : r * 1.7f});
+    b.Append(*engine::Mesh::Cylinder(), hub, kChrome);
+    out.wheel = b.Build(c.name + "Wheel");
+    b.Box({0.f, r + 0.2f, 0.f}, {0.18f, 0.22f, hb}, 0.f, kBurnt);
+    out.wreck = b.Build(c.name + "Wreck");
+    return out;
+}
+
 HelicopterMeshes BuildHelicopterMeshes() {
     city::CityMeshBuilder b;
     const Color body{0.15f, 0.30f, 0.55f}, stripe{0.9f, 0.9f, 0.9f};

@@ -1,7 +1,8 @@
 #pragma once
 // The vehicles' looks, built in code in the city's style: boxes painted in their vertices. A car
 // has a paintable body (white, tinted by its "#colored" material), fixed details, doors, wheels
-// and taillights; the helicopter a body, skids, main and tail rotors.
+// and taillights; a two-wheeler a painted tank or frame, a helm and two wheels; the helicopter a
+// body, skids, main and tail rotors.
 #include "engine/math/Types.h"
 #include "engine/render/Color.h"
 #include "vehicles/VehicleList.h"
@@ -45,6 +46,32 @@ struct CarMeshes {
     std::shared_ptr<engine::Mesh> wreck;
 };
 CarMeshes BuildCarMeshes(const CarModel& model);
+
+// Shape and tuning of a motorcycle or a bicycle. Wheels on the centre line; z forward.
+struct TwoWheelerModel {
+    std::string name;
+    Game::Vehicle::VehicleList list = Game::Vehicle::VehicleList::None;
+    bool motor = true;          // a motorcycle; else a bicycle
+    float wheelbase = 1.45f;    // axle to axle
+    float wheelRadius = 0.33f;
+    float seatHeight = 0.85f;
+    float mass = 500.f;         // as ridden
+    float maxSpeed = 160.f;     // km/h
+    float acceleration = 1.f;
+    float health = 200.f;
+    std::vector<engine::Color> paints;
+};
+
+const std::vector<TwoWheelerModel>& TwoWheelerModels();
+
+struct TwoWheelerMeshes {
+    std::shared_ptr<engine::Mesh> body;   // white: painted by the material
+    std::shared_ptr<engine::Mesh> frame;  // fixed dark and chrome parts
+    std::shared_ptr<engine::Mesh> helm;   // handlebar, turning about its own up axis
+    std::shared_ptr<engine::Mesh> wheel;  // axle along x
+    std::shared_ptr<engine::Mesh> wreck;
+};
+TwoWheelerMeshes BuildTwoWheelerMeshes(const TwoWheelerModel& model);
 
 struct HelicopterMeshes {
     std::shared_ptr<engine::Mesh> body, mainRotor, tailRotor, wreck;

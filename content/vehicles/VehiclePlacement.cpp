@@ -2,6 +2,7 @@
 
 #include "content/city/CityMap.h"
 #include "content/vehicles/ParkedVehicles.h"
+#include "content/vehicles/VehicleModels.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "engine/audio/AudioSynth.h"
 #include "engine/scene/GameObject.h"
@@ -56,6 +57,13 @@ void PlaceVehicles(engine::Scene&) {
     for (size_t i = 0; i < layout.parking.size(); i += 3) {
         const city::ParkingPlace& p = layout.parking[i];
         parked->Places.push_back({p.position, p.yaw, cars[(i / 3 + i / 7) % cars.size()], {}});
+    }
+    // Motorcycles and bicycles on some of the places between.
+    std::vector<std::string> twoWheelers;
+    for (const TwoWheelerModel& m : TwoWheelerModels()) twoWheelers.push_back(TwoWheelerTemplateName(m.name));
+    for (size_t i = 1, k = 0; i < layout.parking.size(); i += 12, ++k) {
+        const city::ParkingPlace& p = layout.parking[i];
+        parked->Places.push_back({p.position, p.yaw, twoWheelers[k % twoWheelers.size()], {}});
     }
 }
 

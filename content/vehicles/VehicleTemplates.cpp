@@ -19,12 +19,18 @@
 #include "engine/scene/Templates.h"
 #include "combat/Explosion.h"
 #include "vehicles/CarController.h"
+#include "vehicles/BikeController.h"
+#include "vehicles/BikeTrigger.h"
 #include "vehicles/CarSpecific.h"
 #include "vehicles/DestroyedCar.h"
+#include "vehicles/DrivableBike.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/DrivableHelicopter.h"
 #include "vehicles/HelicopterController.h"
 #include "vehicles/HelicopterSpecific.h"
+#include "vehicles/MotorcycleController.h"
+#include "vehicles/MotorcycleSpecific.h"
+#include "vehicles/DrivableMotorcycle.h"
 #include "vehicles/SteeringWheels.h"
 #include "vehicles/VehicleSound.h"
 #include "vehicles/VehicleSource.h"
@@ -51,6 +57,13 @@ constexpr const char* kExplosion = "VehicleExplosion";
 constexpr const char* kExplosionFx = "VehicleExplosionFx";
 constexpr const char* kHelicopterWreck = "HelicopterWreck";
 constexpr float kDoorOpenAngle = 70.f;
+
+// The smoke effects of the status stages, shared by every vehicle.
+std::vector<VehicleStatus::Smoke> SmokeStages() {
+    return {{VehicleStatus::SmokeState::Low, engine::Templates::Get(kSmokeLow)},
+            {VehicleStatus::SmokeState::Medium, engine::Templates::Get(kSmokeMedium)},
+            {VehicleStatus::SmokeState::Critical, engine::Templates::Get(kSmokeCritical)}};
+}
 
 std::shared_ptr<engine::Material> VertexColoured() {
     static auto m = engine::Material::Create(Color::White(), engine::ShaderKind::Lit, "VehicleParts");
@@ -233,9 +246,7 @@ void RegisterCar(const CarModel& model) {
         status->Explosion = engine::Templates::Get(kExplosion);
         GameObject* smokePoint = Child("SmokePoint", root, Vec3(0.f, model.height * 0.75f, model.length * 0.38f));
         status->SmokePoint = smokePoint;
-        status->CarSmokes = {{VehicleStatus::SmokeState::Low, engine::Templates::Get(kSmokeLow)},
-                             {VehicleStatus::SmokeState::Medium, engine::Templates::Get(kSmokeMedium)},
-                             {VehicleStatus::SmokeState::Critical, engine::Templates::Get(kSmokeCritical)}};
+        status->CarSmokes = SmokeStages();
 
         GameObject* source = Child("Source", root);
         source->SetLayer(L::BigDynamic);
@@ -336,19 +347,210 @@ void RegisterEffects() {
     });
 }
 
+// The looping engine source and the brake source of a driving controller.
+void AddEngineSounds(GameObject& root, VehicleController& c, float volume) {
+    auto* engineSound = root.AddComponent<engine::AudioSource>();
+    engineSound->loop = true;
+    engineSound->spatialBlend = 1.f;
+    engineSound->volume = volume;
+    c.EngineAudioSource = engineSound;
+    auto* brake = root.AddComponent<engine::AudioSource>();
+    brake->spatialBlend = 1.f;
+    c.BrakeAudioSource = brake;
+}
+
 void RegisterCarController() {
     engine::Templates::Register(kCarController, [](GameObject& root) {
         auto* c = root.AddComponent<CarController>();
         c->ConfigName = "Default";
-        auto* engineSound = root.AddComponent<engine::AudioSource>();
-        engineSound->loop = true;
-        engineSound->spatialBlend = 1.f;
-        engineSound->volume = 0.6f;
-        c->EngineAudioSource = engineSound;
-        auto* brake = root.AddComponent<engine::AudioSource>();
-        brake->spatialBlend = 1.f;
-        c->BrakeAudioSource = brake;
+        AddEngineSounds(root, *c, 0.6f);
         c->standartFrictionMaterial = nullptr;
+    });
+}
+
+std::vector<std::shared_ptr<engine::Material>> Paints(const TwoWheelerModel& model) {
+    std::vector<std::shared_ptr<engine::Material>> out;
+    for (const Color& c : model.paints)
+        out.push_back(engine::Material::Create(c, engine::ShaderKind::Lit, model.name + "Paint#colored"));
+    return out;
+}
+
+// The whole look of a two-wheeler under `root`; the helm is returned for the interior to turn.
+std::vector<engine::Weak<engine::Renderer>> BuildTwoWheelerLook(GameObject& root, const TwoWheelerModel& model,
+                                                               const TwoWheelerMeshes& meshes, GameObject** helm) {
+    std::vector<engine::Weak<engine::Renderer>> body;
+    body.emplace_back(Draw(*Child("Body", root), meshes.body, BodySlot()));
+    Draw(*Child("Frame", root), meshes.frame);
+    GameObject* h = Child("Helm", root, Vec3(0.f, model.seatHeight + 0.12f, model.wheelbase * 0.5f - 0.2f));
+    Draw(*h, meshes.helm);
+    if (helm) *helm = h;
+    return body;
+}
+
+void RegisterTwoWheeler(const TwoWheelerModel& model) {
+    const TwoWheelerMeshes meshes = BuildTwoWheelerMeshes(model);
+    const std::string interiorName = "TwoWheelerInterior_" + model.name;
+    const std::string wreckName = "TwoWheelerWreck_" + model.name;
+
+    engine::Templates::Register(interiorName, [model, meshes](GameObject& root) {
+        VehicleSpecific* interior = nullptr;
+        GameObject* look = Child("Look", root);
+        GameObject* helm = nullptr;
+        auto renderers = BuildTwoWheelerLook(*look, model, meshes, &helm);
+        if (model.motor) {
+            auto* moto = root.AddComponent<MotorcycleSpecific>();
+            moto->Helm = helm;
+            moto->HelmAngle = 30.f;
+            moto->MaxLeanAngle = 35.f;
+            moto->GetOutAnimationTime = 0.f;
+            moto->EngineSounds = {engine::AudioSynth::EngineLoop()};
+            moto->PitchOffset = 0.2f;
+            moto->BodyRenderers = renderers;
+            interior = moto;
+        } else {
+            auto* bike = root.AddComponent<CarSpecific>();
+            bike->GetOutAnimationTime = 0.f;
+            bike->BodyRenderers = renderers;
+            interior = bike;
+        }
+        interior->Name = model.list;
+        interior->MaxLength = model.wheelbase + 2.f * model.wheelRadius;
+        interior->MaxWidth = 0.8f;
+        interior->MaxHeight = model.seatHeight + 0.7f;
+        interior->PlayerDriverStatusPosition = Vec3(0.f, model.seatHeight + 0.4f, -0.15f);
+    });
+
+    engine::Templates::Register(wreckName, [model, meshes](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(model.mass * 0.5f);
+        body->SetAngularDrag(0.5f);
+        root.AddComponent<engine::BoxCollider>(Vec3(0.4f, 0.5f, model.wheelbase + model.wheelRadius),
+                                               Vec3(0.f, model.wheelRadius + 0.2f, 0.f));
+        Draw(*Child("Look", root), meshes.wreck);
+    });
+
+    engine::Templates::Register(TwoWheelerTemplateName(model.name), [model, meshes, interiorName,
+                                                                      wreckName](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(model.mass);
+        body->SetDrag(0.02f);
+        body->SetAngularDrag(0.5f);
+        DrivableVehicle* vehicle = nullptr;
+        DrivableMotorcycle* moto = nullptr;
+        DrivableBike* bike = nullptr;
+        if (model.motor) {
+            vehicle = moto = root.AddComponent<DrivableMotorcycle>();
+            moto->VehicleControllerPrefab = engine::Templates::Get(kMotorcycleController);
+        } else {
+            vehicle = bike = root.AddComponent<DrivableBike>();
+            bike->VehicleControllerPrefab = engine::Templates::Get(kBikeController);
+            bike->DamagingFromCollision = false;
+        }
+        vehicle->VehicleSpecificPrefab = engine::Templates::Get(interiorName)->GetComponent<VehicleSpecific>();
+        vehicle->MaxSpeed = model.maxSpeed;
+        vehicle->Acceleration = model.acceleration;
+        vehicle->Tuning = true;
+        vehicle->BodyMaterials = Paints(model);
+        vehicle->MaxAcceptableWaterHigh = 0.5f;
+        if (model.motor) {
+            auto* sounds = root.AddComponent<VehicleSound>();
+            sounds->EngineSounds = {engine::AudioSynth::EngineLoop()};
+            vehicle->SoundsPrefab = sounds;
+        }
+        const float hb = model.wheelbase * 0.5f, r = model.wheelRadius;
+
+        GameObject* statusGo = Child("Status", root);
+        statusGo->SetLayer(L::BigDynamic);
+        statusGo->AddComponent<engine::BoxCollider>(Vec3(0.4f, model.seatHeight - r, model.wheelbase),
+                                                    Vec3(0.f, r + (model.seatHeight - r) * 0.5f + 0.05f, 0.f));
+        auto* status = statusGo->AddComponent<VehicleStatus>();
+        status->Health.Max = status->Health.Current = model.health;
+        status->HitEffect = Game::Character::HitEffectType::Sparks;
+        status->DestroyReplace = engine::Templates::Get(wreckName);
+        status->Explosion = engine::Templates::Get(kExplosion);
+        status->SmokePoint = Child("SmokePoint", root, Vec3(0.f, model.seatHeight, 0.1f));
+        status->CarSmokes = SmokeStages();
+
+        GameObject* source = Child("Source", root);
+        source->SetLayer(L::BigDynamic);
+        source->AddComponent<engine::BoxCollider>(Vec3(0.8f, model.seatHeight + 0.7f, model.wheelbase + 2.f * r),
+                                                  Vec3(0.f, (model.seatHeight + 0.7f) * 0.5f, 0.f))
+            ->SetIsTrigger(true);
+        source->AddComponent<VehicleSource>();
+
+        // The stand while parked: wide enough that the bike cannot tip over.
+        GameObject* stand = Child("Stand", root);
+        stand->SetLayer(L::BigDynamic);
+        stand->AddComponent<engine::BoxCollider>(Vec3(1.f, 0.06f, 0.3f), Vec3(0.f, 0.03f, -0.1f));
+        vehicle->VehicleSubstrateColider = stand;
+        vehicle->Wheels = Child("Wheels", root);
+
+        // The rider's sensor: round the upper body, behind the front wheel.
+        GameObject* sensor = Child("RiderSensor", root, Vec3(0.f, model.seatHeight + 0.55f, -0.15f));
+        sensor->SetLayer(L::CollisionSensor);
+        sensor->AddComponent<engine::BoxCollider>(Vec3(0.5f, 0.7f, 0.5f))->SetIsTrigger(true);
+        auto* trigger = sensor->AddComponent<BikeTrigger>();
+        sensor->SetActive(false);
+        if (moto) moto->Trigger = trigger;
+        if (bike) bike->Trigger = trigger;
+
+        vehicle->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, r + 0.15f, -0.05f));
+        vehicle->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(0.f, model.seatHeight - 0.9f, -0.15f));
+        vehicle->VehiclePoints.TrafficDriverPosition = Child("TrafficDriverPosition", root, Vec3(0.f, r, hb));
+        // Entry point 0 on the side of the right axis, 1 on the other.
+        for (float side : {1.f, -1.f})
+            vehicle->VehiclePoints.EnterFromPositions.emplace_back(Child("EnterFrom", root, Vec3(side * 0.9f, 0.f, -0.1f)));
+        vehicle->VehiclePoints.JumpOutPosition = Child("JumpOut", root, Vec3(-1.2f, 0.3f, 0.f));
+        vehicle->ExitLeftMinDistance = vehicle->ExitRightMinDistance = 1.f;
+        vehicle->ExitUpMinDistance = 1.5f;
+        if (bike) bike->metarig = Child("metarig", root, Vec3(0.f, model.seatHeight, -0.15f));
+
+        GameObject* simple = Child("SimpleModel", root);
+        vehicle->SimpleModel = simple;
+        vehicle->BodyRenderers = BuildTwoWheelerLook(*simple, model, meshes, nullptr);
+
+        auto* steering = root.AddComponent<SteeringWheels>();
+        for (float z : {hb, -hb}) {
+            // About 2 Hz on its share of the weight, damped at half of critical.
+            const float travel = 0.2f, target = 0.3f, perWheel = model.mass * 0.5f;
+            const engine::JointSpring spring{perWheel * 160.f, perWheel * 13.f, target};
+            const float restCompression = target * travel + perWheel * 9.81f / spring.spring;
+            GameObject* w = Child(z > 0.f ? "WheelFront" : "WheelRear", root, Vec3(0.f, r + travel - restCompression, z));
+            w->SetLayer(L::BigDynamic);
+            auto* wc = w->AddComponent<engine::WheelCollider>();
+            wc->SetRadius(r);
+            wc->SetSuspensionDistance(travel);
+            wc->SetSuspensionSpring(spring);
+            wc->SetMass(model.motor ? 15.f : 4.f);
+            engine::WheelFrictionCurve side;
+            side.extremumSlip = 0.3f;
+            side.extremumValue = 1.3f;
+            side.asymptoteSlip = 1.f;
+            side.asymptoteValue = 0.9f;
+            wc->SetSidewaysFriction(side);
+            GameObject* modelGo = Child("WheelModel", root, w->transform().LocalPosition());
+            Draw(*modelGo, meshes.wheel);
+            auto* follower = w->AddComponent<WheelModelFollower>();
+            follower->Wheel = wc;
+            follower->Model = modelGo;
+            if (z > 0.f) steering->Wheels.emplace_back(wc);
+        }
+    });
+}
+
+void RegisterTwoWheelerControllers() {
+    engine::Templates::Register(kMotorcycleController, [](GameObject& root) {
+        auto* c = root.AddComponent<MotorcycleController>();
+        c->ConfigName = "Bike";
+        AddEngineSounds(root, *c, 0.5f);
+    });
+    engine::Templates::Register(kBikeController, [](GameObject& root) {
+        auto* c = root.AddComponent<BikeController>();
+        c->ConfigName = "Bike";
+        c->EngineTorque = 180.f;
+        c->Brake = 600.f;
     });
 }
 
@@ -398,9 +600,7 @@ void RegisterHelicopter() {
         status->DestroyReplace = engine::Templates::Get(kHelicopterWreck);
         status->Explosion = engine::Templates::Get(kExplosion);
         status->SmokePoint = Child("SmokePoint", root, Vec3(0.f, 2.6f, -0.5f));
-        status->CarSmokes = {{VehicleStatus::SmokeState::Low, engine::Templates::Get(kSmokeLow)},
-                             {VehicleStatus::SmokeState::Medium, engine::Templates::Get(kSmokeMedium)},
-                             {VehicleStatus::SmokeState::Critical, engine::Templates::Get(kSmokeCritical)}};
+        status->CarSmokes = SmokeStages();
         // Tail boom and skids.
         GameObject* tail = Child("Tail", root);
         tail->SetLayer(L::BigDynamic);
@@ -449,6 +649,8 @@ bool BuildCar(GameObject& root, const std::string& model) {
 
 std::string CarTemplateName(const std::string& model) { return "Car_" + model; }
 
+std::string TwoWheelerTemplateName(const std::string& model) { return "TwoWheeler_" + model; }
+
 std::vector<std::string> CarTemplateNames() {
     std::vector<std::string> out;
     for (const CarModel& m : CarModels()) out.push_back(CarTemplateName(m.name));
@@ -460,6 +662,8 @@ void RegisterVehicleTemplates() {
     RegisterEffects();
     RegisterCarController();
     for (const CarModel& m : CarModels()) RegisterCar(m);
+    RegisterTwoWheelerControllers();
+    for (const TwoWheelerModel& m : TwoWheelerModels()) RegisterTwoWheeler(m);
     RegisterHelicopter();
 }
 

@@ -633,9 +633,11 @@ void WorldImpl::WriteBack() {
         uint32_t rot = r->Constraints() & RigidbodyConstraints::FreezeRotation;
         if (rot == RigidbodyConstraints::FreezeRotationZ || rot == RigidbodyConstraints::FreezeRotationX) {
             // A step's turn about two axes leaves a second-order remainder about the third:
-            // take it out of the pose so the locked angle cannot creep.
+            // the locked angle keeps its value from before the step (the transform still holds
+            // it, with any direct write since), so it cannot creep and a written lean stays.
+            const int axis = rot == RigidbodyConstraints::FreezeRotationZ ? 2 : 0;
             Vec3 e = math::EulerAngles(q);
-            e[rot == RigidbodyConstraints::FreezeRotationZ ? 2 : 0] = 0.f;
+            e[axis] = math::EulerAngles(r->transform().Rotation())[axis];
             q = math::Euler(e);
             btTransform frame = st.BodyFrameFor(p, q);
             st.body->setWorldTransform(frame);

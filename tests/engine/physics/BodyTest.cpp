@@ -112,6 +112,24 @@ TEST_P(RollLockTest, RollLockHoldsAtAnyHeading) {
     EXPECT_GT(rb->AngularVelocity().y, 0.1f);
 }
 
+TEST_P(RollLockTest, AWrittenLeanStaysUnderTheLockWhileTheBodyTurns) {
+    Physics::SetGravity(Vec3{0.f});
+    auto* go = GameObject::Create("Bike");
+    go->AddComponent<BoxCollider>(Vec3{0.4f, 1.f, 2.f});
+    go->transform().SetRotation(math::Euler(0.f, GetParam(), 0.f));
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotationZ);
+    Steps(1);
+    const Vec3 e = math::EulerAngles(go->transform().Rotation());
+    go->transform().SetRotation(math::Euler(e.x, e.y, 30.f));  // leaning into a turn
+    for (int i = 0; i < 50; ++i) {
+        rb->AddTorque(go->transform().Forward() * 50.f + Vec3{0.f, 5.f, 0.f});
+        Steps(1);
+    }
+    EXPECT_NEAR(math::EulerAngles(go->transform().Rotation()).z, 30.f, 0.1f);
+    EXPECT_GT(rb->AngularVelocity().y, 0.1f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Headings, RollLockTest, ::testing::Values(0.f, 90.f, 217.f));
 
 TEST_F(PhysicsTest, MaxAngularVelocityClampsSpin) {

@@ -6,6 +6,7 @@
 #include "core/PoolManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/World.h"
@@ -16,6 +17,7 @@
 #include "vehicles/DrivableHelicopter.h"
 #include "vehicles/DrivableMotorcycle.h"
 #include "vehicles/DrivableTank.h"
+#include "vehicles/SteeringWheels.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleStatus.h"
 
@@ -54,6 +56,15 @@ protected:
             GameObject::Create("Status", &root.transform())->AddComponent<VehicleStatus>();
             GameObject* model = GameObject::Create("SimpleModel", &root.transform());
             car->SimpleModel = model;
+            // A whole car: two steered wheels in front, two behind.
+            auto* steering = root.AddComponent<SteeringWheels>();
+            for (engine::Vec3 at : {engine::Vec3(-0.8f, 0, 1.3f), engine::Vec3(0.8f, 0, 1.3f),
+                                    engine::Vec3(-0.8f, 0, -1.3f), engine::Vec3(0.8f, 0, -1.3f)}) {
+                GameObject* w = GameObject::Create("Wheel", &root.transform());
+                w->transform().SetLocalPosition(at);
+                auto* wheel = w->AddComponent<engine::WheelCollider>();
+                if (at.z > 0) steering->Wheels.emplace_back(wheel);
+            }
         });
         pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
         auto events = std::make_unique<VehicleEvents>();
