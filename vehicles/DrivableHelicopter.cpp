@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "vehicles/HelicopterController.h"
+#include "vehicles/HelicopterGunController.h"
 
 namespace Game::Vehicle {
 
@@ -43,6 +44,13 @@ void DrivableHelicopter::Drive(Game::Character::HitEntity* driver) {
             gun->transform().SetLocalPosition(engine::Vec3(0.f));
             gun->transform().SetLocalRotation(engine::Quat(1.f, 0.f, 0.f, 0.f));
             gunControllerLocal = gun;
+            if (auto* guns = gun->GetComponent<HelicopterGunController>()) {
+                engine::Weak<HelicopterGunController> weak = guns;
+                pool->AddBeforeReturnEvent(gun, {this, "HelicopterGunDeInit", [weak](engine::GameObject*) {
+                                                     if (HelicopterGunController* g = weak.Get()) g->DeInit();
+                                                 }});
+                guns->Init(this, driver);
+            }
         }
 }
 

@@ -240,6 +240,35 @@ TwoWheelerMeshes BuildTwoWheelerMeshes(const TwoWheelerModel& c) {
     return out;
 }
 
+TankMeshes BuildTankMeshes() {
+    city::CityMeshBuilder b;
+    const Color olive{0.30f, 0.36f, 0.20f}, darkOlive{0.22f, 0.27f, 0.15f};
+    TankMeshes out;
+    b.Box({0.f, 1.05f, 0.f}, {1.25f, 0.45f, 3.3f}, 0.f, olive);
+    b.Box({0.f, 1.35f, 2.9f}, {1.2f, 0.15f, 0.5f}, 0.f, darkOlive);
+    b.Box({0.f, 1.55f, -2.9f}, {0.9f, 0.1f, 0.35f}, 0.f, kDark);  // engine deck
+    out.hull = b.Build("TankHull");
+    for (float s : {-1.f, 1.f}) {
+        b.Box({s * 1.45f, 0.55f, 0.f}, {0.3f, 0.5f, 3.5f}, 0.f, kDark);
+        b.Box({s * 1.45f, 1.08f, 0.f}, {0.32f, 0.04f, 3.45f}, 0.f, darkOlive);  // fender
+    }
+    out.tracks = b.Build("TankTracks");
+    b.Box({0.f, 0.35f, -0.2f}, {1.f, 0.35f, 1.4f}, 0.f, olive);
+    b.Box({0.f, 0.75f, -0.6f}, {0.3f, 0.08f, 0.3f}, 0.f, darkOlive);  // hatch
+    out.turret = b.Build("TankTurret");
+    b.Box({0.f, 0.f, 1.6f}, {0.1f, 0.1f, 1.6f}, 0.f, darkOlive);
+    b.Box({0.f, 0.f, 3.15f}, {0.14f, 0.14f, 0.12f}, 0.f, kDark);
+    out.barrel = b.Build("TankBarrel");
+    engine::Mat4 t = glm::rotate(engine::Mat4(1.f), glm::radians(90.f), Vec3{0.f, 0.f, 1.f});
+    t = glm::scale(t, Vec3{0.8f, 0.5f, 0.8f});
+    b.Append(*engine::Mesh::Cylinder(), t, kChrome);
+    out.roadWheel = b.Build("TankRoadWheel");
+    b.Box({0.f, 1.f, 0.f}, {1.6f, 0.8f, 3.4f}, 0.f, kBurnt);
+    b.Box({0.f, 2.f, -0.2f}, {1.f, 0.35f, 1.4f}, 0.f, kBurnt);
+    out.wreck = b.Build("TankWreck");
+    return out;
+}
+
 HelicopterMeshes BuildHelicopterMeshes() {
     city::CityMeshBuilder b;
     const Color body{0.15f, 0.30f, 0.55f}, stripe{0.9f, 0.9f, 0.9f};

@@ -73,6 +73,12 @@ struct TwoWheelerMeshes {
 };
 TwoWheelerMeshes BuildTwoWheelerMeshes(const TwoWheelerModel& model);
 
+struct TankMeshes {
+    std::shared_ptr<engine::Mesh> hull, tracks, turret, barrel, roadWheel, wreck;
+};
+// The tank: hull 3.4 wide and 7 long on two tracks, a turret with a long barrel.
+TankMeshes BuildTankMeshes();
+
 struct HelicopterMeshes {
     std::shared_ptr<engine::Mesh> body, mainRotor, tailRotor, wreck;
 };

@@ -58,6 +58,11 @@ void PlaceVehicles(engine::Scene&) {
         const city::ParkingPlace& p = layout.parking[i];
         parked->Places.push_back({p.position, p.yaw, cars[(i / 3 + i / 7) % cars.size()], {}});
     }
+    // A tank on a few of the places between, well apart.
+    for (size_t i = 2; i < layout.parking.size(); i += 60) {
+        const city::ParkingPlace& p = layout.parking[i];
+        parked->Places.push_back({p.position, p.yaw, kTank, {}});
+    }
     // Motorcycles and bicycles on some of the places between.
     std::vector<std::string> twoWheelers;
     for (const TwoWheelerModel& m : TwoWheelerModels()) twoWheelers.push_back(TwoWheelerTemplateName(m.name));

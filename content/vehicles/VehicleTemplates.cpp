@@ -14,10 +14,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Templates.h"
 #include "combat/Explosion.h"
+#include "content/combat/CombatTemplates.h"
+#include "engine/physics/HingeJoint.h"
 #include "vehicles/CarController.h"
 #include "vehicles/BikeController.h"
 #include "vehicles/BikeTrigger.h"
@@ -27,10 +30,15 @@
 #include "vehicles/DrivableCar.h"
 #include "vehicles/DrivableHelicopter.h"
 #include "vehicles/HelicopterController.h"
+#include "vehicles/HelicopterGunController.h"
 #include "vehicles/HelicopterSpecific.h"
 #include "vehicles/MotorcycleController.h"
+#include "vehicles/PoliceSiren.h"
 #include "vehicles/MotorcycleSpecific.h"
 #include "vehicles/DrivableMotorcycle.h"
+#include "vehicles/DrivableTank.h"
+#include "vehicles/TankController.h"
+#include "vehicles/TankGunController.h"
 #include "vehicles/SteeringWheels.h"
 #include "vehicles/VehicleSound.h"
 #include "vehicles/VehicleSource.h"
@@ -138,6 +146,27 @@ std::shared_ptr<engine::AnimatorController> DoorController(float seconds) {
     layer.State("Closed").AddTransition("Left").If(CarSpecific::LeftDoorOpenTrigger).Duration(0.f);
     layer.State("Closed").AddTransition("Right").If(CarSpecific::RightDoorOpenTrigger).Duration(0.f);
     return c;
+}
+
+// The police light bar's flashing halves and the siren.
+void AddSiren(GameObject& root, const CarModel& model) {
+    static auto red = engine::Material::Create(Color{1.f, 0.1f, 0.1f}, engine::ShaderKind::Unlit, "SirenRed");
+    static auto blue = engine::Material::Create(Color{0.2f, 0.35f, 1.f}, engine::ShaderKind::Unlit, "SirenBlue");
+    const float cz = (model.cabinFront + model.cabinBack) * 0.5f;
+    auto* siren = root.AddComponent<PoliceSiren>();
+    GameObject* r = engine::CreatePrimitive(engine::PrimitiveType::Box, "RedLight", &root.transform(), red);
+    r->transform().SetLocalPosition(Vec3(-0.3f, model.height + 0.09f, cz));
+    r->transform().SetLocalScale(Vec3(0.58f, 0.18f, 0.26f));
+    GameObject* b = engine::CreatePrimitive(engine::PrimitiveType::Box, "BlueLight", &root.transform(), blue);
+    b->transform().SetLocalPosition(Vec3(0.3f, model.height + 0.09f, cz));
+    b->transform().SetLocalScale(Vec3(0.58f, 0.18f, 0.26f));
+    siren->RedLight = r;
+    siren->BlueLight = b;
+    auto* sound = root.AddComponent<engine::AudioSource>();
+    sound->spatialBlend = 1.f;
+    sound->volume = 0.7f;
+    siren->SirenAudioSource = sound;
+    siren->SirenSound = engine::AudioSynth::Siren();
 }
 
 void AddWheel(GameObject& root, const CarModel& model, const CarMeshes& meshes, const char* name, float x, float z,
@@ -271,6 +300,8 @@ void RegisterCar(const CarModel& model) {
         GameObject* simple = Child("SimpleModel", root);
         car->SimpleModel = simple;
         car->BodyRenderers = BuildCarLook(*simple, model, meshes);
+
+        if (model.lightBar) AddSiren(root, model);
 
         auto* steering = root.AddComponent<SteeringWheels>();
         const float wx = model.width * 0.5f - 0.22f, wz = model.length * 0.5f - 0.85f;
@@ -554,6 +585,123 @@ void RegisterTwoWheelerControllers() {
     });
 }
 
+void RegisterTank() {
+    const TankMeshes meshes = BuildTankMeshes();
+    engine::Templates::Register(kTankController, [](GameObject& root) {
+        auto* c = root.AddComponent<TankController>();
+        c->ConfigName = "Tank";
+        // Strong at a standstill, a third of it at the top speed.
+        c->EngineTorqueCurve = [](float speed) { return 9.f - 6.f * std::clamp(speed / 60.f, 0.f, 1.f); };
+        AddEngineSounds(root, *c, 0.7f);
+        if (auto* engineSound = c->EngineAudioSource.Get()) engineSound->SetClip(engine::AudioSynth::EngineLoop());
+    });
+    engine::Templates::Register(kTankGunController, [](GameObject& root) {
+        auto* gun = root.AddComponent<TankGunController>();
+        gun->LauncherPrefab = engine::Templates::Get(content::combat::kLauncher);
+    });
+    engine::Templates::Register("TankInterior", [](GameObject& root) {
+        auto* interior = root.AddComponent<VehicleSpecific>();
+        interior->Name = VehicleList::Avalanche;
+        interior->MaxLength = 7.f;
+        interior->MaxWidth = 3.4f;
+        interior->MaxHeight = 2.3f;
+        interior->PlayerDriverStatusPosition = Vec3(0.f, 1.2f, 1.5f);
+    });
+    engine::Templates::Register("TankWreck", [meshes](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(9000.f);
+        body->SetAngularDrag(0.5f);
+        root.AddComponent<engine::BoxCollider>(Vec3(3.2f, 1.6f, 6.8f), Vec3(0.f, 1.f, 0.f));
+        Draw(*Child("Look", root), meshes.wreck);
+    });
+    engine::Templates::Register(kTank, [meshes](GameObject& root) {
+        root.SetLayer(L::BigDynamic);
+        auto* body = root.AddComponent<engine::Rigidbody>();
+        body->SetMass(12000.f);
+        body->SetAngularDrag(0.5f);
+        auto* tank = root.AddComponent<DrivableTank>();
+        tank->VehicleControllerPrefab = engine::Templates::Get(kTankController);
+        tank->VehicleSpecificPrefab = engine::Templates::Get("TankInterior")->GetComponent<VehicleSpecific>();
+        tank->GunController = engine::Templates::Get(kTankGunController);
+        tank->MaxSpeed = 60.f;
+        tank->MaxAcceptableWaterHigh = 1.5f;
+        GameObject* statusGo = Child("Status", root);
+        statusGo->SetLayer(L::BigDynamic);
+        statusGo->AddComponent<engine::BoxCollider>(Vec3(3.4f, 1.3f, 7.f), Vec3(0.f, 0.95f, 0.f));
+        auto* status = statusGo->AddComponent<VehicleStatus>();
+        status->Health.Max = status->Health.Current = 2000.f;
+        status->IsArmored = true;
+        status->HitEffect = Game::Character::HitEffectType::Sparks;
+        status->DestroyReplace = engine::Templates::Get("TankWreck");
+        status->Explosion = engine::Templates::Get(kExplosion);
+        status->SmokePoint = Child("SmokePoint", root, Vec3(0.f, 1.6f, -2.8f));
+        status->CarSmokes = SmokeStages();
+        GameObject* source = Child("Source", root);
+        source->SetLayer(L::BigDynamic);
+        source->AddComponent<engine::BoxCollider>(Vec3(3.6f, 2.4f, 7.4f), Vec3(0.f, 1.2f, 0.f))->SetIsTrigger(true);
+        source->AddComponent<VehicleSource>();
+        tank->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, 0.7f, 0.f));
+        tank->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(0.f, 0.9f, 1.5f));
+        tank->VehiclePoints.EnterFromPositions.emplace_back(Child("EnterFrom", root, Vec3(-2.3f, 0.f, 1.f)));
+        tank->VehiclePoints.JumpOutPosition = Child("JumpOut", root, Vec3(-2.6f, 0.f, 0.f));
+        tank->ExitLeftMinDistance = tank->ExitRightMinDistance = 2.4f;
+        GameObject* simple = Child("SimpleModel", root);
+        tank->SimpleModel = simple;
+        Draw(*Child("Hull", root), meshes.hull);
+        Draw(*Child("Tracks", root), meshes.tracks);
+
+        // The turret: its own light body on a hinge about the hull's up axis.
+        GameObject* tower = Child("Tower", root, Vec3(0.f, 1.5f, 0.f));
+        tower->SetLayer(L::BigDynamic);
+        tower->AddComponent<engine::BoxCollider>(Vec3(2.f, 0.7f, 2.8f), Vec3(0.f, 0.35f, -0.2f));
+        auto* towerBody = tower->AddComponent<engine::Rigidbody>();
+        towerBody->SetMass(3.f);
+        towerBody->SetAngularDrag(4.f);
+        auto* hinge = tower->AddComponent<engine::HingeJoint>();
+        hinge->SetConnectedBody(body);
+        hinge->SetAxis(Vec3(0.f, 1.f, 0.f));
+        hinge->SetUseLimits(true);
+        hinge->SetLimits(engine::JointLimits{-160.f, 160.f});
+        Draw(*Child("Look", *tower), meshes.turret);
+        GameObject* barrel = Child("MainGun", *tower, Vec3(0.f, 0.45f, 0.9f));
+        Draw(*barrel, meshes.barrel);
+        tank->Tower = tower;
+        tank->MainGun = barrel;
+        tank->MainGunOut = Child("MainGunOut", *barrel, Vec3(0.f, 0.f, 3.3f));
+        tank->ExhaustGasPoint = Child("Exhaust", root, Vec3(0.6f, 1.5f, -3.3f));
+
+        // Five road wheels a side under the tracks.
+        const float travel = 0.3f, target = 0.3f, perWheel = 12000.f / 10.f;
+        const engine::JointSpring spring{perWheel * 110.f, perWheel * 11.f, target};
+        const float restCompression = target * travel + perWheel * 9.81f / spring.spring;
+        for (float side : {-1.f, 1.f})
+            for (int i = 0; i < 5; ++i) {
+                const float z = 2.6f - 1.3f * float(i);
+                GameObject* w = Child(side < 0.f ? "WheelL" : "WheelR", root,
+                                      Vec3(side * 1.45f, 0.4f + travel - restCompression, z));
+                w->SetLayer(L::BigDynamic);
+                auto* wc = w->AddComponent<engine::WheelCollider>();
+                wc->SetRadius(0.4f);
+                wc->SetSuspensionDistance(travel);
+                wc->SetSuspensionSpring(spring);
+                wc->SetMass(80.f);
+                engine::WheelFrictionCurve grip;
+                grip.extremumSlip = 0.4f;
+                grip.extremumValue = 0.9f;
+                grip.asymptoteSlip = 1.f;
+                grip.asymptoteValue = 0.6f;
+                wc->SetSidewaysFriction(grip);
+                GameObject* modelGo = Child("RoadWheel", root, w->transform().LocalPosition());
+                Draw(*modelGo, meshes.roadWheel);
+                auto* follower = w->AddComponent<WheelModelFollower>();
+                follower->Wheel = wc;
+                follower->Model = modelGo;
+                (side < 0.f ? tank->WheelCollidersLeft : tank->WheelCollidersRight).emplace_back(wc);
+            }
+    });
+}
+
 void RegisterHelicopter() {
     const HelicopterMeshes meshes = BuildHelicopterMeshes();
     engine::Templates::Register("HelicopterInterior", [](GameObject& root) {
@@ -573,6 +721,13 @@ void RegisterHelicopter() {
         c->GroundLayerMask = Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
                              Layers::Bit(L::ComplexStaticObject) | Layers::Bit(L::BigDynamic);
     });
+    engine::Templates::Register(kHelicopterGunController, [](GameObject& root) {
+        auto* guns = root.AddComponent<HelicopterGunController>();
+        guns->MinigunPrefab = engine::Templates::Get(content::combat::kRifle);
+        guns->LauncherPrefab = engine::Templates::Get(content::combat::kLauncher);
+        auto* sound = root.AddComponent<engine::AudioSource>();
+        sound->spatialBlend = 1.f;
+    });
     engine::Templates::Register(kHelicopterWreck, [meshes](GameObject& root) {
         root.SetLayer(L::BigDynamic);
         auto* body = root.AddComponent<engine::Rigidbody>();
@@ -588,6 +743,10 @@ void RegisterHelicopter() {
         body->SetAngularDrag(0.5f);
         auto* heli = root.AddComponent<DrivableHelicopter>();
         heli->VehicleControllerPrefab = engine::Templates::Get(kHelicopterController);
+        heli->GunController = engine::Templates::Get(kHelicopterGunController);
+        heli->MinigunPoint = Child("MinigunPoint", root, Vec3(0.f, 0.55f, 2.2f));
+        for (float x : {-1.05f, 1.05f, 0.f})
+            heli->RocketsPoints.emplace_back(Child("RocketPoint", root, Vec3(x, 0.9f, 1.2f)));
         heli->VehicleSpecificPrefab = engine::Templates::Get("HelicopterInterior")->GetComponent<VehicleSpecific>();
         heli->MaxSpeed = 200.f;
         heli->DamagingFromCollision = true;
@@ -665,6 +824,7 @@ void RegisterVehicleTemplates() {
     RegisterTwoWheelerControllers();
     for (const TwoWheelerModel& m : TwoWheelerModels()) RegisterTwoWheeler(m);
     RegisterHelicopter();
+    RegisterTank();
 }
 
 }  // namespace content::vehicles

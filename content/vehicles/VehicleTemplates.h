@@ -1,7 +1,7 @@
 #pragma once
 // The vehicles' template recipes: every car model with its interior, the car controller, the
-// motorcycles and bicycles with theirs, the helicopter with its controller, smoke stages, wrecks
-// and the vehicle explosion.
+// motorcycles and bicycles with theirs, the helicopter with its controller, the tank with its
+// controller and gun, smoke stages, wrecks and the vehicle explosion.
 #include <string>
 #include <vector>
 
@@ -14,8 +14,12 @@ namespace content::vehicles {
 inline constexpr const char* kCarController = "CarController";
 inline constexpr const char* kHelicopter = "Helicopter";
 inline constexpr const char* kHelicopterController = "HelicopterController";
+inline constexpr const char* kHelicopterGunController = "HelicopterGunController";
 inline constexpr const char* kMotorcycleController = "MotorcycleController";
 inline constexpr const char* kBikeController = "BikeController";
+inline constexpr const char* kTank = "Tank";
+inline constexpr const char* kTankController = "TankController";
+inline constexpr const char* kTankGunController = "TankGunController";
 
 // "Car_" + the model name.
 std::string CarTemplateName(const std::string& model);

@@ -50,7 +50,12 @@ struct Run {
     std::deque<int> path;  // road points still ahead
     int previous = -1;
     bool onRing = false;
-    double drivenAtStart = 0;
+    double drivenAtStart = -1;  // the distance count when the first car set off
+    double driveStart = -1;
+    Vec3 progressAt{0.f};       // where the car last made headway, and when
+    double progressSince = 0;
+    bool retryCar = false;      // the car is stuck: out, and into another
+    int cars = 0;
     double stuckSince = -1, reverseUntil = -1, overtakeUntil = -1;
     Vec3 lastPos{0.f};
     bool actionHeld = false;
@@ -63,6 +68,7 @@ Run& R() {
 
 constexpr float kRingLine = 400.f;   // points farther out than this lie on the ring road
 constexpr double kMetresToDrive = 1150.0;
+constexpr float kNose = 2.6f;  // centre to the front bumper, about
 
 bool OnRing(const Vec3& p) { return std::max(std::fabs(p.x), std::fabs(p.z)) > kRingLine; }
 
@@ -180,7 +186,7 @@ DrivableVehicle* ParkBeside(const std::string& templ, const Vec3& at, float clea
     namespace L = engine::PhysicsLayer;
     const uint32_t solid = engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject) |
                            engine::Layers::Bit(L::BigDynamic) | engine::Layers::Bit(L::Character);
-    for (size_t k = 0; k < std::min<size_t>(near.size(), 12); ++k) {
+    for (size_t k = 0; k < std::min<size_t>(near.size(), 40); ++k) {
         const city::RoadPoint& p = g->points[size_t(near[k].second)];
         if (p.links.empty()) continue;
         int best = p.links.front().target;
@@ -198,7 +204,7 @@ DrivableVehicle* ParkBeside(const std::string& templ, const Vec3& at, float clea
             continue;
         // Within a short walk in the open.
         const Vec3 chest{0.f, 1.2f, 0.f};
-        if (glm::length(spot - at) > 30.f ||
+        if (glm::length(spot - at) > 45.f ||
             engine::Physics::Linecast(at + chest, spot + chest, nullptr,
                                       engine::Layers::Bit(L::SimpleStaticObject) |
                                           engine::Layers::Bit(L::ComplexStaticObject),
@@ -290,13 +296,28 @@ void DriveAlong(double t) {
     const engine::Transform& ct = car->transform();
     namespace L = engine::PhysicsLayer;
     engine::RaycastHit ahead;
-    const float look = std::max(25.f, car->Speed() * car->Speed() / 200.f);
-    const bool blocked = engine::Physics::Raycast(ct.Position() + ct.Up() * 0.8f + ct.Forward() * 2.6f, ct.Forward(),
-                                                  &ahead, look, engine::Layers::Bit(L::BigDynamic),
-                                                  engine::QueryTriggerInteraction::Ignore);
+    // Far enough to stop at a firm 4 m/s2, and then some.
+    const float ms = std::max(0.f, car->Speed()) / 3.6f;
+    const float look = std::max(25.f, ms * ms / 8.f + 15.f);
+    // From inside the own body (which a ray leaving it does not meet), so something touching the
+    // bumper counts too; distances are from the bumper.
+    const Vec3 eye = ct.Position() + ct.Up() * 0.8f;
+    const uint32_t traffic = engine::Layers::Bit(L::BigDynamic) | engine::Layers::Bit(L::Character);
+    bool blocked = engine::Physics::Raycast(eye, ct.Forward(), &ahead, look + kNose, traffic,
+                                            engine::QueryTriggerInteraction::Ignore);
+    ahead.distance -= kNose;
+    // And a car's width ahead, for what is narrow or crosses in front.
+    engine::RaycastHit wide;
+    if (engine::Physics::SphereCast(eye + ct.Forward() * (kNose + 1.1f), 1.f, ct.Forward(), &wide, look, traffic,
+                                    engine::QueryTriggerInteraction::Ignore) &&
+        (!blocked || wide.distance + 1.1f < ahead.distance)) {
+        blocked = true;
+        ahead = wide;
+        ahead.distance += 1.1f;
+    }
     const int lanes = r.roads->points[size_t(r.path.front())].lineCount;
-    // On a single lane the way past is the oncoming lane.
-    if (blocked) r.overtakeUntil = t + 3.0;
+    // Pass on the next lane of a wide road; on a narrow one wait (the stuck rule goes round).
+    if (blocked && lanes >= 2) r.overtakeUntil = t + 3.0;
     const float passLane = lanes >= 2 ? 2.f + city::kLaneWidth : -2.f;
     const float laneOffset = t < r.overtakeUntil ? passLane : 2.f;
     Vec3 aim = b + lane * laneOffset;
@@ -314,27 +335,35 @@ void DriveAlong(double t) {
     }
     const float distToTurn = glm::length(Vec3(b.x - pos.x, 0.f, b.z - pos.z));
     // Slow in good time for a turn; the braking distance from 100 km/h is about 60 m.
-    float target = 130.f;
+    float target = 115.f;
     if (corner > 30.f) target = std::min(target, 25.f + std::max(0.f, distToTurn - 15.f) * 0.8f);
     // A wall or building ahead within the braking distance: stop for it.
     const float kmh = car->Speed();
     // Locked wheels stop at about half of g.
     const float reach = std::max(12.f, kmh * kmh / 110.f + 10.f);
     engine::RaycastHit wall;
-    if (engine::Physics::Raycast(ct.Position() + ct.Up() * 0.8f + ct.Forward() * 2.6f, ct.Forward(), &wall, reach,
+    // Level, so a nose dipping on the springs never finds the road itself; and only what stands up.
+    Vec3 level = ct.Forward();
+    level.y = 0.f;
+    level = glm::length(level) > 1e-3f ? glm::normalize(level) : Vec3(0.f, 0.f, 1.f);
+    if (engine::Physics::Raycast(eye, level, &wall, reach + kNose,
                                  engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject),
-                                 engine::QueryTriggerInteraction::Ignore))
-        target = std::min(target, wall.distance < 8.f ? 0.f : 20.f);
-    if (blocked) target = std::min(target, ahead.distance < 8.f ? 10.f : 50.f);
+                                 engine::QueryTriggerInteraction::Ignore) &&
+        wall.normal.y < 0.7f)
+        target = std::min(target, wall.distance - kNose < 8.f ? 0.f : 20.f);
+    // Behind something: the speed it can still stop from, 6 m short of it.
+    if (blocked) target = std::min(target, 3.6f * std::sqrt(std::max(0.f, 8.f * (ahead.distance - 6.f))));
     const float speed = car->Speed();
     float throttle = std::clamp((target - speed) / 5.f, -1.f, 1.f);
     // Positive angles lie to the right, where positive steer turns.
     float steerAxis = std::clamp(angle / 25.f, -1.f, 1.f);
     // Held up: back off a little with the wheels the other way.
-    if (speed < 3.f && throttle > 0.5f) {
+    // Pushing against something (or barely moving) at full throttle.
+    if (speed < 12.f && throttle > 0.5f) {
         if (r.stuckSince < 0) r.stuckSince = t;
         if (t - r.stuckSince > 2.5) {
             r.reverseUntil = t + 1.5;
+            r.overtakeUntil = t + 6.0;  // and round it in the next lane
             r.stuckSince = -1;
         }
     } else {
@@ -394,7 +423,15 @@ void AddVehiclesLeg() {
             case Phase::EnterCar:
                 Button("Sprint", false);
                 if (access->inVehicle()) {
-                    r.drivenAtStart = DrivableVehicle::RunStats().metresDriven;
+                    // Whatever car the hero sits in is the one to drive.
+                    r.vehicle = access->CurrentVehicle();
+                    if (r.drivenAtStart < 0) {
+                        r.drivenAtStart = DrivableVehicle::RunStats().metresDriven;
+                        r.driveStart = t;
+                    }
+                    ++r.cars;
+                    if (DrivableVehicle* car = r.vehicle.Get()) r.progressAt = car->transform().Position();
+                    r.progressSince = t;
                     // On from the point it was parked at (or the nearest ahead), the straightest way
                     // on, taking the ring road where it meets it.
                     r.path.clear();
@@ -402,6 +439,11 @@ void AddVehiclesLeg() {
                         r.previous = NearestPoint(*r.roads, car->transform().Position());
                     }
                     Enter(Phase::Drive, t);
+                } else if (access->LastDrivableVehicle.Get() != r.vehicle.Get() && !access->MovePlayerToVehicle) {
+                    // Another vehicle came nearer meanwhile: back to the chosen one.
+                    Button(PlayerInteractionsManager::kActionButton, false);
+                    r.actionHeld = false;
+                    Enter(Phase::ToCar, t);
                 } else {
                     PressAction();
                     if (inPhase > 6.0) Enter(Phase::ToCopter, t);
@@ -409,7 +451,18 @@ void AddVehiclesLeg() {
                 return false;
             case Phase::Drive:
                 DriveAlong(t);
-                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || inPhase > 30.0)
+                if (DrivableVehicle* car = r.vehicle.Get()) {
+                    if (glm::length(car->transform().Position() - r.progressAt) > 5.f) {
+                        r.progressAt = car->transform().Position();
+                        r.progressSince = t;
+                    } else if (t - r.progressSince > 6.0 && r.cars < 3) {
+                        // Wedged (on a kerb, against a wreck): another car.
+                        r.retryCar = true;
+                        Enter(Phase::StopCar, t);
+                        return false;
+                    }
+                }
+                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || t - r.driveStart > 60.0)
                     Enter(Phase::StopCar, t);
                 return false;
             case Phase::StopCar: {
@@ -424,7 +477,14 @@ void AddVehiclesLeg() {
                 Axis("Vertical", 0.f);
                 if (!access->inVehicle()) {
                     r.vehicle.Reset();
-                    Enter(Phase::ToCopter, t);
+                    if (r.retryCar) {
+                        r.retryCar = false;
+                        r.previous = -1;
+                        r.path.clear();
+                        Enter(Phase::ToCar, t);
+                    } else {
+                        Enter(Phase::ToCopter, t);
+                    }
                 } else {
                     PressAction();
                     if (inPhase > 4.0) return true;

@@ -1,6 +1,9 @@
 // The helicopter on the game's own template: no lift before the blades are up to speed, the
-// climb rule, the ceiling under full climb, and the exit on the ground.
+// climb rule, the ceiling under full climb, the guns only in the air, and the exit on the ground.
+#include "content/combat/CombatTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
+#include "combat/CombatStats.h"
+#include "vehicles/HelicopterGunController.h"
 #include "core/PoolManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -15,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 using namespace Game::Vehicle;
 using engine::GameObject;
@@ -27,6 +33,7 @@ protected:
     void SetUp() override {
         engine::World::Reset();
         engine::Input::Reset();
+        content::combat::RegisterCombatTemplates();
         content::vehicles::RegisterVehicleTemplates();
         GameObject::Create("PoolManager")->AddComponent<PoolManager>();
         auto* ground = GameObject::Create("Ground");
@@ -101,6 +108,48 @@ TEST_F(HelicopterTest, LeavingOnTheGroundSpinsTheBladesDown) {
     Run(2.0);
     EXPECT_NEAR(heli->CurrentBladesRotateSpeed(), std::max(0.f, blades - 2.f), 0.05f);
     EXPECT_TRUE(heli->IsGrounded());
+}
+
+TEST_F(HelicopterTest, GunsFireOnlyInTheAirFromRocketMountsInTurnAndNeverBackwards) {
+    ASSERT_NE(controller, nullptr);
+    auto* guns = heli->GetComponentInChildren<HelicopterGunController>();
+    ASSERT_NE(guns, nullptr);
+    ASSERT_NE(guns->minigun(), nullptr);
+    ASSERT_NE(guns->launcher(), nullptr);
+    ASSERT_EQ(heli->RocketsPoints.size(), 3u);
+    const int shots = Game::Weapons::CombatStats::Shots;
+    engine::Input::SetButton("Fire", true);
+    engine::Input::SetButton("Fire2", true);
+    Run(3.0);
+    EXPECT_FALSE(guns->CanFire());
+    EXPECT_EQ(Game::Weapons::CombatStats::Shots, shots);  // silent on the ground
+    engine::Input::Reset();
+
+    engine::Input::SetAxis("Vertical_Heli", 1.f);
+    Run(18.0);
+    ASSERT_FALSE(heli->IsGrounded());
+    EXPECT_TRUE(guns->CanFire());
+    // Both buttons held: the minigun rattles, the rockets leave from the mounts in turn.
+    const int before = Game::Weapons::CombatStats::Shots;
+    std::vector<int> mounts{guns->CurrentLauncherPointIndex()};
+    engine::Input::SetButton("Fire", true);
+    engine::Input::SetButton("Fire2", true);
+    for (int i = 0; i < 500 && mounts.size() < 4; ++i) {
+        Run(0.02);
+        if (guns->CurrentLauncherPointIndex() != mounts.back()) mounts.push_back(guns->CurrentLauncherPointIndex());
+    }
+    EXPECT_EQ(mounts, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_GT(Game::Weapons::CombatStats::Shots, before + 10);
+    engine::Input::SetButton("Fire", false);
+    engine::Input::SetButton("Fire2", false);
+
+    // A shot aimed behind is turned to the front, whatever the heading.
+    const Vec3 f = heli->transform().Forward(), r = heli->transform().Right();
+    for (const Vec3& aim : {-f, -f + r, f * 0.5f - r}) {
+        const Vec3 d = guns->FrontDirection(aim);
+        EXPECT_GE(glm::dot(d, f), -1e-4f);
+        EXPECT_NEAR(glm::dot(d, r), glm::dot(aim, r), 1e-4f);
+    }
 }
 
 }  // namespace
