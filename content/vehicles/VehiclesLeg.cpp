@@ -10,11 +10,13 @@
 #include "core/PoolManager.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "player/Player.h"
 #include "player/PlayerInteractionsManager.h"
@@ -59,6 +61,9 @@ struct Run {
     double stuckSince = -1, reverseUntil = -1, overtakeUntil = -1;
     Vec3 lastPos{0.f};
     bool actionHeld = false;
+    float walkBest = 1e9f;  // the nearest the walk came to the door, and when
+    double walkSince = 0;
+    bool jumpHeld = false;
 };
 
 Run& R() {
@@ -67,7 +72,7 @@ Run& R() {
 }
 
 constexpr float kRingLine = 400.f;   // points farther out than this lie on the ring road
-constexpr double kMetresToDrive = 1150.0;
+constexpr double kMetresToDrive = 1060.0;
 constexpr float kNose = 2.6f;  // centre to the front bumper, about
 
 bool OnRing(const Vec3& p) { return std::max(std::fabs(p.x), std::fabs(p.z)) > kRingLine; }
@@ -113,6 +118,10 @@ PlayerInteractionsManager* Access() { return PlayerInteractionsManager::Instance
 void Enter(Phase p, double t) {
     R().phase = p;
     R().phaseAt = t;
+    if (p == Phase::ToCar || p == Phase::ToCopter) {
+        R().walkBest = 1e9f;
+        R().walkSince = engine::Time::Now();
+    }
 }
 
 // Camera-relative stick for a wish in world space.
@@ -173,7 +182,8 @@ float StraightRun(const city::RoadGraph& g, int from, int to) {
 
 // Parks a vehicle of that template beside the hero on the nearest lane that has room, facing
 // the longest straight way on; `from` gets the road point it starts from.
-DrivableVehicle* ParkBeside(const std::string& templ, const Vec3& at, float clearance, int* from = nullptr) {
+DrivableVehicle* ParkBeside(const std::string& templ, const Vec3& at, float clearance, int* from = nullptr,
+                            float within = 30.f) {
     ParkedVehicles* parked = ParkedVehicles::Instance();
     const city::RoadGraph* g = Roads();
     if (!parked || !g) return nullptr;
@@ -204,7 +214,7 @@ DrivableVehicle* ParkBeside(const std::string& templ, const Vec3& at, float clea
             continue;
         // Within a short walk in the open.
         const Vec3 chest{0.f, 1.2f, 0.f};
-        if (glm::length(spot - at) > 45.f ||
+        if (glm::length(spot - at) > within ||
             engine::Physics::Linecast(at + chest, spot + chest, nullptr,
                                       engine::Layers::Bit(L::SimpleStaticObject) |
                                           engine::Layers::Bit(L::ComplexStaticObject),
@@ -251,12 +261,23 @@ bool WalkTo(DrivableVehicle* v) {
     const float d = glm::length(to);
     PlayerInteractionsManager* access = Access();
     const bool offered = access && access->GetInOffered() && access->LastDrivableVehicle.Get() == v;
-    // Offered and close by: the approach to the seat takes the last steps round the body.
-    const Vec3 centre = v->transform().Position() - hero->transform().Position();
-    if (offered && (d < 2.5f || glm::length(Vec3(centre.x, 0.f, centre.z)) < 4.5f)) {
+    // Offered: the approach to the seat takes the last steps round the body.
+    if (offered) {
         Steer(Vec3(0.f), 0.f);
+        Button("Jump", false);
         return true;
     }
+    // Held up by something low (a kerb, a bench, a hedge): jump it.
+    Run& r = R();
+    const double now = engine::Time::Now();
+    if (d < r.walkBest - 0.5f) {
+        r.walkBest = d;
+        r.walkSince = now;
+    }
+    const bool hop = now - r.walkSince > 1.0 && !r.jumpHeld;
+    if (hop) r.walkSince = now;
+    r.jumpHeld = hop;
+    Button("Jump", hop);
     Button("Sprint", d > 6.f);
     Steer(d > 1e-3f ? to / d : Vec3(0.f), d > 2.f ? 1.f : 0.4f);
     return false;
@@ -337,6 +358,15 @@ void DriveAlong(double t) {
     // Slow in good time for a turn; the braking distance from 100 km/h is about 60 m.
     float target = 115.f;
     if (corner > 30.f) target = std::min(target, 25.f + std::max(0.f, distToTurn - 15.f) * 0.8f);
+    // A crossing ahead with another vehicle on it or coming up to it: in slowly.
+    if (r.roads->points[size_t(r.path.front())].links.size() >= 3 && distToTurn < 60.f) {
+        bool busy = false;
+        for (engine::Collider* c : engine::Physics::OverlapSphere(Vec3(b.x, 1.f, b.z), 16.f,
+                                                                  engine::Layers::Bit(L::BigDynamic),
+                                                                  engine::QueryTriggerInteraction::Ignore))
+            if (!c->transform().IsChildOf(car->transform())) busy = true;
+        if (busy) target = std::min(target, 30.f + std::max(0.f, distToTurn - 20.f) * 1.2f);
+    }
     // A wall or building ahead within the braking distance: stop for it.
     const float kmh = car->Speed();
     // Locked wheels stop at about half of g.
@@ -413,6 +443,7 @@ void AddVehiclesLeg() {
                 if (!car) {
                     // A fast car at the kerb, facing the longest straight near by.
                     car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous);
+                    if (!car) car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous, 45.f);
                     if (!car) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 25.f);
                     r.vehicle = car;
                     if (!car) return inPhase > 20.0;
