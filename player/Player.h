@@ -4,6 +4,7 @@
 // the camera's config mode for it, and hands one input record to its locomotion controller. It
 // also turns falls into damage, keeps the flight ceiling, and swims and drowns.
 #include "engine/math/Types.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 #include "player/Human.h"
@@ -117,8 +118,10 @@ public:
     // --- vehicles: the body's side of getting in and out ---
     engine::Weak<engine::GameObject> CarToMove;
     float MoveToCarTimer = 0.f;
-    // What blocks a door (the full exit test).
-    uint32_t BlockedLayerMask = 0;
+    // What blocks a door (the full exit test): walls, buildings and other vehicles.
+    uint32_t BlockedLayerMask = (1u << engine::PhysicsLayer::SimpleStaticObject) |
+                                (1u << engine::PhysicsLayer::ComplexStaticObject) |
+                                (1u << engine::PhysicsLayer::BigDynamic);
     // The pooled seat status placed at the driver's seat while driving.
     engine::Weak<engine::GameObject> DriverStatusPrefab;
     engine::Weak<Game::Enemy::DriverStatus> InitiatedDriverStatus;

@@ -1,0 +1,149 @@
+// The hero's side of getting into and out of a car on the game's own templates: the offer, the
+// approach to the door and the seat, a normal exit beside the door, a forced one past a wall, the
+// jump out of a fast car and the instant hand-over of a tank.
+#include "content/hero/HeroPlacement.h"
+#include "content/hero/HeroRagdoll.h"
+#include "content/vehicles/VehicleTemplates.h"
+#include "core/PoolManager.h"
+#include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/World.h"
+#include "player/Player.h"
+#include "player/PlayerInteractionsManager.h"
+#include "tests/engine/prefs/PrefsFixture.h"
+#include "vehicles/DrivableCar.h"
+#include "vehicles/DrivableTank.h"
+#include "vehicles/VehicleController.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+using namespace Game::Vehicle;
+using Game::Character::PlayerInteractionsManager;
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+class EntryExitTest : public engine::test::PrefsFixture {
+protected:
+    void SetUp() override {
+        PrefsFixture::SetUp();
+        engine::World::Reset();
+        engine::Input::Reset();
+        engine::RegisterPhysicsLayers();
+        engine::NavMesh::InstallStub();
+        content::hero::RegisterHeroRagdoll();
+        content::vehicles::RegisterVehicleTemplates();
+        GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        access = GameObject::Create("Access")->AddComponent<PlayerInteractionsManager>();
+        auto* ground = GameObject::Create("Ground");
+        ground->SetLayer(engine::PhysicsLayer::SimpleStaticObject);
+        ground->transform().SetPosition(Vec3(0.f, -0.5f, 0.f));
+        ground->AddComponent<engine::BoxCollider>(Vec3(600.f, 1.f, 600.f));
+        car = PoolManager::Instance()->GetFromPool<DrivableCar>(
+            engine::Templates::Get(content::vehicles::CarTemplateName("Pregunta")), Vec3(0.f));
+        hero = content::hero::BuildHero(Vec3(-4.f, 0.05f, 0.f), 90.f)->GetComponent<Game::Character::Player>();
+        Run(1.0);
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        engine::World::Reset();
+        PrefsFixture::TearDown();
+    }
+    static void Run(double seconds) {
+        for (int i = 0; i < int(seconds / 0.02 + 0.5); ++i) engine::World::Get().Frame(0.02);
+    }
+    // One press of the get-in and get-out button.
+    static void Press() {
+        engine::Input::SetButton(PlayerInteractionsManager::kActionButton, true);
+        engine::World::Get().Frame(0.02);
+        engine::Input::SetButton(PlayerInteractionsManager::kActionButton, false);
+        engine::World::Get().Frame(0.02);
+    }
+    void GetIn() {
+        ASSERT_TRUE(access->GetInOffered());
+        ASSERT_EQ(access->LastDrivableVehicle.Get(), car);
+        Press();
+        Run(3.0);
+        ASSERT_TRUE(access->inVehicle());
+    }
+    Vec3 Flat(const Vec3& v) const { return Vec3(v.x, 0.f, v.z); }
+
+    PlayerInteractionsManager* access = nullptr;
+    DrivableCar* car = nullptr;
+    Game::Character::Player* hero = nullptr;
+};
+
+TEST_F(EntryExitTest, TheNearCarIsOfferedAndTheHeroSitsInItAndDrives) {
+    GetIn();
+    EXPECT_EQ(access->CurrentVehicle(), car);
+    EXPECT_NE(car->controller(), nullptr);
+    EXPECT_TRUE(hero->transform().IsChildOf(car->transform()));
+    EXPECT_FALSE(hero->Enabled());  // the body's own step rests while seated
+    engine::Input::SetAxis("Vertical", 1.f);
+    Run(2.0);
+    EXPECT_GT(car->Speed(), 10.f);
+    // The hero rides along.
+    EXPECT_LT(glm::length(Flat(hero->transform().Position() - car->transform().Position())), 2.f);
+}
+
+TEST_F(EntryExitTest, GettingOutSlowlyStandsTheHeroBesideTheDoorAndAWallSendsItOverTheOtherSide) {
+    GetIn();
+    Run(4.0);  // past the seat freeze
+    Press();
+    Run(0.5);
+    EXPECT_FALSE(access->inVehicle());
+    EXPECT_FALSE(hero->transform().IsChildOf(car->transform()));
+    EXPECT_TRUE(hero->Enabled());
+    EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
+    // On the left, the driver's side.
+    EXPECT_LT(glm::dot(hero->transform().Position() - car->transform().Position(), car->transform().Right()), -0.8f);
+
+    Run(5.5);
+    ASSERT_TRUE(access->GetInOffered());
+    GetIn();
+    auto* wall = GameObject::Create("Wall");
+    wall->SetLayer(engine::PhysicsLayer::SimpleStaticObject);
+    wall->transform().SetPosition(car->transform().Position() - car->transform().Right() * 1.6f + Vec3(0.f, 1.f, 0.f));
+    wall->AddComponent<engine::BoxCollider>(Vec3(0.3f, 2.f, 6.f));
+    Run(4.0);
+    Press();
+    Run(0.5);
+    EXPECT_FALSE(access->inVehicle());
+    EXPECT_GT(glm::dot(hero->transform().Position() - car->transform().Position(), car->transform().Right()), 0.8f);
+}
+
+TEST_F(EntryExitTest, GettingOutOfAFastCarIsAJumpEndingAsARagdoll) {
+    GetIn();
+    Run(4.0);
+    engine::Input::SetAxis("Vertical", 1.f);
+    for (int i = 0; i < 500 && glm::length(car->MainRigidbody()->Velocity()) < 16.f; ++i) Run(0.02);
+    ASSERT_GE(glm::length(car->MainRigidbody()->Velocity()), PlayerInteractionsManager::DropFromSpeedCar);
+    Press();
+    EXPECT_FALSE(access->inVehicle());
+    EXPECT_EQ(hero->CurrentRagdoll(), nullptr);  // still jumping
+    Run(1.3);
+    EXPECT_NE(hero->CurrentRagdoll(), nullptr);
+    EXPECT_FALSE(hero->transform().IsChildOf(car->transform()));
+}
+
+TEST_F(EntryExitTest, ATankTakesTheHeroAtOnce) {
+    auto* tank = PoolManager::Instance()->GetFromPool<DrivableTank>(engine::Templates::Get(content::vehicles::kTank),
+                                                                   Vec3(30.f, 0.f, 0.f));
+    hero->transform().SetPosition(Vec3(27.f, 0.05f, 1.f));
+    Run(0.5);
+    ASSERT_EQ(access->LastDrivableVehicle.Get(), tank);
+    Press();
+    EXPECT_TRUE(access->inVehicle());  // no walk to a door
+    EXPECT_NE(tank->controller(), nullptr);
+    Press();
+    EXPECT_FALSE(access->inVehicle());
+}
+
+}  // namespace
