@@ -5,6 +5,8 @@
 #include "GameProcess.h"
 
 #include "core/TorvaleSerializier.h"
+#include "missions/Achievement.h"
+#include "missions/Loadout.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/Prefs.h"
@@ -52,6 +54,10 @@ std::vector<StoredText> StoredValues(const std::string& db, bool textsOnly) {
 }
 
 TEST(KillWhileSaving, StoreSurvivesAHundredKills) {
+    // The game names its stored records when it first uses them; this process only reads what the game
+    // stored, so it names them first (a faster build gets far enough to store them).
+    core::TypeOf<Achievement::SaveLoadAchievmentStruct>();
+    core::TypeOf<Game::Shop::Loadout>();
     TempFolder data;
     const std::string db = data.Path() + "/prefs.db";
     const std::regex committing(R"(Preference store .*: committing \d+ values, digest ([0-9a-f]{16}))");
