@@ -162,14 +162,26 @@ void AddFlightLeg() {
     leg.available = [] { return Player::Current() != nullptr; };
     // Above most roofs and well clear of the one it starts from, below the flight ceiling.
     static float cruise = 45.f;
+    static bool throwFirst = false;
     leg.begin = [] {
         const Player* p = Player::Current();
         cruise = p ? std::clamp(p->transform().Position().y + 20.f, 45.f, 75.f) : 45.f;
+        // No power thrown yet (the climb was cut short): a web first, standing.
+        const auto* c = p ? p->Controller() : nullptr;
+        throwFirst = c && c->PowersUsed() == 0;
     };
     leg.step = [](double t) {
         Player* p = Player::Current();
         if (!p) return true;
         auto* c = p->Controller();
+        if (throwFirst) {
+            if (t < 2.5) {
+                Button("Webthrow", c && c->PowersUsed() == 0 && std::fmod(t, 0.5) < 0.1);
+                return false;
+            }
+            Button("Webthrow", false);
+            t -= 2.5;
+        }
         const float y = p->transform().Position().y;
         const float kCruise = cruise;
         constexpr double kDescend = 26.0;
@@ -201,6 +213,7 @@ void AddFlightLeg() {
         autoplay::Axis("Horizontal_R", 0.f);
         autoplay::Button("Sprint", false);
         autoplay::Button("Fly", false);
+        autoplay::Button("Webthrow", false);
     };
     AddLeg(std::move(leg));
 }
