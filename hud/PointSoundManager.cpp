@@ -37,6 +37,18 @@ void PointSoundManager::OnDestroy() {
     if (Registered().Get() == this) Registered().Reset();
 }
 
+void PointSoundManager::AddClipIfMissing(TypeOfSound type, std::string name, std::shared_ptr<engine::AudioClip> clip,
+                                         float volume) {
+    for (const auto& row : AudioClips)
+        if (row.type == type) return;
+    AudioClipConfig row;
+    row.name = std::move(name);
+    row.clip = std::move(clip);
+    row.volume = volume;
+    row.type = type;
+    AudioClips.push_back(std::move(row));
+}
+
 void PointSoundManager::PlaySoundAtPoint(const engine::Vec3& position, TypeOfSound type) {
     std::vector<const AudioClipConfig*> rows;
     for (const auto& row : AudioClips)

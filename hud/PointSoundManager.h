@@ -39,6 +39,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Adds a row for a type the scene's table lacks; a row the scene already has is kept as it is.
+    void AddClipIfMissing(TypeOfSound type, std::string name, std::shared_ptr<engine::AudioClip> clip, float volume);
+
     // A random row of that type; "Wrong type" in the log when there is none.
     void PlaySoundAtPoint(const engine::Vec3& position, TypeOfSound type);
     // The last row of that name; "Wrong sound name" when there is none or it has no clip.

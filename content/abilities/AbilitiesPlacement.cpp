@@ -56,17 +56,7 @@ void AbilitySounds() {
         {"KickCar", TypeOfSound::KickCar, engine::AudioSynth::Hit()},
         {"KickObj", TypeOfSound::KickObj, engine::AudioSynth::Hit()},
     };
-    for (const auto& r : rows) {
-        bool present = false;
-        for (const auto& row : sounds->AudioClips) present = present || row.type == r.type;
-        if (present) continue;
-        PointSoundManager::AudioClipConfig row;
-        row.name = r.name;
-        row.clip = r.clip;
-        row.volume = 0.8f;
-        row.type = r.type;
-        sounds->AudioClips.push_back(std::move(row));
-    }
+    for (const auto& r : rows) sounds->AddClipIfMissing(r.type, r.name, r.clip, 0.8f);
 }
 
 // The rope from the right hand: it flies the hero to the buildings' walls and pulls street

@@ -183,17 +183,7 @@ void TrafficSounds() {
     } rows[] = {{TypeOfSound::Klaxon, "Klaxon", engine::AudioSynth::Horn(), 0.6f},
                 {TypeOfSound::TransformationMain, "TransformationMain", engine::AudioSynth::EngineLoop(), 0.8f},
                 {TypeOfSound::Fail, "Fail", engine::AudioSynth::UiClick(), 0.8f}};
-    for (const auto& r : rows) {
-        bool present = false;
-        for (const auto& row : sounds->AudioClips) present = present || row.type == r.type;
-        if (present) continue;
-        PointSoundManager::AudioClipConfig row;
-        row.name = r.name;
-        row.clip = r.clip;
-        row.volume = r.volume;
-        row.type = r.type;
-        sounds->AudioClips.push_back(std::move(row));
-    }
+    for (const auto& r : rows) sounds->AddClipIfMissing(r.type, r.name, r.clip, r.volume);
 }
 
 }  // namespace

@@ -29,17 +29,7 @@ void CollisionSounds() {
         {"CarHitCar", TypeOfSound::CarHitCar, 0.8f},
         {"StrongCarHit", TypeOfSound::StrongCarHit, 1.f},
     };
-    for (const auto& r : rows) {
-        bool present = false;
-        for (const auto& row : sounds->AudioClips) present = present || row.type == r.type;
-        if (present) continue;
-        PointSoundManager::AudioClipConfig row;
-        row.name = r.name;
-        row.clip = engine::AudioSynth::Hit();
-        row.volume = r.volume;
-        row.type = r.type;
-        sounds->AudioClips.push_back(std::move(row));
-    }
+    for (const auto& r : rows) sounds->AddClipIfMissing(r.type, r.name, engine::AudioSynth::Hit(), r.volume);
 }
 }  // namespace
 
