@@ -5,6 +5,7 @@
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/city/CityLayout.h"
 #include "content/city/CityMap.h"
+#include "content/hero/LegSteering.h"
 #include "content/vehicles/ParkedVehicles.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/PoolManager.h"
@@ -82,16 +83,7 @@ const city::RoadGraph* Roads() {
     return map && !map->Layout().roadGraph.points.empty() ? &map->Layout().roadGraph : nullptr;
 }
 
-int NearestPoint(const city::RoadGraph& g, const Vec3& p) {
-    int best = -1;
-    float bestD = 1e30f;
-    for (int i = 0; i < int(g.points.size()); ++i) {
-        const Vec3 d = g.points[size_t(i)].point - p;
-        const float dd = d.x * d.x + d.z * d.z;
-        if (dd < bestD) bestD = dd, best = i;
-    }
-    return best;
-}
+using hero::NearestPoint;
 
 // The next point: the straightest way on along the ring, never straight back.
 int NextOnRing(const city::RoadGraph& g, int at, int previous, Vec3 heading = Vec3(0.f)) {
