@@ -47,6 +47,9 @@ void CharacterSensor::OnTriggerStay(engine::Collider& other) {
     if (auto* metro = other.gameObject().GetComponentInParent<GlobalComponent::Metro>()) {
         if (p && p->IsFlying()) return;
         if (auto* metros = GlobalComponent::MetroManager::TryInstance()) metros->CurrentMetro = metro;
+        if (PlayerInteractionsManager* pim = PlayerInteractionsManager::Instance())
+            if (engine::GameObject* button = pim->GetInMetroButton.Get(); button && !button->ActiveSelf())
+                button->SetActive(true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "camera/CameraManager.h"
 #include "combat/DriverStatus.h"
+#include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -12,6 +13,8 @@
 #include "engine/scene/Time.h"
 #include "hud/Controls.h"
 #include "hud/ControlsType.h"
+#include "hud/UIGame.h"
+#include "player/CharacterPropsController.h"
 #include "missions/GameEventManager.h"
 #include "player/AnimationController.h"
 #include "player/HitEntity.h"
@@ -43,6 +46,7 @@ void PlayerInteractionsManager::Awake() {
 }
 
 void PlayerInteractionsManager::Start() {
+    FindHudButtons();
     slowUpdateProc = std::make_unique<SlowUpdateProc>(
         [this] {
             if (inVehicle_) return;
@@ -50,6 +54,33 @@ void PlayerInteractionsManager::Start() {
             ChooseCandidate();
         },
         0.1f);
+}
+
+void PlayerInteractionsManager::FindHudButtons() {
+    Game::UI::UIGame* hud = Game::UI::UIGame::Instance();
+    if (!hud) return;
+    const std::string base = std::string("Canvas/") + kHudButtonsPath;
+    auto find = [&](engine::Weak<engine::GameObject>& slot, const char* name) {
+        if (slot) return;
+        if (engine::Transform* t = hud->transform().Find(base + name)) slot = &t->gameObject();
+    };
+    find(GetInVehicleButton, "GetInButton");
+    find(GetInMetroButton, "GetInMetroButton");
+    find(GetInPropsButton, "GetInPropsButton");
+    // The props controller shows and hides the same button.
+    if (CharacterPropsController* props = CharacterPropsController::instance; props && !props->GetInPropsButton)
+        props->GetInPropsButton = GetInPropsButton;
+}
+
+void PlayerInteractionsManager::ShowGetInButton(bool shown) {
+    engine::GameObject* button = GetInVehicleButton.Get();
+    if (!button) {
+        // Fixtures and scenes without the HUD: the offer is still recorded for its readers.
+        if (!warnedMissingButtons) engine::Log::Warning("GetOutButton or GetInButton is not set");
+        warnedMissingButtons = true;
+        return;
+    }
+    if (button->ActiveSelf() != shown) button->SetActive(shown);
 }
 
 void PlayerInteractionsManager::OnDestroy() {
@@ -364,15 +395,20 @@ void PlayerInteractionsManager::DieInCar() {
 void PlayerInteractionsManager::SwitchInOutVehicleButtons(bool vehicleIn, bool vehicleOut, bool wait) {
     if (PlayerIsTransformer()) return;
     currentStateForGetInButton = vehicleIn;
-    if (wait || outFromCar) {
+    const CharacterPropsController* props = CharacterPropsController::instance;
+    if (wait || outFromCar || (props && props->isSkating)) {
         StartRoutine(DeferredButtons(vehicleIn, vehicleOut));
         return;
     }
+    ShowGetInButton(vehicleIn);
     getOutShown = vehicleOut;
 }
 
 engine::Routine PlayerInteractionsManager::DeferredButtons(bool /*vehicleIn*/, bool vehicleOut) {
     co_await engine::WaitSeconds(waitingTimeForVehicleButtons);
+    // The latest request wins, so an offer taken back during the wait stays hidden.
+    const CharacterPropsController* props = CharacterPropsController::instance;
+    if (!(props && props->isSkating)) ShowGetInButton(currentStateForGetInButton);
     getOutShown = vehicleOut;
     outFromCar = false;
 }

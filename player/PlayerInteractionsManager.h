@@ -43,6 +43,13 @@ public:
     bool MovePlayerToVehicle = false;
     // Whether entering and leaving are possible now (cut-scenes and menus switch it off).
     bool InteractionsAllowed = true;
+    // The HUD's buttons, found under the HUD root at start when not set: the get-in button follows
+    // the vehicle offer; the metro and props buttons are shown by the proximity sensor, the metro
+    // and the ride-on props.
+    engine::Weak<engine::GameObject> GetInVehicleButton;
+    engine::Weak<engine::GameObject> GetInMetroButton;
+    engine::Weak<engine::GameObject> GetInPropsButton;
+    static constexpr const char* kHudButtonsPath = "Game/Controls/Character/OnGroundControls/";
 
     // The registered manager; none while the scene has none.
     static PlayerInteractionsManager* Instance();
@@ -89,6 +96,8 @@ public:
 
 protected:
     engine::Routine DeferredButtons(bool vehicleIn, bool vehicleOut);
+    void FindHudButtons();
+    void ShowGetInButton(bool shown);
     void FinalApproach();
     void FindNearbyVehicles();
 
@@ -100,6 +109,7 @@ protected:
     bool forceEnter = false;
     bool currentStateForGetInButton = false;
     bool getOutShown = false;
+    bool warnedMissingButtons = false;
     engine::Weak<engine::GameObject> playerObject_;
     std::vector<engine::Weak<Game::Vehicle::DrivableVehicle>> nearestVehicles;
     std::unique_ptr<SlowUpdateProc> slowUpdateProc;

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
+#include "hud/Metro.h"
 
 #include <algorithm>
 #include <array>
@@ -440,6 +441,17 @@ private:
             go->transform().SetPosition(e.position);
             go->transform().SetRotation(engine::math::Euler(0.f, e.yaw, 0.f));
             go->AddComponent<CitySector>(e.sector);
+            // The station: players come out where walkers stand to enter, and its trigger over the
+            // stairwell is what the hero's proximity sensor meets.
+            auto* station = go->AddComponent<Game::GlobalComponent::Metro>();
+            station->EnterPoint = go;
+            const Vec3 well{f.Center().x, 1.5f, f.Center().y};
+            const float reach = std::max(f.Width(), f.Depth()) + 2.f;
+            station->DeathBoxCenter = go->transform().InverseTransformPoint(well);
+            station->DeathBoxSize = {reach, 3.f, reach};
+            GameObject* trigger = Child("MetroTrigger", go);
+            trigger->transform().SetPositionAndRotation(well, engine::Quat(1.f, 0.f, 0.f, 0.f));
+            trigger->AddComponent<engine::BoxCollider>(Vec3{f.Width() + 1.f, 3.f, f.Depth() + 1.f})->SetIsTrigger(true);
         }
     }
 

@@ -17,6 +17,7 @@
 #include "hud/MenuPanelManager.h"
 #include "hud/TouchPad.h"
 #include "hud/VehicleControlPanels.h"
+#include "player/CharacterPropsController.h"
 
 #include <string>
 
@@ -163,6 +164,10 @@ void BuildCharacterPanel(Game::GlobalComponent::SubPanelsController* character) 
             // Shown by the player side near a vehicle, and for the transformation.
             PadButton("GetInButton", rt, {-24, 248}, "Action", "Enter", 80)->SetActive(false);
             PadButton("Transformation", rt, {-120, 248}, "Action", "Morph", 80)->SetActive(false);
+            // Shown by the proximity sensor at a metro entrance and beside a ride-on prop.
+            PadButton("GetInMetroButton", rt, {-24, 344}, "GetInMetro", "Metro", 80)->SetActive(false);
+            PadButton("GetInPropsButton", rt, {-120, 344}, CharacterPropsController::PropButtonName, "Ride", 80)
+                ->SetActive(false);
         } else {
             PadButton("Fly", rt, {-24, 24}, "Fly", "Land");
             PadButton("Sprint", rt, {-136, 24}, "Sprint", "Boost");

@@ -16,6 +16,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "hud/UniversalYesNoPanel.h"
+#include "hud/Metro.h"
+#include "hud/MetroManager.h"
 #include "player/AnimationController.h"
 #include "player/CharacterSensor.h"
 #include "player/Player.h"
@@ -229,4 +231,37 @@ TEST_F(HeroByWater, TheProximityTriggerFollowsTheBodyAndOffersVehiclesNearIt) {
     EXPECT_EQ(water->WaterTriggersCount(), 1) << "the proximity trigger is not counted as the body in the water";
 }
 
+// At a metro entrance the proximity trigger makes it the current station and shows the get-in
+// button; the metro takes the button away once the hero is over 7 m from it.
+TEST_F(HeroByWater, AMetroEntranceShowsItsButtonUntilTheHeroIsAway) {
+    using Game::GlobalComponent::Metro;
+    using Game::GlobalComponent::MetroManager;
+    auto* metros = GameObject::Create("MetroManager")->AddComponent<MetroManager>();
+    auto* pim = GameObject::Create("PlayerInteractionsManager")->AddComponent<PlayerInteractionsManager>();
+    auto* button = GameObject::Create("GetInMetroButton");
+    button->SetActive(false);
+    pim->GetInMetroButton = button;
+    Solid({0, -0.5f, 0}, {80, 1, 80});
+    auto* entrance = GameObject::Create("MetroEntrance");
+    entrance->transform().SetPosition({0, 0, 2});
+    auto* station = entrance->AddComponent<Metro>();
+    auto* trigger = GameObject::Create("MetroTrigger", &entrance->transform());
+    trigger->transform().SetPosition({0, 1.5f, 3});
+    trigger->AddComponent<engine::BoxCollider>(Vec3{4, 3, 4})->SetIsTrigger(true);
+
+    Spawn({0, 0.05f, 0});
+    Hold(0);
+    Frames(20);
+    EXPECT_TRUE(button->ActiveSelf());
+    EXPECT_EQ(metros->CurrentMetro.Get(), station);
+    ASSERT_EQ(metros->Metros().size(), 1u) << "the station registered itself";
+
+    // The station moves off rather than the hero walking away.
+    trigger->SetActive(false);
+    entrance->transform().SetPosition({0, 0, 10});
+    Frames(60 * 3);
+    EXPECT_FALSE(button->ActiveSelf()) << "hidden within the metro's 2 s check once 10 m away";
+}
+
 }  // namespace
+

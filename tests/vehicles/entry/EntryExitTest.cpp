@@ -42,6 +42,9 @@ protected:
         content::vehicles::RegisterVehicleTemplates();
         GameObject::Create("PoolManager")->AddComponent<PoolManager>();
         access = GameObject::Create("Access")->AddComponent<PlayerInteractionsManager>();
+        getInButton = GameObject::Create("GetInButton");
+        getInButton->SetActive(false);
+        access->GetInVehicleButton = getInButton;
         auto* ground = GameObject::Create("Ground");
         ground->SetLayer(engine::PhysicsLayer::SimpleStaticObject);
         ground->transform().SetPosition(Vec3(0.f, -0.5f, 0.f));
@@ -78,6 +81,7 @@ protected:
     PlayerInteractionsManager* access = nullptr;
     DrivableCar* car = nullptr;
     Game::Character::Player* hero = nullptr;
+    GameObject* getInButton = nullptr;
 };
 
 TEST_F(EntryExitTest, TheNearCarIsOfferedAndTheHeroSitsInItAndDrives) {
@@ -94,11 +98,14 @@ TEST_F(EntryExitTest, TheNearCarIsOfferedAndTheHeroSitsInItAndDrives) {
 }
 
 TEST_F(EntryExitTest, GettingOutSlowlyStandsTheHeroBesideTheDoorAndAWallSendsItOverTheOtherSide) {
+    EXPECT_TRUE(getInButton->ActiveSelf()) << "the offer shows the HUD's get-in button";
     GetIn();
     Run(4.0);  // past the seat freeze
+    EXPECT_FALSE(getInButton->ActiveSelf()) << "hidden once seated, after the buttons' wait";
     Press();
     Run(0.5);
     EXPECT_FALSE(access->inVehicle());
+    EXPECT_FALSE(getInButton->ActiveSelf()) << "after getting out the buttons wait before changing";
     EXPECT_FALSE(hero->transform().IsChildOf(car->transform()));
     EXPECT_TRUE(hero->Enabled());
     EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
@@ -107,6 +114,7 @@ TEST_F(EntryExitTest, GettingOutSlowlyStandsTheHeroBesideTheDoorAndAWallSendsItO
 
     Run(5.5);
     ASSERT_TRUE(access->GetInOffered());
+    EXPECT_TRUE(getInButton->ActiveSelf());
     GetIn();
     auto* wall = GameObject::Create("Wall");
     wall->SetLayer(engine::PhysicsLayer::SimpleStaticObject);
