@@ -32,6 +32,7 @@ std::string_view BaseNPC::ControllerTypeName(NPCControllerType type) {
 void BaseNPC::Awake() {
     if (!StatusNpc) StatusNpc = gameObject().GetComponent<BaseStatusNPC>();
     if (!SpecificNpcLinks) SpecificNpcLinks = gameObject().GetComponentInChildren<SpecificNPCLinks>(true);
+    if (!NPCPhrases) NPCPhrases = gameObject().GetComponentInChildren<TalkingObject>(true);
     slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 1.f);
     templateQuietType_ = QuietControllerType;
 }
@@ -110,6 +111,10 @@ BaseControllerNPC* BaseNPC::InitController(const NPCControllerLink& link) {
     currentNpcController_ = c;
     c->Init(this);
     return c;
+}
+
+void BaseNPC::TryTalk(TalkingObject::PhraseType type) {
+    if (TalkingObject* voice = NPCPhrases.Get()) voice->TalkPhraseOfType(type);
 }
 
 void BaseNPC::OnAlarm(Game::Character::HitEntity* disturber) {

@@ -2,6 +2,7 @@
 // The pooled body of a non-player character. It holds one behaviour at a time, taken from the
 // pool by type from its links and placed under the body.
 #include "core/IInitable.h"
+#include "combat/TalkingObject.h"
 #include "core/SlowUpdateProc.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -41,6 +42,8 @@ public:
     NPCControllerType QuietControllerType = NPCControllerType::Simple;
     engine::Weak<Game::Enemy::SpecificNPCLinks> SpecificNpcLinks;
     engine::Weak<BaseStatusNPC> StatusNpc;
+    // The voice (found among the children when not set); a body without one says nothing.
+    engine::Weak<TalkingObject> NPCPhrases;
 
     void Awake() override;
     void FixedUpdate() override;
@@ -55,6 +58,7 @@ public:
     BaseControllerNPC* ChangeController(NPCControllerType newControllerType);
     virtual BaseControllerNPC* ChangeController(NPCControllerType newControllerType,
                                                 BaseControllerNPC*& controller);
+    void TryTalk(TalkingObject::PhraseType type);
     // A non-friendly disturber makes the character fight it.
     virtual void OnAlarm(Game::Character::HitEntity* disturber);
 

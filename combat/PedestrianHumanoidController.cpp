@@ -24,6 +24,7 @@ float FlatDistance(const engine::Vec3& a, const engine::Vec3& b) {
 }  // namespace
 
 void PedestrianHumanoidController::Awake() {
+    SimpleHumanoidController::Awake();
     slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 0.5f);
 }
 
@@ -70,9 +71,11 @@ void PedestrianHumanoidController::SlowUpdate() {
     if (!npc || !currentFromPoint_ || !currentToPoint_) return;
     const engine::Vec3 pos = npc->transform().Position();
     const bool arrived = FlatDistance(pos, movePoint_) <= StoppingDistance;
-    const bool blocked = FlatDistance(pos, lastCheckPosition_) < kBlockedDistance;
+    const bool free = WayAheadFree();
+    // Held up by what stands ahead, or by something the sensor does not see (it made no way).
+    const bool blocked = !free || FlatDistance(pos, lastCheckPosition_) < kBlockedDistance;
     lastCheckPosition_ = pos;
-    if (arrived) {
+    if (arrived && free) {
         if (TrafficManager::GetNextRoute(currentFromPoint_, currentToPoint_, currentLine_)) RecalcMovePoint();
     } else if (stayingTime_ > StayTimeout) {
         std::swap(currentFromPoint_, currentToPoint_);

@@ -2,6 +2,7 @@
 
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
+#include "combat/DummyNPCSensor.h"
 #include "combat/SmartHumanoidController.h"
 #include "engine/scene/GameObject.h"
 #include "player/AnimationController.h"
@@ -13,10 +14,20 @@ namespace Game::Enemy {
 using Game::Character::HitEntity;
 using Locomotion = Game::Character::CharacterController::AnimationController;
 
+void SimpleHumanoidController::Awake() {
+    if (!ObstacleSensor) ObstacleSensor = gameObject().GetComponentInChildren<DummyNPCSensor>(true);
+}
+
+bool SimpleHumanoidController::WayAheadFree() const {
+    const DummyNPCSensor* sensor = ObstacleSensor.Get();
+    return !sensor || sensor->CanMove();
+}
+
 void SimpleHumanoidController::Init(BaseNPC* controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
     movePoint_ = controlledNPC ? controlledNPC->transform().Position() : transform().Position();
     isMoving_ = false;
+    if (DummyNPCSensor* sensor = ObstacleSensor.Get()) sensor->Reset();
     if (!controlledNPC) return;
     locomotion_ = controlledNPC->GetComponent<Locomotion>();
     status_ = controlledNPC->StatusNpc.Get();
@@ -40,7 +51,7 @@ void SimpleHumanoidController::Update() {
     const engine::Vec3 pos = npc->transform().Position();
     engine::Vec3 to{movePoint_.x - pos.x, 0.f, movePoint_.z - pos.z};
     const float distance = std::hypot(to.x, to.z);
-    isMoving_ = distance > StoppingDistance;
+    isMoving_ = distance > StoppingDistance && WayAheadFree();
     Locomotion::Input in;
     const engine::Vec3 eyes{0.f, 1.4f, 0.f};
     if (isMoving_) {

@@ -16,6 +16,7 @@ class AnimationController;
 namespace Game::Enemy {
 
 class BaseStatusNPC;
+class DummyNPCSensor;
 
 class SimpleHumanoidController : public BaseControllerNPC {
 public:
@@ -24,7 +25,10 @@ public:
     float RotateSpeed = 1.f;
     // The locomotion input's size: a brisk walk (about 1.8 m/s), so crossings clear quickly.
     float WalkInput = 0.6f;
+    // The way ahead (found on the behaviour's object when not set); without one the way is free.
+    engine::Weak<DummyNPCSensor> ObstacleSensor;
 
+    void Awake() override;
     void Update() override;
 
     // Stands where the body is until given a move point.
@@ -34,6 +38,7 @@ public:
     void SetMovePoint(const engine::Vec3& newPoint) { movePoint_ = newPoint; }
     const engine::Vec3& MovePoint() const { return movePoint_; }
     bool IsMoving() const { return isMoving_; }
+    bool WayAheadFree() const;
 
 protected:
     engine::Vec3 movePoint_{0.f};

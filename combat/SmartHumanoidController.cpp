@@ -5,6 +5,8 @@
 #include "combat/DriverStatus.h"
 #include "combat/FactionsManager.h"
 #include "combat/FightStats.h"
+#include "combat/RagdollDamageReciever.h"
+#include "combat/RagdollStatus.h"
 #include "combat/RangedWeapon.h"
 #include "combat/SmartHumanoidWeaponController.h"
 #include "combat/SpecificNPCLinks.h"
@@ -75,6 +77,10 @@ bool StandsForPlayer(const HitEntity* e) {
 
 bool IsVehicleOrDriver(const HitEntity* e) {
     return dynamic_cast<const Game::Vehicle::VehicleStatus*>(e) || dynamic_cast<const DriverStatus*>(e);
+}
+
+bool IsRagdollPart(const HitEntity* e) {
+    return dynamic_cast<const RagdollDamageReciever*>(e) || dynamic_cast<const RagdollStatus*>(e);
 }
 
 }  // namespace
@@ -283,8 +289,9 @@ bool SmartHumanoidController::TargetInSightLine(const HitEntity* target) const {
     if (mask == 0)
         if (const SmartHumanoidAnimationController* anim = AnimationController.Get())
             if (const auto* c = anim->Locomotion()) mask = c->advancedSettings.GroundLayerMask;
-    // Vehicles do not hide a vehicle or its driver.
+    // Vehicles do not hide a vehicle or its driver, nor small props a lying body.
     if (IsVehicleOrDriver(target)) mask &= ~engine::Layers::Bit(engine::PhysicsLayer::BigDynamic);
+    if (IsRagdollPart(target)) mask &= ~engine::Layers::Bit(engine::PhysicsLayer::SmallDynamic);
     return !engine::Physics::Linecast(ShootingPoint(*status), ShootingPoint(*target), nullptr, mask,
                                       engine::QueryTriggerInteraction::Ignore);
 }
@@ -377,6 +384,9 @@ void SmartHumanoidController::UpdateEnemyState(HitEntity& target) {
         attackEnemy_ = flying || straight;
         const float follow = attackDistance_ - 2.f;
         if (attackEnemy_ && sqr <= follow * follow) moveToDestination_ = false;
+        Say(TalkingObject::PhraseType::Attack);
+    } else {
+        Say(TalkingObject::PhraseType::Alarm);
     }
     currentActionState_ = ActionState::Enemy;
 }
@@ -398,6 +408,7 @@ void SmartHumanoidController::RunAwayFromTarget(HitEntity& target) {
     if (currentActionState_ != ActionState::RunOut) {
         startRunTime_ = now;
         ++FightStats::Flights;
+        Say(TalkingObject::PhraseType::RunOut);
     }
     const BaseNPC* body = Body();
     const SectorManager* sectors = SectorManager::TryInstance();
@@ -436,6 +447,10 @@ void SmartHumanoidController::SearchForTarget() {
         moveToDestination_ = true;
         moveSpeed_ = WalkSpeed;
     }
+}
+
+void SmartHumanoidController::Say(TalkingObject::PhraseType type) {
+    if (BaseNPC* body = Body()) body->TryTalk(type);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "combat/BaseControllerNPC.h"
 #include "combat/Faction.h"
 #include "combat/SmartHumanoidAnimationController.h"
+#include "combat/TalkingObject.h"
 #include "combat/WeaponArchetype.h"
 #include "core/SlowUpdateProc.h"
 #include "engine/math/Types.h"
@@ -151,6 +152,7 @@ private:
     engine::Vec3 CalculateMoveVectorWithObstaclesAvoid(const engine::Vec3& currentMoveVector, bool resetEvade,
                                                        float evadeTime, float dt);
     void DropGunOnDeath();
+    void Say(TalkingObject::PhraseType type);
     BaseNPC* Body() const { return CurrentControlledNpc.Get(); }
     bool FollowPath(const engine::Vec3& destination);
 

@@ -22,6 +22,7 @@ void TalkingObject::TalkPhraseOfType(PhraseType type) {
         const double length = clip->length();
         if (engine::Random::Value() <= phrase.ChanceToProc) {
             if (engine::AudioSource* source = audioSource.Get()) source->PlayOneShot(clip);
+            ++spoken_[static_cast<int>(type)];
             nextAvaibleTalkTime_ = now + length * SuccessfulPhraseCooldownCounter;
         } else {
             nextAvaibleTalkTime_ = now + length;

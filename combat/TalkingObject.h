@@ -35,7 +35,12 @@ public:
     // The character is calm (its body holds the simple behaviour).
     bool IsGreetingAvaible();
 
+    // Phrases spoken in this run, by kind (the run's summary).
+    static int Spoken(PhraseType type) { return spoken_[static_cast<int>(type)]; }
+    static void ResetSpoken() { spoken_[0] = spoken_[1] = spoken_[2] = spoken_[3] = 0; }
+
 private:
+    static inline int spoken_[4] = {0, 0, 0, 0};
     double nextAvaibleTalkTime_ = 0;
     engine::Weak<BaseNPC> parentNPC_;
 };

@@ -1,6 +1,7 @@
 #include "content/people/ArmedPeople.h"
 
 #include "combat/MeleeWeapon.h"
+#include "combat/NPCSensor.h"
 #include "combat/RangedWeapon.h"
 #include "combat/SmartHumanoidAnimationController.h"
 #include "combat/SmartHumanoidCollisionTrigger.h"
@@ -100,6 +101,9 @@ void BuildSmartBehaviour(GameObject& root) {
     smart->AnimationController = anim;
     smart->WeaponController = weapons;
     smart->NavMeshAgent = agent;
+    // What the fighter sees around it.
+    auto* sight = GameObject::Create("SightSensor", &root.transform());
+    sight->AddComponent<Game::Character::NPCSensor>()->SmartNpcController = smart;
     Sensor(root, HumanoidSensorType::Front, {0.f, 0.9f, 0.7f}, {0.5f, 0.9f, 0.5f});
     Sensor(root, HumanoidSensorType::Right, {0.55f, 0.9f, 0.2f}, {0.4f, 0.9f, 0.6f});
     Sensor(root, HumanoidSensorType::Left, {-0.55f, 0.9f, 0.2f}, {0.4f, 0.9f, 0.6f});

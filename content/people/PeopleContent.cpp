@@ -1,6 +1,7 @@
 #include "content/people/PeopleContent.h"
 
 #include "combat/BaseNPC.h"
+#include "combat/DummyNPCSensor.h"
 #include "combat/Faction.h"
 #include "combat/HumanoidStatusNPC.h"
 #include "combat/FightStats.h"
@@ -41,6 +42,7 @@
 #include "vehicles/TrafficManager.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <map>
 #include <string>
@@ -113,22 +115,43 @@ std::shared_ptr<engine::AnimatorController> WakeUpController() {
     return controller;
 }
 
-// A short call, two rising syllables, for a passer-by greeting the hero.
-std::shared_ptr<engine::AudioClip> GreetingClip(float pitch) {
+// A voiced call of a few syllables: (start, length, pitch factor, rise over the syllable) each.
+struct Syllable {
+    float start, length, pitch, rise;
+};
+std::shared_ptr<engine::AudioClip> VoiceClip(const char* name, float pitch, float loudness,
+                                             std::initializer_list<Syllable> syllables) {
     constexpr int rate = engine::AudioSynth::kRate;
-    std::vector<float> out(static_cast<size_t>(0.45f * rate), 0.f);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const float t = static_cast<float>(i) / rate;
-        const bool second = t > 0.22f;
-        const float local = second ? t - 0.22f : t;
-        const float length = second ? 0.23f : 0.18f;
-        if (local > length) continue;
-        const float f = pitch * (second ? 1.25f : 1.f) * (1.f + 0.15f * local / length);
-        const float envelope = std::sin(3.14159f * local / length);
-        // A voiced tone with a formant-like overtone.
-        out[i] = 0.35f * envelope * (std::sin(6.2832f * f * t) + 0.4f * std::sin(6.2832f * 2.7f * f * t));
-    }
-    return engine::AudioClip::FromFloats("Greeting", rate, out);
+    float total = 0.f;
+    for (const Syllable& s : syllables) total = std::max(total, s.start + s.length);
+    std::vector<float> out(static_cast<size_t>((total + 0.02f) * rate), 0.f);
+    for (const Syllable& s : syllables)
+        for (size_t i = static_cast<size_t>(s.start * rate); i < out.size(); ++i) {
+            const float t = static_cast<float>(i) / rate;
+            const float local = t - s.start;
+            if (local > s.length) break;
+            const float f = pitch * s.pitch * (1.f + s.rise * local / s.length);
+            const float envelope = std::sin(3.14159f * local / s.length);
+            // A voiced tone with a formant-like overtone.
+            out[i] += loudness * envelope * (std::sin(6.2832f * f * t) + 0.4f * std::sin(6.2832f * 2.7f * f * t));
+        }
+    return engine::AudioClip::FromFloats(name, rate, out);
+}
+
+// Two rising syllables for the hero passing by; a sharp call on sighting a foe; a long high cry
+// running away; a short low shout with a blow or a shot.
+void AddVoice(GameObject& root, float pitch) {
+    using Type = Game::Enemy::TalkingObject::PhraseType;
+    auto* voice = root.AddComponent<engine::AudioSource>();
+    voice->spatialBlend = 1.f;
+    auto* talking = root.AddComponent<Game::Enemy::TalkingObject>();
+    talking->audioSource = voice;
+    talking->Phrases.push_back(
+        {Type::Greeting, {VoiceClip("Greeting", pitch, 0.35f, {{0.f, 0.18f, 1.f, 0.15f}, {0.22f, 0.23f, 1.25f, 0.15f}})}, 0.7f});
+    talking->Phrases.push_back(
+        {Type::Alarm, {VoiceClip("Alarm", pitch, 0.5f, {{0.f, 0.12f, 1.3f, 0.1f}, {0.14f, 0.3f, 1.1f, -0.2f}})}, 0.5f});
+    talking->Phrases.push_back({Type::RunOut, {VoiceClip("RunOut", pitch, 0.5f, {{0.f, 0.9f, 1.8f, 0.3f}})}, 0.8f});
+    talking->Phrases.push_back({Type::Attack, {VoiceClip("Attack", pitch, 0.5f, {{0.f, 0.2f, 0.8f, -0.25f}})}, 0.4f});
 }
 
 void BuildPerson(GameObject& root, const Kind& kind) {
@@ -241,12 +264,7 @@ void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction fac
                                  : Game::Enemy::ActionType::Coward;
     npc->SpecificNpcLinks = links;
 
-    // The voice: a greeting for the hero passing by.
-    auto* voice = root.AddComponent<engine::AudioSource>();
-    voice->spatialBlend = 1.f;
-    auto* talking = root.AddComponent<Game::Enemy::TalkingObject>();
-    talking->audioSource = voice;
-    talking->Phrases.push_back({Game::Enemy::TalkingObject::PhraseType::Greeting, {GreetingClip(voicePitch)}, 0.7f});
+    AddVoice(root, voicePitch);
 
     auto* c = root.AddComponent<Game::Character::CharacterController::AnimationController>();
     const uint32_t ground = GroundMask();
@@ -257,6 +275,7 @@ void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction fac
 
 void RegisterPeopleTemplates() {
     engine::Templates::Register(kPedestrianBehaviour, [](GameObject& root) {
+        root.AddComponent<Game::Enemy::DummyNPCSensor>();
         root.AddComponent<Game::Enemy::PedestrianHumanoidController>();
     });
     RegisterWeaponCases();
@@ -276,6 +295,7 @@ void RegisterPeople() {
     RegisterPeopleDemoScene();
     engine::Runner::AddSummaryLine(PeopleSummaryLine);
     engine::Runner::AddSummaryLine(Game::Enemy::FightStats::SummaryLine);
+    engine::Runner::AddSummaryLine(TalkSummaryLine);
     AddFightLeg();
     AddPeopleLeg();
 }
@@ -305,6 +325,15 @@ std::string PeopleSummaryLine() {
     return "people: " + std::to_string(census.spawned) + " spawned, " + std::to_string(census.ActiveCount()) +
            " active, " + std::to_string(census.killed) + " killed, " + std::to_string(census.ragdolls) +
            " ragdolls, wanted " + std::to_string(traffic ? traffic->currStarsCount() : 0);
+}
+
+std::string TalkSummaryLine() {
+    using Type = Game::Enemy::TalkingObject::PhraseType;
+    using Game::Enemy::TalkingObject;
+    return "talk: " + std::to_string(TalkingObject::Spoken(Type::Greeting)) + " greetings, " +
+           std::to_string(TalkingObject::Spoken(Type::Alarm)) + " alarms, " +
+           std::to_string(TalkingObject::Spoken(Type::RunOut)) + " cries for help, " +
+           std::to_string(TalkingObject::Spoken(Type::Attack)) + " battle cries";
 }
 
 }  // namespace content::people

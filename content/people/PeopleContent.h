@@ -35,6 +35,8 @@ void PlacePeople(engine::GameObject* cityRoot);
 
 // "people: <spawned> spawned, <active> active, <killed> killed, <ragdolls> ragdolls, wanted <stars>"
 std::string PeopleSummaryLine();
+// "talk: <n> greetings, <n> alarms, <n> cries for help, <n> battle cries": the phrases people spoke.
+std::string TalkSummaryLine();
 
 void AddPeopleLeg();
 

@@ -1,8 +1,10 @@
-// The people leg of the scripted player: the hero goes up to the nearest passer-by and shoots it
-// with the pistol until it falls as a ragdoll.
+// The people leg of the scripted player: the hero goes up to the nearest passer-by (one standing
+// about first, who greets the hero coming close) and shoots it with the pistol until it falls as a
+// ragdoll.
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
 #include "combat/NpcCensus.h"
+#include "combat/TalkingObject.h"
 #include "combat/WeaponController.h"
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/combat/CombatLeg.h"
@@ -26,11 +28,14 @@ constexpr int kPistolSlot = 2;
 // Closer than this the hero stops and shoots; farther than kFar it is brought within walking reach.
 constexpr float kShootDistance = 7.f;
 constexpr float kFar = 25.f;
+// Close enough for the hero's proximity trigger to meet a calm character.
+constexpr float kGreetDistance = 1.3f;
 
 struct Run {
     engine::Weak<Game::Character::Player> hero;
     engine::Weak<BaseNPC> target;
     int killedBefore = 0;
+    bool greeted = false;
 };
 
 Run& R() {
@@ -40,13 +45,19 @@ Run& R() {
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+bool Greets(BaseNPC* npc) {
+    Game::Enemy::TalkingObject* voice = npc->NPCPhrases.Get();
+    return voice && voice->IsGreetingAvaible();
+}
+
 BaseNPC* Nearest(const Vec3& from) {
     BaseNPC* best = nullptr;
     float bestDistance = 1e30f;
     for (const auto& w : NpcCensus::Get().active) {
         BaseNPC* npc = w.Get();
         if (!npc || !npc->gameObject().ActiveInHierarchy() || !npc->StatusNpc || npc->StatusNpc->Dead) continue;
-        const float d = FlatDistance(from, npc->transform().Position());
+        // One who would greet the hero counts as much nearer.
+        const float d = FlatDistance(from, npc->transform().Position()) - (Greets(npc) ? 1e4f : 0.f);
         if (d < bestDistance) {
             bestDistance = d;
             best = npc;
@@ -93,6 +104,7 @@ void AddPeopleLeg() {
             npc = Nearest(hero->transform().Position());
             r.target = npc;
             if (!npc) return false;
+            r.greeted = !Greets(npc);
         }
         const Vec3 heroPos = hero->transform().Position();
         const Vec3 npcPos = npc->transform().Position();
@@ -103,11 +115,12 @@ void AddPeopleLeg() {
             Place(hero, Vec3{back.x, npcPos.y + 0.05f, back.z}, npcPos - back);
             return false;
         }
+        if (distance <= kGreetDistance) r.greeted = true;
         const Vec3 aim = npcPos + Vec3(0.f, 1.2f, 0.f);
         combat::LookAt(aim);
-        Axis("Vertical", distance > kShootDistance ? 1.f : 0.f);
+        Axis("Vertical", distance > (r.greeted ? kShootDistance : kGreetDistance) ? 1.f : 0.f);
         Button("Aim", distance <= kShootDistance + 2.f);
-        Button("Fire", distance <= kShootDistance && combat::OnTarget(aim, 5.f));
+        Button("Fire", r.greeted && distance <= kShootDistance && combat::OnTarget(aim, 5.f));
         return false;
     };
     leg.end = [] {

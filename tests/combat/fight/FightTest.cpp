@@ -7,10 +7,14 @@
 #include "combat/Faction.h"
 #include "combat/FactionsManager.h"
 #include "combat/MeleeWeapon.h"
+#include "combat/NPCSensor.h"
 #include "combat/RangedWeapon.h"
 #include "combat/SmartHumanoidController.h"
 #include "combat/SmartHumanoidWeaponController.h"
 #include "combat/SpecificNPCLinks.h"
+#include "combat/TalkingObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "content/combat/CombatTemplates.h"
 #include "content/people/FactionTables.h"
 #include "content/people/PeopleContent.h"
@@ -34,6 +38,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 using engine::GameObject;
 using engine::Templates;
@@ -86,6 +91,9 @@ protected:
         e->Initialization(true);
         return e;
     }
+    static bool Holds(const std::vector<engine::Weak<HitEntity>>& list, const HitEntity* e) {
+        return std::any_of(list.begin(), list.end(), [e](const auto& w) { return w.Get() == e; });
+    }
     static SmartHumanoidController* Smart(BaseNPC* npc) {
         return dynamic_cast<SmartHumanoidController*>(npc->CurrentController());
     }
@@ -102,6 +110,11 @@ protected:
         Templates::Register("TestSmart", [](GameObject& root) {
             root.AddComponent<engine::NavMeshAgent>();
             root.AddComponent<SmartHumanoidController>();
+        });
+        Templates::Register("TestSmartSighted", [](GameObject& root) {
+            root.AddComponent<engine::NavMeshAgent>();
+            root.AddComponent<SmartHumanoidController>();
+            GameObject::Create("Sight", &root.transform())->AddComponent<Game::Character::NPCSensor>()->Radius = 20.f;
         });
         World::Get().Frame(0);
     }
@@ -230,6 +243,76 @@ TEST_F(DecisionTest, LeavingTheSightSensorNeverDropsThePlayer) {
         const auto& sighted = smart->TargetsInSight();
         const bool held = std::any_of(sighted.begin(), sighted.end(), [&](const auto& w) { return w.Get() == c.target; });
         EXPECT_EQ(held, c.stays);
+    }
+}
+
+TEST_F(DecisionTest, TheSightSensorOffersWhatComesIntoReachAndDropsWhatLeavesExceptThePlayer) {
+    BaseNPC* npc = Npc(ActionType::Agressive, {0.f, 0.f, 0.f});
+    npc->Controllers[1].Controller = Templates::Get("TestSmartSighted");
+    auto* smart = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(Type::Smart));
+    ASSERT_NE(smart, nullptr);
+    HitEntity* gangster = Dummy({0.f, 0.f, 10.f}, Faction::Gang);
+    HitEntity* officer = Dummy({3.f, 0.f, 4.f}, Faction::Police);  // friendly with a civilian
+    HitEntity* farAway = Dummy({0.f, 0.f, 35.f}, Faction::Gang);
+    HitEntity* player = Dummy({-8.f, 0.f, 0.f}, Faction::Player);
+    player->gameObject().SetTag("Player");
+    Run(0.1);  // the first look comes with the first step
+    const auto& sighted = smart->TargetsInSight();
+    EXPECT_TRUE(Holds(sighted, gangster));
+    EXPECT_TRUE(Holds(sighted, player));
+    EXPECT_FALSE(Holds(sighted, officer));
+    EXPECT_FALSE(Holds(sighted, farAway));
+    EXPECT_FALSE(Holds(sighted, npc->StatusNpc.Get()));
+    EXPECT_TRUE(smart->PersonalTargets().empty());
+
+    // Out of reach the others leave the sight lists, the player stays; the far one comes close.
+    gangster->transform().SetPosition({0.f, 0.f, 40.f});
+    player->transform().SetPosition({-40.f, 0.f, 0.f});
+    farAway->transform().SetPosition({0.f, 0.f, 12.f});
+    Run(0.5);
+    EXPECT_FALSE(Holds(smart->TargetsInSight(), gangster));
+    EXPECT_TRUE(Holds(smart->TargetsInSight(), player));
+    EXPECT_TRUE(Holds(smart->TargetsInSight(), farAway));
+
+    // Back from the pool the next fighter sees afresh what stands around it.
+    npc->ChangeController(Type::Simple);
+    auto* again = dynamic_cast<SmartHumanoidController*>(npc->ChangeController(Type::Smart));
+    ASSERT_EQ(again, smart);
+    EXPECT_TRUE(smart->TargetsInSight().empty());
+    Run(0.1);
+    EXPECT_TRUE(Holds(smart->TargetsInSight(), farAway));
+}
+
+TEST_F(DecisionTest, AFighterCallsOutOnSightingItsFoeAttackingAndRunningAway) {
+    using Phrase = Game::Enemy::TalkingObject::PhraseType;
+    const struct {
+        const char* name;
+        ActionType action;
+        float distance;
+        Phrase said;
+    } cases[] = {
+        {"a foe out of reach", ActionType::Agressive, 30.f, Phrase::Alarm},
+        {"a foe within reach", ActionType::Agressive, 2.f, Phrase::Attack},
+        {"running away", ActionType::Coward, 10.f, Phrase::RunOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseNPC* npc = Npc(c.action, {0.f, 0.f, 0.f});
+        auto* source = npc->gameObject().AddComponent<engine::AudioSource>();
+        auto* voice = npc->gameObject().AddComponent<Game::Enemy::TalkingObject>();
+        voice->audioSource = source;
+        const auto clip = engine::AudioClip::FromFloats("say", 8000, std::vector<float>(800, 0.f));
+        for (Phrase p : {Phrase::Alarm, Phrase::RunOut, Phrase::Attack}) voice->Phrases.push_back({p, {clip}, 1.f});
+        npc->NPCPhrases = voice;
+        HitEntity* enemy = Dummy({0.f, 0.f, c.distance}, Faction::Gang);
+        const int before[] = {voice->Spoken(Phrase::Alarm), voice->Spoken(Phrase::RunOut), voice->Spoken(Phrase::Attack)};
+        npc->OnAlarm(enemy);
+        Run(0.3);
+        const int after[] = {voice->Spoken(Phrase::Alarm), voice->Spoken(Phrase::RunOut), voice->Spoken(Phrase::Attack)};
+        const Phrase kinds[] = {Phrase::Alarm, Phrase::RunOut, Phrase::Attack};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i] - before[i], kinds[i] == c.said ? 1 : 0);
+        World::Get().DestroyImmediate(&npc->gameObject());
+        World::Get().DestroyImmediate(&enemy->gameObject());
     }
 }
 

@@ -1,7 +1,8 @@
 // The people of the city: a killed character leaves a ragdoll posed from its model and its body
 // goes back to the pool; a pedestrian walks the sidewalk graph segment by segment and turns back
-// when held up.
+// when held up, by nothing moving it or by someone standing in its way.
 #include "combat/BaseNPC.h"
+#include "combat/DummyNPCSensor.h"
 #include "combat/Faction.h"
 #include "combat/FactionsManager.h"
 #include "combat/HumanoidStatusNPC.h"
@@ -10,6 +11,8 @@
 #include "combat/SmartHumanoidController.h"
 #include "core/PoolManager.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -55,6 +58,10 @@ protected:
         World::Reset();
         NpcCensus::Get().Reset();
         Templates::Register("TestWalk", [](GameObject& root) { root.AddComponent<PedestrianHumanoidController>(); });
+        Templates::Register("TestWatchfulWalk", [](GameObject& root) {
+            root.AddComponent<Game::Enemy::DummyNPCSensor>();
+            root.AddComponent<PedestrianHumanoidController>();
+        });
         Templates::Register("TestFight",
                             [](GameObject& root) { root.AddComponent<Game::Enemy::SmartHumanoidController>(); });
         Templates::Register("TestRagdoll", [](GameObject& root) { Rig(root, true); });
@@ -85,6 +92,30 @@ protected:
     void Run(double seconds) {
         const double until = engine::Time::Now() + seconds;
         while (engine::Time::Now() < until) World::Get().Frame(1.0 / 50.0);
+    }
+
+    // A sidewalk A - B - C with one lane; the traffic manager only computes the lane points.
+    static void Sidewalk(RoadPoint& a, RoadPoint& b, RoadPoint& c, const Vec3& pa, const Vec3& pb, const Vec3& pc) {
+        a.Point = pa;
+        b.Point = pb;
+        c.Point = pc;
+        a.LineCount = b.LineCount = c.LineCount = 1;
+        a.RoadLinks = {{&b, 0.f}};
+        b.RoadLinks = {{&a, 0.f}, {&c, 0.f}};
+        c.RoadLinks = {{&b, 0.f}};
+        auto* trafficObject = GameObject::Create("TrafficManager");
+        trafficObject->SetActive(false);
+        trafficObject->AddComponent<Game::Traffic::TrafficManager>();
+    }
+    // Something standing on the given layer, a capsule or a box, possibly a trigger.
+    static GameObject* Obstacle(const Vec3& at, int layer, bool box = false, bool trigger = false) {
+        auto* go = GameObject::Create("Obstacle");
+        go->SetLayer(layer);
+        go->transform().SetPosition(at);
+        engine::Collider* c = box ? static_cast<engine::Collider*>(go->AddComponent<engine::BoxCollider>(Vec3(1.f)))
+                                  : go->AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, Vec3{0.f, 0.9f, 0.f});
+        c->SetIsTrigger(trigger);
+        return go;
     }
 
     PoolManager* pool = nullptr;
@@ -145,18 +176,8 @@ TEST_F(PeopleTest, AKilledCharacterLeavesARagdollPosedFromItsModelAndGoesBackToT
 }
 
 TEST_F(PeopleTest, APedestrianWalksTheSidewalkGraphAndTurnsBackWhenHeldUp) {
-    // A sidewalk A - B - C with one lane; the traffic manager only computes the lane points.
     RoadPoint a, b, c;
-    a.Point = {0.f, 0.f, 0.f};
-    b.Point = {20.f, 0.f, 0.f};
-    c.Point = {20.f, 0.f, 20.f};
-    a.LineCount = b.LineCount = c.LineCount = 1;
-    a.RoadLinks = {{&b, 0.f}};
-    b.RoadLinks = {{&a, 0.f}, {&c, 0.f}};
-    c.RoadLinks = {{&b, 0.f}};
-    auto* trafficObject = GameObject::Create("TrafficManager");
-    trafficObject->SetActive(false);
-    trafficObject->AddComponent<Game::Traffic::TrafficManager>();
+    Sidewalk(a, b, c, {0.f, 0.f, 0.f}, {20.f, 0.f, 0.f}, {20.f, 0.f, 20.f});
 
     BaseNPC* npc = Take({0.f, 0.f, 0.f});
     ASSERT_NE(npc, nullptr);
@@ -187,6 +208,71 @@ TEST_F(PeopleTest, APedestrianWalksTheSidewalkGraphAndTurnsBackWhenHeldUp) {
     npc->StatusNpc->OnHit(Game::Character::DamageType::MeleeHit, player, 1.f, Vec3{0.f}, Vec3{0.f}, 0.f);
     EXPECT_EQ(npc->CurrentControllerType(), Type::Smart);
     EXPECT_FALSE(walker->IsInited);
+}
+
+TEST_F(PeopleTest, TheWayAheadIsHeldUpByPeopleAndVehiclesInFrontUntilASecondAfterTheLastContact) {
+    namespace L = engine::PhysicsLayer;
+    const struct {
+        const char* name;
+        Vec3 at;
+        int layer;
+        bool box, trigger, blocks;
+    } cases[] = {
+        {"a person in front", {0.f, 0.f, 0.8f}, L::Character, false, false, true},
+        {"a vehicle in front", {0.f, 0.5f, 1.2f}, L::BigDynamic, true, false, true},
+        {"a person beside", {1.2f, 0.f, 0.f}, L::Character, false, false, false},
+        {"a person behind", {0.f, 0.f, -0.8f}, L::Character, false, false, false},
+        {"a wall in front", {0.f, 0.5f, 1.2f}, L::SimpleStaticObject, true, false, false},
+        {"a trigger in front", {0.f, 0.f, 0.8f}, L::Character, false, true, false},
+    };
+    auto* sensor = GameObject::Create("Walker")->AddComponent<Game::Enemy::DummyNPCSensor>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* obstacle = Obstacle(c.at, c.layer, c.box, c.trigger);
+        EXPECT_EQ(sensor->Probe(), c.blocks);
+        World::Get().DestroyImmediate(obstacle);
+    }
+    // The walker's own body does not hold it up.
+    sensor->gameObject().AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, Vec3{0.f, 0.9f, 0.f});
+    sensor->gameObject().SetLayer(L::Character);
+    EXPECT_FALSE(sensor->Probe());
+
+    GameObject* obstacle = Obstacle({0.f, 0.f, 0.8f}, L::Character);
+    World::Get().Frame(1.0 / 50.0);
+    EXPECT_FALSE(sensor->CanMove());
+    World::Get().DestroyImmediate(obstacle);
+    Run(0.9);
+    EXPECT_FALSE(sensor->CanMove());
+    Run(0.15);
+    EXPECT_TRUE(sensor->CanMove());
+}
+
+TEST_F(PeopleTest, AWalkerWithSomeoneStandingInItsWayWaitsAndTurnsBackAfterFourSeconds) {
+    RoadPoint a, b, c;
+    Sidewalk(a, b, c, {0.f, 0.f, -20.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 20.f});
+    Templates::Register("TestWatchfulPerson", [](GameObject& root) {
+        auto* status = root.AddComponent<HumanoidStatusNPC>();
+        status->Faction = Faction::Civilian;
+        auto* npc = root.AddComponent<BaseNPC>();
+        npc->StatusNpc = status;
+        npc->QuietControllerType = Type::Pedestrian;
+        npc->Controllers.push_back({Type::Pedestrian, Templates::Get("TestWatchfulWalk")});
+    });
+    BaseNPC* npc = pool->GetFromPool<BaseNPC>(Templates::Get("TestWatchfulPerson"), Vec3{0.f});
+    ASSERT_NE(npc, nullptr);
+    auto* walker = dynamic_cast<PedestrianHumanoidController*>(npc->CurrentController());
+    ASSERT_NE(walker, nullptr);
+    walker->InitPedestrianPath(&a, &b, 1);
+    // At the end of its segment, facing on along the sidewalk, with someone standing right there.
+    npc->transform().SetPosition(walker->MovePoint());
+    Obstacle(walker->MovePoint() + Vec3{0.f, 0.f, 0.8f}, engine::PhysicsLayer::Character);
+    Run(3.5);
+    EXPECT_FALSE(walker->WayAheadFree());
+    EXPECT_EQ(walker->FromPoint(), &a);
+    EXPECT_EQ(walker->ToPoint(), &b);
+    Run(1.5);
+    EXPECT_EQ(walker->FromPoint(), &b);
+    EXPECT_EQ(walker->ToPoint(), &a);
 }
 
 }  // namespace
