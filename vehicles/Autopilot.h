@@ -105,9 +105,10 @@ public:
         stackTimer_ = timer;
     }
 
-protected:
     // What the chase aims at: the player's vehicle while driving, else the player.
     engine::Rigidbody* ChaseTarget() const;
+
+protected:
     void Throttle(float throttle, float dt);
     void Steering(float steer, float dt);
     void Drowning();

@@ -52,8 +52,9 @@ public:
     engine::HingeJoint* joint() const { return joint_.Get(); }
     float InputSteer() const { return inputSteer_; }
 
-private:
-    void WeaponAttackEvent(Game::Weapons::Weapon* weapon);
+protected:
+    // The launcher fired: the recoil on the turret, then the reload.
+    virtual void WeaponAttackEvent(Game::Weapons::Weapon* weapon);
 
     engine::Weak<DrivableTank> tank_;
     engine::Weak<engine::GameObject> tower_, mainGun_, mainGunOut_;

@@ -212,14 +212,19 @@ void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
                         ->AddComponent<Game::Traffic::VehicleDriversWeight>();
     weights->DefaultDriver = engine::Templates::Get(kDummyDriverTemplate);
     // The police: one car more per wanted star, each with a policeman who gets out near the player;
-    // from four stars on, transformer cars that unfold into robots by the player.
+    // at three stars police tanks among the cars, whose crews stay in and fire the gun; from four
+    // stars on, transformer cars that unfold into robots by the player.
     Game::Traffic::SpawnVehicleList police;
     police.m_AutoPilotPrefab = engine::Templates::Get(kPoliceAutopilotTemplate);
     police.m_VehicleList.Add(engine::Templates::Get(PoliceCarTemplate()));
+    Game::Traffic::SpawnVehicleList tanks;
+    tanks.m_AutoPilotPrefab = engine::Templates::Get(kPoliceTankAutopilotTemplate);
+    tanks.m_VehicleList.Add(engine::Templates::Get(PoliceCarTemplate()));
+    tanks.m_VehicleList.Add(engine::Templates::Get(PoliceTankTemplate()));
     Game::Traffic::SpawnVehicleList robots;
     robots.m_AutoPilotPrefab = engine::Templates::Get(kTransformerAutopilotTemplate);
     robots.m_VehicleList.Add(engine::Templates::Get(kTransformerCarTemplate));
-    manager->m_CopsSpawnList.m_Details = {police, police, police, robots, robots};
+    manager->m_CopsSpawnList.m_Details = {police, police, tanks, robots, robots};
     // No transformer cars by the clock: only the wanted list above, or a fast spawn area, sends them.
     manager->TransformerVehiclesPrefab = {engine::Templates::Get(kTransformerCarTemplate)};
     manager->TransformerAutopilotPrefab = engine::Templates::Get(kTransformerAutopilotTemplate);
@@ -227,6 +232,7 @@ void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     Game::Traffic::PrefabDistribution policeman;
     policeman.Chances.push_back({engine::Templates::Get(kPoliceDummyDriverTemplate), 100.f});
     weights->VehicleDistributions.push_back({engine::Templates::Get(PoliceCarTemplate()), policeman});
+    weights->VehicleDistributions.push_back({engine::Templates::Get(PoliceTankTemplate()), policeman});
     manager->m_VehicleDriversWeight = weights;
     if (auto text = engine::Files::TextResource(kVehicleRoadMapResource)) manager->SerializedMapForVehicle = *text;
     if (auto text = engine::Files::TextResource(kPedestrianRoadMapResource))

@@ -10,6 +10,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "vehicles/Autopilot.h"
+#include "vehicles/AutoPilotGunController.h"
+#include "content/combat/CombatTemplates.h"
 #include "vehicles/CollisionTrigger.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
@@ -91,6 +93,22 @@ void RegisterPoliceTemplates() {
     Templates::Register(kPoliceAutopilotTemplate, [](GameObject& root) {
         BuildChaser<Game::Vehicle::Autopilot>(root, engine::AudioSynth::Siren(), 0.4f);
     });
+    Templates::Register(kPoliceTankAutopilotTemplate, [](GameObject& root) {
+        BuildChaser<Game::Vehicle::Autopilot>(root, engine::AudioSynth::Siren(), 0.4f);
+        auto* pilot = root.GetComponent<Game::Vehicle::Autopilot>();
+        auto* gun = root.AddComponent<Game::Vehicle::AutoPilotGunController>();
+        gun->LauncherPrefab = Templates::Get(content::combat::kLauncher);
+        gun->m_AutoPilot = pilot;
+        gun->SightBlockingLayers = engine::Layers::Bit(engine::PhysicsLayer::SimpleStaticObject) |
+                                   engine::Layers::Bit(engine::PhysicsLayer::ComplexStaticObject);
+        engine::Weak<Game::Vehicle::AutoPilotGunController> ref(gun);
+        pilot->m_OnInit.emplace_back([ref] {
+            if (auto* g = ref.Get()) g->Setup();
+        });
+        pilot->m_DeInit.emplace_back([ref] {
+            if (auto* g = ref.Get()) g->DeInit();
+        });
+    });
     Templates::Register(kPoliceCrewBehaviour,
                         [](GameObject& root) { root.AddComponent<Game::Enemy::SmartHumanoidController>(); });
     Templates::Register(kPoliceCrewTemplate, [](GameObject& root) {
@@ -167,6 +185,8 @@ std::vector<std::string> CitizenCarTemplates() {
 }
 
 std::string PoliceCarTemplate() { return content::vehicles::CarTemplateName("Police"); }
+
+std::string PoliceTankTemplate() { return content::vehicles::kTank; }
 
 void RegisterTrafficTemplates() {
     RegisterPoliceTemplates();

@@ -13,6 +13,8 @@ inline constexpr const char* kTrafficPointSoundTemplate = "TrafficPointSound";
 inline constexpr const char* kPoliceAutopilotTemplate = "PoliceAutopilot";
 inline constexpr const char* kPoliceDummyDriverTemplate = "PoliceDummyDriver";
 inline constexpr const char* kPoliceCrewTemplate = "PoliceCrew";
+// The police driver of the tanks (and the cars listed with them): its gun turns a tank's turret.
+inline constexpr const char* kPoliceTankAutopilotTemplate = "PoliceTankAutopilot";
 
 // The transformer cars: a chasing driver that makes the car unfold, the car, its robot.
 inline constexpr const char* kTransformerAutopilotTemplate = "TransformerAutopilot";
@@ -23,5 +25,6 @@ void RegisterTrafficTemplates();
 // The vehicles' car templates the traffic drives: every model but the police car, and that one.
 std::vector<std::string> CitizenCarTemplates();
 std::string PoliceCarTemplate();
+std::string PoliceTankTemplate();
 
 }  // namespace content::traffic

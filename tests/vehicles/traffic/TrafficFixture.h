@@ -1,6 +1,7 @@
 #pragma once
 // A small street block for traffic tests: flat ground, a square loop road, the sector grid around
 // it with the camera in the middle, a pool, and the traffic manager with the game's own cars.
+#include "content/combat/CombatTemplates.h"
 #include "content/traffic/TrafficPlacement.h"
 #include "content/traffic/TrafficTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -30,11 +31,12 @@ using engine::GameObject;
 using engine::Templates;
 using engine::Vec3;
 
-// A fresh world with the layers, the cars and the traffic's templates.
+// A fresh world with the layers, the weapons, the cars and the traffic's templates.
 inline void ResetTrafficWorld(uint64_t seed) {
     engine::World::Reset();
     engine::RegisterPhysicsLayers();
     content::traffic::SetTrafficLayerMatrix();
+    content::combat::RegisterCombatTemplates();
     content::vehicles::RegisterVehicleTemplates();
     content::traffic::RegisterTrafficTemplates();
     Game::Traffic::TrafficManager::Stats() = {};

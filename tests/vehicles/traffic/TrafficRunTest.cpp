@@ -9,6 +9,8 @@
 #include "content/traffic/TrafficTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "player/HitEntity.h"
+#include "vehicles/AutoPilotGunController.h"
+#include "vehicles/DrivableTank.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
 #include "vehicles/VehicleDriversWeight.h"
@@ -124,6 +126,37 @@ TEST_F(PoliceBlock, WantedPlayerGetsPoliceWhoseCrewsGetOutNearHimUntilCalmedDown
     EXPECT_GE(m->PoliceCars(), 1);
     m->CalmDownCops();
     EXPECT_EQ(m->PoliceCars(), 0);
+    EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
+}
+
+TEST_F(PoliceBlock, AtTwoStarsTheSecondListSendsPoliceTanksWhoseCrewsStayInAndManTheGun) {
+    TrafficManager* m = MakePolice();
+    Game::Traffic::SpawnVehicleList tanks;
+    tanks.m_AutoPilotPrefab = Templates::Get(content::traffic::kPoliceTankAutopilotTemplate);
+    tanks.m_VehicleList.Add(Templates::Get(content::traffic::PoliceTankTemplate()));
+    m->m_CopsSpawnList.m_Details.resize(1);
+    m->m_CopsSpawnList.m_Details.push_back(tanks);
+    factions->lastCrimeTime = 1e9;
+    factions->ChangePlayerRelations(Game::Factions::Faction::Police, -4.f);
+    Run(15.0);
+    EXPECT_EQ(m->currStarsCount(), 2);
+    EXPECT_EQ(m->currentCopsVehicleCount, 2);
+    int tankCount = 0;
+    for (const auto& car : m->SpawnedVehicles()) {
+        auto* tank = dynamic_cast<Game::Vehicle::DrivableTank*>(car.Get());
+        if (!tank) continue;
+        ++tankCount;
+        auto* gun = tank->GetComponentInChildren<Game::Vehicle::AutoPilotGunController>();
+        ASSERT_NE(gun, nullptr);
+        EXPECT_TRUE(gun->IsInit());
+        EXPECT_NE(gun->launcher(), nullptr);
+        EXPECT_FALSE(tank->IsAbleToEnter());  // its crew sits in it
+    }
+    EXPECT_EQ(tankCount, 2);
+    EXPECT_EQ(Crews().size(), 0u);  // tank crews never get out
+    m->CalmDownCops();
+    EXPECT_EQ(m->PoliceCars(), 0);
+    EXPECT_EQ(m->currentCopsVehicleCount, 0);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
 }
 
