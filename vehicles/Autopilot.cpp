@@ -385,6 +385,13 @@ void Autopilot::Drowning() {
     isWorking_ = false;
     HoldVehicle();
     StopAgent();
+    if (DriverExit || DriverWasKilled) return;
+    DriverWasKilled = true;
+    FreeSlotOnDrowning();
+}
+
+void Autopilot::FreeSlotOnDrowning() {
+    if (auto* traffic = Game::Traffic::TrafficManager::TryInstance()) traffic->FreeCopVehicleSlot();
 }
 
 void Autopilot::DropPassangers() {
@@ -394,9 +401,11 @@ void Autopilot::DropPassangers() {
     engine::Rigidbody* rb = rootBody_.Get();
     DummyDriver* dummy = rb ? rb->gameObject().GetComponentInChildren<DummyDriver>() : nullptr;
     auto* traffic = Game::Traffic::TrafficManager::TryInstance();
+    // A crew drowned with the vehicle has given its slot back already.
+    const bool slotFreed = DriverWasKilled;
     if (dummy) {
-        DriverWasKilled = dummy->DriverDead;
-        if (DriverWasKilled && traffic) traffic->FreeCopVehicleSlot();
+        DriverWasKilled = dummy->DriverDead || slotFreed;
+        if (DriverWasKilled && !slotFreed && traffic) traffic->FreeCopVehicleSlot();
         engine::GameObject* player = engine::GameObject::FindWithTag("Player");
         dummy->InitOutOfVehicle(false, player ? player->GetComponent<Game::Character::HitEntity>() : nullptr, false);
         if (DrivableVehicle* v = drivableVehicle_.Get()) v->OpenVehicleDoor(VehicleDoor::LeftDoor, false);

@@ -87,6 +87,9 @@ public:
     void OnSensorStay(engine::Collider& otherCollider, Sensor sensor);
 
     virtual void DropPassangers();
+    // The vehicle drowned with its crew: the slot it holds with the traffic goes back at once,
+    // so the next one can be sent while the wreck still lies in the water.
+    virtual void FreeSlotOnDrowning();
     virtual void DropedCopKillEvent() { DriverWasKilled = true; }
     virtual void ChangeDropedCopKillEvent();
 

@@ -400,9 +400,11 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
         // A transformer car: no seated driver, the robot's full health, a transformer slot.
         ++currentTransformersCount;
         engine::Weak<Game::Vehicle::TransformerAutopilot> pilotRef(robotPilot);
+        // A car that drowned with its driver gave its slot back then.
         BeforeReturn(driverGo, this, "transformer back", [pilotRef] {
-            if (auto* m = TrafficManager::TryInstance()) m->FreeTransformerVehicleSlot();
-            if (auto* a = pilotRef.Get()) a->DeInit();
+            auto* a = pilotRef.Get();
+            if (auto* m = TrafficManager::TryInstance(); m && !(a && a->DriverWasKilled)) m->FreeTransformerVehicleSlot();
+            if (a) a->DeInit();
         });
         BeforeReturn(&car->gameObject(), this, "driver with car", ReturnWithCar(carRef, pilotRef));
         Game::Vehicle::VehicleStatus* status = car->GetVehicleStatus();

@@ -52,6 +52,10 @@ void TransformerAutopilot::DropPassangers() {
     if (pool->IsInUse(&gameObject())) pool->ReturnToPool(&gameObject());
 }
 
+void TransformerAutopilot::FreeSlotOnDrowning() {
+    if (auto* traffic = Game::Traffic::TrafficManager::TryInstance()) traffic->FreeTransformerVehicleSlot();
+}
+
 void TransformerAutopilot::ChangeDropedCopKillEvent() {
     engine::GameObject* robot = transformer.Get();
     if (auto* status = robot ? robot->GetComponent<Game::Character::HitEntity>() : nullptr; status && robotKillHandle_)

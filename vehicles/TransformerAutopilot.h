@@ -14,6 +14,7 @@ public:
     void DropPassangers() override;
     void DropedCopKillEvent() override { DriverWasKilled = true; }
     void ChangeDropedCopKillEvent() override;
+    void FreeSlotOnDrowning() override;
 
 private:
     uint64_t robotKillHandle_ = 0;

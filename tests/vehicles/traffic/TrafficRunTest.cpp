@@ -10,6 +10,7 @@
 #include "content/vehicles/VehicleTemplates.h"
 #include "player/HitEntity.h"
 #include "vehicles/AutoPilotGunController.h"
+#include "vehicles/Autopilot.h"
 #include "vehicles/DrivableTank.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
@@ -156,6 +157,42 @@ TEST_F(PoliceBlock, AtTwoStarsTheSecondListSendsPoliceTanksWhoseCrewsStayInAndMa
     EXPECT_EQ(Crews().size(), 0u);  // tank crews never get out
     m->CalmDownCops();
     EXPECT_EQ(m->PoliceCars(), 0);
+    EXPECT_EQ(m->currentCopsVehicleCount, 0);
+    EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
+}
+
+TEST_F(PoliceBlock, APoliceCarDrownedWithItsCrewGivesItsSlotBackSoAnotherIsSent) {
+    TrafficManager* m = MakePolice();
+    factions->lastCrimeTime = 1e9;
+    factions->ChangePlayerRelations(Game::Factions::Faction::Police, -2.f);  // one star: one car
+    Game::Vehicle::DrivableVehicle* drowned = nullptr;
+    for (int i = 0; i < 60 * 10 && !drowned; ++i) {
+        engine::World::Get().Frame(1.0 / 60.0);
+        for (const auto& car : m->SpawnedVehicles())
+            if (car && car->GetComponentInChildren<Game::Vehicle::Autopilot>()) drowned = car.Get();
+    }
+    ASSERT_NE(drowned, nullptr);
+    ASSERT_EQ(m->currentCopsVehicleCount, 1);
+    // Deep water where it drives, the surface 3 m up.
+    GameObject* water = GameObject::Create("Water");
+    water->SetLayer(engine::PhysicsLayer::Water);
+    water->transform().SetPosition(drowned->transform().Position() + Vec3(0.f, 3.f, 0.f));
+    water->AddComponent<engine::BoxCollider>(Vec3(30.f, 6.f, 30.f), Vec3(0.f, -3.f, 0.f))->SetIsTrigger(true);
+    auto* pilot = drowned->GetComponentInChildren<Game::Vehicle::Autopilot>();
+    for (int i = 0; i < 60 * 2 && pilot->IsWorking(); ++i) engine::World::Get().Frame(1.0 / 60.0);
+    ASSERT_TRUE(drowned->DeepInWater);
+    EXPECT_FALSE(pilot->IsWorking());
+    EXPECT_EQ(m->currentCopsVehicleCount, 0);
+    const int spawned = m->SpawnedCarsTotal();
+    engine::World::Get().Destroy(water);
+    Run(5.0);
+    EXPECT_EQ(m->currentCopsVehicleCount, 1);  // the next one is on its way
+    EXPECT_EQ(m->PoliceCars(), 2);
+    EXPECT_GT(m->SpawnedCarsTotal(), spawned);
+    // The drowned car going back frees nothing more.
+    pool->ReturnToPool(drowned);
+    EXPECT_EQ(m->currentCopsVehicleCount, 1);
+    m->CalmDownCops();
     EXPECT_EQ(m->currentCopsVehicleCount, 0);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
 }
