@@ -16,6 +16,11 @@ function(herocity_test name)
     endif()
   endforeach()
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
+  # The game comes from the shared copy (tests/CMakeLists.txt); the static library after it only
+  # brings its headers, definitions and system libraries, since every symbol is found first.
+  if("herocity_game" IN_LIST T_LIBS AND TARGET herocity_game_shared)
+    list(PREPEND T_LIBS herocity_game_shared)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HEROCITY_SOURCE_DIR="${HEROCITY_SOURCE_DATA_DIR}")
   herocity_warnings(${name})
