@@ -357,4 +357,91 @@ ClipPtr Kick() {
     return clip;
 }
 
+namespace {
+// Sitting: thighs forward, shins down to the pedals, hands on the wheel; the hips sit at
+// kSeatHipsHeight. The standing height is kept for the ends of the get-in and get-out.
+const Gait kSeated{-88, 12, -88, 12, -50, -50, 35, -18, kSeatHipsHeight};
+const Gait kStanding{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight};
+
+// Astride: knees out round the tank, leaning to the bars.
+void KeyAstride(ClipBuilder& b, double t, float thighL, float kneeL, float thighR, float kneeR, float lean) {
+    b.Pose(t, {{kLeftUpLeg, Euler(thighL, 0, -18)},
+               {kLeftLeg, Euler(kneeL, 0, 0)},
+               {kLeftFoot, Euler(-kneeL * 0.4f, 0, 0)},
+               {kRightUpLeg, Euler(thighR, 0, 18)},
+               {kRightLeg, Euler(kneeR, 0, 0)},
+               {kRightFoot, Euler(-kneeR * 0.4f, 0, 0)},
+               {kLeftArm, Euler(-60, 0, -12)},
+               {kRightArm, Euler(-60, 0, 12)},
+               {kLeftForeArm, Euler(-25, 0, 0)},
+               {kRightForeArm, Euler(-25, 0, 0)},
+               {kSpine, Euler(lean, 0, 0)}});
+    b.KeyPosition(t, kHips, {0, kSaddleHipsHeight, 0});
+}
+}  // namespace
+
+ClipPtr GetInCar() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("GetInCar");
+        b.Length(0.9);
+        // A duck under the roof line, then down onto the seat and the hands to the wheel.
+        KeyGait(b, 0, Gait{-20, 30, -20, 30, -10, -10, 20, 25, kHipsHeight - 0.1f});
+        KeyGait(b, 0.45, Gait{-60, 70, -60, 70, -30, -30, 30, 30, (kHipsHeight + kSeatHipsHeight) * 0.5f});
+        KeyGait(b, 0.9, kSeated);
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr SitDrive() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("SitDrive");
+        b.Length(2.0).Loop();
+        KeyGait(b, 0, kSeated);
+        // The hands work the wheel a little.
+        KeyGait(b, 1.0, Gait{-85, 20, -85, 20, -53, -47, 38, -14, kSeatHipsHeight});
+        KeyGait(b, 2.0, kSeated);
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr GetOutCar() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("GetOutCar");
+        b.Length(0.8);
+        // From the seat's height up out of the door, straightening.
+        KeyGait(b, 0, Gait{-80, 40, -80, 40, -20, -20, 30, 20, kSeatHipsHeight + 0.1f});
+        KeyGait(b, 0.4, Gait{-40, 50, -30, 45, -10, -10, 20, 25, kHipsHeight - 0.2f});
+        KeyGait(b, 0.8, kStanding);
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr Astride() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Astride");
+        b.Length(2.0).Loop();
+        KeyAstride(b, 0, -60, 85, -60, 85, 22);
+        KeyAstride(b, 1.0, -60, 85, -60, 85, 25);
+        KeyAstride(b, 2.0, -60, 85, -60, 85, 22);
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr Pedal() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Pedal");
+        b.Length(0.8).Loop();
+        // One leg pushes down while the other comes up over the crank.
+        KeyAstride(b, 0, -70, 95, -35, 40, 18);
+        KeyAstride(b, 0.4, -35, 40, -70, 95, 18);
+        KeyAstride(b, 0.8, -70, 95, -35, 40, 18);
+        return b.Build();
+    }();
+    return clip;
+}
+
 }  // namespace content::clips

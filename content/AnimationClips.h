@@ -25,6 +25,11 @@ inline constexpr float kClimbReach = 0.6f;
 inline constexpr float kClimbStartTime = 0.25f;  // "ClimbStart"
 inline constexpr float kClimbEndTime = 0.85f;    // "ClimbEnd"
 
+// Seated poses: the hips' height above the skeleton root on a car seat (the root on the cabin
+// floor) and on a saddle (the root on the ground under the pegs).
+inline constexpr float kSeatHipsHeight = 0.45f;
+inline constexpr float kSaddleHipsHeight = 0.9f;
+
 using ClipPtr = std::shared_ptr<const engine::AnimationClip>;
 
 ClipPtr Idle();
@@ -56,5 +61,12 @@ ClipPtr Throw();
 // The ground smash (its event sets off the blast) and the super kick.
 ClipPtr Smash();
 ClipPtr Kick();
+// In a vehicle: ducking in and sitting down, sitting at the wheel, rising out beside the door;
+// astride a motorcycle with the hands on the bars, and pedalling a bicycle.
+ClipPtr GetInCar();
+ClipPtr SitDrive();
+ClipPtr GetOutCar();
+ClipPtr Astride();
+ClipPtr Pedal();
 
 }  // namespace content::clips

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeCamera.h"
 #include "engine/render/Light.h"
@@ -133,6 +135,15 @@ void BuildRenderDemoScene(engine::Scene&) {
 }
 
 }  // namespace
+
+GameObject* PlaceSlab(const char* name, const Vec3& centre, const Vec3& size, const Color& color) {
+    auto* slab = engine::CreatePrimitive(PrimitiveType::Box, name, nullptr, Material::Create(color));
+    slab->SetLayer(engine::PhysicsLayer::Terrain);
+    slab->transform().SetPosition(centre);
+    slab->transform().SetLocalScale(size);
+    slab->AddComponent<engine::BoxCollider>(Vec3{1.f});
+    return slab;
+}
 
 engine::Camera* PlaceViewAndSun(const Vec3& eye, const Vec3& target) {
     GameObject* sun = GameObject::Create("Sun");

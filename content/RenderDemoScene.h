@@ -3,8 +3,11 @@
 // manager use.
 #include "engine/math/Types.h"
 
+#include "engine/render/Color.h"
+
 namespace engine {
 class Camera;
+class GameObject;
 }
 
 namespace content {
@@ -17,5 +20,9 @@ void RegisterRenderDemoScene();
 // `target`, and a sun.
 engine::Camera* PlaceViewAndSun(const engine::Vec3& eye = {0.f, 40.f, -60.f},
                                 const engine::Vec3& target = {0.f, 0.f, 0.f});
+
+// A solid box of ground or wall (terrain layer, drawn in one colour) for the small demo scenes.
+engine::GameObject* PlaceSlab(const char* name, const engine::Vec3& centre, const engine::Vec3& size,
+                              const engine::Color& color);
 
 }  // namespace content

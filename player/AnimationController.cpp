@@ -695,6 +695,26 @@ void AnimationController::ClimbEnd() {
     if (coll) coll->SetEnabled(true);
 }
 
+void AnimationController::GetInOutVehicle(int vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump,
+                                          bool jumpInAir) {
+    engine::Animator* a = MainAnimator.Get();
+    if (!a) return;
+    a->SetEnabled(true);
+    a->SetInteger("VehicleType", vehicleType);
+    a->SetBool("CharacterLeftFromVehicle", isLeft);
+    a->SetBool("JumpOut", jump);
+    a->SetBool("ForceGet", force);
+    // A trigger the other way left pending would undo this one on the next update.
+    if (isGettingIn) {
+        a->ResetTrigger("GetOut");
+        a->SetTrigger("GetIn");
+        return;
+    }
+    a->ResetTrigger("GetIn");
+    a->SetTrigger("GetOut");
+    if (jumpInAir) a->SetBool("OnGround", false);
+}
+
 void AnimationController::ExitAnimEnd() {
     if (!isGetinOutState) return;
     isGetinOutState = false;

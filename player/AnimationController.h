@@ -347,6 +347,9 @@ public:
     void ClimbEnd();
     // The vehicle exit steps used by the body's own paths (resurrection).
     void ExitAnimEnd();
+    // The seat animations: "GetIn" or "GetOut" for a vehicle kind (its `VehicleType` number),
+    // with the door side and whether the exit is a jump.
+    void GetInOutVehicle(int vehicleType, bool isGettingIn, bool force, bool isLeft, bool jump, bool jumpInAir);
 
     // --- hooks ---
     void Awake() override;

@@ -167,7 +167,9 @@ public:
     int StaminaOffers() const { return staminaOffers; }
 
 private:
-    void SetSeated(bool seated);
+    // Seated, the body rests kinematic with its collider off; `shown` keeps it in sight (open
+    // seats), else it is carried hidden (closed cabins).
+    void SetSeated(bool seated, bool shown = true);
     engine::Routine JumpOut(engine::Weak<Vehicle::DrivableVehicle> vehicle, float animationTimeLength,
                             bool isReplaceOnRagdoll, bool canWakeUp, bool revertYRotateOnFinish);
     void ReadInputs();

@@ -1,5 +1,5 @@
-// The player body's side of vehicles: getting in (seated, hidden in the cabin, carried by the
-// vehicle), getting out beside the door or where the vehicle says there is room, the jump out of a
+// The player body's side of vehicles: getting in (seated at the wheel or astride, or hidden in a
+// closed cabin, carried by the vehicle), getting out beside the door or where the vehicle says there is room, the jump out of a
 // moving car or a helicopter in the air, and the driver-seat status.
 #include "combat/DriverStatus.h"
 #include "core/PoolManager.h"
@@ -19,7 +19,16 @@ namespace Game::Character {
 
 using Vehicle::DrivableVehicle;
 
-void Player::SetSeated(bool seated) {
+namespace {
+// Cars and two-wheelers show their driver; the tank, the helicopter and the mech close over him.
+bool DriverInSight(const DrivableVehicle& vehicle) {
+    using Vehicle::VehicleType;
+    const VehicleType kind = vehicle.GetVehicleType();
+    return kind == VehicleType::Car || kind == VehicleType::Motorbike || kind == VehicleType::Bicycle;
+}
+}  // namespace
+
+void Player::SetSeated(bool seated, bool shown) {
     inVehicle = seated;
     // Seated, the body's own step rests: the vehicle regenerates and spends for it.
     SetEnabled(!seated);
@@ -30,21 +39,25 @@ void Player::SetSeated(bool seated) {
         rigidbody->SetVelocity(engine::Vec3(0.f));
         if (seated) rigidbody->SetIsKinematic(true);
     }
-    // The cabins are closed: the body is carried out of sight.
     engine::GameObject* model = rootModel.Get() ? rootModel.Get() : &gameObject();
-    for (auto* r : model->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(!seated);
+    for (auto* r : model->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(!seated || shown);
 }
 
 void Player::GetInOutVehicle(bool isInOut, bool force, DrivableVehicle* vehicle, bool crash) {
     (void)force;
     if (!vehicle) return;
+    const int kind = static_cast<int>(vehicle->GetVehicleType());
     if (isInOut) {
-        SetSeated(true);
+        SetSeated(true, DriverInSight(*vehicle));
+        if (auto* c = Controller())
+            c->GetInOutVehicle(kind, true, force, vehicle->PointOnTheLeft(transform().Position()), false, false);
         EnterToVehicleInstantly(vehicle);
         MoveToCarTimer = 0.f;
     } else {
         engine::Vec3 offset(0.f);
         const bool blocked = vehicle->IsDoorBlockedOffset(BlockedLayerMask, offset, false);
+        if (auto* c = Controller())
+            c->GetInOutVehicle(kind, false, force, vehicle->PointOnTheLeft(transform().Position() + offset), false, false);
         if (blocked || crash || !vehicle->HasExitAnimation()) {
             ForcedOutOfTheVehicle(offset, vehicle);
         } else {
@@ -85,6 +98,9 @@ void Player::JumpOutFromVehicle(bool canWakeUp, float animationTimeLength, bool 
                                 bool /*lookOnVehicleFirst*/, bool /*jumpInAir*/, bool revertYRotateOnFinish,
                                 DrivableVehicle* vehicle) {
     if (IsTransformer) return;
+    if (auto* c = Controller(); c && vehicle)
+        c->GetInOutVehicle(static_cast<int>(vehicle->GetVehicleType()), false, false, true, true,
+                           vehicle->GetVehicleType() == Vehicle::VehicleType::Copter);
     StartRoutine(JumpOut(vehicle, animationTimeLength, isReplaceOnRagdoll, canWakeUp, revertYRotateOnFinish));
     if (vehicle) vehicle->ResetDriver();
 }

@@ -45,6 +45,11 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.AddState("Kick", clips::Kick());
     base.AddState("Death", clips::GetUp()).Speed(0);
     base.AddState("GetUp", clips::GetUp());
+    base.AddState("GetInCar", clips::GetInCar());
+    base.AddState("Drive", clips::SitDrive());
+    base.AddState("GetOutCar", clips::GetOutCar());
+    base.AddState("Astride", clips::Astride());
+    base.AddState("Pedal", clips::Pedal());
 
     base.State("Grounded").AddTransition("Swim").If("IsOnWater").Duration(0.3f);
     base.State("Grounded").AddTransition("Climb").If("ClimbLow").Duration(0.15f);
@@ -69,6 +74,20 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.State("Climb").AddTransition("Airborne").IfNot("OnGround").ExitTime(0.95f).Duration(0.2f);
     base.State("Climb").AddTransition("Grounded").ExitTime(0.95f).Duration(0.2f);
     base.State("GetUp").AddTransition("Grounded").ExitTime(0.95f).Duration(0.2f);
+    // Vehicles by "VehicleType": cars duck in and sit, two-wheelers are straddled at once, and
+    // the closed cabins (tank, helicopter, mech) sit the hero down out of sight.
+    base.AddAnyStateTransition("GetInCar").If("GetIn").Equals("VehicleType", 0).CanTransitionToSelf(false).Duration(0.15f);
+    base.AddAnyStateTransition("Astride").If("GetIn").Equals("VehicleType", 2).CanTransitionToSelf(false).Duration(0.2f);
+    base.AddAnyStateTransition("Pedal").If("GetIn").Equals("VehicleType", 3).CanTransitionToSelf(false).Duration(0.2f);
+    for (int kind : {4, 5, 8})
+        base.AddAnyStateTransition("Drive").If("GetIn").Equals("VehicleType", kind).CanTransitionToSelf(false).Duration(0.1f);
+    base.State("GetInCar").AddTransition("Drive").ExitTime(0.95f).Duration(0.1f);
+    for (const char* seated : {"GetInCar", "Drive"}) {
+        base.State(seated).AddTransition("GetOutCar").If("GetOut").IfNot("JumpOut").Duration(0.1f);
+        base.State(seated).AddTransition("Airborne").If("GetOut").If("JumpOut").Duration(0.15f);
+    }
+    for (const char* seated : {"Astride", "Pedal"}) base.State(seated).AddTransition("Grounded").If("GetOut").Duration(0.2f);
+    base.State("GetOutCar").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
     base.AddAnyStateTransition("Death").If("Die").CanTransitionToSelf(false).Duration(0.1f);
     base.AddAnyStateTransition("GetUp").If("Reset").CanTransitionToSelf(false).Duration(0.1f);
 

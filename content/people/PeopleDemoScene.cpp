@@ -31,15 +31,6 @@ using Game::Enemy::BaseNPC;
 constexpr float kKerb = 0.15f;
 constexpr float kWalkEnd = 11.f;
 
-GameObject* Slab(const char* name, const Vec3& centre, const Vec3& size, const engine::Color& color) {
-    auto* slab = engine::CreatePrimitive(engine::PrimitiveType::Box, name, nullptr, engine::Material::Create(color));
-    slab->SetLayer(engine::PhysicsLayer::Terrain);
-    slab->transform().SetPosition(centre);
-    slab->transform().SetLocalScale(size);
-    slab->AddComponent<engine::BoxCollider>(Vec3{1.f});
-    return slab;
-}
-
 // Takes the people from the pool once the scene runs, sends the walkers to and fro along the
 // sidewalk and knocks one stander down.
 class PeopleDemoDriver : public engine::Behaviour {
@@ -92,10 +83,10 @@ private:
 
 void BuildPeopleDemo(engine::Scene& scene) {
     PlaceCoreManagers(scene, true);
-    Slab("Street", {0.f, -0.5f, -6.f}, {60.f, 1.f, 14.f}, {0.22f, 0.22f, 0.24f});
-    Slab("Sidewalk", {0.f, kKerb - 0.5f, 3.f}, {60.f, 1.f, 4.f}, {0.72f, 0.7f, 0.66f});
-    Slab("Kerb", {0.f, kKerb - 0.49f, 0.95f}, {60.f, 1.f, 0.12f}, {0.85f, 0.8f, 0.3f});
-    Slab("Facade", {0.f, 4.f, 5.5f}, {60.f, 8.f, 1.f}, {0.55f, 0.42f, 0.36f});
+    PlaceSlab("Street", {0.f, -0.5f, -6.f}, {60.f, 1.f, 14.f}, {0.22f, 0.22f, 0.24f});
+    PlaceSlab("Sidewalk", {0.f, kKerb - 0.5f, 3.f}, {60.f, 1.f, 4.f}, {0.72f, 0.7f, 0.66f});
+    PlaceSlab("Kerb", {0.f, kKerb - 0.49f, 0.95f}, {60.f, 1.f, 0.12f}, {0.85f, 0.8f, 0.3f});
+    PlaceSlab("Facade", {0.f, 4.f, 5.5f}, {60.f, 8.f, 1.f}, {0.55f, 0.42f, 0.36f});
     PlacePeoplePickups();
     PlaceViewAndSun({-1.5f, 2.6f, -6.5f}, {0.f, 0.9f, 2.5f});
     GameObject::Create("PeopleDemoDriver")->AddComponent<PeopleDemoDriver>();

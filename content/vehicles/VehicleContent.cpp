@@ -1,5 +1,6 @@
 #include "content/vehicles/VehicleContent.h"
 
+#include "content/vehicles/VehicleDemoScene.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "engine/app/Runner.h"
 #include "vehicles/DrivableVehicle.h"
@@ -18,6 +19,7 @@ void AddVehiclesLeg();
 
 void RegisterVehicleContent() {
     RegisterVehicleTemplates();
+    RegisterVehicleDemoScene();
     AddVehiclesLeg();
     engine::Runner::AddSummaryLine(VehiclesSummary);
 }

@@ -110,16 +110,23 @@ CarMeshes BuildCarMeshes(const CarModel& c) {
     // Body: the lower box and the cabin, both white so the paint shows.
     b.Box({0.f, (bodyBottom + bodyTop) * 0.5f, 0.f}, {hw, (bodyTop - bodyBottom) * 0.5f, hl}, 0.f, kWhite);
     const float cz = (c.cabinFront + c.cabinBack) * 0.5f, chz = (c.cabinFront - c.cabinBack) * 0.5f;
-    b.Box({0.f, (bodyTop + roof) * 0.5f, cz}, {hw - 0.08f, (roof - bodyTop) * 0.5f, chz}, 0.f, kWhite);
+    // The cabin is a roof on four pillars with its side and rear windows down, so the driver
+    // shows from the street and from the chase view.
+    const float roofThick = 0.08f, pillar = 0.09f;
+    b.Box({0.f, roof - roofThick * 0.5f, cz}, {hw - 0.08f, roofThick * 0.5f, chz}, 0.f, kWhite);
+    const float py = (bodyTop + roof - roofThick) * 0.5f, phy = (roof - roofThick - bodyTop) * 0.5f;
+    for (float sx : {-1.f, 1.f})
+        for (float z : {c.cabinFront - pillar, c.cabinBack + pillar})
+            b.Box({sx * (hw - 0.08f - pillar * 0.5f), py, z}, {pillar * 0.5f, phy, pillar}, 0.f, kWhite);
     CarMeshes out;
     out.body = b.Build(c.name + "Body");
 
     // Windows just proud of the cabin, bumpers, lights and the roof extras.
     const float wy = (bodyTop + roof) * 0.5f + 0.03f, why = (roof - bodyTop) * 0.5f - 0.1f;
-    b.Box({0.f, wy, c.cabinFront + 0.01f}, {hw - 0.15f, why, 0.02f}, 0.f, kGlass);
-    b.Box({0.f, wy, c.cabinBack - 0.01f}, {hw - 0.15f, why, 0.02f}, 0.f, kGlass);
-    for (float s : {-1.f, 1.f})
-        b.Box({s * (hw - 0.07f), wy, cz}, {0.02f, why, chz - 0.15f}, 0.f, kGlass);
+    b.Box({0.f, wy, c.cabinFront - 0.05f}, {hw - 0.15f, why, 0.02f}, 0.f, kGlass);
+    // Seat backs and the wheel in front of the driver.
+    for (float sx : {-0.4f, 0.4f}) b.Box({sx, bodyTop + 0.2f, -0.42f}, {0.22f, 0.3f, 0.06f}, 0.f, kDark);
+    b.Box({-0.4f, bodyTop + 0.05f, 0.25f}, {0.17f, 0.17f, 0.03f}, 0.f, kDark);
     for (float s : {-1.f, 1.f}) {
         b.Box({0.f, bodyBottom + 0.12f, s * (hl + 0.04f)}, {hw, 0.1f, 0.05f}, 0.f, kDark);
         b.Box({-0.62f * hw, bodyTop - 0.15f, hl + 0.01f}, {0.18f, 0.07f, 0.02f}, 0.f, kHead);

@@ -1,5 +1,6 @@
 #include "content/vehicles/VehicleTemplates.h"
 
+#include "content/AnimationClips.h"
 #include "content/vehicles/VehicleModels.h"
 #include "content/vehicles/WheelModelFollower.h"
 #include "engine/anim/Animator.h"
@@ -285,7 +286,9 @@ void RegisterCar(const CarModel& model) {
         source->AddComponent<VehicleSource>();
 
         car->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, model.groundClearance + 0.25f, 0.1f));
-        car->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(-0.4f, model.groundClearance + 0.3f, 0.f));
+        // The seat's hips just above the floor of the body; the seated clips hang the body from there.
+        car->VehiclePoints.DriverPosition = Child(
+            "DriverPosition", root, Vec3(-0.4f, model.groundClearance + 0.15f - clips::kSeatHipsHeight, -0.1f));
         // The traffic driver's look-ahead reaches forward from here: the front of the bonnet.
         car->VehiclePoints.TrafficDriverPosition =
             Child("TrafficDriverPosition", root, Vec3(0.f, model.groundClearance + 0.3f, model.length * 0.5f - 0.2f));
@@ -528,7 +531,8 @@ void RegisterTwoWheeler(const TwoWheelerModel& model) {
         if (bike) bike->Trigger = trigger;
 
         vehicle->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, r + 0.15f, -0.05f));
-        vehicle->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(0.f, model.seatHeight - 0.9f, -0.15f));
+        vehicle->VehiclePoints.DriverPosition =
+            Child("DriverPosition", root, Vec3(0.f, model.seatHeight - clips::kSaddleHipsHeight, -0.15f));
         vehicle->VehiclePoints.TrafficDriverPosition = Child("TrafficDriverPosition", root, Vec3(0.f, r, hb));
         // Entry point 0 on the side of the right axis, 1 on the other.
         for (float side : {1.f, -1.f})

@@ -7,7 +7,10 @@
 #include "core/PoolManager.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Renderer.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -77,6 +80,15 @@ protected:
         ASSERT_TRUE(access->inVehicle());
     }
     Vec3 Flat(const Vec3& v) const { return Vec3(v.x, 0.f, v.z); }
+    bool HeroShown() const {
+        for (auto* r : hero->gameObject().GetComponentsInChildren<engine::Renderer>(true))
+            if (!r->Enabled()) return false;
+        return true;
+    }
+    bool HeroPlays(const char* state) const {
+        auto* a = hero->gameObject().GetComponentInChildren<engine::Animator>();
+        return a && a->GetCurrentAnimatorStateInfo(0).IsName(state);
+    }
 
     PlayerInteractionsManager* access = nullptr;
     DrivableCar* car = nullptr;
@@ -90,6 +102,11 @@ TEST_F(EntryExitTest, TheNearCarIsOfferedAndTheHeroSitsInItAndDrives) {
     EXPECT_NE(car->controller(), nullptr);
     EXPECT_TRUE(hero->transform().IsChildOf(car->transform()));
     EXPECT_FALSE(hero->Enabled());  // the body's own step rests while seated
+    // Seen at the wheel: a sitting pose, a still body that collides with nothing.
+    EXPECT_TRUE(HeroShown());
+    EXPECT_TRUE(HeroPlays("Drive"));
+    EXPECT_TRUE(hero->gameObject().GetComponent<engine::Rigidbody>()->IsKinematic());
+    EXPECT_FALSE(hero->gameObject().GetComponent<engine::CapsuleCollider>()->Enabled());
     engine::Input::SetAxis("Vertical", 1.f);
     Run(2.0);
     EXPECT_GT(car->Speed(), 10.f);
@@ -108,6 +125,7 @@ TEST_F(EntryExitTest, GettingOutSlowlyStandsTheHeroBesideTheDoorAndAWallSendsItO
     EXPECT_FALSE(getInButton->ActiveSelf()) << "after getting out the buttons wait before changing";
     EXPECT_FALSE(hero->transform().IsChildOf(car->transform()));
     EXPECT_TRUE(hero->Enabled());
+    EXPECT_TRUE(HeroPlays("GetOutCar"));  // rising out of the seat
     EXPECT_EQ(car->CurrentDriver.Get(), nullptr);
     // On the left, the driver's side.
     EXPECT_LT(glm::dot(hero->transform().Position() - car->transform().Position(), car->transform().Right()), -0.8f);
@@ -125,6 +143,8 @@ TEST_F(EntryExitTest, GettingOutSlowlyStandsTheHeroBesideTheDoorAndAWallSendsItO
     Run(0.5);
     EXPECT_FALSE(access->inVehicle());
     EXPECT_GT(glm::dot(hero->transform().Position() - car->transform().Position(), car->transform().Right()), 0.8f);
+    Run(1.0);
+    EXPECT_TRUE(HeroPlays("Grounded"));
 }
 
 TEST_F(EntryExitTest, GettingOutOfAFastCarIsAJumpEndingAsARagdoll) {
@@ -150,6 +170,7 @@ TEST_F(EntryExitTest, ATankTakesTheHeroAtOnce) {
     Press();
     EXPECT_TRUE(access->inVehicle());  // no walk to a door
     EXPECT_NE(tank->controller(), nullptr);
+    EXPECT_FALSE(HeroShown());  // closed in under the hatch
     Press();
     EXPECT_FALSE(access->inVehicle());
 }
