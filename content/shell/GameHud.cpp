@@ -7,6 +7,7 @@
 #include "content/shell/MarkSearches.h"
 #include "content/shell/ShellUi.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSynth.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/scene/GameObject.h"
@@ -31,6 +32,7 @@
 #include "hud/InGameLogManager.h"
 #include "hud/MenuPanelManager.h"
 #include "hud/PlayerInfoDisplayBase.h"
+#include "hud/PointSoundManager.h"
 #include "hud/UIMarkManager.h"
 #include "hud/UIDescriptor.h"
 #include "hud/UIGame.h"
@@ -42,6 +44,15 @@ namespace {
 
 using engine::RectTransform;
 using engine::Vec2;
+
+// The chimes of a completed achievement and a collected item, where the scene's table lacks them.
+void RewardSounds() {
+    using Game::GlobalComponent::TypeOfSound;
+    auto* sounds = engine::World::Get().FindObjectOfType<Game::GlobalComponent::PointSoundManager>(true);
+    if (!sounds) return;
+    sounds->AddClipIfMissing(TypeOfSound::GetAchievment, "GetAchievment", engine::AudioSynth::UiClick(), 0.9f);
+    sounds->AddClipIfMissing(TypeOfSound::GetCollectionItem, "GetCollectionItem", engine::AudioSynth::UiClick(), 0.8f);
+}
 
 // Money and gems top centre.
 void BuildWallet(RectTransform* hud) {
@@ -205,7 +216,9 @@ Game::UI::ChooseWeaponPanel* BuildWeaponChooser(RectTransform* panels) {
     ActionButton("CloseButton", root, {0.5f, 0.5f}, {0, -130}, {240, 56}, kQuietColor, "Back", [ref] {
         if (ref) ref->ClosePanel();
     })->gameObject().AddComponent<BackButton>();
-    if (auto* weapons = Game::Weapons::WeaponManager::Instance()) weapons->chooseWeaponPanel = &root->gameObject();
+    // Managers register when the build ends, so the one placed with the weapons is looked up.
+    if (auto* weapons = engine::World::Get().FindObjectOfType<Game::Weapons::WeaponManager>(true))
+        weapons->chooseWeaponPanel = &root->gameObject();
     root->gameObject().SetActive(false);
     return chooser;
 }
@@ -321,6 +334,7 @@ void PlaceGameHud(engine::Scene&) {
     engine::GameObject::Create("MarkSearches")->AddComponent<MarkSearches>();
 
     PlaceYesNoDialog();
+    RewardSounds();
 
     engine::Weak<Game::GlobalComponent::InGameLogManager> feedRef(
         engine::World::Get().FindObjectOfType<Game::GlobalComponent::InGameLogManager>(true));

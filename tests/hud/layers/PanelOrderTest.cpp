@@ -1,7 +1,8 @@
 // The game scene's HUD as placed: the full-screen panels (pause, weapon choice, achievements, the
 // level end) cover every other HUD canvas (only the yes/no dialog comes over them), a won level
 // leads back to the level screen with the next level open, and the standing mark searches hold
-// their screen marks.
+// their screen marks; a weapon taken from the placed chooser closes it, so the pause button
+// under it answers again; every sound the game plays by type has its row in the scene's table.
 #include "content/Registration.h"
 #include "app/MApplication.h"
 #include "content/Scenes.h"
@@ -13,6 +14,7 @@
 #include "app/PerformanceDetectingManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/anim/Animator.h"
@@ -20,6 +22,8 @@
 #include "hud/ChooseWeaponPanel.h"
 #include "hud/UIGame.h"
 #include "hud/UIMarkManager.h"
+#include "hud/PointSoundManager.h"
+#include "engine/core/Log.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +83,40 @@ TEST_F(PanelOrderTest, TheFullScreenPanelsDrawOverEveryCanvasButTheDialog) {
     EXPECT_EQ(above, std::vector<std::string>{"YesNoDialog"});
 }
 
+engine::Button* ActiveButton(const std::string& name) {
+    for (engine::Button* b : engine::World::Get().FindObjectsOfType<engine::Button>())
+        if (b->gameObject().Name() == name && b->IsInteractable()) return b;
+    return nullptr;
+}
+
+TEST_F(PanelOrderTest, AWeaponTakenFromTheChooserClosesItAndThePauseButtonStillOpensThePause) {
+    ASSERT_TRUE(engine::SceneManager::LoadScene(content::kGameScene));
+    engine::World::Get().Frame(1.0 / 60);
+    Game::UI::UIGame* hud = Game::UI::UIGame::Instance();
+    ASSERT_NE(hud, nullptr);
+    auto* chooser = engine::World::Get().FindObjectOfType<Game::UI::ChooseWeaponPanel>(true);
+    ASSERT_NE(chooser, nullptr);
+
+    ASSERT_NE(ActiveButton("WeaponsButton"), nullptr);
+    ActiveButton("WeaponsButton")->onClick.Invoke();
+    engine::World::Get().Frame(1.0 / 60);
+    ASSERT_TRUE(chooser->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0);
+    engine::Button* slot = ActiveButton("WeaponSlot2");
+    ASSERT_NE(slot, nullptr) << "the hero's pistol slot";
+    slot->onClick.Invoke();
+    engine::World::Get().Frame(1.0 / 60);
+    EXPECT_FALSE(chooser->gameObject().ActiveInHierarchy()) << "the chooser stays over the HUD";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+
+    ASSERT_NE(ActiveButton("PauseButton"), nullptr);
+    ActiveButton("PauseButton")->onClick.Invoke();
+    engine::World::Get().Frame(1.0 / 60);
+    EXPECT_TRUE(hud->PausePanel->gameObject().ActiveInHierarchy());
+    EXPECT_NE(ActiveButton("AchievementsButton"), nullptr);
+    hud->Resume();
+}
+
 TEST_F(PanelOrderTest, AWonLevelShowsItsStarsAndLeadsBackToTheLevelScreenWithTheNextOpen) {
     Game::GlobalComponent::PerformanceDetectingManager::SetPerformanceDetected(true);
     MApplication::CurrentLevel = 1;
@@ -124,6 +162,26 @@ TEST_F(PanelOrderTest, TheStandingSearchesHoldTheirMarksOnceTheSceneRuns) {
     int views = 0;
     for (const auto& m : marks->DinamicMarks()) views += m && m->mark ? 1 : 0;
     EXPECT_EQ(views, 2 + 4 + 3);  // vehicles, hostile people, pickups
+}
+
+TEST_F(PanelOrderTest, EverySoundTheGamePlaysByTypeIsInThePlacedTable) {
+    using Game::GlobalComponent::TypeOfSound;
+    ASSERT_TRUE(engine::SceneManager::LoadScene(content::kGameScene));
+    engine::World::Get().Frame(1.0 / 60);
+    auto* sounds = Game::GlobalComponent::PointSoundManager::Instance();
+    ASSERT_NE(sounds, nullptr);
+    const TypeOfSound played[] = {
+        TypeOfSound::CarHit,      TypeOfSound::CarHitHuman,   TypeOfSound::CarHitCar,
+        TypeOfSound::StrongCarHit, TypeOfSound::Klaxon,       TypeOfSound::KickHumen,
+        TypeOfSound::KickCar,     TypeOfSound::KickObj,       TypeOfSound::RopeShoot,
+        TypeOfSound::TransformationMain, TypeOfSound::Fail,   TypeOfSound::GetAchievment,
+        TypeOfSound::GetCollectionItem,
+    };
+    for (TypeOfSound type : played) {
+        engine::LogCapture log;
+        sounds->PlaySoundAtPoint({0, 1, 0}, type);
+        EXPECT_FALSE(log.Contains("Wrong type", engine::LogLevel::Error)) << "type " << static_cast<int>(type);
+    }
 }
 
 }  // namespace
