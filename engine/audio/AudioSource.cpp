@@ -34,7 +34,8 @@ bool Step(AudioSource::Voice& v, double dt, float pitch) {
 }  // namespace
 
 AudioSource::~AudioSource() {
-    if (auto* s = AudioSystem::Find()) s->Remove(this);
+    // Through the link, not the world: a world torn down at exit has already lost its systems.
+    if (system) system->Remove(this);
     AudioDevice::ReleaseVoice(main_.alSource);
     for (Voice& v : oneShots_) AudioDevice::ReleaseVoice(v.alSource);
 }
@@ -125,7 +126,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
-    if (auto* s = AudioSystem::Find()) s->Remove(this);
+    if (system) system->Remove(this);
 }
 
 void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, const Vec3& position, float volume) {

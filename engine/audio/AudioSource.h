@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class AudioSystem;
+
 class AudioSource : public Behaviour {
 public:
     AudioSource() = default;
@@ -66,6 +68,8 @@ public:
     Voice& MainVoice() { return main_; }
     std::vector<Voice>& OneShots() { return oneShots_; }
     int systemIndex = -1;
+    // The system playing this source; cleared when either goes, so neither outlives the link.
+    AudioSystem* system = nullptr;
 
 private:
     std::shared_ptr<AudioClip> clip_;

@@ -109,22 +109,28 @@ AudioSystem& AudioSystem::Get() { return World::Get().GetOrAddSystem<AudioSystem
 AudioSystem* AudioSystem::Find() { return World::Get().GetSystem<AudioSystem>(); }
 
 AudioSystem::~AudioSystem() {
-    for (AudioSource* s : sources_) s->systemIndex = -1;
+    for (AudioSource* s : sources_) {
+        s->systemIndex = -1;
+        s->system = nullptr;
+    }
 }
 
 void AudioSystem::Add(AudioSource* s) {
-    if (s->systemIndex >= 0) return;
+    if (s->system == this) return;
+    if (s->system) s->system->Remove(s);
     s->systemIndex = static_cast<int>(sources_.size());
+    s->system = this;
     sources_.push_back(s);
 }
 
 void AudioSystem::Remove(AudioSource* s) {
     int i = s->systemIndex;
-    if (i < 0 || i >= static_cast<int>(sources_.size()) || sources_[i] != s) return;
+    if (s->system != this || i < 0 || i >= static_cast<int>(sources_.size()) || sources_[i] != s) return;
     sources_[i] = sources_.back();
     sources_[i]->systemIndex = i;
     sources_.pop_back();
     s->systemIndex = -1;
+    s->system = nullptr;
 }
 
 int AudioSystem::PlayingCount() const {

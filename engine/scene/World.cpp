@@ -104,8 +104,11 @@ struct World::Impl {
 };
 
 namespace {
-std::unique_ptr<World>& Instance() {
-    static std::unique_ptr<World> w;
+// Never destroyed by the exit handlers: a process ending without a reset (exit() called mid-frame,
+// as when the display goes away) would tear the objects down after the statics they use. Held by a
+// plain pointer, it stays reachable, so leak checks pass it by.
+World*& Instance() {
+    static World* w = nullptr;
     return w;
 }
 }  // namespace
@@ -119,8 +122,8 @@ World::~World() {
 }
 
 World& World::Get() {
-    auto& w = Instance();
-    if (!w) w.reset(new World());
+    World*& w = Instance();
+    if (!w) w = new World();
     return *w;
 }
 
@@ -138,10 +141,12 @@ void World::Reset() {
         }
         Templates::ClearPrototypes();
         self.systems_.clear();
-        w.reset();
+        World* old = w;
+        w = nullptr;
+        delete old;
     }
     SceneManager::ClearListeners();
-    w.reset(new World());
+    w = new World();
 }
 
 World::Clock& World::clock() { return impl_->clock; }

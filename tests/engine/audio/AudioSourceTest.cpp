@@ -131,3 +131,41 @@ TEST_F(AudioSourceTest, TheFirstEnabledListenerIsHeardFromAndADisabledOneLeaves)
     Frames(1);
     EXPECT_EQ(AudioListener::Active(), nullptr);
 }
+
+// A process that exits without resetting the world (the display went away under a windowed run)
+// tears the world down with its sources still playing: the sources outlive the audio system there.
+TEST(AudioSourceTeardownTest, AWorldDestroyedAtExitWithPlayingSourcesEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            World::Reset();
+            auto clip = std::make_shared<AudioClip>("tone", 1000, 1, std::vector<int16_t>(1000));
+            for (int i = 0; i < 3; ++i) {
+                auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
+                s->SetClip(clip);
+                s->loop = true;
+                s->Play();
+            }
+            World::Get().Frame(0.1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioSourceTest, ASourceLeavesTheSystemItPlaysInWhenDisabledOrDestroyed) {
+    source->Play();
+    auto* other = GameObject::Create("other")->AddComponent<AudioSource>();
+    other->SetClip(clip);
+    other->Play();
+    AudioSystem& system = AudioSystem::Get();
+    EXPECT_EQ(system.PlayingCount(), 2);
+    EXPECT_EQ(source->system, &system);
+    source->gameObject().SetActive(false);
+    EXPECT_EQ(source->system, nullptr);
+    EXPECT_EQ(system.PlayingCount(), 1);
+    World::Get().DestroyImmediate(&other->gameObject());
+    EXPECT_EQ(system.PlayingCount(), 0);
+    source->gameObject().SetActive(true);
+    source->Play();
+    EXPECT_EQ(system.PlayingCount(), 1);
+}
