@@ -7,6 +7,8 @@
 #include "engine/math/Scalar.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
@@ -95,6 +97,10 @@ void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint
     lightClearTime_ = 2.f;
     stuckCounted_ = stopCounted_ = lightSeen_ = false;
     maxLaneError_ = 0.f;
+    blockingCar_ = nullptr;
+    blockingCarTime_ = -1e9;
+    deadlockTime_ = backOffTime_ = 0.f;
+    backOffs_ = 0;
     for (auto& w : wheels_) {
         w->SetMotorTorque(0.f);
         w->SetBrakeTorque(0.f);
@@ -183,6 +189,11 @@ void TrafficDriver::Drive(float dt) {
     } else if (stayTimeout_ > 0.f) {
         stayTimeout_ -= dt;
     }
+    if (backOffTime_ > 0.f) {
+        BackOff(dt);
+        slowUpdateProc_.ProceedOnFixedUpdate();
+        return;
+    }
     if (engine::Rigidbody* rb = RootBody.Get()) {
         const engine::Transform& bt = rb->transform();
         Vec3 pos = bt.Position();
@@ -251,6 +262,7 @@ void TrafficDriver::Drive(float dt) {
         }
         lightSeen_ = false;
         standingTime_ = standing ? standingTime_ + dt : 0.f;
+        CheckDeadlock(dt);
         // Standing this long is more than any light's red: something holds the car for good.
         if (!ReleaseIfHeld(dt, standing)) return;
         if (standingTime_ > StuckReportTime && !stuckCounted_) {
@@ -279,10 +291,80 @@ void TrafficDriver::OnTriggerStay(engine::Collider& other) {
     roadBlocked_ = true;
     const bool light = other.gameObject().Layer() == PseudoObstacleLayerNumber;
     if (light) lightSeen_ = true;
+    if (other.AttachedRigidbody())
+        if (auto* car = other.GetComponentInParent<Game::Vehicle::DrivableVehicle>()) {
+            blockingCar_ = car;
+            blockingCarTime_ = engine::Time::TimeSinceLevelLoad();
+        }
     if (calculateStartSpeed_) {
         lastVehicle_ = other.GetComponentInParent<Game::Vehicle::DrivableVehicle>();
         pseudoObstacleObject_ = light ? &other.gameObject() : nullptr;
     }
+}
+
+bool TrafficDriver::BlockedBy(const Game::Vehicle::DrivableVehicle* vehicle) const {
+    return vehicle && roadBlocked_ && blockingCar_.Get() == vehicle &&
+           engine::Time::TimeSinceLevelLoad() - blockingCarTime_ <= StayTimeout;
+}
+
+bool TrafficDriver::RoomBehind() const {
+    const engine::Rigidbody* rb = RootBody.Get();
+    const Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get();
+    if (!rb || !v) return false;
+    const Game::Vehicle::VehicleSpecific* interior = v->VehicleSpecificPrefab.Get();
+    const float halfLength = (interior ? interior->MaxLength : 4.5f) * 0.5f;
+    const engine::Transform& t = rb->transform();
+    const Vec3 centre = t.Position() - t.Forward() * (halfLength + BackOffRoom * 0.5f) + t.Up() * 0.9f;
+    namespace L = engine::PhysicsLayer;
+    const uint32_t mask = engine::Layers::Bit(L::BigDynamic) | engine::Layers::Bit(L::SmallDynamic) |
+                          engine::Layers::Bit(L::Character) | engine::Layers::Bit(L::SimpleStaticObject) |
+                          engine::Layers::Bit(L::ComplexStaticObject);
+    for (engine::Collider* c : engine::Physics::OverlapBox(centre, Vec3(0.9f, 0.5f, BackOffRoom * 0.5f), t.Rotation(),
+                                                           mask, engine::QueryTriggerInteraction::Ignore))
+        if (c->AttachedRigidbody() != rb) return false;
+    return true;
+}
+
+void TrafficDriver::CheckDeadlock(float dt) {
+    Game::Vehicle::DrivableVehicle* other = std::abs(speed_) < StandingSpeed ? blockingCar_.Get() : nullptr;
+    TrafficDriver* otherDriver = BlockedBy(other) ? other->GetComponentInChildren<TrafficDriver>() : nullptr;
+    if (!otherDriver || !otherDriver->IsControlled || !otherDriver->BlockedBy(drivableVehicle_.Get())) {
+        deadlockTime_ = 0.f;
+        return;
+    }
+    if ((deadlockTime_ += dt) < DeadlockTimeout) return;
+    deadlockTime_ = 0.f;
+    // One of the two gives way: the older one, unless only the other has room behind.
+    if (otherDriver->BackingOff() || !RoomBehind()) return;
+    if (gameObject().InstanceId() > otherDriver->gameObject().InstanceId() && otherDriver->RoomBehind()) return;
+    backOffTime_ = BackOffTime;
+    ++backOffs_;
+    standingTime_ = heldTime_ = 0.f;
+}
+
+void TrafficDriver::BackOff(float dt) {
+    backOffTime_ -= dt;
+    engine::Rigidbody* rb = RootBody.Get();
+    if (!rb) return;
+    const engine::Transform& bt = rb->transform();
+    speed_ = bt.InverseTransformDirection(rb->Velocity()).z;
+    const float throttle = speed_ > -BackOffSpeed ? -1.f : 0.f;
+    rb->AddRelativeForce(Vec3(0.f, 0.f, throttle * static_cast<float>(pullForce) * dt));
+    if (!wheels_.empty()) {
+        const float torque = dt * throttle * static_cast<float>(engineTorque) / static_cast<float>(wheels_.size());
+        for (auto& w : wheels_)
+            if (engine::WheelCollider* wc = w.Get()) wc->SetMotorTorque(torque);
+    }
+    // Turning the nose away from the car that held it up (reversing, the steer works the other way).
+    float away = 1.f;
+    if (const Game::Vehicle::DrivableVehicle* other = blockingCar_.Get())
+        away = Sign(bt.InverseTransformPoint(other->transform().Position()).x);
+    steer_ = 0.5f * away;
+    rb->AddRelativeTorque(Vec3(0.f, Sign(speed_) * steer_ * static_cast<float>(rotateForce) * dt, 0.f));
+    for (auto& w : steeringWheels_)
+        if (engine::WheelCollider* wc = w.Get()) wc->SetSteerAngle(steer_ * static_cast<float>(steerMaxAngle));
+    if (Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get()) v->ApplyStabilization(dt * StabilizationForce);
+    if (backOffTime_ <= 0.f) roadBlocked_ = false;
 }
 
 void TrafficDriver::SlowUpdate() {

@@ -52,6 +52,13 @@ public:
     // A car standing this long (longer than any red light; held up for good, or off its wheels)
     // goes back to the pool once out of view, so it does not keep its traffic slot for good.
     static constexpr float HeldTimeout = 25.f;
+    // Two cars each holding the other up (nose to nose, or across a crossing) for this long:
+    // one backs off for BackOffTime, no faster than BackOffSpeed, so the other can pass.
+    static constexpr float DeadlockTimeout = 4.f;
+    static constexpr float BackOffTime = 2.5f;
+    static constexpr float BackOffSpeed = 2.f;  // m/s
+    // How much room behind the car a back-off needs.
+    static constexpr float BackOffRoom = 5.f;
 
     engine::Weak<engine::Rigidbody> RootBody;
     engine::Weak<engine::GameObject> InitialPoint;
@@ -94,6 +101,12 @@ public:
     engine::BoxCollider* LookAhead() const { return trigger_.Get(); }
     // The frame's driving, with the frame time given (tests drive it directly).
     void Drive(float dt);
+    // Whether `vehicle` is what holds this car up now.
+    bool BlockedBy(const Game::Vehicle::DrivableVehicle* vehicle) const;
+    // Whether nothing stands within a back-off's reach behind the car.
+    bool RoomBehind() const;
+    bool BackingOff() const { return backOffTime_ > 0.f; }
+    int BackOffs() const { return backOffs_; }
 
 private:
     void StartSpeed();
@@ -102,6 +115,9 @@ private:
     bool OnGround() const;
     // Counts the time held up; false when the car went back to the pool.
     bool ReleaseIfHeld(float dt, bool held);
+    // Counts the time held up nose to nose with another traffic car and starts a back-off.
+    void CheckDeadlock(float dt);
+    void BackOff(float dt);
     float MaxSpeed() const;
 
     const RoadPoint* fromPoint_ = nullptr;
@@ -134,6 +150,12 @@ private:
     bool stuckCounted_ = false;
     float maxLaneError_ = 0.f;
     float heldTime_ = 0.f;
+    // The car in the look-ahead volume and when it was last there; the deadlock clock.
+    engine::Weak<Game::Vehicle::DrivableVehicle> blockingCar_;
+    double blockingCarTime_ = -1e9;
+    float deadlockTime_ = 0.f;
+    float backOffTime_ = 0.f;
+    int backOffs_ = 0;
 
     static inline int PseudoObstacleLayerNumber = -1;
 };

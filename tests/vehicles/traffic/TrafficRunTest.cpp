@@ -23,6 +23,7 @@
 #include "content/people/PeopleContent.h"
 
 #include "engine/core/Random.h"
+#include "engine/math/Rotation.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 
@@ -359,6 +360,46 @@ TEST_F(TrafficBlock, ACarHeldUpForLongWaitsInViewAndGoesBackOnceOutOfIt) {
     Run(1.0);
     EXPECT_EQ(m->ReturnedCarsTotal(), 1);
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
+}
+
+TEST_F(TrafficBlock, TwoCarsNoseToNoseInViewSortThemselvesOutByOneBackingOff) {
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    cam->transform().SetPosition(Vec3(0.f, 25.f, -30.f));
+    cam->transform().LookAt(Vec3(0.f, 0.f, 0.f));
+    GameObject::Create("CameraManager")->AddComponent<Game::Character::CameraManager>()->ViewCamera =
+        cam->GetComponent<engine::Camera>();
+    TrafficManager* m = MakeManager(Street(150.f), 0);
+    const Game::Traffic::RoadPoint* west = m->FindClosestRoadPointFullSearch(Vec3(-25.f, 0.f, 0.f));
+    const Game::Traffic::RoadPoint* east = m->FindClosestRoadPointFullSearch(Vec3(25.f, 0.f, 0.f));
+    ASSERT_TRUE(west && east);
+    // Both in the eastbound lane, one of them facing the wrong way, bumpers 1.5 m apart.
+    Vec3 start, end;
+    m->CalcTargetPoint(west, east, 1, start, end);
+    const float z = start.z;
+    struct Placed {
+        Game::Vehicle::DrivableVehicle* car;
+        TrafficDriver* driver;
+    };
+    auto place = [&](float x, float yaw, const Game::Traffic::RoadPoint* from, const Game::Traffic::RoadPoint* to) {
+        auto* car = pool->GetFromPool<Game::Vehicle::DrivableVehicle>(
+            Templates::Get(content::vehicles::CarTemplateName("Pregunta")), Vec3(x, 0.f, z),
+            engine::math::Euler(0.f, yaw, 0.f));
+        auto* driver = pool->GetFromPool<TrafficDriver>(Templates::Get(content::traffic::kTrafficDriverTemplate));
+        driver->transform().SetParent(&car->transform());
+        driver->Init(car->MainRigidbody(), car->VehiclePoints.TrafficDriverPosition.Get(), from, to, 1);
+        return Placed{car, driver};
+    };
+    const float length = 4.5f;
+    const Placed eastbound = place(-(length + 1.5f) * 0.5f, 90.f, west, east);
+    const Placed westbound = place((length + 1.5f) * 0.5f, -90.f, east, west);
+    Run(25.0);
+    // Each went its way: past the other, moving, and one of them backed off to let it happen.
+    EXPECT_GT(eastbound.car->transform().Position().x, westbound.car->transform().Position().x + 5.f);
+    EXPECT_GT(eastbound.driver->BackOffs() + westbound.driver->BackOffs(), 0);
+    for (const Placed& p : {eastbound, westbound}) {
+        EXPECT_LT(p.driver->StandingTime(), 5.f);
+        EXPECT_TRUE(pool->IsInUse(&p.car->gameObject()));
+    }
 }
 
 TEST_F(TrafficBlock, ACarTakenBackWhileDrivingStartsAtRestWhenSpawnedAgain) {
