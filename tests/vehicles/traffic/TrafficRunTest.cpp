@@ -336,6 +336,20 @@ TEST_F(TransformerBlock, ThreeTransformerCarsAtMostUnfoldIntoRobotsThatGoForTheP
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
 }
 
+namespace {
+
+// The game's camera looking down on the middle of the street, so what stands there is in view.
+GameObject* WatchTheStreet() {
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    cam->transform().SetPosition(Vec3(0.f, 25.f, -30.f));
+    cam->transform().LookAt(Vec3(0.f, 0.f, 0.f));
+    GameObject::Create("CameraManager")->AddComponent<Game::Character::CameraManager>()->ViewCamera =
+        cam->GetComponent<engine::Camera>();
+    return cam;
+}
+
+}  // namespace
+
 TEST_F(TrafficBlock, ACarHeldUpForLongWaitsInViewAndGoesBackOnceOutOfIt) {
     // A straight street with a wall across it on either side of the spawn area.
     for (float x : {-30.f, 30.f}) {
@@ -343,11 +357,7 @@ TEST_F(TrafficBlock, ACarHeldUpForLongWaitsInViewAndGoesBackOnceOutOfIt) {
         wall->transform().SetPosition(Vec3(x, 1.5f, 0.f));
         wall->AddComponent<engine::BoxCollider>(Vec3(1.f, 3.f, 16.f));
     }
-    GameObject* cam = GameObject::FindWithTag("MainCamera");
-    cam->transform().SetPosition(Vec3(0.f, 25.f, -30.f));
-    cam->transform().LookAt(Vec3(0.f, 0.f, 0.f));
-    GameObject::Create("CameraManager")->AddComponent<Game::Character::CameraManager>()->ViewCamera =
-        cam->GetComponent<engine::Camera>();
+    GameObject* cam = WatchTheStreet();
     TrafficManager* m = MakeManager(Street(150.f), 1);
     Run(45.0);
     // In view it waits at the wall, counted once as stuck.
@@ -363,11 +373,7 @@ TEST_F(TrafficBlock, ACarHeldUpForLongWaitsInViewAndGoesBackOnceOutOfIt) {
 }
 
 TEST_F(TrafficBlock, TwoCarsNoseToNoseInViewSortThemselvesOutByOneBackingOff) {
-    GameObject* cam = GameObject::FindWithTag("MainCamera");
-    cam->transform().SetPosition(Vec3(0.f, 25.f, -30.f));
-    cam->transform().LookAt(Vec3(0.f, 0.f, 0.f));
-    GameObject::Create("CameraManager")->AddComponent<Game::Character::CameraManager>()->ViewCamera =
-        cam->GetComponent<engine::Camera>();
+    WatchTheStreet();
     TrafficManager* m = MakeManager(Street(150.f), 0);
     const Game::Traffic::RoadPoint* west = m->FindClosestRoadPointFullSearch(Vec3(-25.f, 0.f, 0.f));
     const Game::Traffic::RoadPoint* east = m->FindClosestRoadPointFullSearch(Vec3(25.f, 0.f, 0.f));
