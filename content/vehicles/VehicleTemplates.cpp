@@ -58,6 +58,8 @@ using engine::GameObject;
 using engine::Vec3;
 using namespace Game::Vehicle;
 namespace L = engine::PhysicsLayer;
+// Where the sensor volume of a vehicle with no body clearance starts above its base.
+constexpr float kSourceLift = 0.2f;
 
 constexpr const char* kSmokeLow = "VehicleSmokeLow";
 constexpr const char* kSmokeMedium = "VehicleSmokeMedium";
@@ -83,6 +85,16 @@ GameObject* Child(const std::string& name, GameObject& parent, const Vec3& local
     GameObject* go = GameObject::Create(name, &parent.transform());
     go->transform().SetLocalPosition(local);
     return go;
+}
+
+// The volume that sensors and drivers see a vehicle by. It starts above the ground so that a
+// resting vehicle's trigger does not touch the road and the pavement every physics step.
+void AddSource(GameObject& root, float width, float bottom, float top, float length) {
+    GameObject* source = Child("Source", root);
+    source->SetLayer(L::BigDynamic);
+    source->AddComponent<engine::BoxCollider>(Vec3(width, top - bottom, length), Vec3(0.f, (top + bottom) * 0.5f, 0.f))
+        ->SetIsTrigger(true);
+    source->AddComponent<VehicleSource>();
 }
 
 engine::MeshRenderer* Draw(GameObject& go, std::shared_ptr<engine::Mesh> mesh,
@@ -278,12 +290,7 @@ void RegisterCar(const CarModel& model) {
         status->SmokePoint = smokePoint;
         status->CarSmokes = SmokeStages();
 
-        GameObject* source = Child("Source", root);
-        source->SetLayer(L::BigDynamic);
-        source->AddComponent<engine::BoxCollider>(Vec3(model.width, model.height, model.length),
-                                                  Vec3(0.f, model.height * 0.5f, 0.f))
-            ->SetIsTrigger(true);
-        source->AddComponent<VehicleSource>();
+        AddSource(root, model.width, model.groundClearance, model.height, model.length);
 
         car->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, model.groundClearance + 0.25f, 0.1f));
         // The seat's hips just above the floor of the body; the seated clips hang the body from there.
@@ -507,12 +514,7 @@ void RegisterTwoWheeler(const TwoWheelerModel& model) {
         status->SmokePoint = Child("SmokePoint", root, Vec3(0.f, model.seatHeight, 0.1f));
         status->CarSmokes = SmokeStages();
 
-        GameObject* source = Child("Source", root);
-        source->SetLayer(L::BigDynamic);
-        source->AddComponent<engine::BoxCollider>(Vec3(0.8f, model.seatHeight + 0.7f, model.wheelbase + 2.f * r),
-                                                  Vec3(0.f, (model.seatHeight + 0.7f) * 0.5f, 0.f))
-            ->SetIsTrigger(true);
-        source->AddComponent<VehicleSource>();
+        AddSource(root, 0.8f, kSourceLift, model.seatHeight + 0.7f, model.wheelbase + 2.f * r);
 
         // The stand while parked: wide enough that the bike cannot tip over.
         GameObject* stand = Child("Stand", root);
@@ -641,10 +643,7 @@ void RegisterTank() {
         status->Explosion = engine::Templates::Get(kExplosion);
         status->SmokePoint = Child("SmokePoint", root, Vec3(0.f, 1.6f, -2.8f));
         status->CarSmokes = SmokeStages();
-        GameObject* source = Child("Source", root);
-        source->SetLayer(L::BigDynamic);
-        source->AddComponent<engine::BoxCollider>(Vec3(3.6f, 2.4f, 7.4f), Vec3(0.f, 1.2f, 0.f))->SetIsTrigger(true);
-        source->AddComponent<VehicleSource>();
+        AddSource(root, 3.6f, kSourceLift, 2.4f, 7.4f);
         tank->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, 0.7f, 0.f));
         tank->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(0.f, 0.9f, 1.5f));
         tank->VehiclePoints.EnterFromPositions.emplace_back(Child("EnterFrom", root, Vec3(-2.3f, 0.f, 1.f)));
@@ -771,10 +770,7 @@ void RegisterHelicopter() {
         GameObject* skids = Child("Skids", root);
         skids->SetLayer(L::BigDynamic);
         skids->AddComponent<engine::BoxCollider>(Vec3(1.8f, 0.14f, 3.2f), Vec3(0.f, 0.08f, 0.3f));
-        GameObject* source = Child("Source", root);
-        source->SetLayer(L::BigDynamic);
-        source->AddComponent<engine::BoxCollider>(Vec3(2.f, 3.f, 5.f), Vec3(0.f, 1.5f, 0.f))->SetIsTrigger(true);
-        source->AddComponent<VehicleSource>();
+        AddSource(root, 2.f, kSourceLift, 3.f, 5.f);
 
         heli->VehiclePoints.CenterOfMass = Child("CenterOfMass", root, Vec3(0.f, 1.2f, 0.3f));
         heli->VehiclePoints.DriverPosition = Child("DriverPosition", root, Vec3(-0.4f, 1.f, 1.2f));
