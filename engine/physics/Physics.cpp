@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
+#include "engine/physics/detail/ShapeRay.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/GameObject.h"
 
@@ -125,6 +126,49 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The library's walk of the broadphase along a ray, with boxes, spheres and capsules met in
+// closed form and every other shape by the library's own test.
+struct RayWalk : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    btCollisionWorld::RayResultCallback& cb;
+    RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& result)
+        : from(f), to(t), cb(result) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(f);
+        toPose.setIdentity();
+        toPose.setOrigin(t);
+        btVector3 dir = (t - f).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(t - f);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        btScalar fraction;
+        btVector3 normal;
+        switch (detail::RayEntry(*shape, o->getWorldTransform(), from, to, fraction, normal)) {
+            case detail::ShapeRay::Miss:
+                break;
+            case detail::ShapeRay::Hit:
+                if (fraction < cb.m_closestHitFraction) {
+                    btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
+                    cb.addSingleResult(r, true);
+                }
+                break;
+            case detail::ShapeRay::Unhandled:
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
+                break;
+        }
+        return true;
+    }
+};
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     uint32_t mask;
     bool triggers;
@@ -206,7 +250,8 @@ void RayQuery(std::vector<Found>& hits, std::vector<Collider*>& inside, const Ve
     if (!w || length <= 0.f || !(dl > 1e-8f)) return;
     btVector3 from = ToBt(origin), to = ToBt(origin + direction * (length / dl));
     RayCollector cb(from, to, mask, HitTriggers(q), closest, hits, inside);
-    w->Bullet().rayTest(from, to, cb);
+    RayWalk walk(from, to, cb);
+    w->Bullet().getBroadphase()->rayTest(from, to, walk);
     std::sort(hits.begin(), hits.end(),
               [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
 }

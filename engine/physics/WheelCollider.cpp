@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
+#include "engine/physics/detail/ShapeRay.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +28,14 @@ constexpr float kTwoPi = 6.28318530718f;
 // A body this still for this many steps, with every wheel down and no drive, goes to sleep.
 constexpr float kRestSpeed = 0.05f;
 constexpr int kRestSteps = 25;
+
+struct AabbCollector : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> out;
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
 
 // The wheels of the world, grouped per body for one step.
 class WheelSystem : public System {
@@ -74,9 +84,20 @@ private:
     void StepBody(BodyGroup& g, float dt) {
         Rigidbody* body = g.body;
         if (body->IsSleeping()) return;
+        // One broadphase search for all the body's wheels: what lies round their travels.
+        Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+        for (size_t k = 0; k < g.count; ++k) {
+            Vec3 a, b;
+            sorted_[g.first + k].second->Travel(a, b);
+            lo = glm::min(lo, glm::min(a, b));
+            hi = glm::max(hi, glm::max(a, b));
+        }
+        near_.out.clear();
+        physics_->Bullet().getBroadphase()->aabbTest(detail::ToBt(lo - Vec3{0.01f}), detail::ToBt(hi + Vec3{0.01f}),
+                                                     near_);
         for (size_t k = 0; k < g.count; ++k) {
             WheelCollider* w = sorted_[g.first + k].second;
-            if (w->Probe(body)) ++g.grounded;
+            if (w->Probe(body, near_.out)) ++g.grounded;
             if (w->MotorTorque() != 0.f) g.driven = true;
         }
         for (size_t k = 0; k < g.count; ++k) {
@@ -103,6 +124,7 @@ private:
     std::vector<WheelCollider*> wheels_;
     std::vector<std::pair<Rigidbody*, WheelCollider*>> sorted_;
     std::unordered_map<uint64_t, int> restSteps_;
+    AabbCollector near_;
 };
 
 // Exact entry of a ray into a box collider (the library's convex ray cast drifts by centimetres
@@ -110,47 +132,16 @@ private:
 bool RayIntoBox(const BoxCollider& box, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance,
                 Vec3& normal) {
     const btTransform pose = detail::ColliderWorldPose(box);
-    const btVector3 o = pose.invXform(detail::ToBt(origin));
-    const btVector3 d = pose.getBasis().transpose() * detail::ToBt(dir);
-    const Vec3 half = box.Size() * glm::abs(box.transform().LossyScale()) * 0.5f;
-    float tMin = 0.f, tMax = maxDistance;
-    int axis = -1;
-    float sign = 1.f;
-    for (int i = 0; i < 3; ++i) {
-        const float oi = o[i], di = d[i], h = half[i];
-        if (std::fabs(di) < 1e-9f) {
-            if (oi < -h || oi > h) return false;
-            continue;
-        }
-        float t0 = (-h - oi) / di, t1 = (h - oi) / di;
-        float s0 = -1.f;
-        if (t0 > t1) {
-            std::swap(t0, t1);
-            s0 = 1.f;
-        }
-        if (t0 > tMin) {
-            tMin = t0;
-            axis = i;
-            sign = s0;
-        }
-        tMax = std::min(tMax, t1);
-        if (tMin > tMax) return false;
-    }
-    if (axis < 0) return false;  // starts inside
-    btVector3 n(0, 0, 0);
-    n[axis] = sign;
-    distance = tMin;
+    const btVector3 half = detail::ToBt(box.Size() * glm::abs(box.transform().LossyScale()) * 0.5f);
+    btScalar fraction;
+    btVector3 n;
+    if (!detail::RayEntersBox(half, pose.invXform(detail::ToBt(origin)),
+                              pose.getBasis().transpose() * detail::ToBt(dir * maxDistance), fraction, n))
+        return false;
+    distance = fraction * maxDistance;
     normal = detail::FromBt(pose.getBasis() * n);
     return true;
 }
-
-struct AabbCollector : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-};
 
 // Inverse world inertia applied to a vector, from the Bullet body when it exists.
 Vec3 InvInertia(Rigidbody* body, const Vec3& v) {
@@ -213,7 +204,12 @@ void WheelCollider::OnDisable() {
     suspensionLength_ = suspensionDistance_;
 }
 
-bool WheelCollider::Probe(Rigidbody* body) {
+void WheelCollider::Travel(Vec3& mount, Vec3& end) const {
+    mount = MountPosition();
+    end = mount - transform().Up() * (suspensionDistance_ + radius_);
+}
+
+bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionObject*>& near) {
     const Transform& t = transform();
     up_ = t.Up();
     Vec3 mount = MountPosition();
@@ -233,12 +229,11 @@ bool WheelCollider::Probe(Rigidbody* body) {
     bool needRay = false;
     // Candidates by their bounds alone: the library's narrow phase is as loose as its ray.
     const Vec3 end = mount + down * reach;
-    AabbCollector collect;
-    collect.out.clear();
-    if (PhysicsWorld* world = PhysicsWorld::Find())
-        world->Bullet().getBroadphase()->aabbTest(detail::ToBt(glm::min(mount, end) - Vec3{0.01f}),
-                                                  detail::ToBt(glm::max(mount, end) + Vec3{0.01f}), collect);
-    for (const btCollisionObject* o : collect.out) {
+    const btVector3 lo = detail::ToBt(glm::min(mount, end) - Vec3{0.01f});
+    const btVector3 hi = detail::ToBt(glm::max(mount, end) + Vec3{0.01f});
+    for (const btCollisionObject* o : near) {
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        if (proxy && !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) continue;
         const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
         if (!tag || tag->trigger || tag->owner == body || tag->body == body) continue;
         if (!tag->object || !(mask >> tag->object->Layer() & 1u)) continue;

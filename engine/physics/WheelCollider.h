@@ -15,6 +15,10 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
 
+#include <vector>
+
+class btCollisionObject;
+
 namespace engine {
 
 // Grip against slip (m/s of sliding at the contact): full `extremumValue` up to `extremumSlip`,
@@ -82,8 +86,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Called by the wheel system each step. Casts the suspension ray; true when grounded.
-    bool Probe(Rigidbody* body);
+    // The suspension's reach in world space: the mount and the lowest point of the wheel.
+    void Travel(Vec3& mount, Vec3& end) const;
+    // Called by the wheel system each step with the broadphase objects found round the travels
+    // of the body's wheels. Casts the suspension ray; true when grounded.
+    bool Probe(Rigidbody* body, const std::vector<const btCollisionObject*>& near);
     // Suspension and tyre impulses; `groundedOnBody` wheels of the body share its mass.
     void Apply(Rigidbody* body, int groundedOnBody, float dt);
     void ApplyAirborne(float dt);

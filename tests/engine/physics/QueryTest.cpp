@@ -3,7 +3,9 @@
 
 #include "engine/physics/MeshCollider.h"
 
+#include <cmath>
 #include <memory>
+#include <ostream>
 
 using namespace engine;
 using physics_test::PhysicsTest;
@@ -88,6 +90,66 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"wall layer only", 1u << 13, QueryTriggerInteraction::Collide, false, true},
                       FilterCase{"sensor layer only", 1u << 10, QueryTriggerInteraction::Collide, true, false},
                       FilterCase{"neither layer", 1u << 0, QueryTriggerInteraction::Collide, false, false}));
+
+struct EntryCase {
+    const char* name;
+    int shape;  // 0 box, 1 sphere, 2 capsule
+    Vec3 size;  // box size; radius and height; direction in z for a capsule
+    Vec3 euler;
+    Vec3 origin, direction;
+    float distance;  // negative: no hit
+    Vec3 normal;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RayEntryTest : public PhysicsTest, public ::testing::WithParamInterface<EntryCase> {};
+
+// Entries into boxes, spheres and capsules are exact, far along a large box as well.
+TEST_P(RayEntryTest, MeetsTheSurfaceWhereItIs) {
+    const EntryCase& c = GetParam();
+    auto* go = GameObject::Create("Shape");
+    go->transform().SetPosition(Vec3{0.f, 0.f, 5.f});
+    go->transform().SetEulerAngles(c.euler);
+    if (c.shape == 0) go->AddComponent<BoxCollider>(c.size);
+    if (c.shape == 1) go->AddComponent<SphereCollider>(c.size.x);
+    if (c.shape == 2) go->AddComponent<CapsuleCollider>(c.size.x, c.size.y)->SetDirection(static_cast<int>(c.size.z));
+    RaycastHit hit;
+    const bool found = Physics::Raycast(c.origin, glm::normalize(c.direction), &hit, 20.f);
+    ASSERT_EQ(found, c.distance >= 0.f) << c.name;
+    EXPECT_EQ(Physics::RaycastAll(c.origin, c.direction, 20.f).size(), found ? 1u : 0u) << c.name;
+    if (!found) return;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(hit.normal[i], c.normal[i], 1e-4f) << c.name << " normal " << i;
+    const Vec3 expected = c.origin + glm::normalize(c.direction) * c.distance;
+    EXPECT_NEAR(glm::length(hit.point - expected), 0.f, 1e-4f) << c.name;
+}
+
+const float kDiag = 0.70710678f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RayEntryTest,
+    ::testing::Values(
+        EntryCase{"far across a large box", 0, {400.f, 2.f, 400.f}, {}, {180.f, 5.f, 183.f}, {-0.1f, -1.f, 0.f},
+                  4.f * std::sqrt(1.01f), {0.f, 1.f, 0.f}},
+        EntryCase{"turned box, slanted face", 0, {2.f, 2.f, 2.f}, {0.f, 45.f, 0.f}, {-5.f, 0.f, 5.5f},
+                  {1.f, 0.f, 0.f}, 5.f - (std::sqrt(2.f) - 0.5f), {-kDiag, 0.f, kDiag}},
+        EntryCase{"past a box", 0, {2.f, 2.f, 2.f}, {}, {-5.f, 1.5f, 5.f}, {1.f, 0.f, 0.f}, -1.f, {}},
+        EntryCase{"from inside a box", 0, {2.f, 2.f, 2.f}, {}, {0.f, 0.f, 5.f}, {1.f, 0.f, 0.f}, -1.f, {}},
+        EntryCase{"sphere off centre", 1, {1.f, 0.f, 0.f}, {}, {0.6f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 4.2f,
+                  {0.6f, 0.f, -0.8f}},
+        EntryCase{"from inside a sphere", 1, {1.f, 0.f, 0.f}, {}, {0.f, 0.f, 5.2f}, {0.f, 0.f, 1.f}, -1.f, {}},
+        EntryCase{"capsule side", 2, {0.5f, 3.f, 1.f}, {}, {0.f, 0.7f, 0.f}, {0.f, 0.f, 1.f}, 4.5f, {0.f, 0.f, -1.f}},
+        EntryCase{"capsule cap", 2, {0.5f, 3.f, 1.f}, {}, {0.f, 1.3f, 0.f}, {0.f, 0.f, 1.f}, 4.6f, {0.f, 0.6f, -0.8f}},
+        EntryCase{"capsule down its axis", 2, {0.5f, 3.f, 1.f}, {}, {0.f, 5.f, 5.f}, {0.f, -1.f, 0.f}, 3.5f,
+                  {0.f, 1.f, 0.f}},
+        EntryCase{"capsule lying along x", 2, {0.5f, 3.f, 0.f}, {}, {1.2f, 5.f, 5.f}, {0.f, -1.f, 0.f},
+                  5.f - std::sqrt(0.21f), {0.4f, std::sqrt(0.84f), 0.f}},
+        EntryCase{"turned capsule", 2, {0.5f, 3.f, 1.f}, {0.f, 0.f, 90.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 4.5f,
+                  {0.f, 0.f, -1.f}},
+        EntryCase{"from inside a capsule", 2, {0.5f, 3.f, 1.f}, {}, {0.f, 1.4f, 5.f}, {0.f, 1.f, 0.f}, -1.f, {}}));
 
 TEST_F(PhysicsTest, SphereCastSkipsStartOverlapsAndOverlapsFindBodiesAndStatics) {
     GameObject* near = Box(Vec3{0.f}, Vec3{1.f});

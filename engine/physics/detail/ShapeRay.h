@@ -1,0 +1,22 @@
+#pragma once
+// Internal: where a segment first enters a box, a sphere or a capsule, in closed form. The
+// library's ray against a convex shape closes in on the surface step by step: dearer, and it
+// stops centimetres (on large boxes decimetres) short of it.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+enum class ShapeRay { Miss, Hit, Unhandled };
+
+// The segment from `from` to `to` against `shape` placed at `pose`: the fraction along the
+// segment and the world normal where it enters. A segment that starts inside the shape misses
+// it. Unhandled for shapes other than boxes, spheres and capsules.
+ShapeRay RayEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normal);
+
+// The segment `from` + t * `delta` (t in [0, 1]) against the box of half extents `half` about the
+// origin, in the box's own space. False on a miss and when it starts inside.
+bool RayEntersBox(const btVector3& half, const btVector3& from, const btVector3& delta, btScalar& fraction,
+                  btVector3& normal);
+
+}  // namespace engine::detail
