@@ -21,6 +21,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "player/AnimationController.h"
+#include "player/DontGoThroughThings.h"
 #include "player/StatBar.h"
 #include "player/PlayerDieManager.h"
 #include "player/SurfaceSensor.h"
@@ -560,6 +561,9 @@ void Player::PlaceAt(const Vec3& position, const engine::Quat& rotation) {
         rigidbody->SetVelocity(Vec3{0.f});
     }
     transform().SetPositionAndRotation(position, rotation);
+    // A jump of the body, not a movement: the anti-tunnelling guard would put it back in front of
+    // whatever lies between.
+    if (auto* guard = GetComponent<DontGoThroughThings>()) guard->SetPrevPostion();
     tracking = false;  // a teleport is not a walk, nor a way out of the water
     swamSinceAshore = false;
 }

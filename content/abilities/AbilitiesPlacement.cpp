@@ -1,5 +1,6 @@
 #include "content/abilities/AbilitiesPlacement.h"
 #include "content/abilities/RideProps.h"
+#include "content/abilities/FlightView.h"
 
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/combat/CombatLeg.h"
@@ -130,17 +131,6 @@ void PlaceAbilities(engine::GameObject* hero) {
 namespace {
 
 bool Press(double t, double at) { return t >= at && t < at + 0.1; }
-
-// The view's pitch through the right stick's vertical axis, as a thumb would: the flight follows
-// the view, so this is how the hero climbs, cruises level and comes down.
-void PitchView(float goalDegrees) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    const engine::Vec3 f = cam->transform().Forward();
-    const float pitch = std::asin(std::clamp(f.y, -1.f, 1.f));
-    const float goal = goalDegrees * 3.14159265f / 180.f;
-    autoplay::Axis("Vertical_R", std::clamp((goal - pitch) * 0.03f, -0.2f, 0.2f));
-}
 
 // Up above the roofs, a cruise with a sprint stretch, down to the street and back on foot.
 void AddFlightLeg() {
@@ -415,6 +405,7 @@ void RegisterAbilities() {
     AddClimbLeg();
     AddKickLeg();
     AddRideLeg();
+    RegisterFlightViewScene();
 }
 
 }  // namespace content::abilities

@@ -104,4 +104,14 @@ TEST_F(Flight, SpeedsFollowTheFlightStatAndTheFlightHoldsTheBodyUp) {
     EXPECT_FALSE(c->IsSuperFlying());
 }
 
+TEST_F(Flight, APlacementOverABuildingIsNotTakenForTunnelling) {
+    Box({0, -0.5f, 0}, {200, 1, 200});
+    Box({0, 20, 10}, {6, 40, 4});  // between the street and the place high above
+    Spawn({0, 0.05f, 0});
+    hero->PlaceAt({0, 52, 20}, engine::kIdentity);
+    Frames(3);
+    EXPECT_GT(hero->transform().Position().y, 50.f) << "put back in front of the building";
+    EXPECT_NEAR(hero->transform().Position().z, 20.f, 0.1f);
+}
+
 }  // namespace
