@@ -17,8 +17,10 @@
 #include "player/CharacterPropsController.h"
 #include "missions/GameEventManager.h"
 #include "player/AnimationController.h"
+#include "player/CharacterPropsController.h"
 #include "player/HitEntity.h"
 #include "player/Player.h"
+#include "player/SuperKick.h"
 #include "vehicles/DrivableHelicopter.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/DummyDriver.h"
@@ -223,6 +225,12 @@ void PlayerInteractionsManager::GetIntoVehicle() {
     if (!vehicle || inVehicle_ || MovePlayerToVehicle || waitingAtDoor_ || !vehicle->IsAbleToEnter() || !body ||
         !body->IsActiveAndEnabled() || body->IsDead() || !currentStateForGetInButton)
         return;
+    // Not in the middle of a kick, nor off the ground (a jump, a rope flight, the glide or flight).
+    const auto* controller = body->Controller();
+    if (SuperKick::isInKickState || !controller || !controller->OnGround()) return;
+    if (CharacterPropsController* props = CharacterPropsController::instance;
+        props && (props->isSkating || props->Mounting()))
+        props->PropHandles(false);
     // Every walk-in vehicle has its doors' points; one without is left alone.
     if (vehicle->VehiclePoints.EnterFromPositions.empty() || !vehicle->VehiclePoints.EnterFromPositions.front()) return;
     switch (vehicle->GetVehicleType()) {
