@@ -444,4 +444,48 @@ ClipPtr Pedal() {
     return clip;
 }
 
+// The rope. Shot to fly: the right arm reaches up ahead and the legs tuck for the pull.
+ClipPtr RopeFly() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("RopeFly");
+        b.Length(0.8);
+        KeyGait(b, 0, Gait{-20, 30, -20, 30, 0, -90, 10, 0, kHipsHeight});
+        KeyGait(b, 0.15, Gait{-40, 60, -30, 70, 20, -150, 5, -10, kHipsHeight});
+        KeyGait(b, 0.8, Gait{-40, 60, -30, 70, 20, -150, 5, -10, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+// Shot at something to pull: the arm thrown ahead, held while the rope catches, then yanked
+// back with the body leaning into it on a braced leg.
+ClipPtr RopeDrag() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("RopeDrag");
+        b.Length(1.4);
+        KeyGait(b, 0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        KeyGait(b, 0.25, Gait{0, 5, 10, 5, 10, -95, 5, 5, kHipsHeight});
+        KeyGait(b, 0.5, Gait{0, 5, 10, 5, 10, -95, 5, 5, kHipsHeight});
+        KeyGait(b, 0.75, Gait{-25, 20, 15, 10, -10, 10, 90, -15, kHipsHeight - 0.08f});
+        KeyGait(b, 1.4, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+// A miss: the arm thrown ahead, then dropped and shaken out as the loose rope falls.
+ClipPtr RopeFail() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("RopeFail");
+        b.Length(1.2);
+        KeyGait(b, 0, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        KeyGait(b, 0.25, Gait{0, 5, 10, 5, 10, -100, 5, 5, kHipsHeight});
+        KeyGait(b, 0.6, Gait{0, 5, 0, 5, 5, -20, 30, 10, kHipsHeight});
+        KeyGait(b, 0.8, Gait{0, 5, 0, 5, 5, -35, 45, 10, kHipsHeight});
+        KeyGait(b, 1.2, Gait{0, 5, 0, 5, 0, 0, 10, 0, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
 }  // namespace content::clips

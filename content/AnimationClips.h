@@ -68,5 +68,9 @@ ClipPtr SitDrive();
 ClipPtr GetOutCar();
 ClipPtr Astride();
 ClipPtr Pedal();
+// The rope: shot to fly to a wall, shot to pull something in, and a miss.
+ClipPtr RopeFly();
+ClipPtr RopeDrag();
+ClipPtr RopeFail();
 
 }  // namespace content::clips

@@ -43,6 +43,9 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.AddState("Throw", clips::Throw());
     base.AddState("Smash", clips::Smash());
     base.AddState("Kick", clips::Kick());
+    base.AddState("RopeFly", clips::RopeFly()).Tag("Air");
+    base.AddState("RopeDrag", clips::RopeDrag());
+    base.AddState("Fail", clips::RopeFail());
     base.AddState("Death", clips::GetUp()).Speed(0);
     base.AddState("GetUp", clips::GetUp());
     base.AddState("GetInCar", clips::GetInCar());
@@ -60,6 +63,15 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.State("Smash").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
     base.State("Grounded").AddTransition("Kick").If("DoAbility").Duration(0.1f);
     base.State("Kick").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
+    // The rope's shots from wherever the hero is; a new shot waits while a pull or a miss plays.
+    base.AddAnyStateTransition("RopeFly").If("ShootRopeFly").CanTransitionToSelf(false).Duration(0.1f);
+    base.AddAnyStateTransition("RopeDrag").If("ShootRopeDrag").CanTransitionToSelf(false).Duration(0.1f);
+    base.AddAnyStateTransition("Fail").If("RopeFail").CanTransitionToSelf(false).Duration(0.1f);
+    base.State("RopeFly").AddTransition("WallClimb").If("NearWall").Duration(0.1f);
+    for (const char* rope : {"RopeFly", "RopeDrag", "Fail"}) {
+        base.State(rope).AddTransition("Airborne").IfNot("OnGround").ExitTime(0.95f).Duration(0.15f);
+        base.State(rope).AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
+    }
     base.State("Grounded").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);
     base.State("Grounded").AddTransition("Crouch").If("Crouch").Duration(0.25f);
     base.State("Crouch").AddTransition("Airborne").IfNot("OnGround").Duration(0.15f);

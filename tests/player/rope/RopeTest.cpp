@@ -1,6 +1,7 @@
 // The rope on real physics: the flight to a wall through its stages, the misses, the cooldown,
 // the pull of a street prop, and the line's spiral and phases on their own.
 #include "core/PseudoDynamicObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Camera.h"
@@ -67,6 +68,9 @@ protected:
         hero->SetInputs(in);
         Frames(3);
         hero->SetInputs(Player::Inputs{});
+    }
+    bool BaseState(const char* name) const {
+        return c->MainAnimator->GetCurrentAnimatorStateInfo(AnimationController::BaseLayer).IsName(name);
     }
     static void Wall(float z) {
         auto* go = engine::GameObject::Create("Wall");
@@ -157,15 +161,24 @@ TEST_F(RopeFlight, MissesShootALooseRopeThatVanishes) {
     }
 }
 
-TEST_F(RopeFlight, ASecondShotWithinTheCooldownDoesNothing) {
+// The cooldown counts from the last shot, and a press while the miss still plays is dropped.
+TEST_F(RopeFlight, ShotsWaitForTheCooldownAndForTheMissToPlayOut) {
     SpawnWithRope();
     Look({0, 3, 150});
     Shoot();
     ASSERT_EQ(c->RopeShots(), 1);
-    Frames(30);  // half a second
+    Frames(6);  // through the blend into it
+    EXPECT_TRUE(BaseState("Fail")) << "a miss on the ground plays the miss";
+    Frames(24);  // half a second
     Shoot();
     EXPECT_EQ(c->RopeShots(), 1);
-    Frames(40);  // past the second since the first shot
+    Frames(30);  // past the second since the first shot, the miss still playing
+    ASSERT_TRUE(BaseState("Fail"));
+    Shoot();
+    EXPECT_EQ(c->RopeShots(), 1);
+    EXPECT_FALSE(c->IsRopeFlying()) << "the dropped press leaves the rope free";
+    for (int i = 0; i < 120 && !c->RopeAnimationsFinished(); ++i) Frames(1);
+    ASSERT_TRUE(c->RopeAnimationsFinished());
     Shoot();
     EXPECT_EQ(c->RopeShots(), 2);
 }
@@ -182,6 +195,8 @@ TEST_F(RopeFlight, PullsAStreetPropTowardTheHeroAndUp) {
     Shoot();
     ASSERT_EQ(c->RopeState(), Stage::DragStarting);
     EXPECT_TRUE(c->rope->RopeEnabled());
+    Frames(6);
+    EXPECT_TRUE(BaseState("RopeDrag"));
     EXPECT_FALSE(pdo->IsDynamic()) << "nothing happens before the drag delay";
     for (int i = 0; i < 40 && !pdo->IsDynamic(); ++i) Frames(1);
     ASSERT_TRUE(pdo->IsDynamic());
