@@ -488,4 +488,53 @@ ClipPtr RopeFail() {
     return clip;
 }
 
+// Super flight: hovering with the legs hanging and the arms ready, and flying on with one fist
+// ahead and the legs trailing.
+ClipPtr FlyHover() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("FlyHover");
+        b.Length(1.6).Loop();
+        KeyGait(b, 0, Gait{-15, 25, -5, 15, -35, -35, 35, 0, kHipsHeight});
+        KeyGait(b, 0.8, Gait{-10, 20, -10, 22, -40, -40, 40, 3, kHipsHeight + 0.03f});
+        KeyGait(b, 1.6, Gait{-15, 25, -5, 15, -35, -35, 35, 0, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+ClipPtr FlyForward() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("FlyForward");
+        b.Length(1.2).Loop();
+        KeyGait(b, 0, Gait{20, 10, 25, 30, 15, -170, 0, 25, kHipsHeight});
+        KeyGait(b, 0.6, Gait{25, 15, 20, 25, 20, -170, 0, 25, kHipsHeight});
+        KeyGait(b, 1.2, Gait{20, 10, 25, 30, 15, -170, 0, 25, kHipsHeight});
+        return b.Build();
+    }();
+    return clip;
+}
+
+// The glide: arms spread wide, the body leaning into the air, the legs trailing.
+ClipPtr Glide() {
+    static ClipPtr clip = [] {
+        ClipBuilder b("Glide");
+        b.Length(1.0).Loop();
+        for (double t : {0.0, 0.5, 1.0}) {
+            const float sway = t == 0.5 ? 6.f : 0.f;
+            b.Pose(t, {{kLeftUpLeg, Euler(15, 0, -8)},
+                       {kLeftLeg, Euler(15, 0, 0)},
+                       {kRightUpLeg, Euler(20, 0, 8)},
+                       {kRightLeg, Euler(20, 0, 0)},
+                       {kLeftArm, Euler(-10, 0, -80 - sway)},
+                       {kRightArm, Euler(-10, 0, 80 + sway)},
+                       {kLeftForeArm, Euler(-5, 0, 0)},
+                       {kRightForeArm, Euler(-5, 0, 0)},
+                       {kSpine, Euler(20, 0, 0)}});
+            b.KeyPosition(t, kHips, {0, kHipsHeight, 0});
+        }
+        return b.Build();
+    }();
+    return clip;
+}
+
 }  // namespace content::clips

@@ -72,5 +72,9 @@ ClipPtr Pedal();
 ClipPtr RopeFly();
 ClipPtr RopeDrag();
 ClipPtr RopeFail();
+// Super flight, hovering and flying on (blended by speed), and the glide.
+ClipPtr FlyHover();
+ClipPtr FlyForward();
+ClipPtr Glide();
 
 }  // namespace content::clips

@@ -46,6 +46,8 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.AddState("RopeFly", clips::RopeFly()).Tag("Air");
     base.AddState("RopeDrag", clips::RopeDrag());
     base.AddState("Fail", clips::RopeFail());
+    base.AddState("Fly", BlendTree::Simple1D("Forward").Add(0, clips::FlyHover()).Add(1, clips::FlyForward())).Tag("Air");
+    base.AddState("Glide", clips::Glide()).Tag("Air");
     base.AddState("Death", clips::GetUp()).Speed(0);
     base.AddState("GetUp", clips::GetUp());
     base.AddState("GetInCar", clips::GetInCar());
@@ -68,6 +70,15 @@ std::shared_ptr<engine::AnimatorController> MakeHeroController() {
     base.AddAnyStateTransition("RopeDrag").If("ShootRopeDrag").CanTransitionToSelf(false).Duration(0.1f);
     base.AddAnyStateTransition("Fail").If("RopeFail").CanTransitionToSelf(false).Duration(0.1f);
     base.State("RopeFly").AddTransition("WallClimb").If("NearWall").Duration(0.1f);
+    // Flight from the ground or the air until it is switched off; the glide while it lasts.
+    for (const char* from : {"Grounded", "Airborne", "Land", "Glide"})
+        base.State(from).AddTransition("Fly").If("IsFlying").Duration(0.25f);
+    base.State("Fly").AddTransition("Grounded").IfNot("IsFlying").If("OnGround").Duration(0.2f);
+    base.State("Fly").AddTransition("Airborne").IfNot("IsFlying").Duration(0.25f);
+    base.State("Airborne").AddTransition("Glide").If("Gliding").Duration(0.3f);
+    base.State("Glide").AddTransition("WallClimb").If("NearWall").Duration(0.1f);
+    base.State("Glide").AddTransition("Land").IfNot("Gliding").If("OnGround").Duration(0.05f);
+    base.State("Glide").AddTransition("Airborne").IfNot("Gliding").Duration(0.25f);
     for (const char* rope : {"RopeFly", "RopeDrag", "Fail"}) {
         base.State(rope).AddTransition("Airborne").IfNot("OnGround").ExitTime(0.95f).Duration(0.15f);
         base.State(rope).AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);

@@ -3,6 +3,7 @@
 #include "content/PlayerPlacement.h"
 #include "content/hero/HeroPlacement.h"
 #include "core/BaseProfile.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
@@ -63,14 +64,22 @@ protected:
             Hold(true);
             Frames(1);
             glided = glided || c->IsGliding();
+            glideClip = glideClip || BaseState("Glide");
         }
         return glided;
     }
+    bool BaseState(const char* name) const {
+        return c->MainAnimator->GetCurrentAnimatorStateInfo(AnimationController::BaseLayer).IsName(name);
+    }
+    bool glideClip = false;
     Player* hero = nullptr;
     AnimationController* c = nullptr;
 };
 
-TEST_F(Flight, GlideFromAHighRoofOnly) { EXPECT_TRUE(GlidesOffARoof(20.f)); }
+TEST_F(Flight, GlideFromAHighRoofOnly) {
+    EXPECT_TRUE(GlidesOffARoof(20.f));
+    EXPECT_TRUE(glideClip) << "the glide plays its own clip";
+}
 
 TEST_F(Flight, NoGlideFromALowRoof) { EXPECT_FALSE(GlidesOffARoof(4.f)); }
 
@@ -93,6 +102,7 @@ TEST_F(Flight, SpeedsFollowTheFlightStatAndTheFlightHoldsTheBodyUp) {
     hero->transform().SetPosition({0, 10, 0});
     Frames(60);
     EXPECT_GT(hero->transform().Position().y, 9.5f);
+    EXPECT_TRUE(BaseState("Fly"));
 
     // A reset ends the flight with its stop steps.
     int stops = 0;
