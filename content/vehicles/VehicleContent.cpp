@@ -1,5 +1,6 @@
 #include "content/vehicles/VehicleContent.h"
 
+#include "content/vehicles/GaragePlacement.h"
 #include "content/vehicles/VehicleDemoScene.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "engine/app/Runner.h"
@@ -21,7 +22,9 @@ void RegisterVehicleContent() {
     RegisterVehicleTemplates();
     RegisterVehicleDemoScene();
     AddVehiclesLeg();
+    AddGarageLeg();
     engine::Runner::AddSummaryLine(VehiclesSummary);
+    engine::Runner::AddSummaryLine(GarageSummary);
 }
 
 }  // namespace content::vehicles

@@ -3,6 +3,7 @@
 #include "content/CorePlacement.h"
 #include "content/RenderDemoScene.h"
 #include "content/hero/HeroPlacement.h"
+#include "content/vehicles/GaragePlacement.h"
 #include "content/vehicles/VehicleModels.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/PoolManager.h"
@@ -36,11 +37,11 @@ public:
             pool->GetFromPool(engine::Templates::Get(CarTemplateName(CarModels().front().name)), Vec3(0.f),
                               engine::math::Euler(0.f, 0.f, 0.f));
             pool->GetFromPool(engine::Templates::Get(TwoWheelerTemplateName(TwoWheelerModels().front().name)),
-                              Vec3(6.f, 0.f, 2.f), engine::math::Euler(0.f, 20.f, 0.f));
+                              Vec3(7.f, 0.f, 0.f), engine::math::Euler(0.f, 20.f, 0.f));
             pool->GetFromPool(engine::Templates::Get(TwoWheelerTemplateName(TwoWheelerModels().back().name)),
-                              Vec3(8.f, 0.f, 1.f), engine::math::Euler(0.f, 30.f, 0.f));
+                              Vec3(9.f, 0.f, -1.f), engine::math::Euler(0.f, 30.f, 0.f));
         }
-        if (PlayerInteractionsManager* access = access_.Get(); access && !asked_ && access->GetInOffered()) {
+        if (PlayerInteractionsManager* access = access_.Get(); access && placed_ && t > 0.5 && !asked_ && access->GetInOffered()) {
             asked_ = true;
             access->GetIntoVehicle();
         }
@@ -56,6 +57,7 @@ void BuildVehicleDemo(engine::Scene& scene) {
     PlaceSlab("Yard", {0.f, -0.5f, 0.f}, {60.f, 1.f, 60.f}, {0.3f, 0.3f, 0.32f});
     PlaceSlab("Wall", {0.f, 2.f, 8.f}, {30.f, 4.f, 0.5f}, {0.6f, 0.5f, 0.42f});
     auto* access = GameObject::Create("PlayerInteractionsManager")->AddComponent<PlayerInteractionsManager>();
+    PlaceGarage({3.f, 0.f, 5.5f}, 0.f, TwoWheelerTemplateName(TwoWheelerModels().front().name));
     hero::BuildHero(Vec3(-3.2f, 0.05f, 0.5f), 90.f);
     PlaceViewAndSun({-5.5f, 2.4f, -4.5f}, {-0.4f, 1.0f, 0.3f});
     GameObject::Create("VehicleDemoDriver")->AddComponent<VehicleDemoDriver>()->access_ = access;

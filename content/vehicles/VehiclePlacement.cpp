@@ -1,6 +1,7 @@
 #include "content/vehicles/VehiclePlacement.h"
 
 #include "content/city/CityMap.h"
+#include "content/vehicles/GaragePlacement.h"
 #include "content/vehicles/ParkedVehicles.h"
 #include "content/vehicles/VehicleModels.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -9,6 +10,8 @@
 #include "engine/scene/World.h"
 #include "hud/PointSoundManager.h"
 #include "player/PlayerInteractionsManager.h"
+
+#include <glm/geometric.hpp>
 
 namespace content::vehicles {
 
@@ -31,6 +34,23 @@ void CollisionSounds() {
     };
     for (const auto& r : rows) sounds->AddClipIfMissing(r.type, r.name, engine::AudioSynth::Hit(), r.volume);
 }
+// The garage takes the parking bay nearest the hero's start (the hospital), which is then kept
+// free of parked vehicles.
+void PlacePlayersGarage(const city::CityLayout& layout, ParkedVehicles& parked) {
+    if (layout.parking.empty() || layout.respawns.empty()) return;
+    engine::Vec3 start = layout.respawns.front().position;
+    for (const city::RespawnPlace& r : layout.respawns)
+        if (r.kind == city::RespawnKind::Hospital) {
+            start = r.position;
+            break;
+        }
+    const city::ParkingPlace* bay = &layout.parking.front();
+    for (const city::ParkingPlace& p : layout.parking)
+        if (glm::length(p.position - start) < glm::length(bay->position - start)) bay = &p;
+    std::erase_if(parked.Places, [bay](const ParkedVehicles::Place& p) { return glm::length(p.position - bay->position) < 1.f; });
+    PlaceGarage(bay->position, bay->yaw, CarTemplateName(CarModels().front().name));
+}
+
 }  // namespace
 
 void PlaceVehicles(engine::Scene&) {
@@ -60,6 +80,7 @@ void PlaceVehicles(engine::Scene&) {
         const city::ParkingPlace& p = layout.parking[i];
         parked->Places.push_back({p.position, p.yaw, twoWheelers[k % twoWheelers.size()], {}});
     }
+    PlacePlayersGarage(layout, *parked);
 }
 
 }  // namespace content::vehicles
