@@ -1,12 +1,16 @@
 #include "content/people/PeopleDemoScene.h"
 
 #include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
 #include "combat/HumanoidStatusNPC.h"
 #include "combat/SimpleHumanoidController.h"
 #include "content/CorePlacement.h"
+#include "content/combat/CombatTemplates.h"
+#include "hud/PointSoundManager.h"
 #include "content/RenderDemoScene.h"
 #include "content/people/PeopleContent.h"
 #include "engine/math/Rotation.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Material.h"
@@ -81,19 +85,87 @@ private:
     std::vector<engine::Weak<BaseNPC>> walkers_;
 };
 
+// Street, sidewalk, kerb and facade under one parent, the ground of the fight's navigation.
+GameObject* Street() {
+    auto* colliders = GameObject::Create("Colliders");
+    for (GameObject* slab : {PlaceSlab("Street", {0.f, -0.5f, -6.f}, {60.f, 1.f, 14.f}, {0.22f, 0.22f, 0.24f}),
+                             PlaceSlab("Sidewalk", {0.f, kKerb - 0.5f, 3.f}, {60.f, 1.f, 4.f}, {0.72f, 0.7f, 0.66f}),
+                             PlaceSlab("Kerb", {0.f, kKerb - 0.49f, 0.95f}, {60.f, 1.f, 0.12f}, {0.85f, 0.8f, 0.3f}),
+                             PlaceSlab("Facade", {0.f, 4.f, 5.5f}, {60.f, 8.f, 1.f}, {0.55f, 0.42f, 0.36f})})
+        slab->transform().SetParent(&colliders->transform());
+    return colliders;
+}
+
 void BuildPeopleDemo(engine::Scene& scene) {
     PlaceCoreManagers(scene, true);
-    PlaceSlab("Street", {0.f, -0.5f, -6.f}, {60.f, 1.f, 14.f}, {0.22f, 0.22f, 0.24f});
-    PlaceSlab("Sidewalk", {0.f, kKerb - 0.5f, 3.f}, {60.f, 1.f, 4.f}, {0.72f, 0.7f, 0.66f});
-    PlaceSlab("Kerb", {0.f, kKerb - 0.49f, 0.95f}, {60.f, 1.f, 0.12f}, {0.85f, 0.8f, 0.3f});
-    PlaceSlab("Facade", {0.f, 4.f, 5.5f}, {60.f, 8.f, 1.f}, {0.55f, 0.42f, 0.36f});
+    Street();
     PlacePeoplePickups();
     PlaceViewAndSun({-1.5f, 2.6f, -6.5f}, {0.f, 0.9f, 2.5f});
     GameObject::Create("PeopleDemoDriver")->AddComponent<PeopleDemoDriver>();
 }
 
+// Once the scene runs: an officer and a gang member shoot it out across the street, a passer-by
+// caught between them is shot down and lies there as a ragdoll, another runs away.
+class FightDemoDriver : public engine::Behaviour {
+public:
+    void Update() override {
+        const double t = engine::Time::TimeSinceLevelLoad();
+        if (!placed_ && t > 0.2) Place();
+        if (placed_ && !shot_ && t > 0.5) {
+            shot_ = true;
+            BaseNPC* victim = victim_.Get();
+            BaseNPC* gang = gang_.Get();
+            if (victim && gang && victim->StatusNpc && gang->StatusNpc) {
+                Game::Enemy::BaseStatusNPC* status = victim->StatusNpc.Get();
+                const Vec3 at = victim->transform().Position() + Vec3{0.f, 1.3f, 0.f};
+                status->OnHit(Game::Character::DamageType::Bullet, gang->StatusNpc.Get(), status->Health.Current + 1.f, at,
+                              glm::normalize(at - gang->transform().Position()), 0.f);
+            }
+        }
+    }
+
+private:
+    static BaseNPC* Take(const char* kind, const Vec3& at, float yaw) {
+        return PoolManager::Instance()->GetFromPool<BaseNPC>(engine::Templates::Get(kind), at,
+                                                             engine::math::Euler(0.f, yaw, 0.f));
+    }
+    static void Fight(BaseNPC* npc, BaseNPC* foe) {
+        if (npc && foe && foe->StatusNpc) npc->OnAlarm(foe->StatusNpc.Get());
+    }
+    void Place() {
+        placed_ = true;
+        // The shots' and blows' positional sounds.
+        if (auto* sounds = Game::GlobalComponent::PointSoundManager::Instance()) {
+            sounds->pointSound = engine::Templates::Get(combat::kPointSound3D);
+            sounds->SamplePointSound3D = sounds->pointSound;
+        }
+        BaseNPC* officer = Take(kOfficerTemplate, {-7.f, 0.f, -3.f}, 90.f);
+        gang_ = Take(kGangMemberTemplate, {7.f, 0.f, -2.f}, -90.f);
+        victim_ = Take(kCivilianTemplate, {1.5f, 0.f, -2.5f}, 200.f);
+        BaseNPC* runner = Take(kCivilianTemplate, {-2.5f, kKerb, 2.2f}, 100.f);
+        Fight(officer, gang_.Get());
+        Fight(gang_.Get(), officer);
+        Fight(runner, gang_.Get());
+    }
+
+    bool placed_ = false, shot_ = false;
+    engine::Weak<BaseNPC> gang_, victim_;
+};
+
+void BuildFightDemo(engine::Scene& scene) {
+    PlaceCoreManagers(scene, true);
+    auto* nav = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
+    nav->sources.emplace_back(Street());
+    PlacePeoplePickups();
+    PlaceViewAndSun({-2.f, 3.2f, -13.f}, {0.f, 0.6f, -1.f});
+    GameObject::Create("FightDemoDriver")->AddComponent<FightDemoDriver>();
+}
+
 }  // namespace
 
-void RegisterPeopleDemoScene() { engine::SceneManager::Register(kPeopleDemoScene, BuildPeopleDemo); }
+void RegisterPeopleDemoScene() {
+    engine::SceneManager::Register(kPeopleDemoScene, BuildPeopleDemo);
+    engine::SceneManager::Register(kFightDemoScene, BuildFightDemo);
+}
 
 }  // namespace content::people
