@@ -42,6 +42,10 @@ public:
     bool IsBehaviour() const { return isBehaviour_; }
     // Destroyed this frame: lookups by type no longer find it.
     bool DestroyPending() const { return destroyPending_; }
+    // Whether this object's class overrides the hook `Hook` (e.g. &Component::Update), so callers
+    // skip empty ones. Read through a GCC extension; other compilers answer `unknown`.
+    template <auto Hook>
+    bool OverridesHook(bool unknown = true) const;
 
     // --- hooks ---
     virtual void Awake() {}
@@ -86,6 +90,31 @@ private:
     bool isBehaviour_ = false;
     int regList_ = 0;  // 0: none, 1: the sorted behaviour list, 2: the list of new ones
     size_t regIndex_ = 0;
+    uint8_t phaseHooks_ = 0;  // the per-frame and per-step hooks the class overrides
 };
+
+namespace detail {
+template <typename>
+struct HookFunction;
+template <typename... Args>
+struct HookFunction<void (Component::*)(Args...)> {
+    using type = void (*)(Component*, Args...);
+};
+}  // namespace detail
+
+template <auto Hook>
+bool Component::OverridesHook([[maybe_unused]] bool unknown) const {
+#if defined(__GNUC__) && !defined(__clang__)
+    // The function a virtual call would reach against the base's own (empty) version.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Fn = typename detail::HookFunction<decltype(Hook)>::type;
+    auto* self = const_cast<Component*>(this);
+    return reinterpret_cast<Fn>(self->*Hook) != reinterpret_cast<Fn>(Hook);
+#pragma GCC diagnostic pop
+#else
+    return unknown;
+#endif
+}
 
 }  // namespace engine

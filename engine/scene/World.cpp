@@ -68,6 +68,8 @@ std::vector<std::function<void()>>& ResetHooks() {
     return hooks;
 }
 
+enum : uint8_t { kLive = 1, kUpdateHook = 2, kFixedUpdateHook = 4, kLateUpdateHook = 8 };
+
 template <typename F>
 [[gnu::always_inline]] inline void Guard(Component* c, const char* hook, F&& f) {
     try {
@@ -89,6 +91,9 @@ struct World::Impl {
 
     // Behaviours sorted by (execution order, creation); null slots are compacted between phases.
     std::vector<Component*> behaviours;
+    // Per slot of `behaviours`: enabled (kLive) and the phase hooks its class has, so the loops
+    // pass over the rest without touching them.
+    std::vector<uint8_t> behaviourBits;
     std::vector<Component*> newBehaviours;
     bool behavioursDirty = false;
     uint64_t nextCreation = 1;
@@ -180,6 +185,9 @@ void World::RegisterComponent(Component* c) {
     if (!s || !s->RunsHooks()) return;
     c->creation_ = impl_->nextCreation++;
     if (c->isBehaviour_) {
+        c->phaseHooks_ = static_cast<uint8_t>((c->OverridesHook<&Component::Update>() ? kUpdateHook : 0) |
+                                              (c->OverridesHook<&Component::FixedUpdate>() ? kFixedUpdateHook : 0) |
+                                              (c->OverridesHook<&Component::LateUpdate>() ? kLateUpdateHook : 0));
         c->regList_ = 2;
         c->regIndex_ = impl_->newBehaviours.size();
         impl_->newBehaviours.push_back(c);
@@ -210,11 +218,11 @@ void World::RegisterComponent(Component* c) {
             Guard(c, "Awake", [&] { c->Awake(); });
             if (!c->IsActiveAndEnabled() || c->enabledNotified_) return;
         }
-        c->enabledNotified_ = true;
+        SetNotified(c, true);
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
         if (c->isBehaviour_ && !c->started_) impl_->pendingStart.emplace_back(c);
     } else if (c->enabledNotified_) {
-        c->enabledNotified_ = false;
+        SetNotified(c, false);
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
     } else if (!c->awoken_ && go.activeInHierarchy_ && !c->destroyPending_) {
         // A disabled behaviour on an active object is still created.
@@ -250,7 +258,7 @@ void World::EndBuild() {
     for (auto& w : list) {
         Component* c = w.Get();
         if (!c || c->enabledNotified_ || !c->IsActiveAndEnabled()) continue;
-        c->enabledNotified_ = true;
+        SetNotified(c, true);
         Guard(c, "OnEnable", [&] { c->OnEnable(); });
         if (c->isBehaviour_ && !c->started_) impl_->pendingStart.emplace_back(c);
     }
@@ -294,15 +302,23 @@ static void SyncBehaviours(World::Impl& im) {
         im.newBehaviours.clear();
         changed = true;
     }
-    if (changed)
-        for (size_t i = 0; i < im.behaviours.size(); ++i) World::SetRegistrySlot(im.behaviours[i], 1, i);
+    if (changed) {
+        im.behaviourBits.resize(im.behaviours.size());
+        for (size_t i = 0; i < im.behaviours.size(); ++i) {
+            World::SetRegistrySlot(im.behaviours[i], 1, i);
+            im.behaviourBits[i] = World::SlotBits(im.behaviours[i]);
+        }
+    }
 }
 
+// `need`: the slot bits a behaviour must have to be called (0 for every behaviour). The bits
+// only narrow the walk; each call still checks the behaviour as it stands then.
 template <typename F>
-static void ForBehaviours(World::Impl& im, const char* hook, F&& call) {
+static void ForBehaviours(World::Impl& im, uint8_t need, const char* hook, F&& call) {
     SyncBehaviours(im);
     size_t n = im.behaviours.size();
     for (size_t i = 0; i < n; ++i) {
+        if ((im.behaviourBits[i] & need) != need) continue;
         Component* c = im.behaviours[i];
         if (!c || !c->Started() || !c->IsActiveAndEnabled()) continue;
         Guard(c, hook, [&] { call(c); });
@@ -331,13 +347,13 @@ void World::Frame(double realDt) {
     k.deltaTime = scaled;
 
     RunStarts();
-    ForBehaviours(im, "Update", [](Component* c) { c->Update(); });
+    ForBehaviours(im, kLive | kUpdateHook, "Update", [](Component* c) { c->Update(); });
     ResumeRoutines(WaitKind::NextFrame);
     RunInvokes();
     SceneManager::AdvanceAsyncLoads();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnUpdate(scaled);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate(scaled);
-    ForBehaviours(im, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    ForBehaviours(im, kLive | kLateUpdateHook, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnRender();
     ResumeRoutines(WaitKind::EndOfFrame);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
@@ -354,7 +370,7 @@ void World::FixedStep() {
     k.inFixed = true;
     k.deltaTime = k.fixedDeltaTime;
     RunStarts();
-    ForBehaviours(im, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    ForBehaviours(im, kLive | kFixedUpdateHook, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(k.fixedDeltaTime);
     ResumeRoutines(WaitKind::NextFixedStep);
     ++k.fixedStepCount;
@@ -479,7 +495,7 @@ void World::Quiesce(Component* c) {
     c->destroyPending_ = true;
     ++c->owner_->componentsVersion_;  // lookups that skip dying components change
     if (c->enabledNotified_) {
-        c->enabledNotified_ = false;
+        SetNotified(c, false);
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
     }
     if (c->isBehaviour_) {
@@ -538,9 +554,19 @@ void World::SetRegistrySlot(Component* c, int list, size_t index) {
     c->regIndex_ = index;
 }
 
+uint8_t World::SlotBits(const Component* c) {
+    return static_cast<uint8_t>((c->enabledNotified_ ? kLive : 0) | c->phaseHooks_);
+}
+
+void World::SetNotified(Component* c, bool notified) {
+    c->enabledNotified_ = notified;
+    if (c->regList_ == 1) impl_->behaviourBits[c->regIndex_] = SlotBits(c);
+}
+
 void World::Unregister(Component* c) {
     if (c->regList_ == 1 && c->regIndex_ < impl_->behaviours.size() && impl_->behaviours[c->regIndex_] == c) {
         impl_->behaviours[c->regIndex_] = nullptr;
+        impl_->behaviourBits[c->regIndex_] = 0;
         impl_->behavioursDirty = true;
     } else if (c->regList_ == 2 && c->regIndex_ < impl_->newBehaviours.size() &&
                impl_->newBehaviours[c->regIndex_] == c) {
@@ -575,13 +601,13 @@ void World::ForEachComponent(bool includeInactive, const std::function<bool(Comp
 // ---------------------------------------------------------------- application notifications
 
 void World::ApplicationPause(bool paused) {
-    ForBehaviours(*impl_, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
+    ForBehaviours(*impl_, 0, "OnApplicationPause", [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 void World::ApplicationFocus(bool focused) {
-    ForBehaviours(*impl_, "OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
+    ForBehaviours(*impl_, 0, "OnApplicationFocus", [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 void World::ApplicationQuit() {
-    ForBehaviours(*impl_, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
+    ForBehaviours(*impl_, 0, "OnApplicationQuit", [](Component* c) { c->OnApplicationQuit(); });
 }
 
 // ---------------------------------------------------------------- routines

@@ -122,6 +122,7 @@ public:
     struct Clock;
     Clock& clock();
     static void SetRegistrySlot(Component* c, int list, size_t index);
+    static uint8_t SlotBits(const Component* c);
     void Unregister(Component* c);
 
     ~World();
@@ -142,6 +143,8 @@ private:
     void ProcessDestroys();
     void DestroyNow(GameObject* go);
     void ActiveChanged(GameObject& go, Component* c);
+    // Every change of a component's enable-hook state goes through here.
+    void SetNotified(Component* c, bool notified);
     void Quiesce(Component* c);
     void DestroyComponentNow(Component* c);
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -171,4 +173,65 @@ TEST_F(SceneFixture, ExceptionInHookIsLoggedAndTheFrameGoesOn) {
     World::Get().Frame(0.0);
     auto log = Take();
     EXPECT_NE(std::find(log.begin(), log.end(), "R.Update"), log.end());
+}
+
+namespace {
+// Overrides only Update; the Leaf below inherits it without overriding anything.
+class UpdateOnly : public Behaviour {
+public:
+    void Update() override { g_log.push_back(gameObject().Name() + ".Update"); }
+};
+class Leaf : public UpdateOnly {};
+
+// In its Update, runs what the test hands it against behaviours later in the order.
+class Toggler : public Behaviour {
+public:
+    Toggler() { SetExecutionOrder(-5); }
+    std::function<void()> act;
+    void Update() override {
+        if (act) std::exchange(act, nullptr)();
+    }
+};
+}  // namespace
+
+TEST_F(SceneFixture, PhaseLoopsFollowEnablingAndActivationWithinThePhase) {
+    auto* toggler = GameObject::Create("T")->AddComponent<Toggler>();
+    auto* late = GameObject::Create("late")->AddComponent<Recorder>("late");
+    auto* leaf = GameObject::Create("leaf")->AddComponent<Leaf>();
+    GameObject* sleeper = GameObject::Create("sleeper");
+    sleeper->AddComponent<Leaf>();
+    World::Get().Frame(0.01);
+    Take();
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> updates;  // this frame's Update lines, in order
+    };
+    const std::vector<Case> cases = {
+        {"an inherited override runs", nullptr, {"late.Update", "leaf.Update", "sleeper.Update"}},
+        {"disabled before its turn: skipped", [&] { leaf->SetEnabled(false); }, {"late.Update", "sleeper.Update"}},
+        {"enabled before its turn: runs in the same phase", [&] { leaf->SetEnabled(true); },
+         {"late.Update", "leaf.Update", "sleeper.Update"}},
+        {"off and on again before its turn: runs once",
+         [&] {
+             late->SetEnabled(false);
+             late->SetEnabled(true);
+         },
+         {"late.Update", "leaf.Update", "sleeper.Update"}},
+        {"object deactivated before its turn", [&] { sleeper->SetActive(false); }, {"late.Update", "leaf.Update"}},
+        {"object activated before its turn", [&] { sleeper->SetActive(true); },
+         {"late.Update", "leaf.Update", "sleeper.Update"}},
+        // Destruction waits for the frame's end.
+        {"destroyed before its turn", [&] { Destroy(leaf); }, {"late.Update", "leaf.Update", "sleeper.Update"}},
+        {"the frame after", nullptr, {"late.Update", "sleeper.Update"}},
+    };
+    for (const Case& c : cases) {
+        toggler->act = c.act;
+        World::Get().Frame(0.01);
+        std::vector<std::string> updates;
+        for (const std::string& line : Take())
+            if (line.ends_with(".Update")) updates.push_back(line);
+        EXPECT_EQ(updates, c.updates) << c.what;
+    }
 }
