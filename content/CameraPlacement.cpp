@@ -29,6 +29,7 @@
 #include "camera/extras/ExplosionSFX.h"
 #include "camera/input/InputManager.h"
 #include "camera/input/ThirdPersonInput.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -114,6 +115,7 @@ public:
             m->ActivateModeOnStart = follow.Get();
             // The follow camera keeps the distance it finds and closes in slowly: start close behind.
             if (engine::Camera* cam = CameraManager::ViewCameraOrMain()) {
+                engine::AnimationSystem::Instance().SetViewer(&cam->gameObject());
                 const engine::Transform& h = hero->transform();
                 cam->transform().SetPosition(h.Position() - h.Forward() * kStartDistance);
                 cam->transform().LookAt(h.Position());

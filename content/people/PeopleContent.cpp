@@ -16,6 +16,7 @@
 #include "content/AnimationClips.h"
 #include "core/ObjectRespawner.h"
 #include "core/StashManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -234,6 +235,8 @@ void PlaceStanders(const city::CityLayout& city, GameObject& parent) {
 void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction faction, const std::string& ragdoll,
                     float voicePitch) {
     BuildMannequin(root, colors, PeopleAnimatorController());
+    // Far from the camera and behind it a body's pose is written less often; it walks as before.
+    root.GetComponent<engine::Animator>()->cullingMode = engine::AnimatorCullingMode::ReduceWithDistance;
     root.SetLayerRecursively(L::Character);
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->SetMass(70.f);

@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/math/Vector.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -41,6 +42,18 @@ void EvaluateAll(const std::vector<Weak<T>>& list, double dt) {
     }
 }
 }  // namespace
+
+int AnimationSystem::PoseInterval(const Vec3& position) const {
+    const GameObject* viewer = viewer_.Get();
+    if (!viewer || !viewer->ActiveInHierarchy()) return 1;
+    const Transform& t = viewer->transform();
+    const Vec3 d = position - t.Position();
+    const float near = fullRateDistance;
+    const float distanceSq = math::SqrMagnitude(d);
+    if (distanceSq <= near * near) return 1;
+    if (math::Dot(d, t.Forward()) < 0) return 8;
+    return distanceSq <= 4 * near * near ? 2 : 4;
+}
 
 AnimationSystem& AnimationSystem::Instance() {
     return World::Get().GetOrAddSystem<AnimationSystem>();

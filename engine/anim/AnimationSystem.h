@@ -2,6 +2,7 @@
 // Evaluates every enabled Animator, then every playing Animation clip player, once per frame in
 // the world's animation phase (after Update, before LateUpdate), each in the order it was
 // enabled. Each animator runs its steps in the order documented in Animator.h.
+#include "engine/math/Types.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/System.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 
 class Animator;
 class Animation;
+class GameObject;
 
 class AnimationSystem : public System {
 public:
@@ -24,7 +26,18 @@ public:
     void Add(Animation* a);
     void Remove(Animation* a);
 
+    // Where the scene is seen from (its main camera), for animators that write far poses less
+    // often. None: every pose every frame.
+    void SetViewer(GameObject* viewer) { viewer_ = viewer; }
+    // Within this distance of the viewer a pose is written every frame; up to twice as far every
+    // second frame, beyond that every fourth. Behind the viewer, past the near distance, every
+    // eighth.
+    float fullRateDistance = 20.f;
+    // Evaluations per pose write for an animator at `position`.
+    int PoseInterval(const Vec3& position) const;
+
 private:
+    Weak<GameObject> viewer_;
     std::vector<Weak<Animator>> animators_;
     std::vector<Weak<Animation>> players_;
 };

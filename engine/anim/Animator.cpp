@@ -34,6 +34,7 @@ Animator::~Animator() = default;
 void Animator::OnEnable() {
     AnimationSystem::Instance().Add(this);
     registered_ = true;
+    evaluationsSincePose_ = -1;  // a body taken from a pool shows its pose at once
 }
 
 void Animator::OnDisable() {
@@ -61,6 +62,7 @@ void Animator::Rebind() {
 
 void Animator::ResetStateMachine() {
     ++generation_;
+    evaluationsSincePose_ = -1;
     params_.clear();
     paramIndex_.clear();
     layers_.clear();
@@ -79,9 +81,15 @@ void Animator::ResetStateMachine() {
         v.f = p.defaultFloat;
         v.i = p.defaultInt;
         v.b = p.type == PT::Bool && p.defaultBool;
-        paramIndex_[p.nameHash] = static_cast<int>(params_.size());
+        paramIndex_.emplace_back(p.nameHash, static_cast<int>(params_.size()));
         params_.push_back(v);
     }
+    // Sorted by key for the lookups; of two parameters with one key the later one is found.
+    std::stable_sort(paramIndex_.begin(), paramIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto last = std::unique(paramIndex_.rbegin(), paramIndex_.rend(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; });
+    paramIndex_.erase(paramIndex_.begin(), last.base());
     for (size_t l = 0; l < controller_->layers.size(); ++l) {
         const auto& layer = *controller_->layers[l];
         LayerRun run;
@@ -98,9 +106,14 @@ void Animator::ResetStateMachine() {
 
 // ---------------------------------------------------------------- parameters
 
+int Animator::ParamSlot(int key) const {
+    auto it = std::lower_bound(paramIndex_.begin(), paramIndex_.end(), key,
+                               [](const std::pair<int, int>& e, int k) { return e.first < k; });
+    return it != paramIndex_.end() && it->first == key ? it->second : -1;
+}
+
 Animator::Param* Animator::FindParam(int key, const char* what) {
-    auto it = paramIndex_.find(key);
-    if (it != paramIndex_.end()) return &params_[static_cast<size_t>(it->second)];
+    if (int slot = ParamSlot(key); slot >= 0) return &params_[static_cast<size_t>(slot)];
     if (std::find(warnedKeys_.begin(), warnedKeys_.end(), key) == warnedKeys_.end()) {
         warnedKeys_.push_back(key);
         Log::Warning("Animator on '{}': no parameter with key {} ({})", gameObject().Name(), key, what);
@@ -109,8 +122,8 @@ Animator::Param* Animator::FindParam(int key, const char* what) {
 }
 
 const Animator::Param* Animator::FindParam(int key) const {
-    auto it = paramIndex_.find(key);
-    return it == paramIndex_.end() ? nullptr : &params_[static_cast<size_t>(it->second)];
+    const int slot = ParamSlot(key);
+    return slot < 0 ? nullptr : &params_[static_cast<size_t>(slot)];
 }
 
 bool Animator::HasParameter(int key) const {
@@ -492,6 +505,19 @@ void Animator::Dispatch() {
     events.clear();
 }
 
+bool Animator::PoseDue() {
+    int interval = 1;
+    if (cullingMode == AnimatorCullingMode::ReduceWithDistance && evaluationsSincePose_ >= 0)
+        if (auto* system = World::Get().GetSystem<AnimationSystem>())
+            interval = system->PoseInterval(transform().Position());
+    if (evaluationsSincePose_ >= 0 && evaluationsSincePose_ + 1 < interval) {
+        ++evaluationsSincePose_;
+        return false;
+    }
+    evaluationsSincePose_ = 0;
+    return true;
+}
+
 void Animator::Evaluate(double deltaTime) {
     if (!controller_ || layers_.empty()) return;
     EnsureBound();
@@ -504,11 +530,13 @@ void Animator::Evaluate(double deltaTime) {
     Dispatch();
     if (gen != generation_ || !controller_ || !IsActiveAndEnabled()) return;
     // 3: pose.
-    SamplePose();
+    const bool pose = PoseDue();
+    if (pose) SamplePose();
     // 4: root motion.
     RootMotion(deltaTime);
-    // 5-6: IK, then the bones hold the final pose.
-    RunIK();
+    // 5-6: IK, then the bones hold the final pose. IK on a pose not sampled anew would add to
+    // the last frame's.
+    if (pose) RunIK();
     ClearIK();
 }
 

@@ -31,12 +31,22 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
 class Transform;
+
+// How often an animator writes its bones.
+enum class AnimatorCullingMode {
+    AlwaysAnimate,  // every evaluation
+    // Every evaluation near the animation system's viewer (or with none); farther away, and
+    // behind it, every few evaluations. The state machine, events and root motion still run
+    // every evaluation; only the pose and IK passes wait.
+    ReduceWithDistance,
+};
 
 class Animator : public Behaviour {
 public:
@@ -59,6 +69,7 @@ public:
     // Playback rate of the whole animator (0 pauses, negative plays backward).
     float speed = 1.f;
     bool applyRootMotion = false;
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
     // --- parameters (an unknown key is logged once and ignored) ---
     void SetFloat(int key, float value);
@@ -220,10 +231,12 @@ private:
     void RunIK();
     void ClearIK();
     bool OverridesAnimatorMove(Component& c);
+    bool PoseDue();
 
     std::shared_ptr<AnimatorController> controller_;
     std::vector<Param> params_;
-    std::unordered_map<int, int> paramIndex_;
+    std::vector<std::pair<int, int>> paramIndex_;  // (key, slot in params_), by key
+    int ParamSlot(int key) const;
     std::vector<int> warnedKeys_;
     std::vector<LayerRun> layers_;
     std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
@@ -259,6 +272,8 @@ private:
     float rootYaw_ = 0;
     Vec3 deltaPosition_{0.f}, velocity_{0.f}, rootPosition_{0.f};
     Quat deltaRotation_{1.f, 0.f, 0.f, 0.f}, rootRotation_{1.f, 0.f, 0.f, 0.f};
+
+    int evaluationsSincePose_ = -1;  // -1: no pose written yet
 
     // IK.
     LookAt lookAt_;

@@ -238,20 +238,9 @@ void Animator::SamplePose() {
 // ---------------------------------------------------------------- root motion
 
 bool Animator::OverridesAnimatorMove(Component& c) {
-#if defined(__GNUC__) && !defined(__clang__)
-    // Unity-style semantics: implementing the hook takes root motion over. GCC can read the
-    // function a virtual call would reach; the animator itself has the empty base version.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-    using Fn = void (*)(Component*);
-    Fn base = reinterpret_cast<Fn>(static_cast<Component*>(this)->*(&Component::OnAnimatorMove));
-    Fn actual = reinterpret_cast<Fn>(c.*(&Component::OnAnimatorMove));
-#pragma GCC diagnostic pop
-    return base != actual;
-#else
-    (void)c;
-    return false;
-#endif
+    // Implementing the hook takes root motion over; where that cannot be read, the animator
+    // moves the object.
+    return c.OverridesHook<&Component::OnAnimatorMove>(false);
 }
 
 float Animator::FadeWeight(const LayerRun& run) {
