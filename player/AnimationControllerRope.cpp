@@ -31,6 +31,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "vehicles/DrivableVehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game::Character::CharacterController {
@@ -61,6 +62,10 @@ void ReleaseBrakes(Vehicle::DrivableVehicle& vehicle) {
     for (engine::WheelCollider* w : vehicle.ActiveWheels())
         if (w) w->SetBrakeTorque(0.f);
 }
+
+// The pull's strength over the distance; far beyond its peak the curve turns negative, and a rope
+// must never push what it pulls away from the hero.
+float PullScale(float distance) { return std::max(0.f, AnimationController::ForceScale(distance)); }
 
 void PlayRopeSound(const Vec3& at) {
     if (auto* sounds = GlobalComponent::PointSoundManager::Instance()) sounds->PlaySoundAtPoint(at, GlobalComponent::TypeOfSound::RopeShoot);
@@ -300,7 +305,7 @@ void AnimationController::Push(engine::Rigidbody* body, float directionMultiplie
     if (!body) return;
     body->SetVelocity(Vec3{0.f});
     const Vec3 change = Vec3{0.f, 1.f, 0.f} * dragVerticalSpeedComponent * upMultiplier -
-                        TargetDirection() * ForceScale(TargetDistance()) * directionMultiplier;
+                        TargetDirection() * PullScale(TargetDistance()) * directionMultiplier;
     body->AddForceAtPosition(change, body->Position() + offset, engine::ForceMode::VelocityChange);
 }
 
@@ -316,7 +321,7 @@ void AnimationController::Drag() {
         prop->ReplaceOnDynamic(Vec3{0.f}, Vec3{0.f});
         if (engine::Rigidbody* rb = prop->Body()) {
             const Vec3 change = Vec3{0.f, 1.f, 0.f} * dragVerticalSpeedComponent -
-                                TargetDirection() * ForceScale(TargetDistance());
+                                TargetDirection() * PullScale(TargetDistance());
             rb->AddForceAtPosition(change, ropeTarget.point, engine::ForceMode::VelocityChange);
         }
         return;

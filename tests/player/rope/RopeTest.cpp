@@ -209,6 +209,28 @@ TEST_F(RopeFlight, PullsAStreetPropTowardTheHeroAndUp) {
     EXPECT_FALSE(c->IsRopeFlying());
 }
 
+// Past the pull curve's peak its strength falls below zero near 99 units: a prop caught up on
+// a high ledge at the edge of the reach is lifted, never thrown away from the hero.
+TEST_F(RopeFlight, AFarPullNeverPushesAway) {
+    SpawnWithRope();
+    auto* prop = engine::GameObject::Create("Sign");
+    prop->SetLayer(engine::PhysicsLayer::SmallDynamic);
+    prop->transform().SetPosition({0, 30.5f, 97.5f});
+    prop->AddComponent<engine::BoxCollider>(Vec3{1, 1, 1});
+    auto* pdo = prop->AddComponent<PseudoDynamicObject>();
+    Frames(2);
+    Look({0, 30.5f, 97.5f});
+    Shoot();
+    ASSERT_EQ(c->RopeState(), Stage::DragStarting);
+    ASSERT_GT(engine::math::Distance(c->RopeTarget().point, Position()), 99.f) << "beyond the curve's zero";
+    for (int i = 0; i < 60 && !pdo->IsDynamic(); ++i) Frames(1);
+    ASSERT_TRUE(pdo->IsDynamic());
+    Frames(1);
+    const Vec3 v = pdo->Body()->Velocity();
+    EXPECT_LT(v.z, 0.1f) << "pushed away";
+    EXPECT_GT(v.y, 0.f);
+}
+
 // The line alone: shown while expanding and straightening, taut afterwards, retracted on demand.
 TEST_F(RopeFlight, LineGoesThroughItsPhases) {
     auto* go = engine::GameObject::Create("Line");
