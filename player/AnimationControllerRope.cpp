@@ -22,13 +22,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "hud/PointSoundManager.h"
+#include "player/AbilityVehicleHit.h"
 #include "player/AnimationController.h"
 #include "player/CharacterPropsController.h"
 #include "player/Human.h"
 #include "player/Player.h"
 #include "player/Rope.h"
 #include "player/TargetManager.h"
-#include "engine/physics/WheelCollider.h"
 #include "vehicles/DrivableVehicle.h"
 
 #include <algorithm>
@@ -54,13 +54,6 @@ bool IsInside(const engine::Transform& t, const engine::Transform& root) {
     for (const engine::Transform* p = &t; p; p = p->Parent())
         if (p == &root) return true;
     return false;
-}
-
-// A car pulled or kicked rolls freely.
-void ReleaseBrakes(Vehicle::DrivableVehicle& vehicle) {
-    if (vehicle.GetVehicleType() != Vehicle::VehicleType::Car) return;
-    for (engine::WheelCollider* w : vehicle.ActiveWheels())
-        if (w) w->SetBrakeTorque(0.f);
 }
 
 // The pull's strength over the distance; far beyond its peak the curve turns negative, and a rope
@@ -366,9 +359,9 @@ void AnimationController::Drag() {
             Push(body, kPersonPush, kPersonPush, body->Position() - own->Position());
             return;
         }
-    // 5. A vehicle: brakes off, a rider thrown off, and the whole body yanked.
+    // 5. A vehicle: brakes off or a rider thrown off, and the whole body yanked.
     if (auto* rb = obj->GetComponentInParent<engine::Rigidbody>()) {
-        if (auto* vehicle = obj->GetComponentInParent<Vehicle::DrivableVehicle>()) ReleaseBrakes(*vehicle);
+        if (auto* vehicle = obj->GetComponentInParent<Vehicle::DrivableVehicle>()) KnockVehicle(*vehicle, human.Get());
         Push(rb, kVehiclePush, kVehicleLift, movingTargetOffset);
     }
 }

@@ -12,10 +12,10 @@
 #include "engine/math/Vector.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "hud/PointSoundManager.h"
+#include "player/AbilityVehicleHit.h"
 #include "player/AnimationController.h"
 #include "player/Human.h"
 #include "player/Player.h"
@@ -247,15 +247,13 @@ void SuperKick::Kick() {
         Push(hips ? hips : own, currentMultipler);
         return;
     }
-    // A vehicle: cars roll away with their brakes off.
+    // A vehicle: cars roll away with their brakes off, riders come off their motorcycles.
     if (auto* body = target->GetComponentInParent<engine::Rigidbody>()) {
         currentMultipler = multipliers.none;
         if (auto* vehicle = target->GetComponentInParent<Vehicle::DrivableVehicle>()) {
             const Vehicle::VehicleType type = vehicle->GetVehicleType();
             currentMultipler = type == Vehicle::VehicleType::Motorbike ? multipliers.motorcycle : multipliers.car;
-            if (type == Vehicle::VehicleType::Car)
-                for (engine::WheelCollider* w : vehicle->ActiveWheels())
-                    if (w) w->SetBrakeTorque(0.f);
+            KnockVehicle(*vehicle, p);
         }
         Sound(transform().Position(), TypeOfSound::KickCar);
         Push(body, currentMultipler);

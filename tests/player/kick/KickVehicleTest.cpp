@@ -1,15 +1,21 @@
 // The hero's abilities against vehicles: no getting in while a kick is under way or off the
-// ground.
+// ground, and a motorcycle's rider thrown off by the rope's pull or the kick.
 #include "content/hero/HeroRagdoll.h"
+#include "content/traffic/TrafficTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/PoolManager.h"
 #include "core/PseudoDynamicObject.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Templates.h"
 #include "player/PlayerInteractionsManager.h"
 #include "player/SuperKick.h"
 #include "tests/player/climb/ClimbFixture.h"
 #include "vehicles/DrivableCar.h"
+#include "vehicles/DrivableMotorcycle.h"
+#include "vehicles/DummyDriver.h"
 
 namespace climbtest {
 namespace {
@@ -25,6 +31,7 @@ protected:
         static const bool registered = [] {
             content::hero::RegisterHeroRagdoll();
             content::vehicles::RegisterVehicleTemplates();
+            content::traffic::RegisterTrafficTemplates();
             return true;
         }();
         (void)registered;
@@ -40,9 +47,53 @@ protected:
         Frames(30);
         return car;
     }
+    // A parked motorcycle `ahead` metres in front with a traffic rider seated on it.
+    Game::Vehicle::DummyDriver* RiddenBike(float ahead) {
+        auto* bike = PoolManager::Instance()->GetFromPool<Game::Vehicle::DrivableMotorcycle>(
+            engine::Templates::Get(content::vehicles::TwoWheelerTemplateName("ShadowFighter")), Vec3(0.f, 0.f, ahead),
+            engine::math::Euler(0.f, 90.f, 0.f));
+        auto* rider = PoolManager::Instance()->GetFromPool<Game::Vehicle::DummyDriver>(
+            engine::Templates::Get(content::traffic::kDummyDriverTemplate), bike->transform().Position());
+        rider->transform().SetParent(&bike->transform());
+        rider->InitDriver(bike);
+        bike->ConstraintsSetup(true);
+        Frames(20);
+        return rider;
+    }
     PlayerInteractionsManager* access = nullptr;
     SuperKick* kick = nullptr;
 };
+
+// The rope's pull and the kick both throw the rider off and free the bike to fall over.
+TEST_F(KickVehicle, ARiderComesOffAMotorcyclePulledOrKicked) {
+    for (bool rope : {true, false}) {
+        SCOPED_TRACE(rope ? "rope" : "kick");
+        TearDown();
+        SetUp();
+        Game::Vehicle::DummyDriver* rider = RiddenBike(rope ? 10.f : 1.6f);
+        ASSERT_TRUE(rider->DriverOnVehicle());
+        Game::Vehicle::DrivableVehicle* bike = rider->Vehicle();
+        ASSERT_NE(bike, nullptr);
+        if (rope) {
+            auto* camGo = engine::GameObject::Create("Camera");
+            camGo->SetTag("MainCamera");
+            camGo->AddComponent<engine::Camera>();
+            camGo->transform().SetPosition(Position() + Vec3{0, 1.6f, -2.5f});
+            camGo->transform().LookAt(bike->transform().Position() + Vec3{0, 0.6f, 0});
+            Player::Inputs in;
+            in.shootRope = true;
+            hero->SetInputs(in);
+            Frames(3);
+            hero->SetInputs(Player::Inputs{});
+            ASSERT_EQ(c->RopeState(), AnimationController::RopeShootState::DragStarting);
+        } else {
+            ASSERT_TRUE(kick->TryKick());
+        }
+        Frames(45);
+        EXPECT_FALSE(rider->DriverOnVehicle());
+        EXPECT_EQ(bike->MainRigidbody()->Constraints(), engine::RigidbodyConstraints::None);
+    }
+}
 
 TEST_F(KickVehicle, NoGettingInDuringAKickOrOffTheGround) {
     DrivableCar* car = CarBeside();
