@@ -2,6 +2,7 @@
 // Internal: the physics system's Bullet world and bookkeeping.
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/detail/BulletState.h"
+#include "engine/physics/detail/CapsuleBoxAlgorithm.h"
 #include "engine/scene/Object.h"
 
 #include <functional>
@@ -70,6 +71,7 @@ struct WorldImpl {
     WorldImpl();
 
     btDefaultCollisionConfiguration config;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox{false}, boxCapsule{true};
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

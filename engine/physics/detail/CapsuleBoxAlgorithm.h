@@ -1,0 +1,45 @@
+#pragma once
+// Internal: contacts between a capsule and a box in closed form. People stand and walk on boxes
+// all over the city, and the library's general convex test (an iterative search) for each of
+// those pairs every step was the largest part of its narrow phase. The result is the library's
+// own: the closest points of the capsule's axis and the box's inner box, rounded by the capsule's
+// radius and the box's margin; pairs whose inner shapes overlap go to the library's test.
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::detail {
+
+class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    CapsuleBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& ci,
+                        const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1, bool boxFirst);
+    ~CapsuleBoxAlgorithm() override;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        explicit CreateFunc(bool boxFirst) { m_swapped = boxFirst; }
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+    };
+
+private:
+    btPersistentManifold* manifold_;
+    bool ownManifold_ = false;
+    bool boxFirst_;
+};
+
+// The closest point of the segment from `a` to `b` to the box of half extents `half` about the
+// origin: the parameter along the segment (0 at `a`); both points when they are wanted.
+btScalar SegmentBoxClosest(const btVector3& a, const btVector3& b, const btVector3& half, btVector3& onSegment,
+                           btVector3& onBox);
+
+}  // namespace engine::detail
