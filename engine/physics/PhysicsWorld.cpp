@@ -6,6 +6,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
+#include "engine/physics/detail/TreeRebuild.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -604,6 +605,24 @@ void WorldImpl::Sync() {
 
 // ---------------------------------------------------------------- stepping
 
+void WorldImpl::KeepFixedTreeTight() {
+    // The library marks its fixed tree for re-insertion of its leaves one by one whenever an
+    // object comes to rest in it; that is replaced by a whole rebuild: at once after a batch of
+    // new objects (a loaded scene), every few seconds while bodies come and go.
+    constexpr int64_t kRebuildSteps = 250;
+    btDbvt& fixed = broadphase.m_sets[1];
+    if (broadphase.m_fixedleft > 0) {
+        broadphase.m_fixedleft = 0;
+        fixedTreeChanged = true;
+    }
+    const bool batch = fixed.m_leaves > fixedTreeLeaves + fixedTreeLeaves / 8 + 16;
+    if (!fixedTreeChanged || (!batch && steps < fixedTreeRebuildAt)) return;
+    RebuildTree(fixed);
+    fixedTreeChanged = false;
+    fixedTreeLeaves = fixed.m_leaves;
+    fixedTreeRebuildAt = steps + kRebuildSteps;
+}
+
 void WorldImpl::ApplyPushes(float dt) {
     (void)dt;
     for (Rigidbody* r : bodies) {
@@ -956,6 +975,7 @@ void WorldImpl::Step(float dt) {
     ApplyPushes(dt);
     for (size_t i = 0; i < joints.size(); ++i)
         if (joints[i]->Constraint()) joints[i]->BeforeStep(dt);
+    KeepFixedTreeTight();
     world.stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();

@@ -117,6 +117,11 @@ struct WorldImpl {
     std::vector<std::pair<int, std::function<void(float)>>> hooks;
     int nextHook = 0;
     int64_t steps = 0;
+    // Objects came to rest in the broadphase's fixed tree since it was last rebuilt, its size
+    // then, and the step from which it is rebuilt again for a trickle of changes.
+    bool fixedTreeChanged = false;
+    int fixedTreeLeaves = 0;
+    int64_t fixedTreeRebuildAt = 0;
     int64_t syncFrame = -1, syncStep = -1;
 
     static Rigidbody* OwnerBody(const btCollisionObject* o);
@@ -140,6 +145,7 @@ struct WorldImpl {
     void ProcessDirty();
     void SyncPoses();
     void Sync();
+    void KeepFixedTreeTight();
 
     void ApplyPushes(float dt);
     void WriteBack();

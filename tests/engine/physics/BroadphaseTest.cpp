@@ -1,0 +1,108 @@
+// The broadphase's tree of objects at rest, rebuilt as a city's worth of statics settles and
+// changes: queries and contacts find what is there, nothing more and nothing less.
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+struct Slab {
+    GameObject* go;
+    Vec3 centre, size;
+};
+
+// Axis-aligned boxes the ray segment passes through, worked out directly.
+std::set<Collider*> Crossed(const std::vector<Slab>& slabs, const Vec3& from, const Vec3& to) {
+    std::set<Collider*> out;
+    for (const Slab& s : slabs) {
+        const Vec3 lo = s.centre - s.size * 0.5f, hi = s.centre + s.size * 0.5f;
+        if (glm::all(glm::greaterThan(from, lo)) && glm::all(glm::lessThan(from, hi))) continue;  // starts inside
+        float t0 = 0.f, t1 = 1.f;
+        bool hit = true;
+        for (int i = 0; i < 3 && hit; ++i) {
+            const float d = to[i] - from[i];
+            if (std::fabs(d) < 1e-9f) {
+                hit = from[i] >= lo[i] && from[i] <= hi[i];
+                continue;
+            }
+            float a = (lo[i] - from[i]) / d, b = (hi[i] - from[i]) / d;
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            hit = t0 <= t1;
+        }
+        if (hit) out.insert(s.go->GetComponent<Collider>());
+    }
+    return out;
+}
+
+void ExpectRaysSee(const std::vector<Slab>& slabs, std::mt19937& rng, const char* when) {
+    std::uniform_real_distribution<float> xz(-60.f, 60.f), y(-1.f, 6.f);
+    for (int k = 0; k < 60; ++k) {
+        const Vec3 from{xz(rng), y(rng), xz(rng)};
+        // Short drops and level looks as people cast them, and long rays across the grid.
+        const Vec3 to = k % 3 == 0   ? from + Vec3{0.f, -3.f, 0.f}
+                        : k % 3 == 1 ? from + Vec3{0.7f, 0.f, 0.3f}
+                                     : Vec3{xz(rng), y(rng), xz(rng)};
+        std::set<Collider*> found;
+        const float len = glm::length(to - from);
+        for (const RaycastHit& h : Physics::RaycastAll(from, (to - from) / len, len, Layers::kAll))
+            found.insert(h.collider);
+        // A ray grazing a face may or may not count it: compare away from the edges only.
+        std::set<Collider*> expected = Crossed(slabs, from, to);
+        for (Collider* c : found) EXPECT_TRUE(expected.count(c)) << when << ", ray " << k << " found too much";
+        std::vector<Slab> inner;
+        for (const Slab& s : slabs) inner.push_back({s.go, s.centre, s.size - Vec3{0.02f}});
+        for (Collider* c : Crossed(inner, from, to)) EXPECT_TRUE(found.count(c)) << when << ", ray " << k << " missed one";
+    }
+}
+
+TEST_F(PhysicsTest, ACityOfSlabsIsFoundAsItSettlesAndChanges) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> jitter(-1.f, 1.f);
+    std::vector<Slab> slabs;
+    auto add = [&](const Vec3& centre, const Vec3& size) {
+        GameObject* go = Box(centre, size);
+        slabs.push_back({go, centre, size});
+    };
+    // Long kerbside strips, flat lots and a few blocks, as a street grid lays them out.
+    for (int i = -5; i <= 5; ++i) {
+        add(Vec3{i * 11.f, 0.f, 0.f}, Vec3{2.f, 0.15f, 100.f});
+        add(Vec3{0.f, 0.f, i * 11.f + 0.5f}, Vec3{100.f, 0.15f, 2.f});
+        for (int j = -5; j <= 5; ++j) {
+            add(Vec3{i * 11.f + 5.5f, -0.05f, j * 11.f + 5.5f}, Vec3{8.f + jitter(rng), 0.1f, 8.f});
+            if ((i + j) % 4 == 0) add(Vec3{i * 11.f + 5.f, 3.f, j * 11.f + 5.f}, Vec3{4.f, 6.f, 3.f + jitter(rng)});
+        }
+    }
+    Steps(3);
+    ExpectRaysSee(slabs, rng, "settled");
+
+    // A third goes, a few move, more arrive; the tree is rebuilt again within five seconds.
+    for (size_t k = 0; k < slabs.size(); k += 3) World::Get().DestroyImmediate(slabs[k].go);
+    std::vector<Slab> kept;
+    for (size_t k = 0; k < slabs.size(); ++k)
+        if (k % 3 != 0) kept.push_back(slabs[k]);
+    slabs.swap(kept);
+    for (size_t k = 0; k < slabs.size(); k += 7) {
+        slabs[k].centre += Vec3{0.f, 2.f, 1.f};
+        slabs[k].go->transform().SetPosition(slabs[k].centre);
+    }
+    for (int k = 0; k < 40; ++k) add(Vec3{jitter(rng) * 50.f, 8.f, jitter(rng) * 50.f}, Vec3{3.f, 0.2f, 3.f});
+    ExpectRaysSee(slabs, rng, "changed");
+    Steps(260);
+    ExpectRaysSee(slabs, rng, "rebuilt");
+
+    // Contacts come from the same tree: a ball dropped on a slab rests on it.
+    const Slab& under = slabs.back();
+    Rigidbody* ball = Ball(under.centre + Vec3{0.f, 2.f, 0.f}, 0.5f);
+    Steps(100);
+    EXPECT_NEAR(ball->transform().Position().y, under.centre.y + under.size.y * 0.5f + 0.5f, 0.03f);
+}
+
+}  // namespace
