@@ -33,6 +33,7 @@
 #include "hud/MenuPanelManager.h"
 #include "hud/PlayerInfoDisplayBase.h"
 #include "hud/PointSoundManager.h"
+#include "hud/QuestViewer.h"
 #include "hud/UIMarkManager.h"
 #include "hud/UIDescriptor.h"
 #include "hud/UIGame.h"
@@ -176,6 +177,16 @@ void BuildTooltip(RectTransform* hud) {
     body->gameObject().SetActive(false);
 }
 
+// Where the quest read-outs go, below the health and the upgrades on the left.
+void BuildQuestViewer(RectTransform* hud) {
+    RectTransform* viewer = RectTransform::Create("QuestViewer", hud);
+    viewer->SetAnchors({0, 1}, {0, 1});
+    viewer->SetPivot({0, 1});
+    viewer->SetAnchoredPosition({24, -190});
+    viewer->SetSizeDelta({360, 60});
+    viewer->gameObject().AddComponent<Game::UI::QuestViewer>();
+}
+
 // The weapon choice over the HUD: one button per slot of the hero's weapons, shown with the game
 // paused.
 Game::UI::ChooseWeaponPanel* BuildWeaponChooser(RectTransform* panels) {
@@ -310,6 +321,7 @@ void PlaceGameHud(engine::Scene&) {
     BuildFeed(gameRt);
     BuildScreenMarks(gameRt);
     BuildTooltip(gameRt);
+    BuildQuestViewer(gameRt);
     BuildAchievementPopup(gameRt, hud);
 
     engine::Weak<Game::UI::UIGame> hudRef(hud);

@@ -23,6 +23,7 @@
 #include "hud/UIGame.h"
 #include "hud/UIMarkManager.h"
 #include "hud/PointSoundManager.h"
+#include "hud/QuestViewer.h"
 #include "engine/core/Log.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
@@ -154,7 +155,7 @@ TEST_F(PanelOrderTest, AWonLevelShowsItsStarsAndLeadsBackToTheLevelScreenWithThe
     EXPECT_EQ(MApplication::MenuState, Constants::MenuState::None);  // once
 }
 
-TEST_F(PanelOrderTest, TheStandingSearchesHoldTheirMarksOnceTheSceneRuns) {
+TEST_F(PanelOrderTest, TheStandingSearchesHoldTheirMarksOnceTheSceneRunsAndTheQuestViewerIsFound) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(content::kGameScene));
     engine::World::Get().Frame(1.0 / 60);
     auto* marks = Game::GlobalComponent::UIMarkManager::Instance();
@@ -162,6 +163,8 @@ TEST_F(PanelOrderTest, TheStandingSearchesHoldTheirMarksOnceTheSceneRuns) {
     int views = 0;
     for (const auto& m : marks->DinamicMarks()) views += m && m->mark ? 1 : 0;
     EXPECT_EQ(views, 2 + 4 + 3);  // vehicles, hostile people, pickups
+    ASSERT_NE(Game::UI::QuestViewer::Instance(), nullptr);
+    EXPECT_EQ(Game::UI::QuestViewer::Instance()->gameObject().Name(), "QuestViewer");
 }
 
 TEST_F(PanelOrderTest, EverySoundTheGamePlaysByTypeIsInThePlacedTable) {
