@@ -34,6 +34,7 @@ void DrivableBike::GetOut() {
 }
 
 void DrivableBike::OnCollisionEnter(const engine::Collision& collision) {
+    DropRiderOnImpact(collision);
     auto* access = Game::Character::PlayerInteractionsManager::Instance();
     VehicleController* c = controller();
     if (!access || !access->inVehicle() || !c || collision.contacts.empty()) return;

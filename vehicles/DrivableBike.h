@@ -27,6 +27,9 @@ public:
     void Drive(Game::Character::HitEntity* driver) override;
     void GetOut() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnDriverStatusDamageEvent(float damage, Game::Character::HitEntity* owner) override {
+        DropRiderOnHit(damage, owner);
+    }
 
     // The animator on the bicycle's own object.
     engine::Animator* animator() const;

@@ -104,6 +104,7 @@ bool DrivableMotorcycle::IsDoorBlockedOffset(uint32_t mask, engine::Vec3& offset
 void DrivableMotorcycle::OnCollisionEnter(const engine::Collision& collision) {
     DrivableVehicle::OnCollisionEnter(collision);
     if (collision.contacts.empty()) return;
+    DropRiderOnImpact(collision);
     if (VehicleController* c = controller())
         c->DropFromSpeed(glm::dot(collision.relativeVelocity, collision.contacts.front().normal));
 }

@@ -34,6 +34,9 @@ public:
     bool IsDoorBlockedOffset(uint32_t blockedLayerMask, engine::Vec3& offset, bool horizontalCheckOnly,
                              float driverHeight = 1.8f) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnDriverStatusDamageEvent(float damage, Game::Character::HitEntity* owner) override {
+        DropRiderOnHit(damage, owner);
+    }
 
 private:
     void RestoreBody();

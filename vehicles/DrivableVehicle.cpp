@@ -20,6 +20,7 @@
 #include "hud/PointSoundManager.h"
 #include "missions/GameEventManager.h"
 #include "player/PlayerInteractionsManager.h"
+#include "vehicles/DummyDriver.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleSource.h"
 #include "vehicles/VehicleSpecific.h"
@@ -28,6 +29,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <stdexcept>
 
@@ -381,6 +383,36 @@ void DrivableVehicle::Effects(const engine::Collision& collision) {
             hard(Game::GlobalComponent::TypeOfSound::CarHit);
         }
     }
+}
+
+bool DrivableVehicle::DropSeatedRider(Game::Character::HitEntity* disturber, const engine::Vec3& direction) {
+    DummyDriver* rider = GetComponentInChildren<DummyDriver>();
+    if (!rider || !rider->DriverOnVehicle() || !rider->HaveDriver()) return false;
+    rider->DropRagdoll(disturber, direction, !rider->DriverDead, false, 0.f);
+    ConstraintsSetup(false);
+    if (engine::Rigidbody* body = MainRigidbody()) body->ResetInertiaTensor();
+    return true;
+}
+
+void DrivableVehicle::DropRiderOnImpact(const engine::Collision& collision) {
+    if (collision.contacts.empty()) return;
+    const engine::Vec3 normal = collision.contacts.front().normal;
+    // Either sign of the contact conventions is an impact.
+    if (std::fabs(glm::dot(collision.relativeVelocity, normal)) <= DropRiderImpactSpeed) return;
+    Game::Character::HitEntity* disturber = nullptr;
+    if (collision.collider)
+        if (auto* other = collision.collider->GetComponentInParent<DrivableVehicle>(); other && other != this)
+            disturber = other->CurrentDriver.Get();
+    DropSeatedRider(disturber, normal);
+}
+
+void DrivableVehicle::DropRiderOnHit(float damage, Game::Character::HitEntity* owner) {
+    DummyDriver* rider = GetComponentInChildren<DummyDriver>();
+    if (!owner || !rider) return;
+    const engine::Vec3 away = owner->transform().Position() - rider->transform().Position();
+    const float length = glm::length(away);
+    const engine::Vec3 dir = length > 1e-4f ? away / length : -transform().Forward();
+    DropSeatedRider(owner, dir * damage * -0.003f);
 }
 
 }  // namespace Game::Vehicle

@@ -158,6 +158,15 @@ public:
     void ChangeBodyColor(const std::vector<engine::Weak<engine::Renderer>>& renderers);
 
 protected:
+    // A seated AI rider of a two-wheeler falls off as a ragdoll thrown along `direction`, and the
+    // body may roll again; true when one fell.
+    bool DropSeatedRider(Game::Character::HitEntity* disturber, const engine::Vec3& direction);
+    // ... on an impact harder than DropRiderImpactSpeed (the driver of what was hit turns on him),
+    static constexpr float DropRiderImpactSpeed = 10.f;
+    void DropRiderOnImpact(const engine::Collision& collision);
+    // ... and on any hit with an owner, pushed away from it by the damage.
+    void DropRiderOnHit(float damage, Game::Character::HitEntity* owner);
+
     // At once and every 0.5 s: whether the water stands above the vehicle's limit.
     engine::Routine DeepWaterTest();
 

@@ -4,10 +4,12 @@
 #include "combat/BaseStatusNPC.h"
 #include "combat/DriverStatus.h"
 #include "combat/FactionsManager.h"
+#include "combat/HumanoidStatusNPC.h"
 #include "combat/SmartHumanoidController.h"
 #include "core/PoolManager.h"
 #include "engine/math/Rotation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "vehicles/Autopilot.h"
 #include "vehicles/DrivableVehicle.h"
@@ -72,6 +74,13 @@ void DummyDriver::InitDriver(DrivableVehicle* vehicle) {
             diedHandle_ = ds->DiedEvent.Add([self] {
                 if (DummyDriver* d = self.Get(); d && d->driverOnVehicle_) d->DriverDie();
             });
+            // The vehicle hears of every hit on its driver (a rider is knocked off a bike by it).
+            if (damageHandle_) ds->DamageEvent.Remove(damageHandle_);
+            engine::Weak<DrivableVehicle> car(vehicle);
+            damageHandle_ = ds->DamageEvent.Add([self, car](float damage, Game::Character::HitEntity* owner) {
+                DummyDriver* d = self.Get();
+                if (DrivableVehicle* v = car.Get(); v && d && d->driverOnVehicle_) v->OnDriverStatusDamageEvent(damage, owner);
+            });
         }
     }
     engine::Weak<DummyDriver> self(this);
@@ -95,8 +104,12 @@ void DummyDriver::DeInitDriver() {
         pool->ReturnToPool(m);
         initedDriverModel_ = nullptr;
     }
-    if (Game::Enemy::DriverStatus* ds = DriverStatus.Get(); ds && diedHandle_) ds->DiedEvent.Remove(diedHandle_);
+    if (Game::Enemy::DriverStatus* ds = DriverStatus.Get()) {
+        if (diedHandle_) ds->DiedEvent.Remove(diedHandle_);
+        if (damageHandle_) ds->DamageEvent.Remove(damageHandle_);
+    }
     diedHandle_ = 0;
+    damageHandle_ = 0;
     if (engine::GameObject* s = driverStatusGO_.Get()) pool->ReturnToPool(s);
     if (DrivableVehicle* v = localDrivableVehicle_.Get())
         if (v->CurrentDriver.Get() == DriverStatus.Get()) v->ResetDriver();
@@ -126,6 +139,59 @@ void DummyDriver::DriverDie() {
 void DummyDriver::InitOutOfVehicle(bool force, Game::Character::HitEntity* disturber, bool /*isReplaceOnRagdoll*/) {
     if (!initedDriverModel_ || !driverOnVehicle_) return;
     StartRoutine(GetOut(force, disturber));
+}
+
+void DummyDriver::DropRagdoll(Game::Character::HitEntity* disturber, const engine::Vec3& direction, bool canWakeUp,
+                              bool isOnWater, float /*waterHight*/) {
+    using Game::Enemy::BaseNPC;
+    engine::GameObject* model = initedDriverModel_.Get();
+    if (!model || !driverOnVehicle_) return;
+    driverOnVehicle_ = false;
+    DrivableVehicle* vehicle = localDrivableVehicle_.Get();
+    PoolManager* pool = PoolManager::Instance();
+    BaseNPC* npc = DriverNPC ? pool->GetFromPool<BaseNPC>(DriverNPC.Get(), model->transform().Position(),
+                                                          model->transform().Rotation())
+                             : nullptr;
+    if (npc) {
+        npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
+        auto* status = npc->StatusNpc.Get();
+        if (status && DriverStatus) status->Health.Current = DriverStatus->Health.Current;
+        if (!DriverDead)
+            if (auto* traffic = Game::Traffic::TrafficManager::TryInstance()) {
+                traffic->TakePedestrianSlot(npc);
+                Game::Traffic::TrafficManager::BeforeReturn(&npc->gameObject(), this, "pedestrian slot", [] {
+                    if (auto* t = Game::Traffic::TrafficManager::TryInstance()) t->FreePedestrianSlot();
+                });
+            }
+        if (disturber) {
+            try {
+                npc->ChangeController(BaseNPC::NPCControllerType::Smart);
+            } catch (const std::exception&) {
+                // A character without a combat behaviour still falls.
+            }
+            if (status) status->OnStatusAlarm(disturber);
+            if (auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(npc->CurrentController())) {
+                smart->AddPersonalTarget(disturber);
+                smart->InitBackToDummyLogic();
+            }
+            if (disturber->Faction == Game::Factions::Faction::Player)
+                if (auto* f = Game::Factions::FactionsManager::TryInstance()) {
+                    if (canWakeUp)
+                        f->PlayerAttackHuman(DriverStatus.Get());
+                    else
+                        f->CommitedACrime();
+                }
+        }
+        if (status) status->IsInWater = isOnWater;
+        // The push acts over one physics step, as a force would.
+        if (auto* humanoid = dynamic_cast<Game::Enemy::HumanoidStatusNPC*>(status))
+            humanoid->ReplaceOnRagdoll(canWakeUp, direction * (DropForce * float(engine::Time::FixedDeltaTime())),
+                                       Game::Character::DamageType::Bullet);
+    }
+    if (vehicle) vehicle->StopVehicle();
+    DeInitTrafficDriver();
+    DeInitDriver();
+    pool->ReturnToPool(&gameObject());
 }
 
 engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::HitEntity> disturber) {

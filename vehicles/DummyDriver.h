@@ -2,6 +2,7 @@
 // The pooled cheap look-alike of an AI vehicle's driver: a posed model on the seat and the
 // driver's hit entity at the seat, so the driver can be shot through the window. It takes the
 // dead pose when the driver dies in the seat.
+#include "engine/math/Types.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
@@ -55,6 +56,10 @@ public:
     // exit, and turns on `disturber`; the look-alike then goes back to the pool.
     void InitOutOfVehicle(bool force, Game::Character::HitEntity* disturber, bool isReplaceOnRagdoll);
     Game::Enemy::BaseStatusNPC* InitedStatusNPC() const { return initedStatusNpc_.Get(); }
+    // The seated driver is thrown out at once as a ragdoll pushed along `direction` (times
+    // DropForce), and turns on `disturber`; the look-alike goes back to the pool.
+    void DropRagdoll(Game::Character::HitEntity* disturber, const engine::Vec3& direction, bool canWakeUp,
+                     bool isOnWater, float waterHight);
 
     // Poses `model` on `ideal` by bone names: local pose copied, then the namesake children.
     static void CopyTransformRecurse(const engine::Transform& ideal, engine::Transform& model);
@@ -68,6 +73,7 @@ private:
     engine::Weak<DrivableVehicle> localDrivableVehicle_;
     bool driverOnVehicle_ = false;
     uint64_t diedHandle_ = 0;
+    uint64_t damageHandle_ = 0;
 };
 
 }  // namespace Game::Vehicle

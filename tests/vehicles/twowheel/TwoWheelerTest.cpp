@@ -1,7 +1,11 @@
 // Motorcycles and bicycles ridden by the hero on the game's own templates: mounting at any speed,
 // the exit sides, leaning through a slalom, the rider thrown by a hard knock, pedalling on stamina.
+#include "combat/BaseNPC.h"
+#include "combat/DriverStatus.h"
+#include "content/combat/CombatTemplates.h"
 #include "content/hero/HeroPlacement.h"
 #include "content/hero/HeroRagdoll.h"
+#include "content/traffic/TrafficTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/PoolManager.h"
 #include "engine/input/Input.h"
@@ -21,6 +25,7 @@
 #include "vehicles/DrivableBike.h"
 #include "vehicles/DrivableCar.h"
 #include "vehicles/DrivableMotorcycle.h"
+#include "vehicles/DummyDriver.h"
 #include "vehicles/MotorcycleController.h"
 #include "vehicles/VehicleStatus.h"
 
@@ -47,6 +52,8 @@ protected:
         engine::NavMesh::InstallStub();
         content::hero::RegisterHeroRagdoll();
         content::vehicles::RegisterVehicleTemplates();
+        content::combat::RegisterCombatTemplates();
+        content::traffic::RegisterTrafficTemplates();
         GameObject::Create("PoolManager")->AddComponent<PoolManager>();
         access = GameObject::Create("Access")->AddComponent<PlayerInteractionsManager>();
         Box("Ground", Vec3(0.f, -0.5f, 0.f), Vec3(2000.f, 1.f, 2000.f));
@@ -193,6 +200,57 @@ TEST_F(TwoWheelerTest, AWallHitThrowsTheRiderOnlyWhenHardEnough) {
         Run(2.0);
         EXPECT_EQ(Thrown(), k.thrown);
         if (!k.thrown) EXPECT_LT(moto->transform().Position().z, 12.f);
+    }
+}
+
+// An AI rider (a police crew look-alike) falls off a two-wheeler as a ragdoll when he is
+// shot or when the bike hits something harder than 10; a softer knock keeps him on.
+TEST_F(TwoWheelerTest, AnAIRiderFallsOffWhenHitOrOnAHardImpact) {
+    struct Case {
+        const char* what;
+        const char* model;
+        float wallSpeed;  // 0: shot instead
+        bool falls;
+    };
+    bool first = true;
+    for (const Case& k : {Case{"shot off a motorcycle", "ShadowFighter", 0.f, true},
+                          Case{"motorcycle into a wall at 14", "ShadowFighter", 14.f, true},
+                          Case{"motorcycle nudging a wall at 6", "ShadowFighter", 6.f, false},
+                          Case{"shot off a bicycle", "Bike", 0.f, true},
+                          Case{"bicycle into a wall at 13", "Bike", 13.f, true}}) {
+        SCOPED_TRACE(k.what);
+        if (!first) Restart();
+        first = false;
+        auto* bike = Take<DrivableVehicle>(k.model);
+        ASSERT_NE(bike, nullptr);
+        Box("Wall", Vec3(0.f, 2.f, 8.f), Vec3(6.f, 4.f, 1.f));
+        Run(0.5);
+        auto* rider = PoolManager::Instance()->GetFromPool<DummyDriver>(
+            engine::Templates::Get(content::traffic::kPoliceDummyDriverTemplate), Vec3(0.f));
+        ASSERT_NE(rider, nullptr);
+        rider->transform().SetParent(&bike->transform());
+        rider->InitDriver(bike);
+        bike->ConstraintsSetup(true);
+        ASSERT_TRUE(rider->DriverOnVehicle());
+        if (k.wallSpeed > 0.f) {
+            bike->MainRigidbody()->SetVelocity(Vec3(0.f, 0.f, k.wallSpeed));
+            Run(1.5);
+        } else {
+            Game::Enemy::DriverStatus* seat = rider->DriverStatus.Get();
+            ASSERT_NE(seat, nullptr);
+            seat->OnHit(Game::Character::DamageType::Bullet, hero,
+                        5.f, seat->transform().Position(), Vec3(0.f, 0.f, 1.f), 0.f);
+            Run(0.2);
+        }
+        EXPECT_EQ(!rider->DriverOnVehicle(), k.falls);
+        EXPECT_EQ(bike->CurrentDriver.Get() == nullptr, k.falls);
+        // The one who fell is out on the street as a character of his own (a ragdoll where his
+        // body has one).
+        int down = 0;
+        for (auto* npc : engine::FindObjectsOfType<Game::Enemy::BaseNPC>())
+            if (PoolManager::Instance()->IsInUse(&npc->gameObject()) && !npc->transform().IsChildOf(bike->transform()))
+                ++down;
+        EXPECT_EQ(down, k.falls ? 1 : 0);
     }
 }
 
