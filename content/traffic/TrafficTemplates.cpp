@@ -72,7 +72,9 @@ void BuildChaser(GameObject& root, std::shared_ptr<engine::AudioClip> sound, flo
     auto* pilot = root.AddComponent<Pilot>();
     pilot->DropPassengersBlockingLayer = engine::Layers::Bit(engine::PhysicsLayer::SimpleStaticObject) |
                                          engine::Layers::Bit(engine::PhysicsLayer::ComplexStaticObject);
+    // Lifted clear of the road and the kerbs, which the sensors would otherwise take for obstacles.
     GameObject* triggers = GameObject::Create("Triggers", &root.transform());
+    triggers->transform().SetLocalPosition(Vec3(0.f, 0.35f, 0.f));
     pilot->Triggers = triggers;
     using S = Game::Vehicle::CollisionTrigger::Sensor;
     for (S s : {S::Front, S::Right, S::Left, S::RightBlocking, S::LeftBlocking}) {

@@ -198,6 +198,38 @@ TEST_F(PoliceBlock, APoliceCarDrownedWithItsCrewGivesItsSlotBackSoAnotherIsSent)
     EXPECT_EQ(m->SpawnedCarsTotal(), m->ReturnedCarsTotal() + m->currentVehicleCount);
 }
 
+TEST_F(PoliceBlock, APoliceCarSentTheWrongWayTurnsRoundInAStreetWithKerbsAndReachesThePlayer) {
+    // A city street: a carriageway slab and raised sidewalks (static objects, as the city's are)
+    // between two rows of buildings.
+    auto slab = [](const char* name, int layer, const Vec3& at, const Vec3& size) {
+        GameObject* go = GameObject::Create(name);
+        go->SetLayer(layer);
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::BoxCollider>(size);
+    };
+    slab("Road", engine::PhysicsLayer::SimpleStaticObject, {0.f, -0.05f, 0.f}, {16.f, 0.1f, 300.f});
+    for (float x : {-10.f, 10.f}) {
+        slab("Sidewalk", engine::PhysicsLayer::SimpleStaticObject, {x, 0.05f, 0.f}, {4.f, 0.3f, 300.f});
+        slab("Buildings", engine::PhysicsLayer::ComplexStaticObject, {x * 1.3f, 3.f, 0.f}, {2.f, 6.f, 300.f});
+    }
+    player->transform().SetPosition(Vec3(0.f, 0.f, -40.f));
+    factions->lastCrimeTime = 1e9;
+    factions->ChangePlayerRelations(Game::Factions::Faction::Police, -2.f);
+    engine::World::Get().Frame(1.0 / 60.0);
+    // Sent off at speed the other way, in the right-hand lane.
+    auto* car = pool->GetFromPool<Game::Vehicle::DrivableVehicle>(Templates::Get(content::traffic::PoliceCarTemplate()),
+                                                                Vec3(2.f, 0.f, 30.f));
+    auto* pilot = pool->GetFromPool<Game::Vehicle::Autopilot>(Templates::Get(content::traffic::kPoliceAutopilotTemplate));
+    pilot->transform().SetParent(&car->transform(), false);
+    pilot->InitChase(car->MainRigidbody());
+    float nearest = 1e9f;
+    for (int i = 0; i < 60 * 25; ++i) {
+        engine::World::Get().Frame(1.0 / 60.0);
+        nearest = std::min(nearest, glm::length(car->transform().Position() - player->transform().Position()));
+    }
+    EXPECT_LT(nearest, pilot->MaxDistanceToDrop);
+}
+
 TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
     // A straight two-way street along x, a stop box across it on either side of the spawn area.
     std::vector<GameObject*> boxes;
