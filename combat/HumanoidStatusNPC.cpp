@@ -14,6 +14,7 @@
 #include "engine/scene/Templates.h"
 #include "player/CharacterWaterSensor.h"
 #include "player/Human.h"
+#include "player/PlayerDieManager.h"
 
 #include <algorithm>
 #include <functional>
@@ -117,7 +118,14 @@ engine::Transform* HumanoidStatusNPC::GetRagdollHips() const {
 engine::GameObject* HumanoidStatusNPC::Replace(bool canWakeUp, bool, DamageType) {
     if (Ragdoll.empty() || currentRagdoll_.Get() || !engine::Templates::Has(Ragdoll)) return nullptr;
     PoolManager* pool = PoolManager::FindInstance();
-    engine::GameObject* prefab = engine::Templates::Get(Ragdoll);
+    // A body that stays down may lie as the special ragdoll of what killed it (burnt, wrapped...).
+    std::string used = Ragdoll;
+    if (!canWakeUp && !IsTransformer())
+        if (const auto* deaths = Game::Character::PlayerDieManager::Instance()) {
+            std::string special = deaths->GetSpecificRagdoll(LastDamageType);
+            if (!special.empty() && engine::Templates::Has(special)) used = std::move(special);
+        }
+    engine::GameObject* prefab = engine::Templates::Get(used);
     const engine::Transform& body = transform();
     engine::GameObject* ragdoll = pool && prefab ? pool->GetFromPool(prefab, body.Position(), body.Rotation()) : nullptr;
     if (!ragdoll) {
@@ -125,12 +133,13 @@ engine::GameObject* HumanoidStatusNPC::Replace(bool canWakeUp, bool, DamageType)
         return nullptr;
     }
     currentRagdoll_ = ragdoll;
+    dummyragdol_ = used;
     engine::Weak<HumanoidStatusNPC> self = this;
-    engine::Weak<engine::GameObject> used = ragdoll;
-    pool->AddBeforeReturnEvent(ragdoll, {this, "CurrentRagdoll", [self, used](engine::GameObject*) {
+    engine::Weak<engine::GameObject> thisUse = ragdoll;
+    pool->AddBeforeReturnEvent(ragdoll, {this, "CurrentRagdoll", [self, thisUse](engine::GameObject*) {
                                              HumanoidStatusNPC* s = self.Get();
                                              // Only this use's ragdoll: the body may have a newer one.
-                                             if (s && s->currentRagdoll_.Raw() == used.Raw()) {
+                                             if (s && s->currentRagdoll_.Raw() == thisUse.Raw()) {
                                                  s->currentRagdoll_.Reset();
                                                  s->currentWakeUper_.Reset();
                                              }

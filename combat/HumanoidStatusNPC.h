@@ -61,6 +61,8 @@ public:
     engine::GameObject* CurrentRagdoll() const { return currentRagdoll_.Get(); }
     RagdollWakeUper* CurrentWakeUper() const { return currentWakeUper_.Get(); }
     const engine::Vec3& RagdollStartVelocity() const { return ragdollStartVelocity_; }
+    // The template of the last ragdoll taken.
+    const std::string& DummyRagdoll() const { return dummyragdol_; }
 
 private:
     engine::GameObject* Replace(bool canWakeUp, bool withEffect, Game::Character::DamageType damageType);
@@ -68,6 +70,7 @@ private:
     engine::Weak<engine::GameObject> currentRagdoll_;
     engine::Weak<RagdollWakeUper> currentWakeUper_;
     engine::Vec3 ragdollStartVelocity_{0.f};
+    std::string dummyragdol_;
 };
 
 }  // namespace Game::Enemy

@@ -1,5 +1,6 @@
 #include "content/people/ArmedPeople.h"
 
+#include "combat/ForceGetOutReset.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/NPCSensor.h"
 #include "combat/RangedWeapon.h"
@@ -8,6 +9,7 @@
 #include "combat/SmartHumanoidController.h"
 #include "combat/SmartHumanoidWeaponController.h"
 #include "combat/WeaponForSmartHumanoidNPC.h"
+#include "content/AnimationClips.h"
 #include "content/combat/CombatAnimation.h"
 #include "content/combat/CombatTemplates.h"
 #include "content/hero/HeroAnimatorController.h"
@@ -78,6 +80,13 @@ std::shared_ptr<engine::AnimatorController> PeopleAnimatorController() {
     static const std::shared_ptr<engine::AnimatorController> controller = [] {
         auto c = hero::MakeHeroController();
         combat::AddAttackLayer(*c, combat::AttackHooks::Npc);
+        // Getting out of a vehicle: pulled out by force (standing still until it is over) or
+        // stepping out.
+        auto& base = c->Layer(0);
+        base.AddState("ForceGetOut", clips::GetOutCar()).AddBehaviour<Game::Enemy::ForceGetOutReset>();
+        base.AddAnyStateTransition("ForceGetOut").If("StartInCar").If("ForceGet").CanTransitionToSelf(false).Duration(0.1f);
+        base.AddAnyStateTransition("GetOutCar").If("StartInCar").IfNot("ForceGet").CanTransitionToSelf(false).Duration(0.1f);
+        base.State("ForceGetOut").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
         return c;
     }();
     return controller;

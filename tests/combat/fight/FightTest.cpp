@@ -15,7 +15,9 @@
 #include "combat/TalkingObject.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "content/AnimationClips.h"
 #include "content/combat/CombatTemplates.h"
+#include "engine/anim/Animator.h"
 #include "content/people/FactionTables.h"
 #include "content/people/PeopleContent.h"
 #include "core/PoolManager.h"
@@ -414,6 +416,38 @@ TEST_F(ArmedFightTest, TheNextOfficerFromThePoolStartsWithTheTemplatesAmmunition
     ASSERT_NE(smart, nullptr);
     ASSERT_NE(pistolOf(smart), nullptr);
     EXPECT_EQ(pistolOf(smart)->AmmoCount(), full);
+}
+
+TEST_F(ArmedFightTest, ADriverPulledOutOfItsCarStandsUntilTheGetOutIsNearlyOver) {
+    BaseNPC* officer = Officer({0.f, 0.f, 0.f});
+    auto* smart = dynamic_cast<SmartHumanoidController*>(officer->ChangeController(Type::Smart));
+    ASSERT_NE(smart, nullptr);
+    Game::Enemy::SmartHumanoidAnimationController* anim = smart->AnimationController.Get();
+    ASSERT_NE(anim, nullptr);
+    engine::Animator* animator = anim->BodyAnimator();
+    ASSERT_NE(animator, nullptr);
+    const float length = content::clips::GetOutCar()->length;
+
+    // Stepping out of its own accord it may move at once.
+    anim->StartInCar(0, false, false);
+    Run(0.2);  // past the cross-fade
+    EXPECT_FALSE(anim->CantMove());
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("GetOutCar"));
+    Run(length + 0.3);
+
+    // Pulled out, it stands until 0.9 of the clip has played.
+    anim->StartInCar(0, true, false);
+    Run(0.2);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("ForceGetOut"));
+    EXPECT_TRUE(anim->CantMove());
+    Run(length * 0.65);
+    EXPECT_TRUE(anim->CantMove());
+    Run(length * 0.2);
+    EXPECT_FALSE(anim->CantMove());
+    // Once per entry: set again in the same pull-out, it stays until the next one.
+    animator->SetBool("ForceGet", true);
+    Run(0.05);
+    EXPECT_TRUE(anim->CantMove());
 }
 
 }  // namespace

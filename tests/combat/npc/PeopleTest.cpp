@@ -19,6 +19,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "player/PlayerDieManager.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 #include "vehicles/RoadPoint.h"
 #include "vehicles/TrafficManager.h"
@@ -173,6 +174,34 @@ TEST_F(PeopleTest, AKilledCharacterLeavesARagdollPosedFromItsModelAndGoesBackToT
     status->Die(player);
     EXPECT_EQ(NpcCensus::Get().killed, 2);
     EXPECT_EQ(NpcCensus::Get().ragdolls, 2);
+}
+
+TEST_F(PeopleTest, ABodyThatStaysDownLiesAsTheRagdollOfWhatKilledIt) {
+    using Game::Character::DamageType;
+    Templates::Register("TestBurntRagdoll", [](GameObject& root) { Rig(root, true); });
+    auto* deaths = GameObject::Create("PlayerDieManager")->AddComponent<Game::Character::PlayerDieManager>();
+    deaths->RagdolChangers = {{DamageType::Explosion, "TestBurntRagdoll"}, {DamageType::Water, "NoSuchRagdoll"}};
+    const struct {
+        const char* name;
+        DamageType type;
+        bool killed;
+        const char* ragdoll;
+    } cases[] = {
+        {"killed by a blast", DamageType::Explosion, true, "TestBurntRagdoll"},
+        {"killed by a bullet", DamageType::Bullet, true, "TestRagdoll"},
+        {"knocked down by a blast", DamageType::Explosion, false, "TestRagdoll"},
+        {"drowned, its special ragdoll missing", DamageType::Water, true, "TestRagdoll"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseNPC* npc = Take({0.f, 0.f, 0.f});
+        ASSERT_NE(npc, nullptr);
+        auto* status = static_cast<HumanoidStatusNPC*>(npc->StatusNpc.Get());
+        status->OnHit(c.type, player, c.killed ? 1000.f : 1.f, Vec3{0.f, 1.f, 0.f}, Vec3{0.f, 0.f, 1.f}, 0.f);
+        if (!c.killed) status->ReplaceOnRagdoll(true, c.type);
+        EXPECT_EQ(status->DummyRagdoll(), c.ragdoll);
+        if (!c.killed) pool->ReturnToPool(&npc->gameObject());
+    }
 }
 
 TEST_F(PeopleTest, APedestrianWalksTheSidewalkGraphAndTurnsBackWhenHeldUp) {
