@@ -538,12 +538,14 @@ void WorldImpl::ProcessDirty() {
 void WorldImpl::SyncPoses() {
     // One flat pass over own collision objects: a moved Transform has a new version. The
     // Transforms lie all over the heap: the ones a few entries ahead are fetched meanwhile (the
-    // version is a Transform's last field).
-    constexpr size_t kAhead = 8;
+    // version is a Transform's last field, the parent link one of its first).
+    constexpr size_t kAhead = 12;
     for (size_t i = 0; i < watches.size(); ++i) {
-        if (i + kAhead < watches.size())
-            __builtin_prefetch(reinterpret_cast<const char*>(watches[i + kAhead].transform) +
-                               sizeof(Transform) - 1);
+        if (i + kAhead < watches.size()) {
+            const char* ahead = reinterpret_cast<const char*>(watches[i + kAhead].transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(Transform) - 1);
+        }
         PoseWatch& w = watches[i];
         uint64_t v = w.transform->Version();
         if (v == w.version) continue;
@@ -575,11 +577,21 @@ void WorldImpl::SyncPoses() {
             st.version = v;
         }
         if (!st.movingChildren.empty() && st.shape && st.shape->isCompound()) {
+            // A child's version covers the body's transform above it: a parked body's children
+            // are skipped without working out their poses.
+            bool stale = false;
+            for (Collider* c : st.movingChildren)
+                if (c->transform().Version() != c->State().childVersion) {
+                    stale = true;
+                    break;
+                }
+            if (!stale) continue;
             auto* compound = static_cast<btCompoundShape*>(st.shape.get());
             btTransform inv = (ToBt(t.Position(), t.Rotation()) * st.comFrame).inverse();
             bool changed = false;
             for (Collider* c : st.movingChildren) {
                 auto& cs = c->State();
+                cs.childVersion = c->transform().Version();
                 btTransform rel = inv * ColliderWorldPose(*c);
                 if ((rel.getOrigin() - cs.childLocal.getOrigin()).length2() > 1e-10f ||
                     rel.getRotation().angleShortestPath(cs.childLocal.getRotation()) > 1e-5f) {

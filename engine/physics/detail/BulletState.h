@@ -86,6 +86,7 @@ struct ColliderState {
     ObjectTag tag;
     size_t watch = SIZE_MAX;  // entry in the world's pose watches while it has an own object
     btTransform childLocal;   // pose in the body frame, for compound children
+    uint64_t childVersion = 0;  // of the Transform when childLocal was last checked against it
     Vec3 scale{1.f};
     btCollisionObject* BulletObject() const;
     bool Convex() const { return shape && shape->isConvex(); }

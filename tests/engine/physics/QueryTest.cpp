@@ -172,6 +172,34 @@ TEST_F(PhysicsTest, SphereCastSkipsStartOverlapsAndOverlapsFindBodiesAndStatics)
     (void)near;
 }
 
+// A body's shape on a child object moves with the child, and with the body, also while the
+// body rests.
+TEST_F(PhysicsTest, QueriesFollowABodysChildShapes) {
+    Physics::SetGravity(Vec3{0.f});
+    auto* root = GameObject::Create("Body");
+    root->AddComponent<BoxCollider>(Vec3{1.f});
+    root->AddComponent<Rigidbody>();
+    auto* child = GameObject::Create("Part", &root->transform());
+    child->AddComponent<BoxCollider>(Vec3{1.f});
+    child->transform().SetLocalPosition(Vec3{3.f, 0.f, 0.f});
+    Steps(2);
+    RaycastHit hit;
+    const Vec3 down{0.f, -1.f, 0.f};
+    ASSERT_TRUE(Physics::Raycast(Vec3{3.f, 5.f, 0.f}, down, &hit, 10.f));
+    EXPECT_EQ(hit.collider, child->GetComponent<Collider>());
+    child->transform().SetLocalPosition(Vec3{0.f, 0.f, 3.f});
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(Vec3{3.f, 5.f, 0.f}, down, nullptr, 10.f));
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 5.f, 3.f}, down, &hit, 10.f));
+    EXPECT_EQ(hit.collider, child->GetComponent<Collider>());
+    Steps(2);
+    root->transform().SetPosition(Vec3{10.f, 0.f, 0.f});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast(Vec3{10.f, 5.f, 3.f}, down, &hit, 10.f));
+    EXPECT_EQ(hit.collider, child->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, QueriesSeeMovedObjectsAndEditedCapsules) {
     GameObject* wall = Box(Vec3{0.f, 0.f, 5.f}, Vec3{2.f});
     EXPECT_TRUE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, nullptr, 10.f));
