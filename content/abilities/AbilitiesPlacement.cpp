@@ -326,7 +326,7 @@ void AddKickLeg() {
     static engine::Weak<engine::GameObject> prop;
     Leg leg;
     leg.name = "kick";
-    leg.order = kLegAbilities + 20;
+    leg.order = kLegKickAndRide;
     leg.maxSeconds = 12;
     leg.available = [] { return Player::Current() != nullptr; };
     leg.begin = [] {

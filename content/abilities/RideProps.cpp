@@ -141,7 +141,7 @@ void AddRideLeg() {
     using Game::Character::Player;
     Leg leg;
     leg.name = "ride";
-    leg.order = kLegAbilities + 30;
+    leg.order = kLegKickAndRide + 10;
     leg.maxSeconds = 30;
     leg.available = [] { return Player::Current() != nullptr && CharacterPropsController::instance != nullptr; };
     leg.begin = [] {

@@ -1,5 +1,6 @@
 #include "content/autoplay/AutoplayRoute.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Time.h"
 
@@ -53,7 +54,10 @@ void StartLeg(int index) {
     State& s = S();
     s.current = index;
     s.started = Clock();
-    if (index >= 0 && s.legs[index].begin) s.legs[index].begin();
+    if (index < 0) return;
+    // With HEROCITY_LOG=info: where the route's game time goes, leg by leg.
+    engine::Log::Info("autoplay: leg \"{}\" from {:.1f} s", s.legs[index].name, engine::Time::Now());
+    if (s.legs[index].begin) s.legs[index].begin();
 }
 }  // namespace
 

@@ -9,18 +9,24 @@
 
 namespace content::autoplay {
 
-// Places in the route. Budgets (game seconds) keep the bounded runs' checks reachable:
-// on foot <= 50, combat <= 30, people <= 15, fight <= 12, abilities <= 55, death <= 25, vehicles the rest.
+// Places in the route, ordered so each bounded run (--seconds) finds what it reports: the
+// walking by 120 s, the climb, flight, rope and the first kill by 180 s, two vehicles entered
+// and a kilometre driven by 240 s. Budgets (game seconds): shell ~6, on foot <= 55, people <= 15,
+// climb <= 45, flight <= 45, vehicles <= 130 (the helicopter is entered some 60 s in); then
+// combat <= 30, fight <= 12, kick and ride <= 42, death <= 90, swim <= 150, and the pause leg (900).
 enum LegOrder : int {
     kLegShell = 10,       // menu and scene flow, outside "Game"
     kLegTraffic = 45,  // street level, only while no hero walks
     kLegCameraFlight = 50,
     kLegOnFoot = 100,
-    kLegCombat = 200,
-    kLegPeople = 250,
-    kLegAbilities = 300,
-    kLegDeath = 400,
-    kLegVehicles = 500,
+    kLegPeople = 160,
+    kLegAbilities = 200,  // climb, then flight
+    kLegVehicles = 300,
+    kLegCombat = 400,
+    kLegFight = 450,
+    kLegKickAndRide = 500,
+    kLegDeath = 600,
+    kLegSwim = 700,
 };
 
 struct Leg {

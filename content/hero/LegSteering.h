@@ -4,6 +4,10 @@
 #include "content/city/CityLayout.h"
 #include "engine/math/Types.h"
 
+namespace engine {
+class GameObject;
+}
+
 #include <vector>
 
 namespace content::hero {
@@ -14,5 +18,8 @@ int NearestPoint(const city::RoadGraph& g, const engine::Vec3& p);
 std::vector<engine::Vec3> GraphRoute(const city::RoadGraph& g, int from, int to);
 // Pushes the move axes toward `to` from `from`, at `speed` of the full stick.
 void SteerToward(const engine::Vec3& from, const engine::Vec3& to, float speed);
+// Puts the hero down at `at`, at rest, facing `facing` on the ground plane; for a leg that
+// starts where the one before left the hero out of its reach.
+void PutHeroDown(engine::GameObject& hero, const engine::Vec3& at, const engine::Vec3& facing);
 
 }  // namespace content::hero

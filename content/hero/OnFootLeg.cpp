@@ -42,7 +42,9 @@ Walker& W() {
     return w;
 }
 
-constexpr double kEnd = 51.5;
+// The leg's end, and the crouch and turn half-way; the route's later legs add their own walking.
+constexpr double kEnd = 54.0;
+constexpr double kCrouch = 26.0;
 
 // Button held in short presses: `period` apart from `from`, for 0.15 s.
 bool Press(double t, double from, double to, double period) {
@@ -57,7 +59,7 @@ void AddOnFootLeg() {
     Leg leg;
     leg.name = "on foot";
     leg.order = kLegOnFoot;
-    leg.maxSeconds = 52;
+    leg.maxSeconds = kEnd + 0.5;
     leg.available = [] { return Game::Character::Player::Current() != nullptr; };
     leg.begin = [] {
         Walker& w = W();
@@ -90,17 +92,17 @@ void AddOnFootLeg() {
                 w.progressAt = t;
             }
         }
-        // Phases: a short walk and run, a long sprint with jumps, crouch, stop and turn back,
-        // then sprint and jump the way back. Mostly at a sprint: the leg has about 50 s, and
-        // the run's figures ask for some 300 m on foot in two minutes.
-        const bool crouch = t >= 26 && t < 27.5;
-        const bool turning = t >= 27.5 && t < 28.5;
-        if (t >= 27.5 && t < 27.55 && w.graph && w.previous >= 0) std::swap(w.target, w.previous);
+        // Phases: a short walk and run, a sprint with jumps, crouch, stop and turn back, then
+        // sprint and jump the way back. Mostly at a sprint: the run's figures ask for some
+        // 300 m on foot in two minutes.
+        const bool crouch = t >= kCrouch && t < kCrouch + 1.5;
+        const bool turning = t >= kCrouch + 1.5 && t < kCrouch + 2.5;
+        if (t >= kCrouch + 1.5 && t < kCrouch + 1.55 && w.graph && w.previous >= 0) std::swap(w.target, w.previous);
         float speed = turning ? 0.3f : 1.f;
         Button("Walk", t < 1.5);
-        Button("Sprint", (t >= 3 && t < 26) || (t >= 28.5 && t < kEnd));
+        Button("Sprint", (t >= 3 && t < kCrouch) || (t >= kCrouch + 2.5 && t < kEnd));
         Button("Crouch", crouch);
-        Button("Jump", Press(t, 6, 26, 5) || Press(t, 31, kEnd, 6));
+        Button("Jump", Press(t, 5, kCrouch, 4) || Press(t, kCrouch + 4, kEnd, 4));
         SteerToward(pos, pos + dir, speed);
         return t >= kEnd;
     };

@@ -74,8 +74,7 @@ void AddSwimLeg() {
     using namespace autoplay;
     Leg leg;
     leg.name = "swim across";
-    // Last in the round: the legs before it keep their time.
-    leg.order = kLegVehicles + 100;
+    leg.order = kLegSwim;
     leg.maxSeconds = 150;
     leg.available = [] {
         const city::CityLayout* city = Layout();

@@ -84,7 +84,7 @@ void AddFightLeg() {
     using namespace autoplay;
     Leg leg;
     leg.name = "fight";
-    leg.order = kLegPeople + 10;
+    leg.order = kLegFight;
     leg.maxSeconds = 12;
     leg.available = [] {
         auto* p = Game::Character::Player::Current();

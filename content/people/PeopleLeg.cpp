@@ -8,9 +8,8 @@
 #include "combat/WeaponController.h"
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/combat/CombatLeg.h"
+#include "content/hero/LegSteering.h"
 #include "content/people/PeopleContent.h"
-#include "engine/math/Rotation.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "player/Player.h"
 
@@ -30,6 +29,7 @@ constexpr float kShootDistance = 7.f;
 constexpr float kFar = 25.f;
 // Close enough for the hero's proximity trigger to meet a calm character.
 constexpr float kGreetDistance = 1.3f;
+constexpr float kFireDistance = 14.f;
 
 struct Run {
     engine::Weak<Game::Character::Player> hero;
@@ -64,15 +64,6 @@ BaseNPC* Nearest(const Vec3& from) {
         }
     }
     return best;
-}
-
-void Place(Game::Character::Player* hero, const Vec3& at, const Vec3& facing) {
-    const engine::Quat rot = engine::math::LookRotation(glm::normalize(Vec3{facing.x, 0.f, facing.z}));
-    hero->transform().SetPositionAndRotation(at, rot);
-    if (auto* rb = hero->GetComponent<engine::Rigidbody>()) {
-        rb->SetPosition(at);
-        rb->SetVelocity(Vec3(0.f));
-    }
 }
 
 }  // namespace
@@ -112,15 +103,18 @@ void AddPeopleLeg() {
         if (distance > kFar) {
             // Put down behind the passer-by, a short walk away.
             const Vec3 back = npcPos - npc->transform().Forward() * (kShootDistance + 3.f);
-            Place(hero, Vec3{back.x, npcPos.y + 0.05f, back.z}, npcPos - back);
+            hero::PutHeroDown(hero->gameObject(), Vec3{back.x, npcPos.y + 0.05f, back.z}, npcPos - back);
             return false;
         }
         if (distance <= kGreetDistance) r.greeted = true;
         const Vec3 aim = npcPos + Vec3(0.f, 1.2f, 0.f);
         combat::LookAt(aim);
+        // Up to the passer-by for a greeting first. A passer-by walks as fast as the hero walks
+        // aiming: catch up at a sprint, then shoot while still closing in.
         Axis("Vertical", distance > (r.greeted ? kShootDistance : kGreetDistance) ? 1.f : 0.f);
-        Button("Aim", distance <= kShootDistance + 2.f);
-        Button("Fire", r.greeted && distance <= kShootDistance && combat::OnTarget(aim, 5.f));
+        Button("Sprint", distance > (r.greeted ? kFireDistance : kGreetDistance + 3.f));
+        Button("Aim", r.greeted && distance <= kFireDistance);
+        Button("Fire", r.greeted && distance <= kFireDistance && combat::OnTarget(aim, 5.f));
         return false;
     };
     leg.end = [] {

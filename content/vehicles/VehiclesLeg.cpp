@@ -65,6 +65,9 @@ struct Run {
     float walkBest = 1e9f;  // the nearest the walk came to the door, and when
     double walkSince = 0;
     bool jumpHeld = false;
+    double lookAgainAt = 0;  // the next search for a car, while none is in reach
+    bool putDown = false;
+    Vec3 carAt{0.f};  // where the chosen car stood
 };
 
 Run& R() {
@@ -75,6 +78,7 @@ Run& R() {
 constexpr float kRingLine = 400.f;   // points farther out than this lie on the ring road
 constexpr double kMetresToDrive = 1060.0;
 constexpr float kNose = 2.6f;  // centre to the front bumper, about
+constexpr float kCruiseHeight = 70.f;  // the helicopter's, above the tallest roofs
 
 bool OnRing(const Vec3& p) { return std::max(std::fabs(p.x), std::fabs(p.z)) > kRingLine; }
 
@@ -84,6 +88,11 @@ const city::RoadGraph* Roads() {
 }
 
 using hero::NearestPoint;
+
+const city::RoadGraph* Sidewalks() {
+    auto* map = engine::World::Get().FindObjectOfType<city::CityMap>(true);
+    return map && !map->Layout().sidewalkGraph.points.empty() ? &map->Layout().sidewalkGraph : nullptr;
+}
 
 // The next point: the straightest way on along the ring, never straight back.
 int NextOnRing(const city::RoadGraph& g, int at, int previous, Vec3 heading = Vec3(0.f)) {
@@ -432,15 +441,42 @@ void AddVehiclesLeg() {
         switch (r.phase) {
             case Phase::ToCar: {
                 DrivableVehicle* car = r.vehicle.Get();
-                if (!car) {
+                // Gone back to its pool, or driven off by someone else: another one.
+                if (car && (!car->gameObject().ActiveInHierarchy() ||
+                            glm::length(car->transform().Position() - r.carAt) > 4.f)) {
+                    r.vehicle.Reset();
+                    car = nullptr;
+                }
+                if (!car && t >= r.lookAgainAt) {
+                    r.lookAgainAt = t + 0.5;
                     // A fast car at the kerb, facing the longest straight near by.
                     car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous);
                     if (!car) car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous, 45.f);
                     if (!car) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 25.f);
                     r.vehicle = car;
-                    if (!car) return inPhase > 20.0;
+                    if (car) r.carAt = car->transform().Position();
+                    // Found after a search: the walk to it gets its own time.
+                    if (car && inPhase > 0.1) Enter(Phase::ToCar, t);
                 }
-                        if (WalkTo(car) || inPhase > 25.0) Enter(Phase::EnterCar, t);
+                if (!car) {
+                    // Nothing in reach (left on a roof or in a yard by the leg before): a few
+                    // steps toward the nearest road, then put down on the sidewalk beside it.
+                    const Vec3 road = r.roads->points[size_t(NearestPoint(*r.roads, at))].point;
+                    if (inPhase > 3.0 && !r.putDown) {
+                        r.putDown = true;
+                        if (const city::RoadGraph* walks = Sidewalks()) {
+                            const Vec3 kerb = walks->points[size_t(NearestPoint(*walks, road))].point;
+                            hero::PutHeroDown(hero->gameObject(), kerb + Vec3(0.f, 0.1f, 0.f), road - kerb);
+                        }
+                    }
+                    Vec3 to = road - at;
+                    to.y = 0;
+                    const float d = glm::length(to);
+                    Button("Sprint", d > 6.f);
+                    Steer(d > 1e-3f ? to / d : Vec3(0.f), d > 1.f ? 1.f : 0.f);
+                    return inPhase > 20.0;
+                }
+                if (WalkTo(car) || inPhase > 25.0) Enter(Phase::EnterCar, t);
                 return false;
             }
             case Phase::EnterCar:
@@ -548,14 +584,18 @@ void AddVehiclesLeg() {
             case Phase::Climb: {
                 DrivableVehicle* heli = r.vehicle.Get();
                 Axis("Vertical_Heli", 1.f);
-                if (!heli || heli->transform().Position().y > 70.f || inPhase > 12.0) Enter(Phase::Cruise, t);
+                if (!heli || heli->transform().Position().y > kCruiseHeight || inPhase > 12.0) Enter(Phase::Cruise, t);
                 return false;
             }
-            case Phase::Cruise:
-                Axis("Vertical_Heli", 0.f);
+            case Phase::Cruise: {
+                // Level over the roofs: the forward tilt alone would take it down to the street.
+                const DrivableVehicle* heli = r.vehicle.Get();
+                const float y = heli ? heli->transform().Position().y : kCruiseHeight;
+                Axis("Vertical_Heli", std::clamp((kCruiseHeight - y) / 10.f, -1.f, 1.f));
                 Axis("Vertical", 1.f);
                 if (inPhase > 12.0) Enter(Phase::Descend, t);
                 return false;
+            }
             case Phase::Descend: {
                 auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(r.vehicle.Get());
                 Axis("Vertical", 0.f);
