@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,7 @@ void SectorManager::Awake() {
     }
     timer_ = std::make_unique<SlowUpdateProc>([this] { SectorUpdate(timer_->DeltaTime()); }, 1.f);
     BindViewer();
-    viewerSector_ = GetSector(DynamicWorldCenter());
+    viewerSector_ = ViewerSectorOf(DynamicWorldCenter());
     activeSectors_ = GetAroundSectors(viewerSector_);
     if (IsDebug) {
         AddOnActivateListener([this](const std::vector<int>& s) { lastActivated_ = s; });
@@ -60,18 +59,36 @@ int SectorManager::GetSector(const Vec3& pos) const {
     return x + z * SectorLineCount;
 }
 
+int SectorManager::ViewerSectorOf(const Vec3& pos) {
+    int x = 0, z = 0;
+    if (Coords(pos, x, z)) {
+        viewerOutside_ = false;
+    } else {
+        // Not a place at all: the error of GetSector.
+        if (!std::isfinite(pos.x) || !std::isfinite(pos.z)) return GetSector(pos);
+        // Past the edge (a camera swung over the border wall, a car pushed through it): the
+        // nearest sector streams on; none would send the whole neighbourhood to its pools.
+        if (!viewerOutside_)
+            engine::Log::Warning("Viewer outside the sector net at ({:.1f}, {:.1f}, {:.1f}): streaming the nearest sector",
+                                 pos.x, pos.y, pos.z);
+        viewerOutside_ = true;
+        const Vec3 start = StartPoint();
+        x = static_cast<int>(std::clamp((pos.x - start.x) / SectorSize, 0.f, static_cast<float>(SectorLineCount)));
+        z = static_cast<int>(std::clamp((pos.z - start.z) / SectorSize, 0.f, static_cast<float>(SectorLineCount)));
+    }
+    return SectorByCoords(std::min(x, SectorLineCount - 1), std::min(z, SectorLineCount - 1));
+}
+
 bool SectorManager::IsInActiveSector(const Vec3& pos) const {
     int x = 0, z = 0;
     int sector = -1;
     if (Coords(pos, x, z)) {
         if (x < SectorLineCount && z < SectorLineCount) sector = x + z * SectorLineCount;
-    } else {
-        // Despawn checks ask this for every object out there; one line every few seconds is enough.
-        double now = engine::Time::RealtimeSinceStartup();
-        if (now - lastOutsideLog_ >= 5.0) {
-            lastOutsideLog_ = now;
-            engine::Log::Error("Out of sector net for Position: ({:.1f}, {:.1f}, {:.1f})", pos.x, pos.y, pos.z);
-        }
+    } else if (!outsideWarned_) {
+        // Something knocked past the border is simply in no active sector, and despawn checks
+        // ask for it again and again: one warning.
+        outsideWarned_ = true;
+        engine::Log::Warning("Out of sector net for Position: ({:.1f}, {:.1f}, {:.1f})", pos.x, pos.y, pos.z);
     }
     // No sector is never active, even while the viewer is outside the grid too.
     if (sector < 0) return false;
@@ -158,7 +175,7 @@ void SectorManager::SectorUpdate(float deltaTime) {
     float speed = glm::length(v);
     if (timer_) timer_->SetUpdateTime(SectorUpdateTime / (speed * SectorUpdateTimeSpeedFactor + 1.f));
 
-    int c = GetSector(pos);
+    int c = ViewerSectorOf(pos);
     if (c != viewerSector_) {
         std::vector<int> next = GetAroundSectors(c);
         if (speed > ExtraSectorsAtVelocity && c >= 0) {

@@ -67,6 +67,8 @@ private:
     void BindViewer();
     // Column/row of a position, or false when the position is outside the grid or not finite.
     bool Coords(const engine::Vec3& position, int& column, int& row) const;
+    // The viewer's sector: the nearest one while it is past the grid's edge.
+    int ViewerSectorOf(const engine::Vec3& position);
 
     engine::Weak<engine::GameObject> viewerObject_;
     engine::Transform* viewer_ = nullptr;
@@ -78,5 +80,6 @@ private:
     engine::Vec3 viewerOldPosition_{0.f};
     std::vector<SectorStatusChange> onActivate_, onDeactivate_;
     std::vector<int> lastActivated_, lastDeactivated_;
-    mutable double lastOutsideLog_ = -1e9;
+    bool viewerOutside_ = false;         // warned once per time out
+    mutable bool outsideWarned_ = false;  // an object asked about outside the grid
 };

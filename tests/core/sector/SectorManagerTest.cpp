@@ -120,19 +120,36 @@ TEST_F(SectorGrid, WalkingAcrossABorderHasNoLookAhead) {
     EXPECT_EQ(grid->ActiveSectors(), grid->GetAroundSectors(56));
 }
 
-TEST_F(SectorGrid, LeavingTheGridDeactivatesEverythingAndNothingOutsideCountsAsActive) {
+// A viewer past the edge (a camera over the border wall) streams the nearest sector: the
+// neighbourhood it left goes, the edge's comes, and the run logs one warning, no errors.
+TEST_F(SectorGrid, AViewerPastTheEdgeStreamsTheNearestSectorWithOneWarning) {
     std::vector<V> deactivated;
     grid->AddOnDeactivateListener([&](const V& s) { deactivated.push_back(s); });
     Run(0.02);
     camera->transform().SetPosition({900, 10, 50});
     engine::LogCapture log;
-    Run(2.1);
+    Run(6.5);
     ASSERT_EQ(deactivated.size(), 1u);
     EXPECT_EQ(deactivated[0], (V{44, 54, 64, 45, 65, 46, 56, 66, 55}));
-    EXPECT_EQ(grid->ViewerSector(), -1);
-    EXPECT_TRUE(grid->ActiveSectors().empty());
-    EXPECT_FALSE(grid->IsInActiveSector({900, 0, 50}));
-    EXPECT_FALSE(grid->IsInActiveSector({950, 0, 50}));
+    EXPECT_EQ(grid->ViewerSector(), 59);
+    EXPECT_EQ(grid->ActiveSectors(), grid->GetAroundSectors(59));
+    EXPECT_TRUE(grid->IsInActiveSector({450, 0, 50}));
+    // Out there is no sector, however often it is asked.
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(grid->IsInActiveSector({900, 0, 50}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains("Viewer outside the sector net at (900.0, 10.0, 50.0)", engine::LogLevel::Warning));
+
+    // Back in and out again past another edge: warned again, at the corner's sector.
+    camera->transform().SetPosition({-450, 10, -450});
+    Run(2.1);
+    EXPECT_EQ(grid->ViewerSector(), 0);
+    camera->transform().SetPosition({-520, 10, -530});
+    log.Clear();
+    Run(2.1);
+    EXPECT_EQ(grid->ViewerSector(), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 }
 
 TEST_F(SectorGrid, UpdatePeriodFollowsSpeed) {
