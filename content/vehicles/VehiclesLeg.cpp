@@ -149,13 +149,13 @@ bool PressAction() {
 
 // The nearest enterable vehicle of that kind within `range`.
 template <typename Kind>
-Kind* NearestVehicle(const Vec3& at, float range) {
+Kind* NearestVehicle(const Vec3& at, float range, const DrivableVehicle* except = nullptr) {
     Kind* best = nullptr;
     float bestD = range;
     for (Kind* v : engine::World::Get().FindObjectsOfType<Kind>()) {
         const float d = glm::length(v->transform().Position() - at);
-        if (d < bestD && v->IsAbleToEnter() && !v->controller() && !v->VehiclePoints.EnterFromPositions.empty() &&
-            std::fabs(v->Speed()) < 1.f)
+        if (d < bestD && v != except && v->IsAbleToEnter() && !v->controller() &&
+            !v->VehiclePoints.EnterFromPositions.empty() && std::fabs(v->Speed()) < 3.f)
             best = v, bestD = d;
     }
     return best;
@@ -206,13 +206,22 @@ DrivableVehicle* ParkBeside(const std::string& templ, const Vec3& at, float clea
             if (float run = StraightRun(*g, near[k].second, l.target); run > bestRun) bestRun = run, best = l.target;
         Vec3 dir = g->points[size_t(best)].point - p.point;
         dir.y = 0;
-        if (glm::length(dir) < 1e-3f) continue;
-        dir = glm::normalize(dir);
+        const float length = glm::length(dir);
+        if (length < 1e-3f) continue;
+        dir /= length;
         const Vec3 right{dir.z, 0.f, -dir.x};
-        const Vec3 spot = Vec3(p.point.x, 0.f, p.point.z) + right * 2.f + dir * 8.f;
-        if (engine::Physics::CheckSphere(spot + Vec3(0.f, clearance + 0.3f, 0.f), clearance, solid,
-                                         engine::QueryTriggerInteraction::Ignore))
-            continue;
+        // Level with the hero along the way when the way is long enough, for a short walk.
+        const Vec3 base{p.point.x, 0.f, p.point.z};
+        const float along = std::clamp(glm::dot(Vec3(at.x, 0.f, at.z) - base, dir), 8.f, std::max(8.f, length - 10.f));
+        const Vec3 spot = base + right * 2.f + dir * along;
+        // Room where it stands and along its lane, so it never starts nose to tail behind a car
+        // standing there, nor stands in front of one the hero would get into instead.
+        bool clear = true;
+        for (float on : {-6.f, 0.f, 6.f, 12.f})
+            if (engine::Physics::CheckSphere(spot + dir * on + Vec3(0.f, clearance + 0.3f, 0.f), clearance, solid,
+                                             engine::QueryTriggerInteraction::Ignore))
+                clear = false;
+        if (!clear) continue;
         // Within a short walk in the open.
         const Vec3 chest{0.f, 1.2f, 0.f};
         if (glm::length(spot - at) > within ||
@@ -262,8 +271,9 @@ bool WalkTo(DrivableVehicle* v) {
     const float d = glm::length(to);
     PlayerInteractionsManager* access = Access();
     const bool offered = access && access->GetInOffered() && access->LastDrivableVehicle.Get() == v;
-    // Offered: the approach to the seat takes the last steps round the body.
-    if (offered) {
+    // Offered at the door: the approach to the seat takes the last steps round the body. Asked
+    // from farther, a car passing nearer could take the offer and the hero would chase it.
+    if (offered && d < 2.5f) {
         Steer(Vec3(0.f), 0.f);
         Button("Jump", false);
         return true;
@@ -443,14 +453,16 @@ void AddVehiclesLeg() {
                 DrivableVehicle* car = r.vehicle.Get();
                 // Gone back to its pool, or driven off by someone else: another one.
                 if (car && (!car->gameObject().ActiveInHierarchy() ||
-                            glm::length(car->transform().Position() - r.carAt) > 4.f)) {
+                            glm::length(car->transform().Position() - r.carAt) > 10.f)) {
                     r.vehicle.Reset();
                     car = nullptr;
                 }
                 if (!car && t >= r.lookAgainAt) {
                     r.lookAgainAt = t + 0.5;
+                    // Out of a wedged car: the free one nearest, often the one that was in its way.
+                    if (r.cars > 0) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 15.f, r.lastCar.Get());
                     // A fast car at the kerb, facing the longest straight near by.
-                    car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous);
+                    if (!car) car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous);
                     if (!car) car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous, 45.f);
                     if (!car) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 25.f);
                     r.vehicle = car;
@@ -484,10 +496,8 @@ void AddVehiclesLeg() {
                 if (access->inVehicle()) {
                     // Whatever car the hero sits in is the one to drive.
                     r.vehicle = access->CurrentVehicle();
-                    if (r.drivenAtStart < 0) {
-                        r.drivenAtStart = DrivableVehicle::RunStats().metresDriven;
-                        r.driveStart = t;
-                    }
+                    if (r.drivenAtStart < 0) r.drivenAtStart = DrivableVehicle::RunStats().metresDriven;
+                    r.driveStart = t;
                     ++r.cars;
                     if (DrivableVehicle* car = r.vehicle.Get()) r.progressAt = car->transform().Position();
                     r.progressSince = t;
@@ -514,14 +524,14 @@ void AddVehiclesLeg() {
                     if (glm::length(car->transform().Position() - r.progressAt) > 5.f) {
                         r.progressAt = car->transform().Position();
                         r.progressSince = t;
-                    } else if (t - r.progressSince > 6.0 && r.cars < 3) {
+                    } else if (t - r.progressSince > 5.0 && r.cars < 3) {
                         // Wedged (on a kerb, against a wreck): another car.
                         r.retryCar = true;
                         Enter(Phase::StopCar, t);
                         return false;
                     }
                 }
-                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || t - r.driveStart > 60.0)
+                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || t - r.driveStart > 70.0)
                     Enter(Phase::StopCar, t);
                 return false;
             case Phase::StopCar: {
@@ -593,12 +603,25 @@ void AddVehiclesLeg() {
                 const float y = heli ? heli->transform().Position().y : kCruiseHeight;
                 Axis("Vertical_Heli", std::clamp((kCruiseHeight - y) / 10.f, -1.f, 1.f));
                 Axis("Vertical", 1.f);
+                // It turns after the view: toward the city's middle, away from the border.
+                float turn = 0.f;
+                engine::Camera* cam = engine::Camera::main();
+                if (heli && cam) {
+                    const Vec3 home = -heli->transform().Position();
+                    const Vec3 f = cam->transform().Forward();
+                    if (std::hypot(home.x, home.z) > 150.f) {
+                        const float a = std::remainder(std::atan2(home.x, home.z) - std::atan2(f.x, f.z), 6.2831853f);
+                        turn = std::clamp(a * 0.02f, -0.08f, 0.08f);
+                    }
+                }
+                Axis("Horizontal_R", turn);
                 if (inPhase > 12.0) Enter(Phase::Descend, t);
                 return false;
             }
             case Phase::Descend: {
                 auto* heli = dynamic_cast<Game::Vehicle::DrivableHelicopter*>(r.vehicle.Get());
                 Axis("Vertical", 0.f);
+                Axis("Horizontal_R", 0.f);
                 Axis("Vertical_Heli", -1.f);
                 if (!heli || heli->IsGrounded() || inPhase > 20.0) Enter(Phase::LeaveCopter, t);
                 return false;
