@@ -11,7 +11,7 @@ namespace content::autoplay {
 
 // Places in the route, ordered so each bounded run (--seconds) finds what it reports: the
 // walking by 120 s, the climb, flight, rope and the first kill by 180 s, two vehicles entered
-// and a kilometre driven by 240 s. Budgets (game seconds): shell ~6, on foot <= 55, people <= 15,
+// and a kilometre driven by 240 s. Budgets (game seconds): shell ~6, on foot <= 51, people <= 15,
 // climb <= 45, flight <= 45, vehicles <= 130 (the helicopter is entered some 60 s in); then
 // combat <= 30, fight <= 12, kick and ride <= 42, death <= 90, swim <= 150, and the pause leg (900).
 enum LegOrder : int {

@@ -43,8 +43,8 @@ Walker& W() {
 }
 
 // The leg's end, and the crouch and turn half-way; the route's later legs add their own walking.
-constexpr double kEnd = 54.0;
-constexpr double kCrouch = 26.0;
+constexpr double kEnd = 50.0;
+constexpr double kCrouch = 24.0;
 
 // Button held in short presses: `period` apart from `from`, for 0.15 s.
 bool Press(double t, double from, double to, double period) {

@@ -149,12 +149,12 @@ bool PressAction() {
 
 // The nearest enterable vehicle of that kind within `range`.
 template <typename Kind>
-Kind* NearestVehicle(const Vec3& at, float range, const DrivableVehicle* except = nullptr) {
+Kind* NearestVehicle(const Vec3& at, float range) {
     Kind* best = nullptr;
     float bestD = range;
     for (Kind* v : engine::World::Get().FindObjectsOfType<Kind>()) {
         const float d = glm::length(v->transform().Position() - at);
-        if (d < bestD && v != except && v->IsAbleToEnter() && !v->controller() &&
+        if (d < bestD && v->IsAbleToEnter() && !v->controller() &&
             !v->VehiclePoints.EnterFromPositions.empty() && std::fabs(v->Speed()) < 3.f)
             best = v, bestD = d;
     }
@@ -367,7 +367,7 @@ void DriveAlong(double t) {
     }
     const float distToTurn = glm::length(Vec3(b.x - pos.x, 0.f, b.z - pos.z));
     // Slow in good time for a turn; the braking distance from 100 km/h is about 60 m.
-    float target = 115.f;
+    float target = 90.f;
     if (corner > 30.f) target = std::min(target, 25.f + std::max(0.f, distToTurn - 15.f) * 0.8f);
     // A crossing ahead with another vehicle on it or coming up to it: in slowly.
     if (r.roads->points[size_t(r.path.front())].links.size() >= 3 && distToTurn < 60.f) {
@@ -459,10 +459,8 @@ void AddVehiclesLeg() {
                 }
                 if (!car && t >= r.lookAgainAt) {
                     r.lookAgainAt = t + 0.5;
-                    // Out of a wedged car: the free one nearest, often the one that was in its way.
-                    if (r.cars > 0) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 15.f, r.lastCar.Get());
                     // A fast car at the kerb, facing the longest straight near by.
-                    if (!car) car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous);
+                    car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous);
                     if (!car) car = ParkBeside(CarTemplateName("Police"), at, 1.6f, &r.previous, 45.f);
                     if (!car) car = NearestVehicle<Game::Vehicle::DrivableCar>(at, 25.f);
                     r.vehicle = car;
@@ -524,7 +522,7 @@ void AddVehiclesLeg() {
                     if (glm::length(car->transform().Position() - r.progressAt) > 5.f) {
                         r.progressAt = car->transform().Position();
                         r.progressSince = t;
-                    } else if (t - r.progressSince > 5.0 && r.cars < 3) {
+                    } else if (t - r.progressSince > 6.0 && r.cars < 3) {
                         // Wedged (on a kerb, against a wreck): another car.
                         r.retryCar = true;
                         Enter(Phase::StopCar, t);
