@@ -21,6 +21,7 @@
 #include "content/SaveMigrationPlacement.h"
 #include "content/shell/ShellScenes.h"
 #include "content/vehicles/VehiclePlacement.h"
+#include "content/vehicles/VehicleViews.h"
 
 #include "engine/scene/SceneManager.h"
 
@@ -31,6 +32,7 @@ void RegisterScenes() {
     engine::SceneManager::Register(kMenuScene, BuildMenuScene);
     engine::SceneManager::Register(kGameScene, BuildGameScene);
     engine::SceneManager::Register(kPerformanceScene, BuildPerformanceScene);
+    vehicles::RegisterVehicleViewScenes();
 }
 
 void BuildGateScene(engine::Scene& scene) {

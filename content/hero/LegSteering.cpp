@@ -3,9 +3,9 @@
 #include "content/autoplay/AutoplayRoute.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Vector.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "player/Player.h"
 
 #include <deque>
 
@@ -61,14 +61,10 @@ void SteerToward(const Vec3& from, const Vec3& to, float speed) {
     autoplay::Axis("Horizontal", m::Dot(dir, r) * speed);
 }
 
-void PutHeroDown(engine::GameObject& hero, const Vec3& at, const Vec3& facing) {
+void PutHeroDown(Game::Character::Player& hero, const Vec3& at, const Vec3& facing) {
     Vec3 f{facing.x, 0.f, facing.z};
     if (m::SqrMagnitude(f) < 1e-6f) f = Vec3{0.f, 0.f, 1.f};
-    hero.transform().SetPositionAndRotation(at, engine::math::LookRotation(m::Normalized(f)));
-    if (auto* rb = hero.GetComponent<engine::Rigidbody>()) {
-        rb->SetPosition(at);
-        rb->SetVelocity(Vec3(0.f));
-    }
+    hero.PlaceAt(at, engine::math::LookRotation(m::Normalized(f)));
 }
 
 }  // namespace content::hero

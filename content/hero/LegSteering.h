@@ -4,8 +4,8 @@
 #include "content/city/CityLayout.h"
 #include "engine/math/Types.h"
 
-namespace engine {
-class GameObject;
+namespace Game::Character {
+class Player;
 }
 
 #include <vector>
@@ -20,6 +20,6 @@ std::vector<engine::Vec3> GraphRoute(const city::RoadGraph& g, int from, int to)
 void SteerToward(const engine::Vec3& from, const engine::Vec3& to, float speed);
 // Puts the hero down at `at`, at rest, facing `facing` on the ground plane; for a leg that
 // starts where the one before left the hero out of its reach.
-void PutHeroDown(engine::GameObject& hero, const engine::Vec3& at, const engine::Vec3& facing);
+void PutHeroDown(Game::Character::Player& hero, const engine::Vec3& at, const engine::Vec3& facing);
 
 }  // namespace content::hero

@@ -103,7 +103,7 @@ void AddPeopleLeg() {
         if (distance > kFar) {
             // Put down behind the passer-by, a short walk away.
             const Vec3 back = npcPos - npc->transform().Forward() * (kShootDistance + 3.f);
-            hero::PutHeroDown(hero->gameObject(), Vec3{back.x, npcPos.y + 0.05f, back.z}, npcPos - back);
+            hero::PutHeroDown(*hero, Vec3{back.x, npcPos.y + 0.05f, back.z}, npcPos - back);
             return false;
         }
         if (distance <= kGreetDistance) r.greeted = true;

@@ -8,6 +8,7 @@
 #include "content/hero/LegSteering.h"
 #include "content/vehicles/ParkedVehicles.h"
 #include "content/vehicles/VehicleTemplates.h"
+#include "content/vehicles/VehicleViews.h"
 #include "core/PoolManager.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Physics.h"
@@ -425,6 +426,10 @@ void DriveAlong(double t) {
 
 }  // namespace
 
+DrivableVehicle* ParkOnStreet(const std::string& templ, const Vec3& near, float clearance, float within) {
+    return ParkBeside(templ, near, clearance, nullptr, within);
+}
+
 void AddVehiclesLeg() {
     Leg leg;
     leg.name = "vehicles";
@@ -476,7 +481,7 @@ void AddVehiclesLeg() {
                         r.putDown = true;
                         if (const city::RoadGraph* walks = Sidewalks()) {
                             const Vec3 kerb = walks->points[size_t(NearestPoint(*walks, road))].point;
-                            hero::PutHeroDown(hero->gameObject(), kerb + Vec3(0.f, 0.1f, 0.f), road - kerb);
+                            hero::PutHeroDown(*hero, kerb + Vec3(0.f, 0.1f, 0.f), road - kerb);
                         }
                     }
                     Vec3 to = road - at;
