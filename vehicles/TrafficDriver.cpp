@@ -101,6 +101,7 @@ void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint
     blockingCarTime_ = -1e9;
     deadlockTime_ = backOffTime_ = 0.f;
     backOffs_ = 0;
+    backedOffOnLane_ = false;
     for (auto& w : wheels_) {
         w->SetMotorTorque(0.f);
         w->SetBrakeTorque(0.f);
@@ -157,6 +158,7 @@ float TrafficDriver::LaneError() const {
 void TrafficDriver::NextSegment() {
     TrafficManager* m = TrafficManager::Instance();
     if (!TrafficManager::GetNextRoute(fromPoint_, toPoint_, line_)) return;
+    backedOffOnLane_ = false;
     m->CalcTargetPoint(fromPoint_, toPoint_, line_, startLine_, target_);
 }
 
@@ -211,7 +213,7 @@ void TrafficDriver::Drive(float dt) {
         // Sideways lane error on the straight part of a lane, past the turn out of the point it
         // starts at (the turns at the points are by design).
         const float along = glm::dot(pos - startLine_, d);
-        if (along > 15.f && along < glm::length(target_ - startLine_) - 5.f &&
+        if (along > 15.f && along < glm::length(target_ - startLine_) - 5.f && !backedOffOnLane_ &&
             engine::Time::TimeSinceLevelLoad() - initTime_ > 3.0)
             maxLaneError_ = std::max(maxLaneError_, std::abs(glm::dot(pos - startLine_, n)));
 
@@ -338,6 +340,7 @@ void TrafficDriver::CheckDeadlock(float dt) {
     if (otherDriver->BackingOff() || !RoomBehind()) return;
     if (gameObject().InstanceId() > otherDriver->gameObject().InstanceId() && otherDriver->RoomBehind()) return;
     backOffTime_ = BackOffTime;
+    backedOffOnLane_ = true;
     ++backOffs_;
     standingTime_ = heldTime_ = 0.f;
 }

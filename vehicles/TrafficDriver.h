@@ -95,7 +95,8 @@ public:
     float Speed() const { return speed_; }
     // Distance of the body from the current lane line.
     float LaneError() const;
-    // Longest lane error seen while driving on a straight lane, and seconds standing now.
+    // Longest lane error seen while driving on a straight lane (not after backing off on it), and
+    // seconds standing now.
     float MaxLaneError() const { return maxLaneError_; }
     float StandingTime() const { return standingTime_; }
     engine::BoxCollider* LookAhead() const { return trigger_.Get(); }
@@ -156,6 +157,8 @@ private:
     float deadlockTime_ = 0.f;
     float backOffTime_ = 0.f;
     int backOffs_ = 0;
+    // A back-off puts the car beside its lane: the lane error leaves out the rest of that lane.
+    bool backedOffOnLane_ = false;
 
     static inline int PseudoObstacleLayerNumber = -1;
 };
