@@ -1,5 +1,6 @@
 // The hero's abilities against vehicles: no getting in while a kick is under way or off the
-// ground, and a motorcycle's rider thrown off by the rope's pull or the kick.
+// ground, a ride-on prop dropped before getting in, and a motorcycle's rider thrown off by the
+// rope's pull or the kick.
 #include "content/hero/HeroRagdoll.h"
 #include "content/traffic/TrafficTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -10,7 +11,9 @@
 #include "engine/render/Camera.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Templates.h"
+#include "player/CharacterPropsController.h"
 #include "player/PlayerInteractionsManager.h"
+#include "player/PropPickUpDummy.h"
 #include "player/SuperKick.h"
 #include "tests/player/climb/ClimbFixture.h"
 #include "vehicles/DrivableCar.h"
@@ -130,6 +133,26 @@ TEST_F(KickVehicle, NoGettingInDuringAKickOrOffTheGround) {
     Frames(10);
     ASSERT_TRUE(access->GetInOffered());
     access->GetIntoVehicle();
+    EXPECT_TRUE(access->MovePlayerToVehicle);
+}
+
+TEST_F(KickVehicle, GettingInFromASkateboardDropsItFirst) {
+    auto* board = engine::GameObject::Create("Board");
+    board->SetLayer(engine::PhysicsLayer::IgnoreRaycast);
+    board->transform().SetPosition(Position());
+    board->AddComponent<engine::BoxCollider>(Vec3{1.2f, 1.2f, 1.4f}, Vec3{0, 0.6f, 0})->SetIsTrigger(true);
+    board->AddComponent<PropPickUpDummy>()->type = Game::Enemy::HumanoidBehaiviour::SkateBoard;
+    Frames(3);
+    CharacterPropsController* props = CharacterPropsController::instance;
+    ASSERT_NE(props, nullptr);
+    props->PropHandles(true);
+    Frames(125);
+    ASSERT_TRUE(props->isSkating);
+    CarBeside();
+    ASSERT_TRUE(access->GetInOffered());
+    access->GetIntoVehicle();
+    EXPECT_FALSE(props->isSkating);
+    EXPECT_TRUE(board->ActiveSelf()) << "the board lies in the street again";
     EXPECT_TRUE(access->MovePlayerToVehicle);
 }
 
