@@ -3,7 +3,6 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 #include "vehicles/DrivableVehicle.h"
-#include "vehicles/DummyDriver.h"
 
 namespace Game::Character {
 
@@ -14,11 +13,7 @@ void KnockVehicle(Vehicle::DrivableVehicle& vehicle, HitEntity* hero) {
                 if (w) w->SetBrakeTorque(0.f);
             break;
         case Vehicle::VehicleType::Motorbike:
-            if (auto* rider = vehicle.GetComponentInChildren<Vehicle::DummyDriver>();
-                rider && rider->HaveDriver() && rider->DriverOnVehicle()) {
-                vehicle.ConstraintsSetup(false);
-                rider->InitOutOfVehicle(true, hero, true);
-            }
+            vehicle.DropSeatedRider(hero, vehicle.transform().Up());
             break;
         default:
             break;

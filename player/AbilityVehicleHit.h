@@ -1,7 +1,7 @@
 #pragma once
 // What the rope's pull and the super kick do to a vehicle besides pushing it: a car's brakes come
-// off so it rolls away, and a motorcycle loses its upright lock while its seated rider is thrown
-// off, turning on the hero.
+// off so it rolls away, and a motorcycle's seated rider is thrown off as a ragdoll, turning on the
+// hero, while the bike loses its upright lock.
 namespace Game::Vehicle {
 class DrivableVehicle;
 }

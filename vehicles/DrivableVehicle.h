@@ -157,10 +157,11 @@ public:
     // Puts this use's paint on the renderers' "#colored" slot (when Tuning).
     void ChangeBodyColor(const std::vector<engine::Weak<engine::Renderer>>& renderers);
 
-protected:
     // A seated AI rider of a two-wheeler falls off as a ragdoll thrown along `direction`, and the
-    // body may roll again; true when one fell.
+    // body may roll again; true when one fell (also the hero's rope pull and kick).
     bool DropSeatedRider(Game::Character::HitEntity* disturber, const engine::Vec3& direction);
+
+protected:
     // ... on an impact harder than DropRiderImpactSpeed (the driver of what was hit turns on him),
     static constexpr float DropRiderImpactSpeed = 10.f;
     void DropRiderOnImpact(const engine::Collision& collision);
