@@ -780,9 +780,10 @@ void RegisterHelicopter() {
         heli->VehiclePoints.JumpOutPosition = Child("JumpOut", root, Vec3(-2.2f, 0.5f, 0.5f));
         heli->ExitLeftMinDistance = heli->ExitRightMinDistance = 1.8f;
 
-        GameObject* simple = Child("SimpleModel", root);
-        heli->SimpleModel = simple;
-        Draw(*Child("Body", *simple), meshes.body);
+        // The body stays drawn in flight: its cabin has no model of its own to take over when the
+        // simple model is switched off for the pilot (as the tank's hull).
+        heli->SimpleModel = Child("SimpleModel", root);
+        Draw(*Child("Body", root), meshes.body);
         GameObject* rotor = Child("MainRotor", root, Vec3(0.f, 2.75f, 0.3f));
         Draw(*rotor, meshes.mainRotor);
         heli->BigBlade = rotor;
