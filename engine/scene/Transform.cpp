@@ -40,20 +40,22 @@ void Transform::Recompute() const {
         world_ = parent_->LocalToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
         worldPosition_ = Vec3(world_[3]);
+        chainVersion_ = std::max(version_, parent_->chainVersion_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
         worldPosition_ = localPosition_;
+        chainVersion_ = version_;
     }
     dirty_ = false;
 }
 
 // The latest change along the parent chain: versions come from one rising counter, so a change
-// anywhere above gives every transform below a value it never had.
+// anywhere above gives every transform below a value it never had. Any such change leaves this
+// transform stale, so the value kept at its last recompute holds while it is clean.
 uint64_t Transform::Version() const {
-    uint64_t v = version_;
-    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
-    return v;
+    Recompute();
+    return chainVersion_;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -109,7 +109,6 @@ private:
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
 
-    mutable bool dirty_ = true;
     mutable Mat4 world_{1.f};
     mutable Vec3 worldPosition_{0.f};
     mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
@@ -117,6 +116,9 @@ private:
     mutable bool inverseValid_ = false;
     mutable Mat4 inverse_{1.f};
     uint64_t version_ = 1;  // of the last change of this transform itself (see Version)
+    // Last, together: a clean transform's Version reads one cache line.
+    mutable bool dirty_ = true;
+    mutable uint64_t chainVersion_ = 1;  // Version, as of the last recompute
 };
 
 }  // namespace engine

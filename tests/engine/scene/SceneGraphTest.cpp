@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -57,6 +60,52 @@ TEST_F(Graph, ParentingKeepsOrDropsWorldPose) {
     EXPECT_TRUE(k->transform().IsChildOf(p->transform()));
     EXPECT_EQ(GameObject::Find("/P/C"), c);
     EXPECT_EQ(k->transform().Path(), "P/K");
+}
+
+// Renderers and physics resync what they hold when a transform's version moves: it must move for
+// every change along the parent chain, read before or after the world pose, and for nothing else.
+TEST_F(Graph, AVersionMovesWithEveryChangeAlongTheParentChainOnly) {
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& mid = GameObject::Create("Mid", &root)->transform();
+    Transform& leaf = GameObject::Create("Leaf", &mid)->transform();
+    Transform& sibling = GameObject::Create("Sibling", &root)->transform();
+    Transform& below = GameObject::Create("Below", &leaf)->transform();
+    Transform& other = GameObject::Create("Other")->transform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"own move", [&] { leaf.SetLocalPosition({1, 0, 0}); }, true},
+        {"parent turned", [&] { mid.SetLocalRotation(math::Euler(0, 30, 0)); }, true},
+        {"root moved", [&] { root.SetPosition({0, 2, 0}); }, true},
+        {"root moved twice, the chain stale already", [&] {
+             root.SetPosition({0, 3, 0});
+             root.SetPosition({0, 4, 0});
+         }, true},
+        {"re-parented", [&] { leaf.SetParent(&sibling, true); }, true},
+        {"back, keeping the world pose", [&] { leaf.SetParent(&mid, true); }, true},
+        {"a sibling moved", [&] { sibling.SetLocalPosition({5, 0, 0}); }, false},
+        {"a child moved", [&] { below.SetLocalPosition({0, 1, 0}); }, false},
+        {"an unrelated object moved", [&] { other.SetPosition({9, 9, 9}); }, false},
+        {"world pose read", [&] { (void)leaf.Position(); (void)leaf.Rotation(); }, false},
+    };
+    for (bool readPoseFirst : {false, true}) {
+        for (const Case& c : cases) {
+            if (readPoseFirst) (void)leaf.LocalToWorldMatrix();
+            const uint64_t before = leaf.Version();
+            c.change();
+            if (readPoseFirst) (void)below.Position();
+            EXPECT_EQ(leaf.Version() != before, c.moves) << c.what << (readPoseFirst ? ", pose read" : "");
+            EXPECT_EQ(leaf.Version(), leaf.Version()) << c.what;
+        }
+    }
+    // Below the leaf, the latest change of the chain shows as well.
+    const uint64_t b = below.Version();
+    root.SetLocalScale({2, 2, 2});
+    EXPECT_GT(below.Version(), b);
+    EXPECT_EQ(below.Version(), root.Version());
 }
 
 TEST_F(Graph, ComponentQueriesFindBaseTypesInterfacesChildrenAndParents) {
