@@ -153,13 +153,16 @@ void RectTransform::ApplyWithin(const UiRect* parentRect) {
     Vec2 size = sizeDelta_;
     if (parentRect) size += parentRect->size * (anchorMax_ - anchorMin_);
     const UiRect mine{-pivot_ * size, size};
-    for (Transform* child : transform().Children())
+    for (Transform* child : transform().Children()) {
+        // A hidden part is placed when it shows again (OnEnable).
+        if (!child->gameObject().ActiveInHierarchy()) continue;
         if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
             if (rt->ParentRect() == this)
                 rt->ApplyWithin(&mine);
             else
                 rt->Apply();
         }
+    }
 }
 
 void RectTransform::Changed() { Apply(); }

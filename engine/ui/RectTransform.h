@@ -56,11 +56,13 @@ public:
 
     RectTransform* ParentRect() const;
 
-    // Writes the pivot point into the Transform, here and below (after a parent's size changed or
-    // a re-parenting).
+    // Writes the pivot point into the Transform, here and below where active (after a parent's
+    // size changed or a re-parenting).
     void Apply();
 
     void Awake() override { Apply(); }
+    // The frame's layout passes over hidden objects: one that shows again is placed at once.
+    void OnEnable() override { Apply(); }
 
 private:
     friend class Canvas;

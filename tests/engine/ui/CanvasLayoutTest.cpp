@@ -9,6 +9,10 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace uitest;
 
 namespace {
@@ -223,3 +227,37 @@ TEST_F(UiFixture, DrawOrderFollowsTheHierarchyAndCanvasSortingOrder) {
 }
 
 }  // namespace
+
+// The frame's layout passes over hidden parts; they must be placed again the moment they show,
+// before any frame has run, wherever their parents went meanwhile.
+TEST_F(UiFixture, AHiddenPanelIsPlacedAgainTheMomentItShows) {
+    RectTransform* panel = RectTransform::Create("Panel", root);
+    panel->Stretch();
+    RectTransform* corner = Box("Corner", panel, {1, 1}, {-50, -25}, {100, 50});
+    RectTransform* inner = Box("Inner", corner, {0, 0}, {30, 10}, {20, 20});
+    Canvas::ForceUpdateCanvases();
+    ExpectRect(corner->ScreenRect(), {1180, 670}, {100, 50}, "corner before");
+    ExpectRect(inner->ScreenRect(), {1200, 670}, {20, 20}, "inner before");
+
+    struct Step {
+        const char* what;
+        std::function<void()> whileHidden;
+        UiRect corner, inner;
+    };
+    const std::vector<Step> steps = {
+        {"the screen grew", [] { Screen::SetSize(2560, 1440); }, {{2360, 1340}, {200, 100}}, {{2400, 1340}, {40, 40}}},
+        {"the panel shrank", [&] { panel->SetOffsetMax({-280, 0}); }, {{1800, 1340}, {200, 100}},
+         {{1840, 1340}, {40, 40}}},
+        {"the screen went back", [] { Screen::SetSize(1280, 720); }, {{900, 670}, {100, 50}}, {{920, 670}, {20, 20}}},
+    };
+    for (const Step& s : steps) {
+        panel->gameObject().SetActive(false);
+        s.whileHidden();
+        Canvas::ForceUpdateCanvases();
+        panel->gameObject().SetActive(true);
+        ExpectRect(corner->ScreenRect(), s.corner.min, s.corner.size, s.what);
+        ExpectRect(inner->ScreenRect(), s.inner.min, s.inner.size, s.what);
+        Canvas::ForceUpdateCanvases();
+        ExpectRect(inner->ScreenRect(), s.inner.min, s.inner.size, std::string(s.what) + ", a frame later");
+    }
+}
