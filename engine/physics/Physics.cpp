@@ -126,8 +126,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
-// The library's walk of the broadphase along a ray, with boxes, spheres and capsules met in
-// closed form and every other shape by the library's own test.
+// The library's walk of the broadphase along a ray, with boxes met in closed form and every
+// other shape by the library's own test.
 struct RayWalk : btBroadphaseRayCallback {
     btVector3 from, to;
     btTransform fromPose, toPose;

@@ -1,7 +1,7 @@
 #pragma once
-// Internal: where a segment first enters a box, a sphere or a capsule, in closed form. The
-// library's ray against a convex shape closes in on the surface step by step: dearer, and it
-// stops centimetres (on large boxes decimetres) short of it.
+// Internal: where a segment first enters a box, in closed form. The library's ray against a
+// convex shape closes in on the surface step by step: dearer, and it stops centimetres (on large
+// boxes decimetres) short of it.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::detail {
@@ -10,7 +10,7 @@ enum class ShapeRay { Miss, Hit, Unhandled };
 
 // The segment from `from` to `to` against `shape` placed at `pose`: the fraction along the
 // segment and the world normal where it enters. A segment that starts inside the shape misses
-// it. Unhandled for shapes other than boxes, spheres and capsules.
+// it. Unhandled for shapes other than boxes.
 ShapeRay RayEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                   const btVector3& to, btScalar& fraction, btVector3& normal);
 
