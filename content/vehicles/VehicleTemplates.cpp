@@ -102,6 +102,16 @@ engine::MeshRenderer* Draw(GameObject& go, std::shared_ptr<engine::Mesh> mesh,
     return go.AddComponent<engine::MeshRenderer>(std::move(mesh), material ? material : VertexColoured());
 }
 
+// A burnt-out hulk of any kind: a loose heavy body with one box and the wreck's look.
+void BuildWreck(GameObject& root, float mass, const Vec3& size, const Vec3& centre, std::shared_ptr<engine::Mesh> look) {
+    root.SetLayer(L::BigDynamic);
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->SetMass(mass);
+    body->SetAngularDrag(0.5f);
+    root.AddComponent<engine::BoxCollider>(size, centre);
+    Draw(*Child("Look", root), std::move(look));
+}
+
 // The paint slot every car body shares; each car takes one of its model's paints on a take.
 std::shared_ptr<engine::Material> BodySlot() {
     static auto m = engine::Material::Create(Color::White(), engine::ShaderKind::Lit, "CarBody#colored");
@@ -248,13 +258,8 @@ void RegisterCar(const CarModel& model) {
     });
 
     engine::Templates::Register(wreckName, [model, meshes](GameObject& root) {
-        root.SetLayer(L::BigDynamic);
-        auto* body = root.AddComponent<engine::Rigidbody>();
-        body->SetMass(model.mass * 0.8f);
-        body->SetAngularDrag(0.5f);
-        root.AddComponent<engine::BoxCollider>(Vec3(model.width, model.height - model.groundClearance, model.length),
-                                               Vec3(0.f, (model.height + model.groundClearance) * 0.5f, 0.f));
-        Draw(*Child("Look", root), meshes.wreck);
+        BuildWreck(root, model.mass * 0.8f, Vec3(model.width, model.height - model.groundClearance, model.length),
+                   Vec3(0.f, (model.height + model.groundClearance) * 0.5f, 0.f), meshes.wreck);
         root.AddComponent<DestroyedCar>();
     });
 
@@ -462,13 +467,8 @@ void RegisterTwoWheeler(const TwoWheelerModel& model) {
     });
 
     engine::Templates::Register(wreckName, [model, meshes](GameObject& root) {
-        root.SetLayer(L::BigDynamic);
-        auto* body = root.AddComponent<engine::Rigidbody>();
-        body->SetMass(model.mass * 0.5f);
-        body->SetAngularDrag(0.5f);
-        root.AddComponent<engine::BoxCollider>(Vec3(0.4f, 0.5f, model.wheelbase + model.wheelRadius),
-                                               Vec3(0.f, model.wheelRadius + 0.2f, 0.f));
-        Draw(*Child("Look", root), meshes.wreck);
+        BuildWreck(root, model.mass * 0.5f, Vec3(0.4f, 0.5f, model.wheelbase + model.wheelRadius),
+                   Vec3(0.f, model.wheelRadius + 0.2f, 0.f), meshes.wreck);
     });
 
     engine::Templates::Register(TwoWheelerTemplateName(model.name), [model, meshes, interiorName,
@@ -614,12 +614,7 @@ void RegisterTank() {
         interior->PlayerDriverStatusPosition = Vec3(0.f, 1.2f, 1.5f);
     });
     engine::Templates::Register("TankWreck", [meshes](GameObject& root) {
-        root.SetLayer(L::BigDynamic);
-        auto* body = root.AddComponent<engine::Rigidbody>();
-        body->SetMass(9000.f);
-        body->SetAngularDrag(0.5f);
-        root.AddComponent<engine::BoxCollider>(Vec3(3.2f, 1.6f, 6.8f), Vec3(0.f, 1.f, 0.f));
-        Draw(*Child("Look", root), meshes.wreck);
+        BuildWreck(root, 9000.f, Vec3(3.2f, 1.6f, 6.8f), Vec3(0.f, 1.f, 0.f), meshes.wreck);
     });
     engine::Templates::Register(kTank, [meshes](GameObject& root) {
         root.SetLayer(L::BigDynamic);
@@ -732,12 +727,7 @@ void RegisterHelicopter() {
         sound->spatialBlend = 1.f;
     });
     engine::Templates::Register(kHelicopterWreck, [meshes](GameObject& root) {
-        root.SetLayer(L::BigDynamic);
-        auto* body = root.AddComponent<engine::Rigidbody>();
-        body->SetMass(2000.f);
-        body->SetAngularDrag(0.5f);
-        root.AddComponent<engine::BoxCollider>(Vec3(2.f, 1.8f, 4.f), Vec3(0.f, 1.3f, 0.3f));
-        Draw(*Child("Look", root), meshes.wreck);
+        BuildWreck(root, 2000.f, Vec3(2.f, 1.8f, 4.f), Vec3(0.f, 1.3f, 0.3f), meshes.wreck);
     });
     engine::Templates::Register(kHelicopter, [meshes](GameObject& root) {
         root.SetLayer(L::BigDynamic);
