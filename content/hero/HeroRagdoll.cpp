@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -40,6 +41,9 @@ engine::Rigidbody* Body(engine::Transform* bone, float mass) {
     rb->SetMass(mass);
     rb->SetDrag(0.1f);
     rb->SetAngularDrag(2.f);
+    // A limb whipping round at the end of its joint turns far faster than a body's default cap;
+    // capped, it would lag its own joint and tear off the bone it hangs from.
+    rb->SetMaxAngularVelocity(50.f);
     return rb;
 }
 
@@ -91,6 +95,12 @@ void BuildMannequinRagdoll(engine::GameObject& root, const MannequinColors& colo
         Limb(shin, 0.06f, 0.5f, 4.f);  // with the foot
         Hinge(shin, thigh, 0.f, 130.f);
     }
+    // The bones' shapes meet at rest (hanging forearms on the hips and thighs, the thighs on each
+    // other): touching each other they would push apart against their joints from the start.
+    std::vector<engine::Collider*> bones = root.GetComponentsInChildren<engine::Collider>(true);
+    for (size_t i = 0; i < bones.size(); ++i)
+        for (size_t k = i + 1; k < bones.size(); ++k)
+            engine::Physics::IgnoreCollision(bones[i], bones[k]);
 }
 
 namespace {

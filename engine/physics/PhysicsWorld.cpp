@@ -407,6 +407,9 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     if (!st.registered) return;
 
     const Transform& t = r->transform();
+    st.nesting = 0;
+    for (const Transform* up = t.Parent(); up; up = up->Parent())
+        if (up->gameObject().GetComponent<Rigidbody>()) ++st.nesting;
     Vec3 objPos = t.Position();
     Quat objRot = t.Rotation();
     btTransform objInv = ToBt(objPos, objRot).inverse();
@@ -657,29 +660,46 @@ void WorldImpl::ApplyPushes(float dt) {
 }
 
 void WorldImpl::WriteBack() {
+    // A body under another body is written after it: the parent's write carries its children
+    // along, and a child written first would be left off its own pose (and taken back into the
+    // solver from there at the next sync), pulling jointed bones apart in fast flight.
+    nestedWrites.clear();
     for (Rigidbody* r : bodies) {
         auto& st = r->State();
         if (!st.inWorld || r->IsKinematic() || !st.body->isActive()) continue;
-        Vec3 p;
-        Quat q;
-        st.ObjectPose(p, q);
-        uint32_t rot = r->Constraints() & RigidbodyConstraints::FreezeRotation;
-        if (rot == RigidbodyConstraints::FreezeRotationZ || rot == RigidbodyConstraints::FreezeRotationX) {
-            // A step's turn about two axes leaves a second-order remainder about the third:
-            // the locked angle keeps its value from before the step (the transform still holds
-            // it, with any direct write since), so it cannot creep and a written lean stays.
-            const int axis = rot == RigidbodyConstraints::FreezeRotationZ ? 2 : 0;
-            Vec3 e = math::EulerAngles(q);
-            e[axis] = math::EulerAngles(r->transform().Rotation())[axis];
-            q = math::Euler(e);
-            btTransform frame = st.BodyFrameFor(p, q);
-            st.body->setWorldTransform(frame);
-            st.body->setInterpolationWorldTransform(frame);
+        if (st.nesting > 0) {
+            nestedWrites.push_back(r);
+            continue;
         }
-        Transform& t = r->transform();
-        t.SetPositionAndRotation(p, q);
-        st.version = t.Version();
+        WriteBack(*r);
     }
+    std::stable_sort(nestedWrites.begin(), nestedWrites.end(),
+                     [](Rigidbody* a, Rigidbody* b) { return a->State().nesting < b->State().nesting; });
+    for (Rigidbody* r : nestedWrites) WriteBack(*r);
+}
+
+void WorldImpl::WriteBack(Rigidbody& body) {
+    Rigidbody* r = &body;
+    auto& st = r->State();
+    Vec3 p;
+    Quat q;
+    st.ObjectPose(p, q);
+    uint32_t rot = r->Constraints() & RigidbodyConstraints::FreezeRotation;
+    if (rot == RigidbodyConstraints::FreezeRotationZ || rot == RigidbodyConstraints::FreezeRotationX) {
+        // A step's turn about two axes leaves a second-order remainder about the third:
+        // the locked angle keeps its value from before the step (the transform still holds
+        // it, with any direct write since), so it cannot creep and a written lean stays.
+        const int axis = rot == RigidbodyConstraints::FreezeRotationZ ? 2 : 0;
+        Vec3 e = math::EulerAngles(q);
+        e[axis] = math::EulerAngles(r->transform().Rotation())[axis];
+        q = math::Euler(e);
+        btTransform frame = st.BodyFrameFor(p, q);
+        st.body->setWorldTransform(frame);
+        st.body->setInterpolationWorldTransform(frame);
+    }
+    Transform& t = r->transform();
+    t.SetPositionAndRotation(p, q);
+    st.version = t.Version();
 }
 
 void WorldImpl::CollectPairs() {

@@ -128,6 +128,7 @@ struct BodyState {
     Vec3 movePos{0.f};
     Quat moveRot{1.f, 0.f, 0.f, 0.f};
     bool sleepRequested = false;
+    int nesting = 0;  // bodies above it in the hierarchy (ragdoll bones), counted when built
     // Object pose from the Bullet body.
     void ObjectPose(Vec3& p, Quat& q) const;
     btTransform BodyFrameFor(const Vec3& p, const Quat& q) const { return ToBt(p, q) * comFrame; }

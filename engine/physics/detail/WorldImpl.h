@@ -89,6 +89,7 @@ struct WorldImpl {
     std::vector<PoseWatch> watches;
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
+    std::vector<Rigidbody*> nestedWrites;  // write-back scratch: bodies under other bodies
     std::vector<Joint*> joints;
     std::vector<Collider*> dirtyColliders;
     std::vector<Rigidbody*> dirtyBodies;
@@ -149,6 +150,7 @@ struct WorldImpl {
 
     void ApplyPushes(float dt);
     void WriteBack();
+    void WriteBack(Rigidbody& body);
     void CollectPairs();
     static void MakeCollision(Collision& c, const PairRecord& rec, const ContactPoint* contacts, bool forA);
     Scratch& EnterScratch();

@@ -1,6 +1,7 @@
 // The people of the city knocked down and getting up: the knock rules, the speed check, the
 // ragdoll that gets up where its hips came to rest (and falls again when hit meanwhile), hits on
-// a lying body, and the loot a killed character drops. On the game's own people and ragdolls.
+// a lying body, a ragdoll that stays whole under hard hits, and the loot a killed character
+// drops. On the game's own people and ragdolls.
 #include "combat/BaseNPC.h"
 #include "combat/EntityManager.h"
 #include "combat/FactionsManager.h"
@@ -14,6 +15,7 @@
 #include "core/PoolManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -31,6 +33,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 using engine::GameObject;
@@ -47,6 +50,45 @@ using Game::Enemy::RagdollWakeUper;
 namespace {
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Each joint of a ragdoll: the bone, the bone it hangs from and where the joint sits in the
+// latter's space, as posed when it was made.
+struct Link {
+    engine::Transform* bone;
+    engine::Transform* parent;
+    Vec3 rest;
+};
+std::vector<Link> Links(GameObject& ragdoll) {
+    std::vector<Link> links;
+    for (auto* j : ragdoll.GetComponentsInChildren<engine::HingeJoint>(true))
+        if (engine::Rigidbody* parent = j->ConnectedBody())
+            links.push_back({&j->transform(), &parent->transform(),
+                             parent->transform().InverseTransformPoint(j->transform().TransformPoint(j->Anchor()))});
+    return links;
+}
+// The farthest any joint came apart over `seconds` of frames, and how far apart they are at
+// the end, in metres.
+struct Gaps {
+    float worst = 0.f, last = 0.f;
+    std::string where;
+};
+Gaps Watch(const std::vector<Link>& links, double seconds) {
+    Gaps g;
+    const double until = engine::Time::Now() + seconds;
+    while (engine::Time::Now() < until) {
+        World::Get().Frame(1.0 / 50.0);
+        g.last = 0.f;
+        for (const Link& l : links) {
+            const float gap = glm::length(l.parent->TransformPoint(l.rest) - l.bone->Position());
+            g.last = std::max(g.last, gap);
+            if (gap > g.worst) {
+                g.worst = gap;
+                g.where = l.bone->gameObject().Name();
+            }
+        }
+    }
+    return g;
+}
 
 class KnockDownTest : public engine::test::PrefsFixture {
 protected:
@@ -335,6 +377,46 @@ TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLowW
         {6.f, 0.f, 0.f}, Game::PickUps::PickUpManager::HealthPackType::Large);
     pack->OnTriggerEnter(*heroShape);
     EXPECT_TRUE(pool->IsInUse(&pack->gameObject()));
+}
+
+TEST_F(KnockDownTest, HitHardARagdollStaysWholeEveryBoneOnTheEndOfItsParent) {
+    struct Case {
+        const char* what;
+        Vec3 throwVelocity;  // a velocity change on every bone
+        Vec3 kick;           // and another on one limb
+        const char* limb;
+    };
+    const Case cases[] = {
+        {"a killing shot", {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, nullptr},
+        {"thrown up and away", {15.f, 12.f, 0.f}, {0.f, 0.f, 0.f}, nullptr},
+        {"a blast against one leg", {6.f, 8.f, 0.f}, {-15.f, 12.f, 8.f}, "mixamorig:LeftUpLeg"},
+        {"a blow against the head", {0.f, 3.f, 0.f}, {14.f, 0.f, -14.f}, "mixamorig:Head"},
+    };
+    for (const Case& c : cases) {
+        // Others coming and going between the uses reorder the world's bodies.
+        HumanoidStatusNPC* other = Take({-6.f, 0.f, 4.f});
+        HumanoidStatusNPC* status = Take({0.f, 0.f, 0.f});
+        ASSERT_TRUE(status && other) << c.what;
+        World::Get().Frame(1.0 / 50.0);
+        pool->ReturnToPool(&other->gameObject());
+        // As hard as a shot throws.
+        status->LastHitVector = {1.f, 0.f, 0.f};
+        status->LastDamage = 100.f;
+        GameObject* ragdoll = status->ReplaceOnRagdoll(false, DamageType::Bullet);
+        ASSERT_NE(ragdoll, nullptr) << c.what;
+        std::vector<Link> links = Links(*ragdoll);
+        ASSERT_EQ(links.size(), 10u) << c.what;
+        for (auto* rb : ragdoll->GetComponentsInChildren<engine::Rigidbody>()) {
+            rb->AddForce(c.throwVelocity, engine::ForceMode::VelocityChange);
+            if (c.limb && rb->Name() == c.limb) rb->AddForce(c.kick, engine::ForceMode::VelocityChange);
+        }
+        // Landing hard a joint gives a little for a step or two; apart by half a limb or for
+        // good, the body is torn.
+        const Gaps gaps = Watch(links, 3.0);
+        EXPECT_LT(gaps.worst, 0.2f) << c.what << ": " << gaps.where;
+        EXPECT_LT(gaps.last, 0.08f) << c.what;
+        pool->ReturnToPool(ragdoll);
+    }
 }
 
 }  // namespace
