@@ -43,10 +43,13 @@
 #include "vehicles/TrafficManager.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace content::people {
@@ -120,8 +123,8 @@ std::shared_ptr<engine::AnimatorController> WakeUpController() {
 struct Syllable {
     float start, length, pitch, rise;
 };
-std::shared_ptr<engine::AudioClip> VoiceClip(const char* name, float pitch, float loudness,
-                                             std::initializer_list<Syllable> syllables) {
+std::shared_ptr<engine::AudioClip> SynthesizeVoiceClip(const char* name, float pitch, float loudness,
+                                                      std::initializer_list<Syllable> syllables) {
     constexpr int rate = engine::AudioSynth::kRate;
     float total = 0.f;
     for (const Syllable& s : syllables) total = std::max(total, s.start + s.length);
@@ -137,6 +140,21 @@ std::shared_ptr<engine::AudioClip> VoiceClip(const char* name, float pitch, floa
             out[i] += loudness * envelope * (std::sin(6.2832f * f * t) + 0.4f * std::sin(6.2832f * 2.7f * f * t));
         }
     return engine::AudioClip::FromFloats(name, rate, out);
+}
+
+// Clips are immutable, so every body with the same voice plays the same one: the pool fills with
+// dozens of people of a handful of voices, and synthesis was most of building one.
+std::shared_ptr<engine::AudioClip> VoiceClip(const char* name, float pitch, float loudness,
+                                             std::initializer_list<Syllable> syllables) {
+    using Key = std::tuple<std::string, float, float, std::vector<std::array<float, 4>>>;
+    static std::mutex mutex;
+    static std::map<Key, std::shared_ptr<engine::AudioClip>> clips;
+    Key key{name, pitch, loudness, {}};
+    for (const Syllable& s : syllables) std::get<3>(key).push_back({s.start, s.length, s.pitch, s.rise});
+    const std::lock_guard lock(mutex);
+    auto& clip = clips[key];
+    if (!clip) clip = SynthesizeVoiceClip(name, pitch, loudness, syllables);
+    return clip;
 }
 
 // Two rising syllables for the hero passing by; a sharp call on sighting a foe; a long high cry

@@ -1,7 +1,7 @@
 // The people of the city knocked down and getting up: the knock rules, the speed check, the
 // ragdoll that gets up where its hips came to rest (and falls again when hit meanwhile), hits on
-// a lying body, a ragdoll that stays whole under hard hits, and the loot a killed character
-// drops. On the game's own people and ragdolls.
+// a lying body, a ragdoll that stays whole under hard hits, the loot a killed character drops,
+// and the voice clips people of one voice share. On the game's own people and ragdolls.
 #include "combat/BaseNPC.h"
 #include "combat/EntityManager.h"
 #include "combat/FactionsManager.h"
@@ -11,8 +11,11 @@
 #include "combat/RagdollDrowning.h"
 #include "combat/RagdollStatus.h"
 #include "combat/RagdollWakeUper.h"
+#include "combat/TalkingObject.h"
+#include "content/Mannequin.h"
 #include "content/people/PeopleContent.h"
 #include "core/PoolManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
@@ -420,3 +423,37 @@ TEST_F(KnockDownTest, HitHardARagdollStaysWholeEveryBoneOnTheEndOfItsParent) {
 }
 
 }  // namespace
+
+TEST_F(KnockDownTest, PeopleOfOneVoicePlayTheSameClipsAndOtherVoicesTheirOwn) {
+    using Game::Enemy::TalkingObject;
+    auto phrases = [](BaseNPC* npc) {
+        const TalkingObject* voice = npc ? npc->GetComponent<TalkingObject>() : nullptr;
+        return voice ? voice->Phrases : std::vector<TalkingObject::Phrase>{};
+    };
+    auto take = [&](float x) {
+        return pool->GetFromPool<BaseNPC>(engine::Templates::Get(content::people::kCivilianTemplate), Vec3{x, 0.f, 0.f});
+    };
+    const auto first = phrases(take(0.f));
+    const auto second = phrases(take(3.f));
+    // A character of the same make with a lower voice.
+    GameObject* low = GameObject::Create("LowVoice");
+    content::people::BuildCharacter(*low, content::CivilianColors(), Game::Factions::Faction::Civilian,
+                                    "CivilianRagdoll", 140.f);
+    const auto lower = phrases(low->GetComponent<BaseNPC>());
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(second.size(), first.size());
+    ASSERT_EQ(lower.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(first[i].Clips.size(), 1u);
+        ASSERT_NE(first[i].Clips[0], nullptr);
+        EXPECT_EQ(first[i].Clips[0], second[i].Clips[0]);
+        // The lower voice is a clip of its own, with other samples.
+        ASSERT_NE(lower[i].Clips[0], nullptr);
+        EXPECT_NE(lower[i].Clips[0], first[i].Clips[0]);
+        EXPECT_NE(lower[i].Clips[0]->Data(), first[i].Clips[0]->Data());
+        EXPECT_EQ(lower[i].Clips[0]->name(), first[i].Clips[0]->name());
+    }
+    // Each phrase keeps its own call.
+    EXPECT_NE(first[0].Clips[0], first[1].Clips[0]);
+}
