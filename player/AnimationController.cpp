@@ -31,6 +31,9 @@ namespace {
 constexpr float kRad2Deg = 57.29578f;
 // A climb clip that never reaches its end event gives the body back after this long.
 constexpr double kClimbWatchdogSeconds = 3.0;
+// The contacts leave a standing body this far off its ground from step to step, far below what
+// anyone sees.
+constexpr float kSettledOnGround = 1e-4f;
 
 float StepTime() { return static_cast<float>(engine::Time::DeltaTime()); }
 
@@ -332,9 +335,12 @@ void AnimationController::AnimOnGroundCheck() {
                 const Vec3 facing = rbody->Rotation() * Vec3{0.f, 0.f, 1.f};
                 // Sunk into the ground by a hard landing: stand on it at once.
                 if (pos.y < ground - 0.02f) rbody->SetPosition({pos.x, ground, pos.z});
+                // Standing on the ground already, the step below ends on it either way: only a body
+                // off it asks whether something ahead holds it there.
+                const bool settled = std::fabs(pos.y - ground) <= kSettledOnGround;
                 if (velocity.y <= 0 &&
-                    !engine::Physics::Raycast(pos, facing, nullptr, 0.7f, advancedSettings.GroundLayerMask,
-                                              engine::QueryTriggerInteraction::Ignore)) {
+                    (settled || !engine::Physics::Raycast(pos, facing, nullptr, 0.7f, advancedSettings.GroundLayerMask,
+                                                          engine::QueryTriggerInteraction::Ignore))) {
                     float speed = std::max(m::Dot(velocity, facing), 0.1f);
                     if (std::fabs(pos.y - ground) > 0.2f) speed = std::max(speed, advancedSettings.groundStickyEffect);
                     const Vec3 target{pos.x, ground, pos.z};

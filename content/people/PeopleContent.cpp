@@ -266,6 +266,8 @@ void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction fac
     feet->SurfaceLayerMask = GroundMask() | Layers::Bit(L::Water);
     feet->TransformPositionOffset = {0.f, 0.5f, 0.f};
     feet->CheckingRayLenght = 1.f;
+    // Standing on level ground far off, as often as the pose is written.
+    feet->ReduceWithDistance = true;
 
     auto* status = root.AddComponent<Game::Enemy::HumanoidStatusNPC>();
     status->Faction = faction;

@@ -1,7 +1,9 @@
 // Water from trigger volumes and ground and water below, on real physics: counting nested
-// triggers, the surface height, a bridge over water, swimming over the floor.
+// triggers, the surface height, a bridge over water, swimming over the floor, and how often far
+// people look at the ground.
 #include "player/SurfaceSensor.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "player/CharacterWaterSensor.h"
 #include "player/DontGoThroughThings.h"
 #include "player/Human.h"
@@ -48,11 +50,12 @@ protected:
         go->AddComponent<engine::BoxCollider>(Vec3{x1 - x0, depth, 20}, Vec3{0, -depth * 0.5f, 0})->SetIsTrigger(true);
         return go;
     }
-    static void Solid(const Vec3& centre, const Vec3& size) {
+    static engine::GameObject* Solid(const Vec3& centre, const Vec3& size) {
         auto* go = engine::GameObject::Create("Solid");
         go->SetLayer(L::SimpleStaticObject);
         go->transform().SetPosition(centre);
         go->AddComponent<engine::BoxCollider>(size);
+        return go;
     }
     void MoveTo(const Vec3& p) {
         probe->GetComponent<engine::Rigidbody>()->MovePosition(p);
@@ -146,6 +149,57 @@ TEST_F(Sensors, NonPlayerBodiesDrownOnlyWithTheHeadUnder) {
             EXPECT_EQ(body->LastDamageType, DamageType::Water) << depth;
         }
     }
+}
+
+TEST_F(Sensors, FarPeopleOnLevelGroundLookLessOftenTheHeroAndNearPeopleEveryStep) {
+    engine::GameObject* ground = Solid({0, -0.25f, 0}, {400, 0.5f, 400});
+    auto* viewer = engine::GameObject::Create("Viewer");  // looking along +z
+    viewer->transform().SetPosition({0, 1.7f, -5});
+    engine::AnimationSystem::Instance().SetViewer(viewer);
+    struct Case {
+        const char* who;
+        Vec3 at;
+        bool reduces;
+        int stepsToNotice;  // after the ground went
+    };
+    const Case cases[] = {
+        {"the hero far ahead", {0, 0, 150}, false, 1},
+        {"a person near the camera", {2, 0, 5}, true, 1},
+        {"a person far ahead", {-3, 0, 150}, true, 4},
+        {"a person far behind", {3, 0, -150}, true, 8},
+    };
+    std::vector<SurfaceSensor*> sensors;
+    for (const Case& c : cases) {
+        auto* go = engine::GameObject::Create(c.who);
+        go->SetLayer(L::Character);
+        go->transform().SetPosition(c.at);
+        go->AddComponent<engine::CapsuleCollider>(0.3f, 1.8f, Vec3{0, 0.9f, 0});
+        go->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        auto* s = go->AddComponent<SurfaceSensor>();
+        s->SurfaceLayerMask = sensor->SurfaceLayerMask;
+        s->TransformPositionOffset = {0, 0.5f, 0};
+        s->CheckingRayLenght = 1.f;
+        s->ReduceWithDistance = c.reduces;
+        sensors.push_back(s);
+    }
+    for (int i = 0; i < 20; ++i) engine::World::Get().Frame(0.02);
+    for (SurfaceSensor* s : sensors) ASSERT_TRUE(s->AboveGround()) << s->gameObject().Name();
+    // The ground goes at once under all of them; each finds it gone within its interval.
+    ground->SetActive(false);
+    std::vector<int> noticed(sensors.size(), 0);
+    for (int step = 1; step <= 8; ++step) {
+        engine::World::Get().Frame(0.02);
+        for (size_t i = 0; i < sensors.size(); ++i)
+            if (!noticed[i] && !sensors[i]->AboveGround()) noticed[i] = step;
+    }
+    for (size_t i = 0; i < sensors.size(); ++i) {
+        EXPECT_GE(noticed[i], 1) << cases[i].who;
+        EXPECT_LE(noticed[i], cases[i].stepsToNotice) << cases[i].who;
+    }
+    // Off the ground, every body looks every step again.
+    ground->SetActive(true);
+    engine::World::Get().Frame(0.02);
+    for (size_t i = 0; i < sensors.size(); ++i) EXPECT_TRUE(sensors[i]->AboveGround()) << cases[i].who;
 }
 
 }  // namespace
