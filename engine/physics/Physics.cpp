@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
+#include "engine/physics/detail/SegmentWalk.h"
 #include "engine/physics/detail/ShapeRay.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace engine {
 
@@ -35,7 +37,8 @@ bool Accepts(const Collider* c, uint32_t mask, bool triggers) {
     return (mask & Layers::Bit(c->gameObject().Layer())) != 0;
 }
 
-// Quick rejection of whole objects (a body is checked shape by shape later).
+// Quick rejection of whole objects before their shapes are tested (a body of several shapes is
+// checked shape by shape later).
 bool AcceptsObject(const btCollisionObject* o, uint32_t mask, bool triggers) {
     auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
     if (!tag) return false;
@@ -43,6 +46,7 @@ bool AcceptsObject(const btCollisionObject* o, uint32_t mask, bool triggers) {
         if (tag->trigger && !triggers) return false;
         return (mask & Layers::Bit(tag->object->Layer())) != 0;
     }
+    if (tag->single) return Accepts(tag->single, mask, triggers);
     return tag->body && !tag->body->State().children.empty();
 }
 
@@ -88,11 +92,20 @@ bool InBounds(const btCollisionObject* o, const btVector3& p) {
            p.z() <= mx.z();
 }
 
+bool ByFraction(const Found& a, const Found& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider->InstanceId() < b.collider->InstanceId();  // the same order however found
+}
+
+// Hits along a ray: the nearest only, the nearest `capacity` (0: all), or the nearest that
+// `accept` takes. Its hit fraction is the bound past which nothing more is wanted.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     uint32_t mask;
     bool triggers;
     bool closestOnly;
+    size_t capacity = 0;
+    const Physics::ColliderFilter* accept = nullptr;
     std::vector<Found>& hits;
     std::vector<Collider*>& inside;
     RayCollector(const btVector3& f, const btVector3& t, uint32_t m, bool trig, bool closest,
@@ -103,69 +116,77 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
+    // A ray that starts inside a convex collider does not report it.
+    bool StartsInside(Collider* c, const btCollisionObject* o) {
+        if (std::find(inside.begin(), inside.end(), c) != inside.end()) return true;
+        if (!InBounds(o, from) || !ConvexContains(c, from)) return false;
+        inside.push_back(c);
+        return true;
+    }
+    void AddHit(const btCollisionObject* o, const btVector3& worldNormal, btScalar fraction) {
+        btCollisionWorld::LocalRayResult r(o, nullptr, worldNormal, fraction);
+        addSingleResult(r, true);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = WorldImpl::Resolve(r.m_collisionObject, part);
         if (!Accepts(c, mask, triggers)) return m_closestHitFraction;
-        if (c->State().Convex()) {
-            if (std::find(inside.begin(), inside.end(), c) != inside.end()) return m_closestHitFraction;
-            if (InBounds(r.m_collisionObject, from) && ConvexContains(c, from)) {
-                inside.push_back(c);
-                return m_closestHitFraction;
-            }
-        }
+        if (c->State().Convex() && StartsInside(c, r.m_collisionObject)) return m_closestHitFraction;
+        if (accept && !(*accept)(*c)) return m_closestHitFraction;
         btVector3 n = normalInWorld
                           ? r.m_hitNormalLocal
                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         bool mesh = !c->State().Convex();
         Keep(hits,
              Found{c, r.m_hitFraction, n.normalized(), from.lerp(to, r.m_hitFraction), mesh ? part : -1});
-        if (closestOnly) m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
+        if (closestOnly) {
+            m_closestHitFraction = r.m_hitFraction;
+        } else if (capacity > 0 && hits.size() >= capacity) {
+            // The nearest `capacity` are all that is kept: nothing past the farthest of them can
+            // be among them (a collider let go comes back if met again nearer).
+            std::nth_element(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(capacity - 1), hits.end(),
+                             ByFraction);
+            hits.resize(capacity);
+            m_closestHitFraction = hits[capacity - 1].fraction;
+        }
         return r.m_hitFraction;
     }
 };
 
-// The library's walk of the broadphase along a ray, with boxes met in closed form and every
-// other shape by the library's own test.
-struct RayWalk : btBroadphaseRayCallback {
+// The objects along a ray, nearer first and only up to the collector's bound: boxes are met in
+// closed form, every other shape by the library's own test.
+struct RayWalk final : detail::SegmentVisitor {
     btVector3 from, to;
     btTransform fromPose, toPose;
-    btCollisionWorld::RayResultCallback& cb;
-    RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& result)
-        : from(f), to(t), cb(result) {
+    RayCollector& cb;
+    btVector3 normal;  // of the last box met
+    RayWalk(const btVector3& f, const btVector3& t, RayCollector& result) : from(f), to(t), cb(result) {
         fromPose.setIdentity();
         fromPose.setOrigin(f);
         toPose.setIdentity();
         toPose.setOrigin(t);
-        btVector3 dir = (t - f).normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(t - f);
     }
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (cb.m_closestHitFraction == btScalar(0)) return false;
+    // The library's test of a curved shape is dear, and its hit would be dropped when the ray
+    // starts inside.
+    bool SkipsCurved(const btCollisionObject* o) const {
+        if (!o->getCollisionShape()->isConvex()) return false;
+        Collider* c = WorldImpl::Resolve(o, -1);
+        return c && Accepts(c, cb.mask, cb.triggers) && cb.StartsInside(c, o);
+    }
+    void Visit(const btDbvtNode* leaf) override {
+        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+        if (!cb.needsCollision(proxy)) return;
         const btCollisionShape* shape = o->getCollisionShape();
         btScalar fraction;
-        btVector3 normal;
-        switch (detail::RayEntry(*shape, o->getWorldTransform(), from, to, fraction, normal)) {
-            case detail::ShapeRay::Miss:
-                break;
-            case detail::ShapeRay::Hit:
-                if (fraction < cb.m_closestHitFraction) {
-                    btCollisionWorld::LocalRayResult r(o, nullptr, normal, fraction);
-                    cb.addSingleResult(r, true);
-                }
-                break;
-            case detail::ShapeRay::Unhandled:
-                btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
-                break;
+        const detail::ShapeRay met = detail::RayEntry(*shape, o->getWorldTransform(), from, to, fraction, normal);
+        if (met == detail::ShapeRay::Hit && fraction < cb.m_closestHitFraction) {
+            cb.AddHit(o, normal, fraction);
+        } else if (met == detail::ShapeRay::Unhandled && !SkipsCurved(o)) {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
         }
-        return true;
+        bound = cb.m_closestHitFraction;
     }
 };
 
@@ -238,10 +259,16 @@ float Length(float maxDistance) {
     return std::min(maxDistance, Physics::kMaxRayDistance);
 }
 
+struct RayAsk {
+    bool closest = false;
+    size_t capacity = 0;
+    const Physics::ColliderFilter* accept = nullptr;
+};
+
 // Hits sorted by distance into `hits` (`inside` is scratch).
 void RayQuery(std::vector<Found>& hits, std::vector<Collider*>& inside, const Vec3& origin,
               const Vec3& direction, float maxDistance, uint32_t mask, QueryTriggerInteraction q,
-              bool closest, float& length) {
+              const RayAsk& ask, float& length) {
     hits.clear();
     inside.clear();
     length = Length(maxDistance);
@@ -249,20 +276,47 @@ void RayQuery(std::vector<Found>& hits, std::vector<Collider*>& inside, const Ve
     float dl = glm::length(direction);
     if (!w || length <= 0.f || !(dl > 1e-8f)) return;
     btVector3 from = ToBt(origin), to = ToBt(origin + direction * (length / dl));
-    RayCollector cb(from, to, mask, HitTriggers(q), closest, hits, inside);
+    RayCollector cb(from, to, mask, HitTriggers(q), ask.closest || ask.accept, hits, inside);
+    cb.capacity = ask.capacity;
+    cb.accept = ask.accept;
     RayWalk walk(from, to, cb);
-    w->Bullet().getBroadphase()->rayTest(from, to, walk);
-    std::sort(hits.begin(), hits.end(),
-              [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    auto* broadphase = static_cast<btDbvtBroadphase*>(w->Bullet().getBroadphase());
+    const btDbvt* trees[] = {&broadphase->m_sets[1], &broadphase->m_sets[0]};
+    detail::WalkSegment(trees, 2, from, to, walk);
+    std::sort(hits.begin(), hits.end(), ByFraction);
 }
 
-std::vector<Found> RayQuery(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t mask,
-                            QueryTriggerInteraction q, bool closest, float& length) {
-    std::vector<Found> hits;
-    std::vector<Collider*> inside;
-    RayQuery(hits, inside, origin, direction, maxDistance, mask, q, closest, length);
-    return hits;
-}
+// The scratch of the ray queries: no allocation once it has grown. A query started while one
+// is under way (from a filter) takes the next level.
+struct RayScratch {
+    struct Level {
+        std::vector<Found> hits;
+        std::vector<Collider*> inside;
+    };
+    std::vector<std::unique_ptr<Level>> levels;
+    size_t depth = 0;
+};
+
+class ScratchLevel {
+public:
+    ScratchLevel() : s_(Scratch()) {
+        if (s_.depth == s_.levels.size()) s_.levels.push_back(std::make_unique<RayScratch::Level>());
+        level_ = s_.levels[s_.depth++].get();
+    }
+    ~ScratchLevel() { --s_.depth; }
+    ScratchLevel(const ScratchLevel&) = delete;
+    ScratchLevel& operator=(const ScratchLevel&) = delete;
+    std::vector<Found>& hits() { return level_->hits; }
+    std::vector<Collider*>& inside() { return level_->inside; }
+
+private:
+    static RayScratch& Scratch() {
+        thread_local RayScratch s;
+        return s;
+    }
+    RayScratch& s_;
+    RayScratch::Level* level_;
+};
 
 std::vector<Found> SweepQuery(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                               uint32_t mask, QueryTriggerInteraction q, bool closest, float& length) {
@@ -275,8 +329,7 @@ std::vector<Found> SweepQuery(const Vec3& origin, float radius, const Vec3& dire
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + direction * (length / dl)));
     SweepCollector cb(mask, HitTriggers(q), closest);
     w->Bullet().convexSweepTest(&sphere, from, to, cb, 0.f);
-    std::sort(cb.hits.begin(), cb.hits.end(),
-              [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    std::sort(cb.hits.begin(), cb.hits.end(), ByFraction);
     return std::move(cb.hits);
 }
 
@@ -313,22 +366,36 @@ void Physics::SetQueriesHitTriggers(bool hit) {
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction q) {
     float length = 0;
-    // The most frequent query: no allocation once the scratch has grown.
-    thread_local std::vector<Found> hits;
-    thread_local std::vector<Collider*> inside;
-    RayQuery(hits, inside, origin, direction, maxDistance, layerMask, q, true, length);
-    if (hits.empty()) return false;
-    if (hit) *hit = ToHit(hits.front(), length);
+    ScratchLevel scratch;
+    RayAsk ask;
+    ask.closest = true;
+    RayQuery(scratch.hits(), scratch.inside(), origin, direction, maxDistance, layerMask, q, ask, length);
+    if (scratch.hits().empty()) return false;
+    if (hit) *hit = ToHit(scratch.hits().front(), length);
+    return true;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction q, const ColliderFilter& accept) {
+    if (!accept) return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+    float length = 0;
+    ScratchLevel scratch;
+    RayAsk ask;
+    ask.accept = &accept;
+    RayQuery(scratch.hits(), scratch.inside(), ray.origin, ray.direction, maxDistance, layerMask, q, ask, length);
+    if (scratch.hits().empty()) return false;
+    if (hit) *hit = ToHit(scratch.hits().front(), length);
     return true;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             uint32_t layerMask, QueryTriggerInteraction q) {
     float length = 0;
-    auto hits = RayQuery(origin, direction, maxDistance, layerMask, q, false, length);
+    ScratchLevel scratch;
+    RayQuery(scratch.hits(), scratch.inside(), origin, direction, maxDistance, layerMask, q, RayAsk{}, length);
     std::vector<RaycastHit> out;
-    out.reserve(hits.size());
-    for (const Found& f : hits) out.push_back(ToHit(f, length));
+    out.reserve(scratch.hits().size());
+    for (const Found& f : scratch.hits()) out.push_back(ToHit(f, length));
     return out;
 }
 
@@ -336,7 +403,11 @@ int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, 
                              uint32_t layerMask, QueryTriggerInteraction q) {
     if (!results || capacity <= 0) return 0;
     float length = 0;
-    auto hits = RayQuery(ray.origin, ray.direction, maxDistance, layerMask, q, false, length);
+    ScratchLevel scratch;
+    RayAsk ask;
+    ask.capacity = static_cast<size_t>(capacity);
+    RayQuery(scratch.hits(), scratch.inside(), ray.origin, ray.direction, maxDistance, layerMask, q, ask, length);
+    const auto& hits = scratch.hits();
     int n = std::min(capacity, static_cast<int>(hits.size()));
     for (int i = 0; i < n; ++i) results[i] = ToHit(hits[static_cast<size_t>(i)], length);
     return n;

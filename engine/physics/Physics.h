@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Layers.h"
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal) {
         return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
     }
+    // Which colliders a query may report.
+    using ColliderFilter = std::function<bool(const Collider&)>;
+    // The nearest hit whose collider `accept` takes; the others along the ray are looked past.
+    static bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, uint32_t layerMask,
+                        QueryTriggerInteraction q, const ColliderFilter& accept);
     // Sorted by distance.
     static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
                                               float maxDistance = kInfinity,

@@ -101,6 +101,10 @@ TEST_F(CameraCollisionTest, WallBetweenHeadAndBasePointPullsTheLookPoint) {
     Load();
     Frame();
     Box("Ledge", {0, 0.8f, 0}, {2, 0.2f, 2});  // its top at 0.9: 0.7 below the head
+    // Nearer the head: a trigger, an ignored body and a see-through one, all passed.
+    Box("Zone", {0, 1.45f, 0}, {2, 0.05f, 2})->GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    Box("Hero", {0, 1.3f, 0}, {2, 0.05f, 2})->SetTag("Player");
+    Box("Glass", {0, 1.15f, 0}, {2, 0.05f, 2})->AddComponent<TransparentCollision>();
     auto r = collision->ProcessCollision(base, head, forward, 5);
     EXPECT_NEAR(r.fraction, (0.7f - 0.5f) / 1.6f, 1e-4f);
 }

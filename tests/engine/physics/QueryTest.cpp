@@ -3,6 +3,7 @@
 
 #include "engine/physics/MeshCollider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -41,6 +42,89 @@ TEST_F(PhysicsTest, RaycastAllIsSortedAndNonAllocKeepsTheNearest) {
     EXPECT_NEAR(buffer[1].distance, 4.5f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, nullptr, 2.f));
     EXPECT_TRUE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}));  // unlimited length
+}
+
+// A ray through static boxes and spheres, a mesh, a trigger, moving bodies of one and of two
+// shapes on their own layers, and a capsule it starts in: for every mask and trigger switch the
+// nearest hit, the nearest n for every n and the nearest one a filter takes all agree with the
+// sorted list of all hits, however the objects lie in the broadphase.
+TEST_F(PhysicsTest, NearestHitsAgreeWithAllHitsForEveryCapacityAndFilter) {
+    Physics::SetGravity(Vec3{0.f});
+    const float zs[] = {13.f, 2.f, 21.f, 8.f, 17.f, 5.f, 25.f, 11.f, 3.5f, 19.f, 15.f, 23.f};
+    for (float z : zs) {
+        Box(Vec3{0.f, 0.f, z}, Vec3{1.f, 1.f, 0.5f});
+        Box(Vec3{3.f, 0.f, z}, Vec3{1.f});  // beside the ray
+    }
+    Box(Vec3{0.f, 0.f, 9.5f}, Vec3{2.f, 2.f, 0.2f}, true)->SetLayer(10);
+    auto* ball = GameObject::Create("Sphere");
+    ball->transform().SetPosition(Vec3{0.f, 0.f, 6.5f});
+    ball->AddComponent<SphereCollider>(0.4f);
+    auto mesh = std::make_shared<PhysicsMesh>();
+    mesh->vertices = {{-1.f, -1.f, 0.f}, {-1.f, 1.f, 0.f}, {1.f, 1.f, 0.f}, {1.f, -1.f, 0.f}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    auto* quad = GameObject::Create("Quad");
+    quad->transform().SetPosition(Vec3{0.f, 0.f, 14.f});
+    quad->AddComponent<MeshCollider>(mesh);
+    Rigidbody* mover = Ball(Vec3{0.f, 0.f, 12.f}, 0.3f);
+    mover->gameObject().SetLayer(9);
+    auto* pair = GameObject::Create("Pair");
+    pair->transform().SetPosition(Vec3{0.f, 0.f, 16.f});
+    pair->AddComponent<BoxCollider>(Vec3{0.5f});
+    pair->AddComponent<Rigidbody>();
+    auto* part = GameObject::Create("Part", &pair->transform());
+    part->transform().SetLocalPosition(Vec3{0.f, 0.f, 2.f});
+    part->AddComponent<BoxCollider>(Vec3{0.5f});
+    part->SetLayer(9);
+    auto* start = GameObject::Create("Start");
+    start->AddComponent<CapsuleCollider>(0.5f, 2.f);
+    start->AddComponent<Rigidbody>();
+    Steps(1);
+
+    struct Case {
+        uint32_t mask;
+        QueryTriggerInteraction q;
+    };
+    const Case cases[] = {{Layers::kAll, QueryTriggerInteraction::Collide},
+                          {Layers::kAll, QueryTriggerInteraction::Ignore},
+                          {1u << 9, QueryTriggerInteraction::Collide},
+                          {Layers::kAll & ~(1u << 9), QueryTriggerInteraction::Collide},
+                          {1u << 10, QueryTriggerInteraction::Ignore}};
+    const Ray ray{Vec3{0.f}, Vec3{0.f, 0.f, 1.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mask " << std::hex << c.mask << " q " << static_cast<int>(c.q));
+        const auto all = Physics::RaycastAll(ray, 30.f, c.mask, c.q);
+        bool mine = false, moverSeen = false;
+        for (const RaycastHit& h : all) {
+            mine |= h.collider == start->GetComponent<Collider>();
+            moverSeen |= h.rigidbody == mover;
+            EXPECT_TRUE(h.collider->gameObject().Layer() != 9 || (c.mask & (1u << 9)));
+            EXPECT_TRUE(!h.collider->IsTrigger() || c.q == QueryTriggerInteraction::Collide);
+        }
+        EXPECT_FALSE(mine);
+        EXPECT_EQ(moverSeen, (c.mask & (1u << 9)) != 0);
+        RaycastHit nearest;
+        ASSERT_EQ(Physics::Raycast(ray, &nearest, 30.f, c.mask, c.q), !all.empty());
+        if (all.empty()) continue;
+        EXPECT_EQ(nearest.collider, all[0].collider);
+        RaycastHit buffer[32];
+        for (int cap = 1; cap <= static_cast<int>(all.size()) + 1; ++cap) {
+            const int n = Physics::RaycastNonAlloc(ray, buffer, cap, 30.f, c.mask, c.q);
+            ASSERT_EQ(n, std::min(cap, static_cast<int>(all.size()))) << "capacity " << cap;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(buffer[i].collider, all[static_cast<size_t>(i)].collider) << cap << " " << i;
+                EXPECT_FLOAT_EQ(buffer[i].distance, all[static_cast<size_t>(i)].distance);
+            }
+        }
+        // The filter passes over the nearest two.
+        const Physics::ColliderFilter farther = [&](const Collider& col) {
+            return &col != all[0].collider && (all.size() < 2 || &col != all[1].collider);
+        };
+        RaycastHit taken;
+        ASSERT_EQ(Physics::Raycast(ray, &taken, 30.f, c.mask, c.q, farther), all.size() > 2);
+        if (all.size() > 2) {
+            EXPECT_EQ(taken.collider, all[2].collider);
+        }
+    }
 }
 
 TEST_F(PhysicsTest, MeshBackFacesAreNotReported) {
