@@ -13,6 +13,7 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh);
     const Mesh* DrawMesh() const override { return mesh_.get(); }
     Bounds WorldBounds() const override;
+    bool BoundsFollowTransform() const override { return mesh_ != nullptr; }
 
 private:
     std::shared_ptr<Mesh> mesh_;

@@ -53,25 +53,43 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::Add(Renderer* r) {
     if (r->systemIndex >= 0) return;
     r->systemIndex = static_cast<int>(entries_.size());
-    entries_.push_back(Entry{r, false, {}, 0, 0});
-    if (Batchable(r)) Batch(entries_.back());
+    Entry e;
+    e.renderer = r;
+    e.transform = &r->transform();
+    entries_.push_back(e);
+    keys_.emplace_back();
+    Reread(entries_.size() - 1);
 }
 
 void RenderSystem::Remove(Renderer* r) {
     int i = r->systemIndex;
     if (i < 0 || i >= static_cast<int>(entries_.size()) || entries_[i].renderer != r) return;
-    Unbatch(entries_[i]);
-    entries_[i] = std::move(entries_.back());
+    Unbatch(i);
+    entries_[i] = entries_.back();
+    keys_[i] = std::move(keys_.back());
     entries_[i].renderer->systemIndex = i;
     entries_.pop_back();
+    keys_.pop_back();
     r->systemIndex = -1;
 }
 
 void RenderSystem::Changed(Renderer* r) {
     int i = r->systemIndex;
     if (i < 0 || i >= static_cast<int>(entries_.size())) return;
-    Unbatch(entries_[i]);
-    if (Batchable(r)) Batch(entries_[i]);
+    Unbatch(i);
+    Reread(i);
+}
+
+// Takes what the entry keeps from its renderer anew, and merges it when it may be.
+void RenderSystem::Reread(size_t i) {
+    Entry& e = entries_[i];
+    Renderer* r = e.renderer;
+    e.layerBit = Layers::Bit(r->gameObject().Layer());
+    e.mesh = r->DrawMesh();
+    e.followsTransform = e.mesh && r->BoundsFollowTransform();
+    e.version = 0;  // no transform has it: the bounds are taken at the next refresh
+    e.meshVersion = 0;
+    if (Batchable(r)) Batch(i);
 }
 
 bool RenderSystem::Batchable(Renderer* r) const {
@@ -81,7 +99,8 @@ bool RenderSystem::Batchable(Renderer* r) const {
     return true;
 }
 
-void RenderSystem::Batch(Entry& e) {
+void RenderSystem::Batch(size_t i) {
+    Entry& e = entries_[i];
     Renderer* r = e.renderer;
     const Mesh* mesh = r->DrawMesh();
     Vec3 c = r->WorldBounds().center;
@@ -96,15 +115,16 @@ void RenderSystem::Batch(Entry& e) {
         b.layer = layer;
         b.members.emplace_back(r, sub);
         b.dirty = true;
-        e.keys.push_back(key);
+        keys_[i].push_back(key);
     }
     e.batched = true;
     e.version = r->transform().Version();
     e.meshVersion = mesh->Version();
 }
 
-void RenderSystem::Unbatch(Entry& e) {
-    for (const BatchKey& key : e.keys) {
+void RenderSystem::Unbatch(size_t i) {
+    Entry& e = entries_[i];
+    for (const BatchKey& key : keys_[i]) {
         auto it = batches_.find(key);
         if (it == batches_.end()) continue;
         auto& m = it->second.members;
@@ -112,7 +132,7 @@ void RenderSystem::Unbatch(Entry& e) {
         it->second.dirty = true;
         if (m.empty()) batches_.erase(it);
     }
-    e.keys.clear();
+    keys_[i].clear();
     e.batched = false;
 }
 
@@ -143,15 +163,37 @@ void RenderSystem::Rebuild(StaticBatch& b) {
     b.dirty = false;
 }
 
-void RenderSystem::RefreshBatches() {
-    // Static objects that moved or changed their mesh or layer are merged again.
+void RenderSystem::Refresh() {
+    // Layers change seldom: all are read again only after some object's layer changed.
+    const uint64_t layerChanges = GameObject::LayerChanges();
+    const bool layersChanged = layerChanges != layerChanges_;
+    layerChanges_ = layerChanges;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.batched) continue;
         Renderer* r = e.renderer;
-        if (r->transform().Version() != e.version || r->DrawMesh()->Version() != e.meshVersion ||
-            e.keys.front().layer != r->gameObject().Layer() || e.keys.front().material != MaterialFor(*r, 0))
-            Changed(r);
+        bool relayered = false;
+        if (layersChanged) {
+            const uint32_t bit = Layers::Bit(r->gameObject().Layer());
+            relayered = bit != e.layerBit;
+            e.layerBit = bit;
+        }
+        if (e.batched) {
+            // Static objects that moved or changed their mesh, layer or material are merged again.
+            if (relayered || e.transform->Version() != e.version || e.mesh->Version() != e.meshVersion ||
+                keys_[i].front().material != MaterialFor(*r, 0))
+                Changed(r);
+            if (e.batched) continue;  // else it is culled on its own from now on
+        }
+        if (!e.followsTransform) {
+            e.bounds = r->WorldBounds();
+            continue;
+        }
+        const uint64_t v = e.transform->Version(), mv = e.mesh->Version();
+        if (v != e.version || mv != e.meshVersion) {
+            e.bounds = r->WorldBounds();
+            e.version = v;
+            e.meshVersion = mv;
+        }
     }
     for (auto& [key, b] : batches_)
         if (b.dirty) Rebuild(b);
@@ -215,16 +257,15 @@ void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
         DrawInstance instance;
     };
     std::vector<Pending> grouped;
-    for (Entry& e : entries_) {
-        if (e.batched) continue;
-        Renderer* r = e.renderer;
-        if (!(mask & Layers::Bit(r->gameObject().Layer()))) continue;
-        const Bounds bounds = r->WorldBounds();
+    for (const Entry& e : entries_) {
+        if (e.batched || !(mask & e.layerBit)) continue;
+        const Bounds& bounds = e.bounds;
         if (!frustum.Intersects(bounds)) {
             ++stats_.culledRenderers;
             continue;
         }
         ++stats_.visibleRenderers;
+        Renderer* r = e.renderer;
         const float distance = glm::length(bounds.center - out.position);
         if (const Mesh* mesh = r->DrawMesh()) {
             const Mat4 model = r->DrawMatrix();
@@ -293,13 +334,13 @@ void RenderSystem::OnRender() {
     Overlay::List overlay = Overlay::TakeFrame();
     if (!PlansThisFrame()) return;  // the last planned frame stays what LastFrame reports
     overlay_ = std::move(overlay);
-    RefreshBatches();
+    Refresh();
     Plan();
     if (g_backend) g_backend->Execute(plan_);
 }
 
 void RenderSystem::RenderAgain() {
-    RefreshBatches();
+    Refresh();
     Plan();
     if (g_backend) g_backend->Execute(plan_);
 }

@@ -16,6 +16,7 @@ namespace engine {
 
 class Renderer;
 class RenderBackend;
+class Transform;
 
 struct RenderStats {
     int drawCalls = 0;
@@ -78,23 +79,32 @@ private:
         int layer = 0;
         bool dirty = true;
     };
+    // One per registered renderer, packed: culling reads only this, so a culled renderer is never
+    // touched. Bounds are kept while the transform and mesh keep their versions.
     struct Entry {
-        Renderer* renderer;
-        bool batched;
-        std::vector<BatchKey> keys;  // one per submesh of a merged renderer
-        uint64_t version = 0;
+        Bounds bounds;
+        uint32_t layerBit = 0;
+        bool batched = false;
+        bool followsTransform = false;  // bounds from transform and mesh alone
+        const Transform* transform = nullptr;
+        const Mesh* mesh = nullptr;
+        uint64_t version = 0;  // of the transform, when bounds (or the merge) were taken
         uint64_t meshVersion = 0;
+        Renderer* renderer = nullptr;
     };
     std::vector<Entry> entries_;
+    std::vector<std::vector<BatchKey>> keys_;  // per entry: one per submesh of a merged renderer
+    uint64_t layerChanges_ = 0;
     std::map<BatchKey, StaticBatch> batches_;
     FramePlan plan_;
     RenderStats stats_;
     Overlay::List overlay_;
 
     bool Batchable(Renderer* r) const;
-    void Unbatch(Entry& e);
-    void Batch(Entry& e);
-    void RefreshBatches();
+    void Unbatch(size_t i);
+    void Batch(size_t i);
+    void Reread(size_t i);
+    void Refresh();
     void Plan();
     void PlanCamera(class Camera& cam, CameraPlan& out);
     void Rebuild(StaticBatch& b);

@@ -71,6 +71,9 @@ public:
     virtual bool BuildGeometry(const Camera& camera, DynamicGeometry& out) { return false; }
     // World bounds (culling); an empty box for renderers with nothing to draw.
     virtual Bounds WorldBounds() const;
+    // True when WorldBounds changes only with the transform's version and DrawMesh's version, so
+    // the render system may keep it between those changes.
+    virtual bool BoundsFollowTransform() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;

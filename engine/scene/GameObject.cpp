@@ -10,6 +10,10 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_layerChanges = 0;
+}  // namespace
+
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
 GameObject::~GameObject() {
@@ -30,8 +34,12 @@ void GameObject::SetLayer(int layer) {
         Log::Error("A game object's layer must be in 0..31, got {}", layer);
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    ++g_layerChanges;
 }
+
+uint64_t GameObject::LayerChanges() { return g_layerChanges; }
 
 void GameObject::SetLayerRecursively(int layer) {
     SetLayer(layer);

@@ -30,6 +30,8 @@ public:
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
     void SetLayer(int layer);
+    // Rises whenever any object's layer changes, so caches of layers know when to read them again.
+    static uint64_t LayerChanges();
     // Sets the layer of this object and everything below it.
     void SetLayerRecursively(int layer);
 

@@ -88,6 +88,54 @@ TEST_F(RenderSystemTest, CullingMaskAndDisabledRenderersHideObjects) {
     EXPECT_EQ(Frame(), 0);
 }
 
+// Culling keeps each renderer's bounds, layer and mesh between frames: every way they change
+// must reach the next frame's culling.
+TEST_F(RenderSystemTest, KeptCullingStateFollowsMovesMeshEditsLayersAndReenabling) {
+    auto* parent = GameObject::Create("parent");
+    MeshRenderer* r = Box({0, 0, 0}, Material::Create(Color::Red()), false);
+    r->transform().SetParent(&parent->transform());
+    auto shown = [&] {
+        Frame();
+        const RenderStats& s = RenderSystem::Get().LastFrame();
+        return std::pair{s.visibleRenderers, s.culledRenderers};
+    };
+    EXPECT_EQ(shown(), std::pair(1, 0));
+    r->transform().SetPosition({0, 0, -100});  // behind the camera
+    EXPECT_EQ(shown(), std::pair(0, 1));
+    parent->transform().SetPosition({0, 0, 100});  // the parent's move brings it back
+    EXPECT_EQ(shown(), std::pair(1, 0));
+
+    std::shared_ptr<Mesh> mesh = Mesh::Box();
+    r->SetMesh(mesh);
+    EXPECT_EQ(shown(), std::pair(1, 0));
+    for (Vec3& v : mesh->vertices) v.z -= 200;  // edited in place, then marked
+    mesh->RecalculateBounds();
+    mesh->MarkChanged();
+    EXPECT_EQ(shown(), std::pair(0, 1));
+    for (Vec3& v : mesh->vertices) v.z += 200;
+    mesh->RecalculateBounds();
+    mesh->MarkChanged();
+    EXPECT_EQ(shown(), std::pair(1, 0));
+
+    camera->cullingMask = ~Layers::Bit(Layers::kUI);
+    r->gameObject().SetLayer(Layers::kUI);
+    EXPECT_EQ(shown(), std::pair(0, 0));
+    r->gameObject().SetLayer(Layers::kDefault);
+    EXPECT_EQ(shown(), std::pair(1, 0));
+
+    // Moved while not drawn: judged by where it is once drawn again.
+    r->SetEnabled(false);
+    EXPECT_EQ(shown(), std::pair(0, 0));
+    parent->transform().SetPosition({0, 0, 0});
+    EXPECT_EQ(shown(), std::pair(0, 0));
+    r->SetEnabled(true);
+    EXPECT_EQ(shown(), std::pair(0, 1));
+    r->gameObject().SetActive(false);
+    parent->transform().SetPosition({0, 0, 100});
+    r->gameObject().SetActive(true);
+    EXPECT_EQ(shown(), std::pair(1, 0));
+}
+
 TEST_F(RenderSystemTest, TransparentObjectsDrawAfterOpaqueBackToFront) {
     auto glass = Material::Create(Color(1, 1, 1, 0.5f));
     Box({0, 0, 0}, glass, false);
