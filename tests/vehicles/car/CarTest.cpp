@@ -1,6 +1,7 @@
 // The player's car on the game's own car template: settling, the gear model, top speed through the
 // gears, steering, braking and the rules that decide braking and pull.
 #include "content/vehicles/VehicleTemplates.h"
+#include "content/vehicles/WheelModelFollower.h"
 #include "core/PoolManager.h"
 #include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
@@ -64,6 +65,39 @@ TEST_F(CarTest, AParkedCarRestsOnItsWheelsAndSleeps) {
     EXPECT_GT(Upright(car), 0.999f);
     EXPECT_TRUE(car->OnGround);
     EXPECT_TRUE(car->MainRigidbody()->IsSleeping());
+}
+
+// The visible wheels are left alone while a parked car sleeps; whatever moves the wheel must still
+// bring its model along.
+TEST_F(CarTest, WheelModelsStayWithTheirWheelsParkedSteeredMovedAndDriven) {
+    DrivableCar* car = TakeCar();
+    const auto followers = car->gameObject().GetComponentsInChildren<content::vehicles::WheelModelFollower>();
+    ASSERT_EQ(followers.size(), 4u);
+    auto modelsOnWheels = [&] {
+        for (const auto* f : followers) {
+            Vec3 p;
+            engine::Quat q;
+            f->Wheel->GetWorldPose(p, q);
+            const engine::Transform& model = f->Model->transform();
+            if (glm::length(model.Position() - p) > 1e-4f || std::abs(glm::dot(model.Rotation(), q)) < 0.99999f)
+                return false;
+        }
+        return true;
+    };
+    Run(2.0);
+    ASSERT_TRUE(car->MainRigidbody()->IsSleeping());
+    EXPECT_TRUE(modelsOnWheels());
+    followers[0]->Wheel->SetSteerAngle(25.f);
+    Run(0.02);
+    EXPECT_TRUE(car->MainRigidbody()->IsSleeping());
+    EXPECT_TRUE(modelsOnWheels()) << "steered while parked";
+    car->transform().SetPosition(Vec3(6.f, 0.f, 0.f));
+    Run(0.02);
+    EXPECT_TRUE(modelsOnWheels()) << "moved while parked";
+    for (const auto* f : followers) f->Wheel->SetMotorTorque(400.f);
+    Run(1.0);
+    EXPECT_GT(std::abs(followers[0]->Wheel->Rpm()), 1.f);
+    EXPECT_TRUE(modelsOnWheels()) << "driven";
 }
 
 TEST_F(CarTest, BrakingNeedsTheThrottleAgainstAtLeastOneKmPerHour) {
