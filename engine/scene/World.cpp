@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <typeinfo>
 
@@ -68,7 +69,9 @@ std::vector<std::function<void()>>& ResetHooks() {
     return hooks;
 }
 
-enum : uint8_t { kLive = 1, kUpdateHook = 2, kFixedUpdateHook = 4, kLateUpdateHook = 8 };
+// kLive: OnEnable delivered and OnDisable not yet, which holds exactly while the component is
+// active and enabled (every change of either is delivered at once); kStarted: Start has run.
+enum : uint8_t { kLive = 1, kUpdateHook = 2, kFixedUpdateHook = 4, kLateUpdateHook = 8, kStarted = 16 };
 
 template <typename F>
 [[gnu::always_inline]] inline void Guard(Component* c, const char* hook, F&& f) {
@@ -272,6 +275,7 @@ void World::RunStarts() {
             Component* c = w.Get();
             if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
+            if (c->regList_ == 1) impl_->behaviourBits[c->regIndex_] = SlotBits(c);
             Guard(c, "Start", [&] { c->Start(); });
         }
     }
@@ -311,16 +315,18 @@ static void SyncBehaviours(World::Impl& im) {
     }
 }
 
-// `need`: the slot bits a behaviour must have to be called (0 for every behaviour). The bits
-// only narrow the walk; each call still checks the behaviour as it stands then.
+// Calls the started, active and enabled behaviours that have the phase's hook. The slot bits
+// follow every change as it happens (a hook may change others), so a behaviour passed over is
+// never touched.
 template <typename F>
-static void ForBehaviours(World::Impl& im, uint8_t need, const char* hook, F&& call) {
+static void ForBehaviours(World::Impl& im, uint8_t hookBit, const char* hook, F&& call) {
     SyncBehaviours(im);
+    const uint8_t need = kLive | kStarted | hookBit;
     size_t n = im.behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         if ((im.behaviourBits[i] & need) != need) continue;
         Component* c = im.behaviours[i];
-        if (!c || !c->Started() || !c->IsActiveAndEnabled()) continue;
+        assert(c && c->Started() && c->IsActiveAndEnabled());
         Guard(c, hook, [&] { call(c); });
     }
 }
@@ -347,13 +353,13 @@ void World::Frame(double realDt) {
     k.deltaTime = scaled;
 
     RunStarts();
-    ForBehaviours(im, kLive | kUpdateHook, "Update", [](Component* c) { c->Update(); });
+    ForBehaviours(im, kUpdateHook, "Update", [](Component* c) { c->Update(); });
     ResumeRoutines(WaitKind::NextFrame);
     RunInvokes();
     SceneManager::AdvanceAsyncLoads();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnUpdate(scaled);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate(scaled);
-    ForBehaviours(im, kLive | kLateUpdateHook, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    ForBehaviours(im, kLateUpdateHook, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnRender();
     ResumeRoutines(WaitKind::EndOfFrame);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
@@ -370,7 +376,7 @@ void World::FixedStep() {
     k.inFixed = true;
     k.deltaTime = k.fixedDeltaTime;
     RunStarts();
-    ForBehaviours(im, kLive | kFixedUpdateHook, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    ForBehaviours(im, kFixedUpdateHook, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFixedStep(k.fixedDeltaTime);
     ResumeRoutines(WaitKind::NextFixedStep);
     ++k.fixedStepCount;
@@ -555,7 +561,7 @@ void World::SetRegistrySlot(Component* c, int list, size_t index) {
 }
 
 uint8_t World::SlotBits(const Component* c) {
-    return static_cast<uint8_t>((c->enabledNotified_ ? kLive : 0) | c->phaseHooks_);
+    return static_cast<uint8_t>((c->enabledNotified_ ? kLive : 0) | (c->started_ ? kStarted : 0) | c->phaseHooks_);
 }
 
 void World::SetNotified(Component* c, bool notified) {
