@@ -2,6 +2,7 @@
 
 #include "combat/CombatStats.h"
 #include "combat/Explosion.h"
+#include "combat/HomingProjectile.h"
 #include "combat/Projectile.h"
 #include "core/PoolManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,18 +14,24 @@ namespace Game::Weapons {
 
 using Character::HitEntity;
 
-void RangeWeaponProjectile::Launch(const engine::Vec3& baseVelocity, const engine::Vec3& direction) {
+engine::GameObject* RangeWeaponProjectile::SpawnAtMuzzle() {
     engine::GameObject* prefab = Projectile.Get();
     PoolManager* pool = PoolManager::FindInstance();
-    if (!prefab || !pool) return;
+    if (!prefab || !pool) return nullptr;
     engine::Transform& muzzle = MuzzleTransform();
-    engine::GameObject* go = pool->GetFromPool(prefab, muzzle.Position(), muzzle.Rotation());
-    if (!go) return;
-    if (auto* rb = go->GetComponent<engine::Rigidbody>())
+    return pool->GetFromPool(prefab, muzzle.Position(), muzzle.Rotation());
+}
+
+void RangeWeaponProjectile::Fly(engine::GameObject& go, const engine::Vec3& baseVelocity, const engine::Vec3& direction) {
+    if (auto* rb = go.GetComponent<engine::Rigidbody>())
         rb->AddForce(baseVelocity + ProjectileSpeedRate * (glm::normalize(direction) + engine::Vec3(0.f, 1.f, 0.f) * CurveRate),
                      engine::ForceMode::VelocityChange);
-    if (auto* p = go->GetComponent<Weapons::Projectile>())
+    if (auto* p = go.GetComponent<Weapons::Projectile>())
         p->Init(WeaponOwner(), -1.f, Damage, WeaponDamageType, DefenceIgnorence);
+}
+
+void RangeWeaponProjectile::Launch(const engine::Vec3& baseVelocity, const engine::Vec3& direction) {
+    if (engine::GameObject* go = SpawnAtMuzzle()) Fly(*go, baseVelocity, direction);
 }
 
 void RangeWeaponProjectile::PointBlank(const engine::Vec3& aimPoint, const engine::Vec3& direction, HitEntity* victim) {
@@ -84,6 +91,33 @@ void RangeWeaponProjectile::Attack(HitEntity* owner, const engine::Vec3& directi
     if (glm::length(direction) < 1e-6f) return;
     Launch(BaseRigidbody ? BaseRigidbody->Velocity() : engine::Vec3(0.f), direction);
     OnShootAlarm(owner, nullptr);
+}
+
+template <typename F>
+void RangeWeaponProjectile::LaunchHoming(F&& init) {
+    engine::GameObject* go = SpawnAtMuzzle();
+    if (!go) return;
+    if (auto* missile = go->GetComponent<HomingProjectile>())
+        init(*missile);
+    else  // not a homing projectile: it flies as an ordinary one out of the muzzle
+        Fly(*go, engine::Vec3(0.f), MuzzleTransform().Forward());
+}
+
+void RangeWeaponProjectile::HomingAttack(HitEntity* owner, const engine::Vec3& targetPosition) {
+    if (!PrepareAttack()) return;
+    LaunchHoming([&](HomingProjectile& missile) {
+        missile.Init(targetPosition, WeaponOwner(), -1.f, Damage, WeaponDamageType, DefenceIgnorence);
+    });
+    OnShootAlarm(owner, nullptr);
+}
+
+void RangeWeaponProjectile::HomingAttack(HitEntity* owner, HitEntity* target) {
+    if (!PrepareAttack()) return;
+    if (target && target == owner) return;
+    LaunchHoming([&](HomingProjectile& missile) {
+        missile.Init(target, WeaponOwner(), -1.f, Damage, WeaponDamageType, DefenceIgnorence);
+    });
+    OnShootAlarm(owner, target);
 }
 
 }  // namespace Game::Weapons

@@ -322,9 +322,12 @@ void DrivableVehicle::FixedUpdate() {
         if (auto* events = Events()) events->VehicleDrawingEvent(this);
     }
     CheckLocationOnGround();
-    // The distance the player drives, for the run's summary.
+    // The distance the player drives on the ground, for the run's summary: the helicopter's
+    // flight and the mechs' walk are not driving.
     const engine::Vec3 p = transform().Position();
-    if (controller_) RunStats().metresDriven += glm::length(p - lastPosition_);
+    const VehicleType kind = GetVehicleType();
+    if (controller_ && kind != VehicleType::Copter && kind != VehicleType::Mech)
+        RunStats().metresDriven += glm::length(p - lastPosition_);
     lastPosition_ = p;
 }
 

@@ -13,6 +13,7 @@
 #include "player/TargetManager.h"
 #include "vehicles/DrivableHelicopter.h"
 #include "vehicles/HelicopterController.h"
+#include "vehicles/VehicleGunMount.h"
 
 #include <glm/geometric.hpp>
 
@@ -20,39 +21,6 @@
 
 namespace Game::Vehicle {
 
-namespace {
-// Takes a weapon of that template from the pool onto a mount, owned by the driver, its hits
-// applied as bullets.
-template <typename W>
-W* Mount(engine::GameObject* templ, engine::GameObject* point, Game::Character::HitEntity* driver) {
-    PoolManager* pool = PoolManager::FindInstance();
-    if (!pool || !templ || !point) return nullptr;
-    W* w = pool->GetFromPool<W>(templ);
-    if (!w) return nullptr;
-    w->transform().SetParent(&point->transform(), false);
-    w->transform().SetLocalPosition(engine::Vec3(0.f));
-    w->transform().SetLocalRotation(engine::Quat(1.f, 0.f, 0.f, 0.f));
-    w->Muzzle = point;
-    w->Init();
-    w->IsFiniteAmmo = false;
-    w->SetWeaponOwner(driver);
-    w->SetScatterCalculateFromMuzzle();
-    w->InflictDamageEvent = [](Game::Weapons::Weapon* weapon, Game::Character::HitEntity* owner,
-                               Game::Character::HitEntity* victim, const engine::Vec3& pos, const engine::Vec3& vec,
-                               float reduction) {
-        if (victim) victim->OnHit(Game::Character::DamageType::Bullet, owner, weapon->Damage, pos, vec, reduction);
-    };
-    return w;
-}
-
-void Release(Game::Weapons::RangedWeapon* w) {
-    if (!w) return;
-    w->InflictDamageEvent = nullptr;
-    w->PerformAttackEvent = nullptr;
-    w->DeInit();
-    if (PoolManager* pool = PoolManager::FindInstance()) pool->ReturnToPool(&w->gameObject());
-}
-}  // namespace
 
 void HelicopterGunController::Awake() { audioSource_ = GetComponent<engine::AudioSource>(); }
 
@@ -61,9 +29,10 @@ void HelicopterGunController::Init(DrivableHelicopter* helicopter, Game::Charact
     driver_ = driver;
     currentLauncherPointIndex_ = 0;
     if (!helicopter) return;
-    minigun_ = Mount<Game::Weapons::RangedWeapon>(MinigunPrefab.Get(), helicopter->MinigunPoint.Get(), driver);
+    minigun_ = MountGun<Game::Weapons::RangedWeapon>(MinigunPrefab.Get(), helicopter->MinigunPoint.Get(),
+                                                helicopter->MinigunPoint.Get(), driver);
     engine::GameObject* first = helicopter->RocketsPoints.empty() ? nullptr : helicopter->RocketsPoints.front().Get();
-    launcher_ = Mount<Game::Weapons::RangeWeaponProjectile>(LauncherPrefab.Get(), first, driver);
+    launcher_ = MountGun<Game::Weapons::RangeWeaponProjectile>(LauncherPrefab.Get(), first, first, driver);
     auto sound = [this](Game::Weapons::Weapon* w) { w->PlayAttackSound(audioSource_.Get()); };
     if (auto* m = minigun_.Get()) m->PerformAttackEvent = sound;
     if (auto* l = launcher_.Get())
@@ -77,8 +46,8 @@ void HelicopterGunController::Init(DrivableHelicopter* helicopter, Game::Charact
 }
 
 void HelicopterGunController::DeInit() {
-    Release(minigun_.Get());
-    Release(launcher_.Get());
+    ReleaseGun(minigun_.Get());
+    ReleaseGun(launcher_.Get());
     minigun_.Reset();
     launcher_.Reset();
     helicopter_.Reset();

@@ -4,6 +4,7 @@
 #include "content/vehicles/VehicleDemoScene.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "engine/app/Runner.h"
+#include "vehicles/DrivableMech.h"
 #include "vehicles/DrivableVehicle.h"
 
 #include <fmt/format.h>
@@ -16,15 +17,23 @@ std::string VehiclesSummary() {
                        s.wrecks);
 }
 
+std::string MechsSummary() {
+    const auto& s = Game::Mech::DrivableMech::MechRunStats();
+    return fmt::format("mechs: {} entered, {:.0f} m walked, {} shots", s.entered, s.metresWalked, s.shots);
+}
+
 void AddVehiclesLeg();
+void AddMechLeg();
 
 void RegisterVehicleContent() {
     RegisterVehicleTemplates();
     RegisterVehicleDemoScene();
     AddVehiclesLeg();
     AddGarageLeg();
+    AddMechLeg();
     engine::Runner::AddSummaryLine(VehiclesSummary);
     engine::Runner::AddSummaryLine(GarageSummary);
+    engine::Runner::AddSummaryLine(MechsSummary);
 }
 
 }  // namespace content::vehicles

@@ -2,6 +2,7 @@
 
 #include "content/city/CityMap.h"
 #include "content/vehicles/GaragePlacement.h"
+#include "content/vehicles/MechPlacement.h"
 #include "content/vehicles/ParkedVehicles.h"
 #include "content/vehicles/VehicleModels.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -81,6 +82,7 @@ void PlaceVehicles(engine::Scene&) {
         parked->Places.push_back({p.position, p.yaw, twoWheelers[k % twoWheelers.size()], {}});
     }
     PlacePlayersGarage(layout, *parked);
+    PlaceMechs(layout, *parked);
 }
 
 }  // namespace content::vehicles

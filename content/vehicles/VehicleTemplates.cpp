@@ -1,7 +1,9 @@
 #include "content/vehicles/VehicleTemplates.h"
 
 #include "content/AnimationClips.h"
+#include "content/vehicles/MechTemplates.h"
 #include "content/vehicles/VehicleModels.h"
+#include "content/vehicles/VehicleTemplateParts.h"
 #include "content/vehicles/WheelModelFollower.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipBuilder.h"
@@ -58,16 +60,16 @@ using engine::GameObject;
 using engine::Vec3;
 using namespace Game::Vehicle;
 namespace L = engine::PhysicsLayer;
-// Where the sensor volume of a vehicle with no body clearance starts above its base.
-constexpr float kSourceLift = 0.2f;
 
 constexpr const char* kSmokeLow = "VehicleSmokeLow";
 constexpr const char* kSmokeMedium = "VehicleSmokeMedium";
 constexpr const char* kSmokeCritical = "VehicleSmokeCritical";
-constexpr const char* kExplosion = "VehicleExplosion";
+constexpr const char* kExplosion = kVehicleExplosion;
 constexpr const char* kExplosionFx = "VehicleExplosionFx";
 constexpr const char* kHelicopterWreck = "HelicopterWreck";
 constexpr float kDoorOpenAngle = 70.f;
+
+}  // namespace
 
 // The smoke effects of the status stages, shared by every vehicle.
 std::vector<VehicleStatus::Smoke> SmokeStages() {
@@ -81,7 +83,7 @@ std::shared_ptr<engine::Material> VertexColoured() {
     return m;
 }
 
-GameObject* Child(const std::string& name, GameObject& parent, const Vec3& local = Vec3(0.f)) {
+GameObject* Child(const std::string& name, GameObject& parent, const Vec3& local) {
     GameObject* go = GameObject::Create(name, &parent.transform());
     go->transform().SetLocalPosition(local);
     return go;
@@ -98,7 +100,7 @@ void AddSource(GameObject& root, float width, float bottom, float top, float len
 }
 
 engine::MeshRenderer* Draw(GameObject& go, std::shared_ptr<engine::Mesh> mesh,
-                           std::shared_ptr<engine::Material> material = nullptr) {
+                           std::shared_ptr<engine::Material> material) {
     return go.AddComponent<engine::MeshRenderer>(std::move(mesh), material ? material : VertexColoured());
 }
 
@@ -111,6 +113,8 @@ void BuildWreck(GameObject& root, float mass, const Vec3& size, const Vec3& cent
     root.AddComponent<engine::BoxCollider>(size, centre);
     Draw(*Child("Look", root), std::move(look));
 }
+
+namespace {
 
 // The paint slot every car body shares; each car takes one of its model's paints on a take.
 std::shared_ptr<engine::Material> BodySlot() {
@@ -393,6 +397,8 @@ void RegisterEffects() {
     });
 }
 
+}  // namespace
+
 // The looping engine source and the brake source of a driving controller.
 void AddEngineSounds(GameObject& root, VehicleController& c, float volume) {
     auto* engineSound = root.AddComponent<engine::AudioSource>();
@@ -404,6 +410,8 @@ void AddEngineSounds(GameObject& root, VehicleController& c, float volume) {
     brake->spatialBlend = 1.f;
     c.BrakeAudioSource = brake;
 }
+
+namespace {
 
 void RegisterCarController() {
     engine::Templates::Register(kCarController, [](GameObject& root) {
@@ -816,6 +824,7 @@ void RegisterVehicleTemplates() {
     for (const TwoWheelerModel& m : TwoWheelerModels()) RegisterTwoWheeler(m);
     RegisterHelicopter();
     RegisterTank();
+    RegisterMechTemplates();
 }
 
 }  // namespace content::vehicles

@@ -3,6 +3,8 @@
 #include "content/Scenes.h"
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/hero/LegSteering.h"
+#include "content/vehicles/MechSteering.h"
+#include "content/vehicles/MechTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -16,6 +18,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace content::vehicles {
 
@@ -30,7 +33,8 @@ using Game::Vehicle::DrivableVehicle;
 // offer, then drives or flies through the same axes a player's stick moves.
 class VehicleViewDirector : public engine::Behaviour {
 public:
-    bool helicopter = false;
+    enum class Kind { Car, Helicopter, Mech };
+    Kind kind = Kind::Car;
 
     void Update() override {
         Player* hero = Player::Current();
@@ -42,10 +46,12 @@ public:
         if (!v && !parked_) {
             parked_ = true;
             const Vec3 at = hero->transform().Position();
-            v = helicopter ? ParkOnStreet(kHelicopter, at, 2.5f, 80.f)
-                           : ParkOnStreet(CarTemplateName("Police"), at, 1.6f, 80.f);
+            v = kind == Kind::Helicopter ? ParkOnStreet(kHelicopter, at, 2.5f, 80.f)
+                : kind == Kind::Mech     ? ParkOnStreet(kBigfootMech, at, 3.f, 80.f)
+                                         : ParkOnStreet(CarTemplateName("Police"), at, 1.6f, 80.f);
             vehicle_ = v;
             if (!v || v->VehiclePoints.EnterFromPositions.empty()) return;
+            street_ = v->transform().Forward();
             const Vec3 door = v->VehiclePoints.EnterFromPositions.front()->transform().Position();
             Vec3 out = door - v->transform().Position();
             out.y = 0.f;
@@ -58,7 +64,18 @@ public:
                 access->GetIntoVehicle();
             return;
         }
-        if (!helicopter) {
+        if (kind == Kind::Mech) {
+            // Stood up, it walks down the street.
+            // Stood up, it turns to the street's way and walks down it.
+            if (++walkFrames_ < 90) return;
+            const float err = MechHeadingError(v->transform(), street_);
+            const float back = MechHeadingError(v->transform(), -street_);
+            const Vec3 way = std::fabs(err) <= std::fabs(back) ? street_ : -street_;
+            autoplay::Axis("Horizontal", MechTurnToward(v->transform(), way));
+            autoplay::Axis("Vertical", std::fabs(MechHeadingError(v->transform(), way)) < 10.f ? 1.f : 0.f);
+            return;
+        }
+        if (kind == Kind::Car) {
             // Down the street at a town pace.
             autoplay::Axis("Vertical", v->Speed() < 45.f ? 0.8f : 0.f);
             autoplay::Axis("Horizontal", 0.f);
@@ -76,19 +93,23 @@ public:
 private:
     engine::Weak<DrivableVehicle> vehicle_;
     int frames_ = 0;
+    int walkFrames_ = 0;
+    Vec3 street_{0.f, 0.f, 1.f};  // the way the vehicle was parked along
     bool parked_ = false;
 };
 
-void BuildView(engine::Scene& scene, bool helicopter) {
+void BuildView(engine::Scene& scene, VehicleViewDirector::Kind kind) {
     BuildGameScene(scene);
-    engine::GameObject::Create("VehicleViewDirector")->AddComponent<VehicleViewDirector>()->helicopter = helicopter;
+    engine::GameObject::Create("VehicleViewDirector")->AddComponent<VehicleViewDirector>()->kind = kind;
 }
 
 }  // namespace
 
 void RegisterVehicleViewScenes() {
-    engine::SceneManager::Register(kDriveViewScene, [](engine::Scene& s) { BuildView(s, false); });
-    engine::SceneManager::Register(kHeliViewScene, [](engine::Scene& s) { BuildView(s, true); });
+    using Kind = VehicleViewDirector::Kind;
+    engine::SceneManager::Register(kDriveViewScene, [](engine::Scene& s) { BuildView(s, Kind::Car); });
+    engine::SceneManager::Register(kHeliViewScene, [](engine::Scene& s) { BuildView(s, Kind::Helicopter); });
+    engine::SceneManager::Register(kMechViewScene, [](engine::Scene& s) { BuildView(s, Kind::Mech); });
 }
 
 }  // namespace content::vehicles

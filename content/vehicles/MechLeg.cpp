@@ -1,0 +1,151 @@
+// The mechs leg of the scripted player: the hero walks to a parked mech (one is parked in the
+// street beside him when none stands near), gets in, walks it down the street, turns it, fires
+// the lasers and the launcher ahead, and gets out. Everything goes through the player's axes and
+// buttons.
+#include "content/autoplay/AutoplayRoute.h"
+#include "content/hero/LegSteering.h"
+#include "content/vehicles/MechTemplates.h"
+#include "content/vehicles/VehicleViews.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "player/Player.h"
+#include "player/PlayerInteractionsManager.h"
+#include "vehicles/DrivableMech.h"
+
+#include <glm/geometric.hpp>
+
+namespace content::vehicles {
+
+namespace {
+
+using engine::Vec3;
+using Game::Character::PlayerInteractionsManager;
+using Game::Mech::DrivableMech;
+using namespace autoplay;
+
+enum class Phase { Find, Walk, Enter, StandUp, Forward, Turn, Onward, Fire, Launch, Leave, Done };
+
+struct Run {
+    Phase phase = Phase::Find;
+    double phaseAt = 0;
+    engine::Weak<DrivableMech> mech;
+    bool actionHeld = false;
+};
+
+Run& R() {
+    static Run r;
+    return r;
+}
+
+constexpr float kNearEnough = 35.f;  // a parked mech farther than this is not walked to
+
+void Enter(Phase p, double t) {
+    R().phase = p;
+    R().phaseAt = t;
+    ReleaseAll();
+    R().actionHeld = false;
+}
+
+void PressAction() {
+    R().actionHeld = !R().actionHeld;
+    Button(PlayerInteractionsManager::kActionButton, R().actionHeld);
+}
+
+DrivableMech* NearestMech(const Vec3& at) {
+    DrivableMech* best = nullptr;
+    float bestD = kNearEnough;
+    for (DrivableMech* m : engine::World::Get().FindObjectsOfType<DrivableMech>()) {
+        const float d = glm::length(m->transform().Position() - at);
+        if (d < bestD && !m->controller() && m->IsAbleToEnter() && m->gameObject().ActiveInHierarchy()) best = m, bestD = d;
+    }
+    return best;
+}
+
+}  // namespace
+
+void AddMechLeg() {
+    Leg leg;
+    leg.name = "mechs";
+    leg.order = kLegVehicles + 70;
+    leg.maxSeconds = 60;
+    leg.available = [] { return Game::Character::Player::Current() && PlayerInteractionsManager::Instance(); };
+    leg.begin = [] { R() = Run{}; };
+    leg.step = [](double t) {
+        Run& r = R();
+        Game::Character::Player* hero = Game::Character::Player::Current();
+        PlayerInteractionsManager* access = PlayerInteractionsManager::Instance();
+        if (!hero || !access) return true;
+        const double inPhase = t - r.phaseAt;
+        DrivableMech* mech = r.mech.Get();
+        switch (r.phase) {
+            case Phase::Find: {
+                if (hero->IsDead() || access->inVehicle()) return t > 10.0;
+                const Vec3 at = hero->transform().Position();
+                mech = NearestMech(at);
+                if (!mech)
+                    mech = dynamic_cast<DrivableMech*>(ParkOnStreet(kBigfootMech, at, 3.f, 40.f));
+                if (!mech) return inPhase > 5.0;
+                r.mech = mech;
+                Enter(Phase::Walk, t);
+                return false;
+            }
+            case Phase::Walk: {
+                if (!mech || mech->VehiclePoints.EnterFromPositions.empty()) return true;
+                const Vec3 door = mech->VehiclePoints.EnterFromPositions.front()->transform().Position();
+                const Vec3 at = hero->transform().Position();
+                Vec3 to = door - at;
+                to.y = 0.f;
+                const bool offered = access->GetInOffered() && access->LastDrivableVehicle.Get() == mech;
+                if (offered && glm::length(to) < 3.f) {
+                    Enter(Phase::Enter, t);
+                    return false;
+                }
+                Button("Sprint", glm::length(to) > 6.f);
+                // Held up by something low: a hop now and then.
+                Button("Jump", std::fmod(inPhase, 2.0) > 1.9);
+                hero::SteerToward(at, door, glm::length(to) > 1.5f ? 1.f : 0.4f);
+                return inPhase > 25.0;
+            }
+            case Phase::Enter:
+                if (access->inVehicle()) {
+                    Enter(Phase::StandUp, t);
+                    return false;
+                }
+                PressAction();
+                return inPhase > 5.0;
+            case Phase::StandUp:
+                return inPhase > 2.0 ? (Enter(Phase::Forward, t), false) : false;
+            case Phase::Forward:
+                Axis("Vertical", 1.f);
+                return inPhase > 8.0 ? (Enter(Phase::Turn, t), false) : false;
+            case Phase::Turn:
+                // One quarter turn to the right, pressed briefly.
+                Button("TurnRight", inPhase < 0.3);
+                return inPhase > 2.2 ? (Enter(Phase::Onward, t), false) : false;
+            case Phase::Onward:
+                Axis("Vertical", 0.8f);
+                Axis("Horizontal", inPhase < 2.0 ? 0.5f : 0.f);
+                return inPhase > 5.0 ? (Enter(Phase::Fire, t), false) : false;
+            case Phase::Fire:
+                Button("Fire", true);
+                return inPhase > 2.0 ? (Enter(Phase::Launch, t), false) : false;
+            case Phase::Launch:
+                Button("Fire2", inPhase < 0.5);
+                return inPhase > 2.5 ? (Enter(Phase::Leave, t), false) : false;
+            case Phase::Leave:
+                if (!access->inVehicle()) return true;
+                PressAction();
+                return inPhase > 5.0;
+            case Phase::Done:
+                return true;
+        }
+        return true;
+    };
+    leg.end = [] {
+        ReleaseAll();
+        R().mech.Reset();
+    };
+    AddLeg(std::move(leg));
+}
+
+}  // namespace content::vehicles
