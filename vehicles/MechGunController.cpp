@@ -110,14 +110,16 @@ bool MechGunController::DirectionPermittedForShooting(const engine::Vec3& d) con
 
 void MechGunController::FireLauncher() {
     auto* launcher = rangeWeaponProjectile_.Get();
-    auto* aim = Game::Character::TargetManager::Get();
-    if (!launcher || !aim) return;
+    if (!launcher) return;
     Game::Character::HitEntity* owner = Driver();
     engine::GameObject* projectile = launcher->Projectile.Get();
     const bool homing = projectile && projectile->GetComponent<Game::Weapons::HomingProjectile>();
+    // Without the aim service the shot goes out of the muzzle.
     engine::Vec3 direction = launcher->MuzzleTransform().Forward();
-    const Game::Character::CastResult cast =
-        aim->ShootFromCamera(owner, launcher->ScatterVector(), &direction, launcher->AttackDistance, launcher, false);
+    Game::Character::CastResult cast;
+    cast.HitPosition = launcher->MuzzlePosition() + direction * launcher->AttackDistance;
+    if (auto* aim = Game::Character::TargetManager::Get())
+        cast = aim->ShootFromCamera(owner, launcher->ScatterVector(), &direction, launcher->AttackDistance, launcher, false);
     Counted([&] {
         if (!homing) {
             if (glm::length(direction) > 1e-4f) launcher->Attack(owner, glm::normalize(direction));
@@ -131,7 +133,6 @@ void MechGunController::FireLauncher() {
 
 void MechGunController::FireLasers() {
     auto* aim = Game::Character::TargetManager::Get();
-    if (!aim) return;
     Game::Character::HitEntity* owner = Driver();
     Game::Weapons::RangedWeapon* lasers[2] = {rangedWeapon1_.Get(), rangedWeapon2_.Get()};
     engine::Vec3 directions[2] = {engine::Vec3(0.f), engine::Vec3(0.f)};
@@ -139,7 +140,8 @@ void MechGunController::FireLasers() {
     for (int i = 0; i < 2; ++i)
         if (lasers[i]) {
             directions[i] = lasers[i]->MuzzleTransform().Forward();
-            aim->ShootFromCamera(owner, lasers[i]->ScatterVector(), &directions[i], lasers[i]->AttackDistance, lasers[i],
+            if (aim)
+                aim->ShootFromCamera(owner, lasers[i]->ScatterVector(), &directions[i], lasers[i]->AttackDistance, lasers[i],
                                  false);
         }
     Counted([&] {

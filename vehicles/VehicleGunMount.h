@@ -21,8 +21,9 @@ W* MountGun(engine::GameObject* templ, engine::GameObject* parent, engine::GameO
     w->transform().SetLocalPosition(engine::Vec3(0.f));
     w->transform().SetLocalRotation(engine::Quat(1.f, 0.f, 0.f, 0.f));
     if (muzzle) w->Muzzle = muzzle;
-    w->Init();
+    // Endless before Init, so the first cartridge is loaded at once.
     w->IsFiniteAmmo = false;
+    w->Init();
     w->SetWeaponOwner(driver);
     w->SetScatterCalculateFromMuzzle();
     w->InflictDamageEvent = [](Game::Weapons::Weapon* weapon, Game::Character::HitEntity* owner,

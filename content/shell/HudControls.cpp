@@ -226,6 +226,9 @@ void PlaceControlPanels(RectTransform* game) {
     RectTransform* mechRt = &RectTransform::Of(mech->gameObject());
     mech->Widgets = HeroSet(mechRt);
     PadButton("Fire", mechRt, {-24, 24}, "Fire", "Fire");
+    PadButton("Fire2", mechRt, {-136, 24}, "Fire2", "Rocket");
+    mech->ReloadIndicator =
+        ui::Box("ReloadIndicator", mechRt, {1, 0}, {-24, 248}, {96, 8}, kAccentColor)->gameObject().GetComponent<engine::Image>();
     mech->GetOutButton = GetOut(mechRt);
     mech->RotateRight = PadButton("RotateRight", mechRt, {-24, 136}, "TurnRight", ">");
     mech->RotateLeft = PadButton("RotateLeft", mechRt, {-136, 136}, "TurnLeft", "<");

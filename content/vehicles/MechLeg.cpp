@@ -4,15 +4,23 @@
 // buttons.
 #include "content/autoplay/AutoplayRoute.h"
 #include "content/hero/LegSteering.h"
+#include "content/vehicles/MechSteering.h"
 #include "content/vehicles/MechTemplates.h"
 #include "content/vehicles/VehicleViews.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "player/Player.h"
 #include "player/PlayerInteractionsManager.h"
 #include "vehicles/DrivableMech.h"
+#include "vehicles/MechAnimationController.h"
 
 #include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace content::vehicles {
 
@@ -23,13 +31,14 @@ using Game::Character::PlayerInteractionsManager;
 using Game::Mech::DrivableMech;
 using namespace autoplay;
 
-enum class Phase { Find, Walk, Enter, StandUp, Forward, Turn, Onward, Fire, Launch, Leave, Done };
+enum class Phase { Find, Walk, Enter, StandUp, Forward, Turn, Fire, Launch, Leave, Done };
 
 struct Run {
     Phase phase = Phase::Find;
     double phaseAt = 0;
     engine::Weak<DrivableMech> mech;
     bool actionHeld = false;
+    Vec3 way{0.f, 0.f, -1.f};  // the open way it walks
 };
 
 Run& R() {
@@ -57,6 +66,26 @@ DrivableMech* NearestMech(const Vec3& at) {
     for (DrivableMech* m : engine::World::Get().FindObjectsOfType<DrivableMech>()) {
         const float d = glm::length(m->transform().Position() - at);
         if (d < bestD && !m->controller() && m->IsAbleToEnter() && m->gameObject().ActiveInHierarchy()) best = m, bestD = d;
+    }
+    return best;
+}
+
+// Of eight ways round `at`, the one open the farthest at body height.
+Vec3 OpenWay(const Vec3& at) {
+    namespace L = engine::PhysicsLayer;
+    const uint32_t solid = engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject) |
+                           engine::Layers::Bit(L::BigDynamic);
+    Vec3 best(0.f, 0.f, -1.f);
+    float bestRoom = -1.f;
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(45.f * float(k));
+        const Vec3 d(std::sin(a), 0.f, std::cos(a));
+        engine::RaycastHit hit;
+        const float room = engine::Physics::Raycast(at + Vec3(0.f, 2.f, 0.f) + d * 3.f, d, &hit, 60.f, solid,
+                                                    engine::QueryTriggerInteraction::Ignore)
+                               ? hit.distance
+                               : 60.f;
+        if (room > bestRoom) bestRoom = room, best = d;
     }
     return best;
 }
@@ -114,24 +143,31 @@ void AddMechLeg() {
                 PressAction();
                 return inPhase > 5.0;
             case Phase::StandUp:
-                return inPhase > 2.0 ? (Enter(Phase::Forward, t), false) : false;
-            case Phase::Forward:
-                Axis("Vertical", 1.f);
-                return inPhase > 8.0 ? (Enter(Phase::Turn, t), false) : false;
+                if (inPhase < 2.0 || !mech) return false;
+                r.way = OpenWay(mech->transform().Position());
+                Enter(Phase::Forward, t);
+                return false;
+            case Phase::Forward: {
+                // Round to the open way on the spot, then down it.
+                if (!mech) return true;
+                const float error = std::fabs(MechHeadingError(mech->transform(), r.way));
+                Axis("Horizontal", MechTurnToward(mech->transform(), r.way));
+                Axis("Vertical", error < 15.f ? 1.f : 0.f);
+                return inPhase > 9.0 ? (Enter(Phase::Turn, t), false) : false;
+            }
             case Phase::Turn:
-                // One quarter turn to the right, pressed briefly.
-                Button("TurnRight", inPhase < 0.3);
-                return inPhase > 2.2 ? (Enter(Phase::Onward, t), false) : false;
-            case Phase::Onward:
-                Axis("Vertical", 0.8f);
-                Axis("Horizontal", inPhase < 2.0 ? 0.5f : 0.f);
-                return inPhase > 5.0 ? (Enter(Phase::Fire, t), false) : false;
+                // A quarter turn to the right: the big-foot's button, the spider's stick.
+                if (mech && mech->controller() && mech->GetComponent<Game::Mech::MechAnimationController>()->isSpider)
+                    Axis("Horizontal", inPhase < 1.5 ? 1.f : 0.f);
+                else
+                    Button("TurnRight", inPhase < 0.3);
+                return inPhase > 2.2 ? (Enter(Phase::Fire, t), false) : false;
             case Phase::Fire:
                 Button("Fire", true);
-                return inPhase > 2.0 ? (Enter(Phase::Launch, t), false) : false;
+                return inPhase > 1.5 ? (Enter(Phase::Launch, t), false) : false;
             case Phase::Launch:
                 Button("Fire2", inPhase < 0.5);
-                return inPhase > 2.5 ? (Enter(Phase::Leave, t), false) : false;
+                return inPhase > 2.0 ? (Enter(Phase::Leave, t), false) : false;
             case Phase::Leave:
                 if (!access->inVehicle()) return true;
                 PressAction();

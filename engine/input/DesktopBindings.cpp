@@ -66,6 +66,10 @@ const std::vector<DesktopBinding>& DesktopBindings::Table() {
         Button("PropAction", {K::B}),
         Button("Reset", {K::Backspace}, GB::Back),
         Button("Walk", {K::LeftAlt}),
+        // Vehicle guns' second weapon and the walking mech's quarter turns.
+        Button("Fire2", {K::V}, GB::Count, 2),
+        Button("TurnLeft", {K::Z}),
+        Button("TurnRight", {K::X}),
     };
     return table;
 }

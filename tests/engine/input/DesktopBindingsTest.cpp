@@ -79,7 +79,8 @@ TEST_F(InputTest, TheTableCoversEveryNamedControlOnce) {
     const std::set<std::string> expected = {
         "Horizontal", "Vertical", "Horizontal_R", "Vertical_R", "Mouse X", "Mouse Y", "Fire", "Aim",
         "Jump", "Sprint", "Crouch", "Jab", "Cross", "ShootRope", "Fly", "Action", "Laser", "Flame",
-        "Webthrow", "Ballonthrow", "Bubblethrow", "SuperKick", "PropAction", "Reset", "Walk"};
+        "Webthrow", "Ballonthrow", "Bubblethrow", "SuperKick", "PropAction", "Reset", "Walk", "Fire2",
+        "TurnLeft", "TurnRight"};
     std::set<std::string> names;
     for (const auto& b : DesktopBindings::Table()) EXPECT_TRUE(names.insert(b.name).second) << b.name;
     EXPECT_EQ(names, expected);
