@@ -13,7 +13,8 @@ namespace content::autoplay {
 // walking by 120 s, the climb, flight, rope and the first kill by 180 s, two vehicles entered
 // and a kilometre driven by 240 s. Budgets (game seconds): shell ~6, on foot <= 51, people <= 15,
 // climb <= 45, flight <= 45, vehicles <= 130 (the helicopter is entered some 60 s in); then
-// combat <= 30, fight <= 12, kick and ride <= 42, death <= 90, swim <= 150, and the pause leg (900).
+// combat <= 30, fight <= 12, kick and ride <= 42, mechs <= 30, death <= 90, swim <= 150, and the pause
+// leg (900).
 enum LegOrder : int {
     kLegShell = 10,       // menu and scene flow, outside "Game"
     kLegTraffic = 45,  // street level, only while no hero walks
@@ -25,6 +26,7 @@ enum LegOrder : int {
     kLegCombat = 400,
     kLegFight = 450,
     kLegKickAndRide = 500,
+    kLegMechs = 550,
     kLegDeath = 600,
     kLegSwim = 700,
 };

@@ -95,8 +95,8 @@ Vec3 OpenWay(const Vec3& at) {
 void AddMechLeg() {
     Leg leg;
     leg.name = "mechs";
-    leg.order = kLegVehicles + 70;
-    leg.maxSeconds = 60;
+    leg.order = kLegMechs;
+    leg.maxSeconds = 30;
     leg.available = [] { return Game::Character::Player::Current() && PlayerInteractionsManager::Instance(); };
     leg.begin = [] { R() = Run{}; };
     leg.step = [](double t) {
@@ -153,7 +153,7 @@ void AddMechLeg() {
                 const float error = std::fabs(MechHeadingError(mech->transform(), r.way));
                 Axis("Horizontal", MechTurnToward(mech->transform(), r.way));
                 Axis("Vertical", error < 15.f ? 1.f : 0.f);
-                return inPhase > 9.0 ? (Enter(Phase::Turn, t), false) : false;
+                return inPhase > 7.0 ? (Enter(Phase::Turn, t), false) : false;
             }
             case Phase::Turn:
                 // A quarter turn to the right: the big-foot's button, the spider's stick.
