@@ -17,6 +17,9 @@ public:
     // The spider's part that turns toward the aim.
     engine::Weak<engine::GameObject> rotatedPart;
     engine::Weak<engine::GameObject> LasergunPoint1, LasergunPoint2, LauncherPoint1;
+    // What the camera follows: a point facing the way the mech walks (the model's front is its
+    // negative forward axis, and the camera swings round behind its target's forward).
+    engine::Weak<engine::GameObject> CameraPoint;
 
     Game::Vehicle::VehicleType GetVehicleType() const override { return Game::Vehicle::VehicleType::Mech; }
     bool HasEnterAnimation() const override { return false; }

@@ -42,6 +42,13 @@ void MechController::Init(Game::Vehicle::DrivableVehicle* vehicle) {
     LookOverFront();
 }
 
+void MechController::SetCameraFollowTarget(Game::Vehicle::DrivableVehicle* vehicle) {
+    VehicleController::SetCameraFollowTarget(vehicle);
+    auto* mech = dynamic_cast<DrivableMech*>(vehicle);
+    auto* cameras = Game::Character::CameraManager::Instance();
+    if (mech && mech->CameraPoint && cameras) cameras->SetCameraTarget(mech->CameraPoint.Get());
+}
+
 void MechController::LookOverFront() {
     // The models face their negative forward axis: the view turns to look the way the mech walks,
     // a little down, and the camera keeps orbiting from there.

@@ -32,6 +32,7 @@ public:
     void Init(Game::Vehicle::DrivableVehicle* vehicle) override;
     void DeInit(std::function<void()> finished) override;
     void FixedUpdate() override;
+    void SetCameraFollowTarget(Game::Vehicle::DrivableVehicle* vehicle) override;
     virtual void Footsteps();
 
     // Reads the stick and the buttons and hands them to the animator driver.

@@ -56,6 +56,7 @@ MechRigPoints BuildBigfootRig(GameObject& root) {
     Draw(*pod, b.Build("BigfootLauncher"));
     out.launcher = FrontPoint("LauncherPoint1", *pod, Vec3(0.f, 0.f, -0.7f));
     out.driverSeat = Child("Seat", *pelvis, Vec3(0.f, 0.4f, 0.f));
+    out.cameraPoint = FrontPoint("CameraPoint", root, Vec3(0.f));
     for (int i = 0; i < 2; ++i) {
         const float s = i == 0 ? -1.f : 1.f;
         GameObject* hip = Child(kBigfootHip[i], *pelvis, Vec3(s * 0.75f, -0.2f, 0.f));
@@ -96,6 +97,7 @@ MechRigPoints BuildSpiderRig(GameObject& root) {
     out.launcher = FrontPoint("LauncherPoint1", *pod, Vec3(0.f, 0.f, -0.6f));
     out.rotatedPart = top;
     out.driverSeat = Child("Seat", *top, Vec3(0.f, 0.2f, 0.f));
+    out.cameraPoint = FrontPoint("CameraPoint", root, Vec3(0.f));
     // Each leg reaches out along its mount's +X and down at its end; the mounts hold the spread.
     const struct {
         Vec3 at;

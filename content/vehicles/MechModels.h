@@ -38,6 +38,7 @@ struct MechRigPoints {
     engine::GameObject* launcher = nullptr;  // the muzzle; its parent carries the launcher
     engine::GameObject* rotatedPart = nullptr;
     engine::GameObject* driverSeat = nullptr;
+    engine::GameObject* cameraPoint = nullptr;  // facing the model's front
 };
 
 MechRigPoints BuildBigfootRig(engine::GameObject& root);

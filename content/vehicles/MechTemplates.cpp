@@ -224,6 +224,7 @@ void RegisterMech(const MechKind& k) {
         mech->LauncherPoint1 = rig.launcher;
         mech->rotatedPart = rig.rotatedPart;
         mech->VehiclePoints.DriverPosition = rig.driverSeat;
+        mech->CameraPoint = rig.cameraPoint;
 
         auto* animator = root.AddComponent<engine::Animator>(k.spider ? SpiderAnimator() : BigfootAnimator());
         animator->applyRootMotion = true;

@@ -6,6 +6,7 @@
 #include "content/vehicles/MechSteering.h"
 #include "content/vehicles/MechTemplates.h"
 #include "content/vehicles/VehicleTemplates.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -68,9 +69,10 @@ public:
             // Stood up, it walks down the street.
             // Stood up, it turns to the street's way and walks down it.
             if (++walkFrames_ < 90) return;
-            const float err = MechHeadingError(v->transform(), street_);
-            const float back = MechHeadingError(v->transform(), -street_);
-            const Vec3 way = std::fabs(err) <= std::fabs(back) ? street_ : -street_;
+            // The street's way that leads away from the view.
+            const engine::Camera* cam = engine::Camera::main();
+            const Vec3 ahead = cam ? cam->transform().Forward() : -v->transform().Forward();
+            const Vec3 way = glm::dot(ahead, street_) >= 0.f ? street_ : -street_;
             autoplay::Axis("Horizontal", MechTurnToward(v->transform(), way));
             autoplay::Axis("Vertical", std::fabs(MechHeadingError(v->transform(), way)) < 10.f ? 1.f : 0.f);
             return;
