@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -51,8 +52,21 @@ int AnimationSystem::PoseInterval(const Vec3& position) const {
     const float near = fullRateDistance;
     const float distanceSq = math::SqrMagnitude(d);
     if (distanceSq <= near * near) return 1;
-    if (math::Dot(d, t.Forward()) < 0) return 8;
+    if (viewValid_) {
+        if (!view_.IntersectsSphere(position, bodyRadius)) return 8;
+    } else if (math::Dot(d, t.Forward()) < 0) {
+        return 8;
+    }
     return distanceSq <= 4 * near * near ? 2 : 4;
+}
+
+void AnimationSystem::RefreshView() {
+    viewValid_ = false;
+    const GameObject* viewer = viewer_.Get();
+    const Camera* camera = viewer ? viewer->GetComponent<Camera>() : nullptr;
+    if (!camera || !camera->IsActiveAndEnabled()) return;
+    view_ = camera->GetFrustum();
+    viewValid_ = true;
 }
 
 AnimationSystem& AnimationSystem::Instance() {
@@ -60,6 +74,7 @@ AnimationSystem& AnimationSystem::Instance() {
 }
 
 void AnimationSystem::OnAnimate(double dt) {
+    RefreshView();
     EvaluateAll(animators_, dt);
     EvaluateAll(players_, dt);
 }

@@ -3,6 +3,7 @@
 // the world's animation phase (after Update, before LateUpdate), each in the order it was
 // enabled. Each animator runs its steps in the order documented in Animator.h.
 #include "engine/math/Types.h"
+#include "engine/render/Frustum.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/System.h"
 
@@ -28,16 +29,25 @@ public:
 
     // Where the scene is seen from (its main camera), for animators that write far poses less
     // often. None: every pose every frame.
-    void SetViewer(GameObject* viewer) { viewer_ = viewer; }
+    void SetViewer(GameObject* viewer) {
+        viewer_ = viewer;
+        viewValid_ = false;
+    }
     // Within this distance of the viewer a pose is written every frame; up to twice as far every
-    // second frame, beyond that every fourth. Behind the viewer, past the near distance, every
-    // eighth.
+    // second frame, beyond that every fourth. Out of view past the near distance, every eighth:
+    // outside the view volume of the viewer's camera (as of the last evaluation) by more than
+    // `bodyRadius`, or behind the viewer when it has no camera.
     float fullRateDistance = 20.f;
+    float bodyRadius = 2.f;
     // Evaluations per pose write for an animator at `position`.
     int PoseInterval(const Vec3& position) const;
 
 private:
+    void RefreshView();
+
     Weak<GameObject> viewer_;
+    bool viewValid_ = false;
+    Frustum view_;
     std::vector<Weak<Animator>> animators_;
     std::vector<Weak<Animation>> players_;
 };

@@ -64,7 +64,7 @@ void Animator::ResetStateMachine() {
     ++generation_;
     evaluationsSincePose_ = -1;
     params_.clear();
-    paramIndex_.clear();
+    paramTable_.clear();
     layers_.clear();
     // A state behaviour may rebind or swap the controller from its own callback: it must outlive
     // the call.
@@ -81,15 +81,24 @@ void Animator::ResetStateMachine() {
         v.f = p.defaultFloat;
         v.i = p.defaultInt;
         v.b = p.type == PT::Bool && p.defaultBool;
-        paramIndex_.emplace_back(p.nameHash, static_cast<int>(params_.size()));
         params_.push_back(v);
     }
-    // Sorted by key for the lookups; of two parameters with one key the later one is found.
-    std::stable_sort(paramIndex_.begin(), paramIndex_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto last = std::unique(paramIndex_.rbegin(), paramIndex_.rend(),
-                            [](const auto& a, const auto& b) { return a.first == b.first; });
-    paramIndex_.erase(paramIndex_.begin(), last.base());
+    // Open addressing on the keys (hashes already), at most half full: a lookup is a probe or
+    // two. Of two parameters with one key the later one is found.
+    size_t size = 4;
+    while (size < 2 * params_.size()) size *= 2;
+    paramTable_.assign(size, {0, -1});
+    paramMask_ = static_cast<uint32_t>(size - 1);
+    for (size_t slot = 0; slot < params_.size(); ++slot) {
+        const int key = controller_->parameters[slot].nameHash;
+        for (uint32_t i = static_cast<uint32_t>(key) & paramMask_;; i = (i + 1) & paramMask_) {
+            auto& e = paramTable_[i];
+            if (e.second < 0 || e.first == key) {
+                e = {key, static_cast<int>(slot)};
+                break;
+            }
+        }
+    }
     for (size_t l = 0; l < controller_->layers.size(); ++l) {
         const auto& layer = *controller_->layers[l];
         LayerRun run;
@@ -107,9 +116,12 @@ void Animator::ResetStateMachine() {
 // ---------------------------------------------------------------- parameters
 
 int Animator::ParamSlot(int key) const {
-    auto it = std::lower_bound(paramIndex_.begin(), paramIndex_.end(), key,
-                               [](const std::pair<int, int>& e, int k) { return e.first < k; });
-    return it != paramIndex_.end() && it->first == key ? it->second : -1;
+    if (paramTable_.empty()) return -1;
+    for (uint32_t i = static_cast<uint32_t>(key) & paramMask_;; i = (i + 1) & paramMask_) {
+        const auto& e = paramTable_[i];
+        if (e.second < 0) return -1;
+        if (e.first == key) return e.second;
+    }
 }
 
 Animator::Param* Animator::FindParam(int key, const char* what) {

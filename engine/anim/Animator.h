@@ -155,6 +155,13 @@ public:
     // One evaluation in the order above; the AnimationSystem calls it each frame.
     void Evaluate(double deltaTime);
 
+    // The behaviours a hook goes to, as of a version of the object's components.
+    struct HookList {
+        bool valid = false;
+        uint32_t version = 0;
+        std::vector<Component*> candidates;
+    };
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -235,7 +242,8 @@ private:
 
     std::shared_ptr<AnimatorController> controller_;
     std::vector<Param> params_;
-    std::vector<std::pair<int, int>> paramIndex_;  // (key, slot in params_), by key
+    std::vector<std::pair<int, int>> paramTable_;  // (key, slot in params_); slot -1: empty
+    uint32_t paramMask_ = 0;
     int ParamSlot(int key) const;
     std::vector<int> warnedKeys_;
     std::vector<LayerRun> layers_;
@@ -274,6 +282,10 @@ private:
     Quat deltaRotation_{1.f, 0.f, 0.f, 0.f}, rootRotation_{1.f, 0.f, 0.f, 0.f};
 
     int evaluationsSincePose_ = -1;  // -1: no pose written yet
+
+    HookList moveHooks_, ikHooks_;
+    std::vector<Component*> hookScratch_;
+    std::vector<Transform*> lookSpine_;
 
     // IK.
     LookAt lookAt_;

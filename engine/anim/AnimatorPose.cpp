@@ -26,19 +26,30 @@ void Guarded(Component& c, const char* hook, F&& f) {
     }
 }
 
-// The object's enabled behaviours (but the animator) passing `keep`, in the frame's hook order:
+// The object's behaviours (but the animator) passing `keep`, in the frame's hook order:
 // execution order, then creation. Several writers of one IK goal thus run in a known order.
+// Kept until the object's components change; which of them are enabled is read each frame.
 template <typename Keep>
-std::vector<Component*> HookOrder(const Animator& self, Keep&& keep) {
-    std::vector<Component*> out;
-    for (const auto& c : self.gameObject().AllComponents())
-        if (c.get() != &self && c->IsBehaviour() && c->IsActiveAndEnabled() && keep(*c))
-            out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Component* a, const Component* b) {
+const std::vector<Component*>& HookOrder(const Animator& self, Animator::HookList& cache, Keep&& keep) {
+    const GameObject& go = self.gameObject();
+    if (cache.valid && cache.version == go.ComponentsVersion()) return cache.candidates;
+    cache.valid = true;
+    cache.version = go.ComponentsVersion();
+    cache.candidates.clear();
+    for (const auto& c : go.AllComponents())
+        if (c.get() != &self && c->IsBehaviour() && keep(*c)) cache.candidates.push_back(c.get());
+    std::stable_sort(cache.candidates.begin(), cache.candidates.end(), [](const Component* a, const Component* b) {
         if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
         return a->CreationIndex() < b->CreationIndex();
     });
-    return out;
+    return cache.candidates;
+}
+
+// The enabled ones of a hook list, into `out` (a hook may disable or add components).
+void EnabledOnes(const std::vector<Component*>& candidates, std::vector<Component*>& out) {
+    out.clear();
+    for (Component* c : candidates)
+        if (c->IsActiveAndEnabled()) out.push_back(c);
 }
 
 size_t Idx(AvatarIKGoal g) {
@@ -279,7 +290,8 @@ void Animator::RootMotion(double deltaTime) {
     rootPosition_ = transform().Position() + deltaPosition_;
     velocity_ = deltaTime > 0 ? deltaPosition_ / static_cast<float>(deltaTime) : Vec3{0.f};
 
-    const auto hooks = HookOrder(*this, [&](Component& c) { return OverridesAnimatorMove(c); });
+    std::vector<Component*>& hooks = hookScratch_;
+    EnabledOnes(HookOrder(*this, moveHooks_, [&](Component& c) { return OverridesAnimatorMove(c); }), hooks);
     for (Component* c : hooks) Guarded(*c, "OnAnimatorMove", [&] { c->OnAnimatorMove(); });
     if (hooks.empty() && applyRootMotion) ApplyBuiltinRootMotion();
 }
@@ -343,11 +355,15 @@ void Animator::RunIK() {
                                         {B::RightUpperArm, B::RightLowerArm, B::RightHand}};
     for (size_t l = 0; l < layers_.size(); ++l) {
         if (!controller_->layers[l]->ikPass) continue;
-        const auto hooks = HookOrder(*this, [](Component&) { return true; });
+        // Behaviours that leave the hook empty have nothing to set.
+        std::vector<Component*>& hooks = hookScratch_;
+        EnabledOnes(HookOrder(*this, ikHooks_, [](Component& c) { return c.OverridesHook<&Component::OnAnimatorIK>(); }),
+                hooks);
         for (Component* c : hooks) Guarded(*c, "OnAnimatorIK", [&] { c->OnAnimatorIK(static_cast<int>(l)); });
 
         if (Transform* head = bone(B::Head); head && lookAt_.weight > 0) {
-            std::vector<Transform*> spine = {bone(B::Spine), bone(B::Chest), bone(B::UpperChest)};
+            std::vector<Transform*>& spine = lookSpine_;
+            spine.assign({bone(B::Spine), bone(B::Chest), bone(B::UpperChest)});
             SolveLookAt(spine, bone(B::Neck), *head, headForwardLocal_, transform().Forward(),
                         lookAt_.position,
                         LookAtWeights{lookAt_.weight, lookAt_.body, lookAt_.head, lookAt_.clamp});

@@ -3,6 +3,7 @@
 #include "AnimTestRig.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/render/Camera.h"
 
 using namespace engine;
 using namespace animtest;
@@ -65,6 +66,43 @@ TEST_F(PoseCulling, FarAndBehindTheViewerWritesLessOftenAndWalksAsBefore) {
         if (c.viewer) AnimationSystem::Instance().SetViewer(viewer);
         EXPECT_EQ(PoseWrites(a, 16), c.writes) << c.what;
         EXPECT_NEAR(a->transform().Position().z - c.position.z, 1.5f * 16 / 60, 1e-4) << c.what;
+    }
+}
+
+TEST_F(PoseCulling, OutOfTheCamerasViewWritesAsSeldomAsBehindIt) {
+    struct Case {
+        const char* what;
+        Vec3 position;
+        int writes;  // of 16 evaluations
+        bool besideTheLeftEdge = false;  // `position` is then 1 m outside the view's left side
+    };
+    // A 60 degree camera at the origin looking down +Z.
+    const Case cases[] = {
+        {"in view, up to twice the near distance", {3, 0, 30}, 8},
+        {"in view, farther", {10, 0, 60}, 4},
+        {"off to the side", {60, 0, 20}, 2},
+        {"off to the side but near", {15, 0, 5}, 16},
+        {"just off the edge, within a body's reach of it", {0, 0, 60}, 4, true},
+        {"above the view", {0, 70, 40}, 2},
+        {"behind", {0, 0, -30}, 2},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        GameObject* viewer = GameObject::Create("Viewer");
+        auto* camera = viewer->AddComponent<Camera>();
+        camera->fieldOfView = 60;
+        Vec3 at = c.position;
+        if (c.besideTheLeftEdge) {
+            const Frustum view = camera->GetFrustum();
+            const Plane& left = view.Planes()[Frustum::Left];
+            at -= left.normal * (left.GetDistanceToPoint(at) + 1.f);
+        }
+        Animator* a = MakeAnimated(SwingController());
+        a->cullingMode = AnimatorCullingMode::ReduceWithDistance;
+        a->transform().SetPosition(at);
+        AnimationSystem::Instance().SetViewer(viewer);
+        AnimationSystem::Instance().OnAnimate(0);  // the view as of this frame
+        EXPECT_EQ(PoseWrites(a, 16), c.writes) << c.what;
     }
 }
 
