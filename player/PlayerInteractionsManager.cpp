@@ -4,12 +4,8 @@
 #include "combat/DriverStatus.h"
 #include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
 #include "hud/Controls.h"
 #include "hud/ControlsType.h"
@@ -38,7 +34,6 @@ engine::Weak<PlayerInteractionsManager>& Slot() {
     static engine::Weak<PlayerInteractionsManager> slot;
     return slot;
 }
-namespace L = engine::PhysicsLayer;
 }  // namespace
 
 PlayerInteractionsManager* PlayerInteractionsManager::Instance() { return Slot().Get(); }
@@ -52,7 +47,6 @@ void PlayerInteractionsManager::Start() {
     slowUpdateProc = std::make_unique<SlowUpdateProc>(
         [this] {
             if (inVehicle_) return;
-            FindNearbyVehicles();
             ChooseCandidate();
         },
         0.1f);
@@ -145,16 +139,6 @@ void PlayerInteractionsManager::Update() {
             InteractionWithVehicle();
         }
     }
-}
-
-void PlayerInteractionsManager::FindNearbyVehicles() {
-    engine::GameObject* player = PlayerObject();
-    if (!player) return;
-    // Stands in for the body's proximity sensor: vehicles whose volumes come near.
-    for (engine::Collider* c : engine::Physics::OverlapSphere(player->transform().Position(), distanceForDisableGetIn,
-                                                              engine::Layers::Bit(L::BigDynamic),
-                                                              engine::QueryTriggerInteraction::Collide))
-        if (auto* v = c->GetComponentInParent<DrivableVehicle>()) NewNearestVehicle(v);
 }
 
 void PlayerInteractionsManager::NewNearestVehicle(DrivableVehicle* vehicle) {

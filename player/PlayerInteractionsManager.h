@@ -75,6 +75,7 @@ public:
     static bool PlayerIsTransformer() { return false; }
 
     // --- vehicles ---
+    // A candidate from the player's proximity sensor, every physics step while it overlaps one.
     void NewNearestVehicle(Game::Vehicle::DrivableVehicle* vehicle);
     void ClearNearestVehicle() { nearestVehicles.clear(); }
     const std::vector<engine::Weak<Game::Vehicle::DrivableVehicle>>& NearestVehicles() const { return nearestVehicles; }
@@ -99,7 +100,6 @@ protected:
     void FindHudButtons();
     void ShowGetInButton(bool shown);
     void FinalApproach();
-    void FindNearbyVehicles();
 
     static constexpr float kMaxDoorWait = 2.f;
     bool inVehicle_ = false;

@@ -34,7 +34,7 @@ namespace L = engine::PhysicsLayer;
 
 namespace {
 
-constexpr float kCharacterSensorRadius = 1.5f;
+constexpr float kCharacterSensorRadius = 3.5f;
 
 // The proximity trigger following the hero. Rays pass it by (it is on the ignore-raycast layer),
 // and the hero's other reach volumes on that layer (the kick's) never take it for a target.

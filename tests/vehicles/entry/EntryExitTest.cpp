@@ -1,6 +1,7 @@
-// The hero's side of getting into and out of a car on the game's own templates: the offer, the
-// approach to the door and the seat, a normal exit beside the door, a forced one past a wall, the
-// jump out of a fast car and the instant hand-over of a tank.
+// The hero's side of getting into and out of a car on the game's own templates: the offer (from
+// what the hero's proximity sensor meets), the approach to the door and the seat, a normal exit
+// beside the door, a forced one past a wall, the jump out of a fast car and the instant hand-over
+// of a tank.
 #include "content/hero/HeroPlacement.h"
 #include "content/hero/HeroRagdoll.h"
 #include "content/vehicles/VehicleTemplates.h"
@@ -112,6 +113,32 @@ TEST_F(EntryExitTest, TheNearCarIsOfferedAndTheHeroSitsInItAndDrives) {
     EXPECT_GT(car->Speed(), 10.f);
     // The hero rides along.
     EXPECT_LT(glm::length(Flat(hero->transform().Position() - car->transform().Position())), 2.f);
+}
+
+TEST_F(EntryExitTest, TheOfferComesFromWhatTheProximitySensorMeetsAndLapsesSixMetresAway) {
+    ASSERT_TRUE(access->GetInOffered());
+    auto placeHero = [&](float x) {
+        hero->transform().SetPosition(Vec3(x, 0.05f, 0.f));
+        hero->GetComponent<engine::Rigidbody>()->SetPosition(Vec3(x, 0.05f, 0.f));
+        hero->GetComponent<engine::Rigidbody>()->SetVelocity(Vec3(0.f));
+    };
+    struct Step {
+        float x;
+        bool offered;
+        const char* what;
+    };
+    const Step steps[] = {
+        {-7.f, false, "six metres off the car the offer lapses"},
+        {-5.5f, false, "within six metres but out of the sensor's reach: never met, not offered"},
+        {-4.f, true, "a few steps from the door the sensor meets the car"},
+        {-5.5f, true, "once met, it stays offered until six metres off"},
+    };
+    for (const Step& step : steps) {
+        placeHero(step.x);
+        Run(0.3);
+        EXPECT_EQ(access->GetInOffered(), step.offered) << step.what;
+        EXPECT_EQ(access->NearestVehicles().size(), step.offered ? 1u : 0u) << step.what;
+    }
 }
 
 TEST_F(EntryExitTest, GettingOutSlowlyStandsTheHeroBesideTheDoorAndAWallSendsItOverTheOtherSide) {
