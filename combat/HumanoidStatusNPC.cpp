@@ -1,5 +1,6 @@
 #include "combat/HumanoidStatusNPC.h"
 
+#include "combat/EffectDifferentiator.h"
 #include "combat/Faction.h"
 #include "combat/FactionsManager.h"
 #include "combat/NpcCensus.h"
@@ -115,7 +116,7 @@ engine::Transform* HumanoidStatusNPC::GetRagdollHips() const {
     return ragdoll ? ragdoll->transform().Find(HipsPath) : nullptr;
 }
 
-engine::GameObject* HumanoidStatusNPC::Replace(bool canWakeUp, bool, DamageType) {
+engine::GameObject* HumanoidStatusNPC::Replace(bool canWakeUp, bool withEffect, DamageType damageType) {
     if (Ragdoll.empty() || currentRagdoll_.Get() || !engine::Templates::Has(Ragdoll)) return nullptr;
     PoolManager* pool = PoolManager::FindInstance();
     // A body that stays down may lie as the special ragdoll of what killed it (burnt, wrapped...).
@@ -153,7 +154,10 @@ engine::GameObject* HumanoidStatusNPC::Replace(bool canWakeUp, bool, DamageType)
 
     ragdoll->SetActive(false);
     Game::Character::Human::CopyTransformRecurse(body, ragdoll->transform(), engine::PhysicsLayer::SmallDynamic);
+    auto* effect = ragdoll->GetComponent<Game::Weapons::EffectDifferentiator>();
+    if (effect && withEffect) effect->type = Game::Weapons::EffectDifferentiator::TypeFor(damageType);
     ragdoll->SetActive(true);
+    if (effect) effect->Spawned();
     ragdoll->transform().SetParent(nullptr, true);
     // The body's own momentum carries on, plus the throw of the hit.
     ForEachBody(ragdoll->transform(), [&](engine::Rigidbody& rb) {

@@ -77,6 +77,14 @@ void LookAt(const Vec3& point) {
     autoplay::Axis("Vertical_R", std::clamp((goalPitch - pitch) * 0.03f, -0.2f, 0.2f));
 }
 
+void EyeLaser(Game::Character::Player& hero, const Vec3& point) {
+    const Vec3 from = hero.transform().Position() + Vec3(0.f, 1.7f, 0.f) + hero.transform().Forward() * 0.3f;
+    engine::GameObject* laser = engine::Templates::Instantiate(kLaser, from, engine::math::LookRotation(point - from));
+    if (!laser) return;
+    if (auto* w = laser->GetComponent<Game::Weapons::EGA_Laser>()) w->player = &hero;
+    engine::World::Get().Destroy(laser, 1.5);
+}
+
 bool OnTarget(const Vec3& point, float toleranceDeg) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return false;
@@ -102,13 +110,7 @@ void ShootAt(int dummy) {
 }
 
 void Eyes(DamageDummy* d) {
-    auto* hero = R().hero.Get();
-    if (!d || !hero) return;
-    const Vec3 from = hero->transform().Position() + Vec3(0.f, 1.7f, 0.f) + hero->transform().Forward() * 0.3f;
-    engine::GameObject* laser = engine::Templates::Instantiate(kLaser, from, engine::math::LookRotation(AimPoint(d) - from));
-    if (!laser) return;
-    if (auto* w = laser->GetComponent<Game::Weapons::EGA_Laser>()) w->player = hero;
-    engine::World::Get().Destroy(laser, 1.5);
+    if (d && R().hero) EyeLaser(*R().hero, AimPoint(d));
 }
 
 void Throw(DamageDummy* d) {

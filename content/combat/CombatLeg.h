@@ -2,6 +2,10 @@
 // The combat leg of the scripted player (order kLegCombat).
 #include "engine/math/Types.h"
 
+namespace Game::Character {
+class Player;
+}
+
 namespace content::combat {
 
 void AddCombatLeg();
@@ -10,6 +14,8 @@ void AddCombatLeg();
 // the crosshair is within a tolerance of it.
 void LookAt(const engine::Vec3& point);
 bool OnTarget(const engine::Vec3& point, float toleranceDeg);
+// The hero's eye laser at a point, for a second and a half.
+void EyeLaser(Game::Character::Player& hero, const engine::Vec3& point);
 
 // Where the hero stands to face the damage dummies; placed with them.
 struct TrainingSpot {

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "content/people/SpecialRagdolls.h"
 #include "player/PlayerDieManager.h"
 
 #include <string>
@@ -42,6 +43,8 @@ void PlaceDeathAndRespawn(engine::GameObject* cityRoot) {
     dm->Links.DeadMessageText = message;
     dm->BlackScreenLevel = 1.f;
     dm->DeadMessage = "Back on your feet";
+    // Bodies felled by the powers lie burnt, webbed, lifted or bubbled.
+    dm->RagdolChangers = people::SpecialRagdollChangers();
 
     auto* map = cityRoot ? cityRoot->GetComponent<city::CityMap>() : nullptr;
     if (!map) return;

@@ -18,14 +18,7 @@
 
 namespace content::hero {
 
-namespace {
-
-using engine::HumanBodyBones;
-using engine::Vec3;
-using B = HumanBodyBones;
-
-// A bone by name anywhere below the root.
-engine::Transform* Bone(engine::GameObject& root, B b) {
+engine::Transform* MannequinBone(engine::GameObject& root, engine::HumanBodyBones b) {
     std::vector<engine::Transform*> open{&root.transform()};
     while (!open.empty()) {
         engine::Transform* t = open.back();
@@ -35,6 +28,12 @@ engine::Transform* Bone(engine::GameObject& root, B b) {
     }
     return nullptr;
 }
+
+namespace {
+
+using engine::HumanBodyBones;
+using engine::Vec3;
+using B = HumanBodyBones;
 
 engine::Rigidbody* Body(engine::Transform* bone, float mass) {
     auto* rb = bone->gameObject().AddComponent<engine::Rigidbody>();
@@ -70,9 +69,9 @@ void BuildMannequinRagdoll(engine::GameObject& root, const MannequinColors& colo
     if (auto* a = root.GetComponent<engine::Animator>()) a->SetEnabled(false);
     root.SetLayerRecursively(engine::PhysicsLayer::SmallDynamic);
 
-    engine::Transform* hips = Bone(root, B::Hips);
-    engine::Transform* chest = Bone(root, B::Chest);
-    engine::Transform* head = Bone(root, B::Head);
+    engine::Transform* hips = MannequinBone(root, B::Hips);
+    engine::Transform* chest = MannequinBone(root, B::Chest);
+    engine::Transform* head = MannequinBone(root, B::Head);
     hips->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.32f, 0.24f, 0.2f}, Vec3{0.f, 0.02f, 0.f});
     Body(hips, 15.f);
     chest->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.36f, 0.42f, 0.22f}, Vec3{0.f, 0.12f, 0.f});
@@ -82,10 +81,10 @@ void BuildMannequinRagdoll(engine::GameObject& root, const MannequinColors& colo
     Body(head, 5.f);
     Hinge(head, chest, -40.f, 50.f);
     for (bool left : {true, false}) {
-        engine::Transform* arm = Bone(root, left ? B::LeftUpperArm : B::RightUpperArm);
-        engine::Transform* fore = Bone(root, left ? B::LeftLowerArm : B::RightLowerArm);
-        engine::Transform* thigh = Bone(root, left ? B::LeftUpperLeg : B::RightUpperLeg);
-        engine::Transform* shin = Bone(root, left ? B::LeftLowerLeg : B::RightLowerLeg);
+        engine::Transform* arm = MannequinBone(root, left ? B::LeftUpperArm : B::RightUpperArm);
+        engine::Transform* fore = MannequinBone(root, left ? B::LeftLowerArm : B::RightLowerArm);
+        engine::Transform* thigh = MannequinBone(root, left ? B::LeftUpperLeg : B::RightUpperLeg);
+        engine::Transform* shin = MannequinBone(root, left ? B::LeftLowerLeg : B::RightLowerLeg);
         Limb(arm, 0.055f, 0.3f, 2.5f);
         Hinge(arm, chest, -150.f, 60.f);
         Limb(fore, 0.045f, 0.4f, 1.5f);  // with the hand

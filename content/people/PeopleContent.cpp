@@ -25,6 +25,7 @@
 #include "content/people/ArmedPeople.h"
 #include "content/city/CityMap.h"
 #include "content/people/PeopleDemoScene.h"
+#include "content/people/SpecialRagdolls.h"
 #include "engine/math/Rotation.h"
 #include "content/hero/HeroAnimatorController.h"
 #include "content/hero/HeroRagdoll.h"
@@ -310,6 +311,7 @@ void RegisterPeopleTemplates() {
         engine::Templates::Register(kind.ragdoll, [&kind](GameObject& root) { BuildPersonRagdoll(root, kind); });
         engine::Templates::Register(kind.name, [&kind](GameObject& root) { BuildPerson(root, kind); });
     }
+    RegisterSpecialRagdolls();
     RegisterPeoplePickups();
 }
 
@@ -319,6 +321,7 @@ void RegisterPeople() {
     engine::Runner::AddSummaryLine(PeopleSummaryLine);
     engine::Runner::AddSummaryLine(Game::Enemy::FightStats::SummaryLine);
     engine::Runner::AddSummaryLine(TalkSummaryLine);
+    engine::Runner::AddSummaryLine(SpecialRagdollsSummaryLine);
     AddFightLeg();
     AddPeopleLeg();
 }

@@ -9,6 +9,7 @@
 #include "hud/PointSoundManager.h"
 #include "content/RenderDemoScene.h"
 #include "content/people/PeopleContent.h"
+#include "content/people/SpecialRagdolls.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,7 +37,7 @@ constexpr float kKerb = 0.15f;
 constexpr float kWalkEnd = 11.f;
 
 // Takes the people from the pool once the scene runs, sends the walkers to and fro along the
-// sidewalk and knocks one stander down.
+// sidewalk, knocks one stander down and fells four others along the facade with the powers.
 class PeopleDemoDriver : public engine::Behaviour {
 public:
     void Update() override {
@@ -49,6 +50,17 @@ public:
             const Vec3 pos = npc->transform().Position();
             if (!walk->IsMoving() || std::fabs(pos.x) > kWalkEnd)
                 walk->SetMovePoint({pos.x > 0.f ? -kWalkEnd - 1.f : kWalkEnd + 1.f, kKerb, pos.z});
+        }
+        if (!felled_ && t > 1.0) {
+            felled_ = true;
+            // Struck down by the hero's powers, each lies as that power left it.
+            const Game::Character::DamageType powers[] = {
+                Game::Character::DamageType::Energy, Game::Character::DamageType::Net,
+                Game::Character::DamageType::Ballon, Game::Character::DamageType::Bubble};
+            for (size_t i = 0; i < felledPeople_.size() && i < 4; ++i)
+                if (BaseNPC* npc = felledPeople_[i].Get(); npc && npc->StatusNpc)
+                    npc->StatusNpc->OnHit(powers[i], nullptr, npc->StatusNpc->Health.Current + 1.f,
+                                          npc->transform().Position() + Vec3{0.f, 1.2f, 0.f}, Vec3{0.f}, 0.f);
         }
         if (!knocked_ && t > 1.2)
             if (BaseNPC* npc = knockee_.Get()) {
@@ -78,11 +90,14 @@ private:
         // Along the sidewalk, one each way.
         walkers_.emplace_back(Take(kCivilianTemplate, {-9.f, kKerb, 2.8f}, 90.f));
         walkers_.emplace_back(Take(kWorkerTemplate, {8.f, kKerb, 3.5f}, -90.f));
+        // Along the facade, four to be felled by the powers.
+        for (int i = 0; i < 4; ++i)
+            felledPeople_.emplace_back(Take(kCivilianTemplate, {-6.f + 3.5f * static_cast<float>(i), kKerb, 4.4f}, 180.f));
     }
 
-    bool placed_ = false, knocked_ = false;
+    bool placed_ = false, knocked_ = false, felled_ = false;
     engine::Weak<BaseNPC> knockee_;
-    std::vector<engine::Weak<BaseNPC>> walkers_;
+    std::vector<engine::Weak<BaseNPC>> walkers_, felledPeople_;
 };
 
 // Street, sidewalk, kerb and facade under one parent, the ground of the fight's navigation.
@@ -100,6 +115,8 @@ void BuildPeopleDemo(engine::Scene& scene) {
     PlaceCoreManagers(scene, true);
     Street();
     PlacePeoplePickups();
+    GameObject::Create("PlayerDieManager")->AddComponent<Game::Character::PlayerDieManager>()->RagdolChangers =
+        SpecialRagdollChangers();
     PlaceViewAndSun({-1.5f, 2.6f, -6.5f}, {0.f, 0.9f, 2.5f});
     GameObject::Create("PeopleDemoDriver")->AddComponent<PeopleDemoDriver>();
 }

@@ -1,6 +1,6 @@
 // The people leg of the scripted player: the hero goes up to the nearest passer-by (one standing
-// about first, who greets the hero coming close) and shoots it with the pistol until it falls as a
-// ragdoll.
+// about first, who greets the hero coming close) and puts the eye laser on it until it falls, a
+// burnt ragdoll.
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
 #include "combat/NpcCensus.h"
@@ -23,19 +23,21 @@ using engine::Vec3;
 using Game::Enemy::BaseNPC;
 using Game::Enemy::NpcCensus;
 
-constexpr int kPistolSlot = 2;
 // Closer than this the hero stops and shoots; farther than kFar it is brought within walking reach.
 constexpr float kShootDistance = 7.f;
 constexpr float kFar = 25.f;
 // Close enough for the hero's proximity trigger to meet a calm character.
 constexpr float kGreetDistance = 1.3f;
 constexpr float kFireDistance = 14.f;
+// A beam lasts a second and a half; the next one follows it.
+constexpr double kBeamEvery = 1.6;
 
 struct Run {
     engine::Weak<Game::Character::Player> hero;
     engine::Weak<BaseNPC> target;
     int killedBefore = 0;
     bool greeted = false;
+    double lastBeam = -1e9;
 };
 
 Run& R() {
@@ -83,9 +85,8 @@ void AddPeopleLeg() {
         r = Run{};
         r.hero = Game::Character::Player::Current();
         r.killedBefore = NpcCensus::Get().killed;
-        if (auto* wc = r.hero.Get() ? r.hero->GetWeaponController() : nullptr) wc->ChooseSlot(kPistolSlot);
     };
-    leg.step = [](double) {
+    leg.step = [](double t) {
         Run& r = R();
         Game::Character::Player* hero = r.hero.Get();
         if (!hero) return true;
@@ -114,13 +115,13 @@ void AddPeopleLeg() {
         Axis("Vertical", distance > (r.greeted ? kShootDistance : kGreetDistance) ? 1.f : 0.f);
         Button("Sprint", distance > (r.greeted ? kFireDistance : kGreetDistance + 3.f));
         Button("Aim", r.greeted && distance <= kFireDistance);
-        Button("Fire", r.greeted && distance <= kFireDistance && combat::OnTarget(aim, 5.f));
+        if (r.greeted && distance <= kFireDistance && combat::OnTarget(aim, 5.f) && t - r.lastBeam >= kBeamEvery) {
+            combat::EyeLaser(*hero, aim);
+            r.lastBeam = t;
+        }
         return false;
     };
-    leg.end = [] {
-        if (auto* wc = R().hero.Get() ? R().hero->GetWeaponController() : nullptr) wc->ActivateFists();
-        R() = Run{};
-    };
+    leg.end = [] { R() = Run{}; };
     AddLeg(std::move(leg));
 }
 

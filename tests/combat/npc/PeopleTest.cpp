@@ -3,6 +3,7 @@
 // when held up, by nothing moving it or by someone standing in its way.
 #include "combat/BaseNPC.h"
 #include "combat/DummyNPCSensor.h"
+#include "combat/EffectDifferentiator.h"
 #include "combat/Faction.h"
 #include "combat/FactionsManager.h"
 #include "combat/HumanoidStatusNPC.h"
@@ -201,6 +202,59 @@ TEST_F(PeopleTest, ABodyThatStaysDownLiesAsTheRagdollOfWhatKilledIt) {
         if (!c.killed) status->ReplaceOnRagdoll(true, c.type);
         EXPECT_EQ(status->DummyRagdoll(), c.ragdoll);
         if (!c.killed) pool->ReturnToPool(&npc->gameObject());
+    }
+}
+
+TEST_F(PeopleTest, ABodyFelledByAPowerShowsThatPowersMarkOnItsSpecialRagdoll) {
+    using Game::Character::DamageType;
+    using Game::Weapons::EffectDifferentiator;
+    Templates::Register("TestPowerRagdoll", [](GameObject& root) {
+        Rig(root, true);
+        auto* look = root.AddComponent<EffectDifferentiator>();
+        for (const char* name : {"Fire", "Net", "Ballon", "Bubble"}) {
+            auto* e = GameObject::Create(name, &root.transform());
+            e->SetActive(false);
+            look->effects.emplace_back(e);
+        }
+        // What a popped balloon leaves behind.
+        auto* parting = GameObject::Create("Parting", &root.transform());
+        parting->SetActive(false);
+        look->DisableEffects.emplace_back(parting);
+    });
+    auto* deaths = GameObject::Create("PlayerDieManager")->AddComponent<Game::Character::PlayerDieManager>();
+    for (DamageType t : {DamageType::Energy, DamageType::Net, DamageType::Ballon, DamageType::Bubble, DamageType::Flank})
+        deaths->RagdolChangers.push_back({t, "TestPowerRagdoll"});
+    const struct {
+        DamageType type;
+        int shown;  // the effect seen, -1 for none
+        bool parts;
+    } cases[] = {
+        {DamageType::Energy, 0, false}, {DamageType::Net, 1, false}, {DamageType::Ballon, 2, true},
+        {DamageType::Bubble, 3, true},  {DamageType::Flank, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        BaseNPC* npc = Take({0.f, 0.f, 0.f});
+        ASSERT_NE(npc, nullptr);
+        auto* status = static_cast<HumanoidStatusNPC*>(npc->StatusNpc.Get());
+        status->OnHit(c.type, player, 1000.f, Vec3{0.f, 1.f, 0.f}, Vec3{0.f}, 0.f);
+        EffectDifferentiator* look = nullptr;
+        for (auto* d : engine::FindObjectsOfType<EffectDifferentiator>())
+            if (d->gameObject().ActiveInHierarchy()) look = d;
+        ASSERT_NE(look, nullptr);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(look->effects[size_t(i)]->ActiveSelf(), i == c.shown) << i;
+        GameObject* parting = look->DisableEffects.front().Get();
+        ASSERT_NE(parting, nullptr);
+        // Back to the pool: the marks are put away, a balloon or a bubble leaves its parting one.
+        pool->ReturnToPool(&look->gameObject());
+        for (const auto& e : look->effects) EXPECT_FALSE(e->ActiveSelf());
+        EXPECT_EQ(parting->ActiveSelf(), c.parts);
+        EXPECT_EQ(parting->transform().Parent() == nullptr, c.parts);
+        if (c.parts) {
+            // The next use has a parting effect of its own again.
+            parting->transform().SetParent(&look->transform());
+            parting->SetActive(false);
+        }
     }
 }
 
