@@ -2,12 +2,16 @@
 
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
+#include "core/PoolManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/math/Rotation.h"
 #include "engine/scene/GameObject.h"
 #include "vehicles/RoadPoint.h"
 #include "vehicles/TrafficManager.h"
 
 #include <cmath>
+#include <string>
 
 namespace Game::Enemy {
 
@@ -17,6 +21,14 @@ using Game::Traffic::TrafficManager;
 namespace {
 // A walker that covered less than this in a half-second check is held up.
 constexpr float kBlockedDistance = 0.1f;
+
+struct RideCounts {
+    int mounted = 0, dropped = 0;
+};
+RideCounts& Counts() {
+    static RideCounts counts;
+    return counts;
+}
 
 float FlatDistance(const engine::Vec3& a, const engine::Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -36,6 +48,7 @@ void PedestrianHumanoidController::Init(BaseNPC* controlledNPC) {
     SimpleHumanoidController::Init(controlledNPC);
     lastCheckPosition_ = movePoint_;
     stayingTime_ = 0.f;
+    if (controlledNPC) MountRide(*controlledNPC);
     if (currentFromPoint_ || !controlledNPC) return;
     TrafficManager* traffic = TrafficManager::TryInstance();
     if (!traffic) return;
@@ -47,7 +60,54 @@ void PedestrianHumanoidController::Init(BaseNPC* controlledNPC) {
 
 void PedestrianHumanoidController::DeInit() {
     currentFromPoint_ = currentToPoint_ = nullptr;
+    DismountRide();
     SimpleHumanoidController::DeInit();
+}
+
+int PedestrianHumanoidController::Mounted() { return Counts().mounted; }
+int PedestrianHumanoidController::Dropped() { return Counts().dropped; }
+void PedestrianHumanoidController::ResetCounts() { Counts() = RideCounts{}; }
+
+void PedestrianHumanoidController::MountRide(BaseNPC& npc) {
+    isIK = false;
+    if (!Riding()) return;
+    // The visible model stands on the deck (sideways on a skateboard).
+    if (engine::Transform* rig = npc.transform().Find(std::string(engine::kSkeletonRootName))) {
+        model_ = &rig->gameObject();
+        modelPosition_ = rig->LocalPosition();
+        modelRotation_ = rig->LocalRotation();
+        rig->SetLocalPosition(modelPosition_ + engine::Vec3{0.f, RideLift, 0.f});
+        if (behaiviour == HumanoidBehaiviour::SkateBoard)
+            rig->SetLocalRotation(engine::math::AngleAxis(90.f, {0.f, 1.f, 0.f}) * modelRotation_);
+    }
+    if (engine::GameObject* ride = behvObject.Get()) ride->SetActive(true);
+    ++Counts().mounted;
+    isIK = behaiviour == HumanoidBehaiviour::Gyro || behaiviour == HumanoidBehaiviour::SmallBicycle;
+    if (behaiviour == HumanoidBehaiviour::SmallBicycle)
+        if (auto* animator = npc.GetComponent<engine::Animator>()) animator->SetBool("BiCycle", true);
+}
+
+void PedestrianHumanoidController::DismountRide() {
+    if (!Riding()) return;
+    isIK = false;
+    if (engine::GameObject* model = model_.Get()) {
+        model->transform().SetLocalPosition(modelPosition_);
+        model->transform().SetLocalRotation(modelRotation_);
+    }
+    model_.Reset();
+    if (BaseNPC* npc = CurrentControlledNpc.Get())
+        if (auto* animator = npc->GetComponent<engine::Animator>()) animator->SetBool("BiCycle", false);
+    engine::GameObject* ride = behvObject.Get();
+    // The ride falls off where it was: a pooled copy, back after a while, so rides left behind
+    // by riders coming and going never pile up.
+    if (ride && ride->ActiveSelf())
+        if (PoolManager* pool = PoolManager::FindInstance(); pool && dummyPropObject)
+            if (engine::GameObject* dropped =
+                    pool->GetFromPool(dummyPropObject.Get(), ride->transform().Position(), ride->transform().Rotation())) {
+                pool->ReturnToPoolWithDelay(dropped, DroppedPropTime);
+                ++Counts().dropped;
+            }
+    if (ride) ride->SetActive(false);
 }
 
 void PedestrianHumanoidController::InitPedestrianPath(const RoadPoint* fromPoint, const RoadPoint* toPoint, int line) {

@@ -4,10 +4,16 @@
 #include "combat/BaseStatusNPC.h"
 #include "combat/DummyNPCSensor.h"
 #include "combat/SmartHumanoidController.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "player/AnimationController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Game::Enemy {
 
@@ -41,6 +47,7 @@ void SimpleHumanoidController::DeInit() {
     status_.Reset();
     locomotion_.Reset();
     isMoving_ = false;
+    if (Locomotion* locomotion = locomotion_.Get()) locomotion->RideSpeed = 0.f;
     BaseControllerNPC::DeInit();
 }
 
@@ -54,6 +61,14 @@ void SimpleHumanoidController::Update() {
     isMoving_ = distance > StoppingDistance && WayAheadFree();
     Locomotion::Input in;
     const engine::Vec3 eyes{0.f, 1.4f, 0.f};
+    if (Riding()) {
+        // The ride carries the body along its facing; the body turns itself toward the point.
+        if (distance > 1e-4f) LerpLookToPoint(movePoint_);
+        locomotion->RideSpeed = isMoving_ ? speed : 0.f;
+        in.lookPos = pos + npc->transform().Forward() + eyes;
+        locomotion->Move(in);
+        return;
+    }
     if (isMoving_) {
         to /= distance;
         in.camMove = to * WalkInput;
@@ -64,6 +79,25 @@ void SimpleHumanoidController::Update() {
     }
     in.smoothAimRotation = true;
     locomotion->Move(in);
+}
+
+void SimpleHumanoidController::LerpLookToPoint(const engine::Vec3& point) {
+    BaseNPC* npc = CurrentControlledNpc.Get();
+    auto* body = npc ? npc->GetComponent<engine::Rigidbody>() : nullptr;
+    if (!body) return;
+    engine::Vec3 d = point - npc->transform().Position();
+    d.y = 0.f;
+    if (glm::length(d) < 1e-4f) return;
+    d = glm::normalize(d);
+    engine::Vec3 f = npc->transform().Forward();
+    f.y = 0.f;
+    if (glm::length(f) < 1e-4f) return;
+    f = glm::normalize(f);
+    const float misalignment = 0.5f - 0.5f * glm::dot(d, f);
+    if (misalignment <= std::numeric_limits<float>::min()) return;
+    const float t = std::min(1.f, RotateSpeed * static_cast<float>(engine::Time::DeltaTime()) / misalignment);
+    const engine::Vec3 facing = engine::math::Slerp(f, d, t);
+    body->SetRotation(engine::math::LookRotation(facing));
 }
 
 void SimpleHumanoidController::BecomeSmartOnHit(HitEntity* disturber) {

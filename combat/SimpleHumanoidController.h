@@ -25,6 +25,8 @@ public:
     float RotateSpeed = 1.f;
     // The locomotion input's size: a brisk walk (about 1.8 m/s), so crossings clear quickly.
     float WalkInput = 0.6f;
+    // On a board or a small bicycle: metres per second along the facing.
+    float speed = 1.f;
     // The way ahead (found on the behaviour's object when not set); without one the way is free.
     engine::Weak<DummyNPCSensor> ObstacleSensor;
 
@@ -44,8 +46,12 @@ protected:
     engine::Vec3 movePoint_{0.f};
     bool isMoving_ = false;
 
+    bool Riding() const { return behaiviour != HumanoidBehaiviour::Walk && behaiviour != HumanoidBehaiviour::Idel; }
+
 private:
     void BecomeSmartOnHit(Game::Character::HitEntity* disturber);
+    // Turns the body toward the point, more slowly the more it must turn.
+    void LerpLookToPoint(const engine::Vec3& point);
 
     engine::Weak<Game::Character::CharacterController::AnimationController> locomotion_;
     engine::Weak<BaseStatusNPC> status_;

@@ -392,14 +392,16 @@ void AnimationController::SetSkateBoardMoving(bool isSkateBoardMoving) {
     Vec3 facing = rbody->Rotation() * Vec3{0.f, 0.f, 1.f};
     facing.y = 0;
     if (m::SqrMagnitude(facing) > 1e-6f) facing = m::Normalized(facing);
-    const float rideSpeed = input.sprint && CharacterPropsController::instance ? CharacterPropsController::instance->speed : 5.f;
+    const float rideSpeed = RideSpeed > 0.f ? RideSpeed
+                            : input.sprint && CharacterPropsController::instance ? CharacterPropsController::instance->speed
+                                                                                  : 5.f;
     velocity.x = facing.x * rideSpeed;
     velocity.z = facing.z * rideSpeed;
 }
 
 void AnimationController::HandleGroundedVelocities() {
     velocity.y = 0;
-    if (m::SqrMagnitude(input.camMove) < m::Epsilon) velocity.x = velocity.z = 0;
+    if (m::SqrMagnitude(input.camMove) < m::Epsilon && !(RideSpeed > 0.f)) velocity.x = velocity.z = 0;
     if (input.jump && CanJump()) JumpTakeOff();
 }
 

@@ -120,6 +120,9 @@ public:
     engine::Weak<Character::SurfaceSensor> SurfaceSensor;
     bool useIKLook = true;
     bool EnableClimbWalls = false;
+    // A character riding a board or a small bicycle: while above 0 the body rolls along its
+    // facing at this speed instead of walking on the clips.
+    float RideSpeed = 0.f;
     float ClimbingForwardSpeed = 5.f;
     engine::Weak<ClimbingSensors> climbingSensors;
     float JumpOffTheWallForce = 500.f;

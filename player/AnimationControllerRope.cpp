@@ -66,6 +66,7 @@ void PlayRopeSound(const Vec3& at) {
 }  // namespace
 
 bool AnimationController::Skating() const {
+    if (RideSpeed > 0.f) return true;
     return isPlayer && CharacterPropsController::instance && CharacterPropsController::instance->isSkating;
 }
 

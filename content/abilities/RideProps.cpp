@@ -78,14 +78,15 @@ void Shape(engine::GameObject* root, const RideKind& r) {
 // A prop lying in the city: its look and a trigger that offers it to the hero.
 void LyingProp(const RideKind& r, const Vec3& at, float yaw) {
     auto* go = engine::GameObject::Create(r.name);
-    go->SetLayer(engine::PhysicsLayer::IgnoreRaycast);
     go->transform().SetPosition(at);
     go->transform().SetEulerAngles({0.f, yaw, 0.f});
-    Shape(go, r);
-    auto* box = go->AddComponent<engine::BoxCollider>(Vec3{1.2f, 1.2f, 1.4f});
-    box->SetCenter({0.f, 0.6f, 0.f});
-    box->SetIsTrigger(true);
-    go->AddComponent<PropPickUpDummy>()->type = r.kind;
+    BuildLyingRide(*go, r.kind);
+}
+
+const RideKind& Ride(Kind kind) {
+    for (const RideKind& r : kRides)
+        if (r.kind == kind) return r;
+    return kRides[0];
 }
 
 engine::Weak<engine::GameObject>& RideTarget() {
@@ -94,6 +95,19 @@ engine::Weak<engine::GameObject>& RideTarget() {
 }
 
 }  // namespace
+
+void BuildRideLook(engine::GameObject& root, Kind kind) { Shape(&root, Ride(kind)); }
+
+float RideDeckHeight(Kind kind) { return Ride(kind).lift; }
+
+void BuildLyingRide(engine::GameObject& root, Kind kind) {
+    root.SetLayer(engine::PhysicsLayer::IgnoreRaycast);
+    Shape(&root, Ride(kind));
+    auto* box = root.AddComponent<engine::BoxCollider>(Vec3{1.2f, 1.2f, 1.4f});
+    box->SetCenter({0.f, 0.6f, 0.f});
+    box->SetIsTrigger(true);
+    root.AddComponent<PropPickUpDummy>()->type = kind;
+}
 
 void PlaceRideProps(engine::GameObject* hero) {
     if (!hero) return;

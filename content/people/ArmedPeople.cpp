@@ -87,6 +87,10 @@ std::shared_ptr<engine::AnimatorController> PeopleAnimatorController() {
         base.AddAnyStateTransition("ForceGetOut").If("StartInCar").If("ForceGet").CanTransitionToSelf(false).Duration(0.1f);
         base.AddAnyStateTransition("GetOutCar").If("StartInCar").IfNot("ForceGet").CanTransitionToSelf(false).Duration(0.1f);
         base.State("ForceGetOut").AddTransition("Grounded").ExitTime(0.95f).Duration(0.15f);
+        // Riding a small bicycle along the sidewalk: pedalling while the bool holds.
+        c->AddBool("BiCycle");
+        base.AddAnyStateTransition("Pedal").If("BiCycle").CanTransitionToSelf(false).Duration(0.2f);
+        base.State("Pedal").AddTransition("Grounded").IfNot("BiCycle").Duration(0.2f);
         return c;
     }();
     return controller;

@@ -1,6 +1,7 @@
 #include "content/people/PeopleContent.h"
 
 #include "combat/BaseNPC.h"
+#include "combat/HumanoidNPC.h"
 #include "combat/DummyNPCSensor.h"
 #include "combat/Faction.h"
 #include "combat/HumanoidStatusNPC.h"
@@ -25,6 +26,7 @@
 #include "content/people/ArmedPeople.h"
 #include "content/city/CityMap.h"
 #include "content/people/PeopleDemoScene.h"
+#include "content/people/RidingPeople.h"
 #include "content/people/SpecialRagdolls.h"
 #include "engine/math/Rotation.h"
 #include "content/hero/HeroAnimatorController.h"
@@ -98,6 +100,8 @@ constexpr int kStandersPerSquare = 1;
 constexpr float kStanderSpacing = 30.f;
 constexpr float kStanderSetBack = 1.3f;
 constexpr float kSquare = 100.f;
+// Of about a hundred and fifty walking the sidewalks, so many ride each kind of ride.
+constexpr float kRiderWeight = 8.f;
 
 uint32_t GroundMask() {
     return Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
@@ -275,7 +279,7 @@ void BuildCharacter(GameObject& root, const MannequinColors& colors, Faction fac
     status->Ragdoll = ragdoll;
     // Shots and sight lines go from chest to chest.
     status->SetNPCShootVectorOffset({0.f, 1.4f, 0.f});
-    auto* npc = root.AddComponent<BaseNPC>();
+    auto* npc = root.AddComponent<Game::Enemy::HumanoidNPC>();
     npc->StatusNpc = status;
     status->BaseNPC = npc;
     npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
@@ -311,6 +315,7 @@ void RegisterPeopleTemplates() {
         engine::Templates::Register(kind.ragdoll, [&kind](GameObject& root) { BuildPersonRagdoll(root, kind); });
         engine::Templates::Register(kind.name, [&kind](GameObject& root) { BuildPerson(root, kind); });
     }
+    RegisterRidingPeople();
     RegisterSpecialRagdolls();
     RegisterPeoplePickups();
 }
@@ -322,6 +327,7 @@ void RegisterPeople() {
     engine::Runner::AddSummaryLine(Game::Enemy::FightStats::SummaryLine);
     engine::Runner::AddSummaryLine(TalkSummaryLine);
     engine::Runner::AddSummaryLine(SpecialRagdollsSummaryLine);
+    engine::Runner::AddSummaryLine(RidersSummaryLine);
     AddFightLeg();
     AddPeopleLeg();
 }
@@ -338,6 +344,9 @@ void PlacePeople(GameObject* cityRoot) {
         auto* weights = marker->AddComponent<Game::Traffic::CivilianWeightObject>();
         for (const Kind& kind : kKinds)
             weights->Distribution.Chances.push_back({engine::Templates::Get(kind.name), kind.weight});
+        // Now and then a passer-by rides by.
+        for (const Rider& rider : Riders())
+            weights->Distribution.Chances.push_back({engine::Templates::Get(rider.character), kRiderWeight});
         weights->Distribution.Normalize();
     }
     traffic->CiviliansWeightPoints = markers;

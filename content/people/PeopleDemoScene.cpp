@@ -9,6 +9,7 @@
 #include "hud/PointSoundManager.h"
 #include "content/RenderDemoScene.h"
 #include "content/people/PeopleContent.h"
+#include "content/people/RidingPeople.h"
 #include "content/people/SpecialRagdolls.h"
 #include "engine/math/Rotation.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -37,7 +38,8 @@ constexpr float kKerb = 0.15f;
 constexpr float kWalkEnd = 11.f;
 
 // Takes the people from the pool once the scene runs, sends the walkers to and fro along the
-// sidewalk, knocks one stander down and fells four others along the facade with the powers.
+// sidewalk (riders on boards and a small bicycle among them), knocks one stander down and fells
+// four others along the facade with the powers.
 class PeopleDemoDriver : public engine::Behaviour {
 public:
     void Update() override {
@@ -90,6 +92,16 @@ private:
         // Along the sidewalk, one each way.
         walkers_.emplace_back(Take(kCivilianTemplate, {-9.f, kKerb, 2.8f}, 90.f));
         walkers_.emplace_back(Take(kWorkerTemplate, {8.f, kKerb, 3.5f}, -90.f));
+        // Riders along the sidewalk, on each kind of ride.
+        float z = 2.2f;
+        int n = 0;
+        for (const Rider& r : Riders()) {
+            const float x = n++ % 2 ? 10.f : -10.f;
+            auto* rider = PoolManager::Instance()->GetFromPool<BaseNPC>(
+                engine::Templates::Get(r.character), {x, kKerb, z}, engine::math::Euler(0.f, x < 0.f ? 90.f : -90.f, 0.f));
+            walkers_.emplace_back(rider);
+            z += 0.45f;
+        }
         // Along the facade, four to be felled by the powers.
         for (int i = 0; i < 4; ++i)
             felledPeople_.emplace_back(Take(kCivilianTemplate, {-6.f + 3.5f * static_cast<float>(i), kKerb, 4.4f}, 180.f));

@@ -30,6 +30,7 @@
 #include "missions/PickUpManager.h"
 #include "player/Human.h"
 #include "player/Player.h"
+#include "tests/combat/npc/CityPeopleFixture.h"
 #include "tests/engine/prefs/PrefsFixture.h"
 
 #include <gtest/gtest.h>
@@ -93,50 +94,7 @@ Gaps Watch(const std::vector<Link>& links, double seconds) {
     return g;
 }
 
-class KnockDownTest : public engine::test::PrefsFixture {
-protected:
-    void SetUp() override {
-        PrefsFixture::SetUp();
-        World::Reset();
-        engine::RegisterPhysicsLayers();
-        NpcCensus::Get().Reset();
-        static const bool registered = [] {
-            content::people::RegisterPeople();
-            return true;
-        }();
-        (void)registered;
-        engine::Templates::ClearPrototypes();
-        pool = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
-        GameObject::Create("FactionsManager")->AddComponent<Game::Factions::FactionsManager>();
-        auto* ground = GameObject::Create("Ground");
-        ground->SetLayer(engine::PhysicsLayer::Terrain);
-        ground->transform().SetPosition({0.f, -0.5f, 0.f});
-        ground->AddComponent<engine::BoxCollider>(Vec3{200.f, 1.f, 200.f});
-        World::Get().Frame(0);
-    }
-    void TearDown() override {
-        World::Reset();
-        NpcCensus::Get().Reset();
-        PrefsFixture::TearDown();
-    }
-
-    HumanoidStatusNPC* Take(const Vec3& at) {
-        BaseNPC* npc = pool->GetFromPool<BaseNPC>(engine::Templates::Get(content::people::kCivilianTemplate), at);
-        return npc ? dynamic_cast<HumanoidStatusNPC*>(npc->StatusNpc.Get()) : nullptr;
-    }
-    // Frames of 1/50 s until `done` holds or `seconds` pass; true when it held.
-    bool RunUntil(double seconds, const std::function<bool()>& done) {
-        const double until = engine::Time::Now() + seconds;
-        while (engine::Time::Now() < until) {
-            World::Get().Frame(1.0 / 50.0);
-            if (done()) return true;
-        }
-        return false;
-    }
-    void Run(double seconds) { RunUntil(seconds, [] { return false; }); }
-
-    PoolManager* pool = nullptr;
-};
+using KnockDownTest = people_test::CityPeopleFixture;
 
 TEST_F(KnockDownTest, AKnockOfTenOrMoreKnocksDownAndHurtsByItsSize) {
     // The character faces +Z. Behind it is -Z: a striker from behind moves along +Z.
