@@ -35,21 +35,42 @@ struct Segment {
 
 }  // namespace
 
+// The walk's stack: on the call's own stack while it fits (trees run 20 to 30 deep), on the heap
+// past that.
+class PendingStack {
+public:
+    bool empty() const { return size_ == 0; }
+    void push(const Pending& p) {
+        if (size_ == capacity_) Grow();
+        data_[size_++] = p;
+    }
+    Pending pop() { return data_[--size_]; }
+
+private:
+    void Grow() {
+        std::vector<Pending> bigger(capacity_ * 2);
+        std::copy(data_, data_ + size_, bigger.begin());
+        heap_.swap(bigger);
+        data_ = heap_.data();
+        capacity_ = heap_.size();
+    }
+    Pending local_[96];
+    std::vector<Pending> heap_;
+    Pending* data_ = local_;
+    size_t size_ = 0, capacity_ = 96;
+};
+
 void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, const btVector3& to,
                  SegmentVisitor& visitor) {
     const Segment seg(from, to);
-    // Shared by the walks of one thread; a walk started from a visit keeps to the part above
-    // the one that started it.
-    thread_local std::vector<Pending> stack;
-    const size_t base = stack.size();
+    PendingStack stack;
     for (int i = 0; i < count; ++i) {
         btScalar entry;
         const btDbvtNode* root = trees[i]->m_root;
-        if (root && seg.Enters(root->volume, visitor.bound, entry)) stack.push_back({root, entry});
+        if (root && seg.Enters(root->volume, visitor.bound, entry)) stack.push({root, entry});
     }
-    while (stack.size() > base) {
-        const Pending p = stack.back();
-        stack.pop_back();
+    while (!stack.empty()) {
+        const Pending p = stack.pop();
         if (visitor.bound <= 0) break;
         if (p.entry > visitor.bound) continue;
         if (p.node->isleaf()) {
@@ -63,14 +84,13 @@ void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, c
         const bool in1 = seg.Enters(c1->volume, visitor.bound, e1);
         // The nearer child goes on top.
         if (in0 && in1 && e0 < e1) {
-            stack.push_back({c1, e1});
-            stack.push_back({c0, e0});
+            stack.push({c1, e1});
+            stack.push({c0, e0});
         } else {
-            if (in0) stack.push_back({c0, e0});
-            if (in1) stack.push_back({c1, e1});
+            if (in0) stack.push({c0, e0});
+            if (in1) stack.push({c1, e1});
         }
     }
-    stack.resize(base);
 }
 
 }  // namespace engine::detail
