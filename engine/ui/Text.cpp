@@ -77,8 +77,32 @@ Text::Layout Text::LayoutAt(float size, const UiRect& rect) const {
     return out;
 }
 
+bool Text::LayoutKept(const UiRect& rect) const {
+    const LayoutInputs& k = layoutInputs_;
+    return layoutKept_ && k.size == rect.size && k.text == text && k.font == &GetFont() && k.fontSize == fontSize &&
+           k.bestFit == resizeTextForBestFit && k.minSize == resizeTextMinSize && k.maxSize == resizeTextMaxSize &&
+           k.horizontal == horizontalOverflow && k.vertical == verticalOverflow && k.lineSpacing == lineSpacing;
+}
+
 Text::Layout Text::ComputeLayout() const {
     const UiRect rect = rectTransform().Rect();
+    if (LayoutKept(rect)) return layout_;
+    layout_ = Compute(rect);
+    layoutInputs_ = {text,
+                     &GetFont(),
+                     rect.size,
+                     fontSize,
+                     resizeTextMinSize,
+                     resizeTextMaxSize,
+                     resizeTextForBestFit,
+                     horizontalOverflow,
+                     verticalOverflow,
+                     lineSpacing};
+    layoutKept_ = true;
+    return layout_;
+}
+
+Text::Layout Text::Compute(const UiRect& rect) const {
     if (!resizeTextForBestFit) return LayoutAt(static_cast<float>(fontSize), rect);
     // The largest whole size that fits; the minimum when none does.
     int lo = std::min(resizeTextMinSize, resizeTextMaxSize), hi = resizeTextMaxSize;

@@ -52,6 +52,23 @@ public:
 
 private:
     Layout LayoutAt(float size, const UiRect& rect) const;
+    Layout Compute(const UiRect& rect) const;
+
+    // The last layout and what it was made from: drawn every frame, a text seldom changes.
+    struct LayoutInputs {
+        std::string text;
+        const Font* font = nullptr;
+        Vec2 size{-1.f};
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        bool bestFit = false;
+        HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
+        VerticalWrapMode vertical = VerticalWrapMode::Truncate;
+        float lineSpacing = 0.f;
+    };
+    bool LayoutKept(const UiRect& rect) const;
+    mutable LayoutInputs layoutInputs_;
+    mutable Layout layout_;
+    mutable bool layoutKept_ = false;
 };
 
 }  // namespace engine

@@ -201,6 +201,50 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_FALSE(t->ComputeLayout().fits);  // one size larger no longer fits
 }
 
+// A text keeps its last layout: each of its inputs changed must give what a new text would.
+TEST_F(TextTest, AKeptLayoutIsMadeAgainWhenAnyOfItsInputsChanges) {
+    ASSERT_TRUE(Font::Default().Loaded());
+    Text* t = MakeText("alpha beta gamma delta", {130, 1000});
+    RectTransform* freshRt = rt;
+    Text* fresh = nullptr;
+    auto sameAsNew = [&] {
+        fresh = MakeText(t->text, freshRt->SizeDelta(), t->fontSize);
+        fresh->lineSpacing = t->lineSpacing;
+        fresh->resizeTextForBestFit = t->resizeTextForBestFit;
+        fresh->resizeTextMinSize = t->resizeTextMinSize;
+        fresh->resizeTextMaxSize = t->resizeTextMaxSize;
+        const Text::Layout a = t->ComputeLayout(), b = fresh->ComputeLayout();
+        rt = freshRt;
+        fresh->gameObject().SetActive(false);
+        if (a.fontSize != b.fontSize || a.lineHeight != b.lineHeight || a.lines.size() != b.lines.size()) return false;
+        for (size_t i = 0; i < a.lines.size(); ++i)
+            if (t->LineText(a.lines[i]) != fresh->LineText(b.lines[i]) || a.lines[i].width != b.lines[i].width) return false;
+        return true;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"text", [&] { t->text = "a much longer text that wraps onto more lines"; }},
+        {"font size", [&] { t->fontSize = 30; }},
+        {"line spacing", [&] { t->lineSpacing = 2.f; }},
+        {"width", [&] { freshRt->SetSizeDelta({260, 1000}); }},
+        {"best fit", [&] {
+             t->resizeTextForBestFit = true;
+             t->resizeTextMinSize = 8;
+             t->resizeTextMaxSize = 12;
+         }},
+        {"best fit limits", [&] { t->resizeTextMaxSize = 60; }},
+    };
+    EXPECT_TRUE(sameAsNew());
+    for (const auto& [what, change] : changes) {
+        const Text::Layout before = t->ComputeLayout();
+        change();
+        EXPECT_TRUE(sameAsNew()) << what;
+        const Text::Layout after = t->ComputeLayout();
+        EXPECT_TRUE(after.fontSize != before.fontSize || after.lineHeight != before.lineHeight ||
+                    after.lines.size() != before.lines.size() || after.lines[0].width != before.lines[0].width)
+            << what << " left the layout as it was";
+    }
+}
+
 TEST_F(TextTest, AlignmentPlacesTheGlyphsAndTheFitterTakesThePreferredSize) {
     Text* t = MakeText("Play", {400, 100}, 30);
     t->alignment = TextAnchor::UpperLeft;
