@@ -61,6 +61,7 @@ protected:
 
 TEST_F(HelicopterTest, LiftsOffOnlyFifteenSecondsAfterEntryAndStaysUnderTheCeiling) {
     ASSERT_NE(controller, nullptr);
+    const double driven = DrivableVehicle::RunStats().metresDriven;
     engine::Input::SetAxis("Vertical_Heli", 1.f);
     Run(14.5);
     EXPECT_FALSE(controller->AvaibleToFly());
@@ -77,6 +78,7 @@ TEST_F(HelicopterTest, LiftsOffOnlyFifteenSecondsAfterEntryAndStaysUnderTheCeili
     EXPECT_LT(top, HelicopterController::MaximumHelicopterY + 10.f);
     EXPECT_FALSE(heli->IsGrounded());
     EXPECT_FLOAT_EQ(heli->CurrentBladesRotateSpeed(), controller->MaxBladesRotateSpeed);
+    EXPECT_EQ(DrivableVehicle::RunStats().metresDriven, driven);  // flown, not driven
 }
 
 TEST_F(HelicopterTest, ClimbInputBuildsUpEasesAgainstAndClampsAtTwenty) {

@@ -191,6 +191,26 @@ TEST_F(MechTest, TurnManoeuvresFireOncePerPressAndReArmOnlyWhenReleased) {
     EXPECT_FALSE(a->GetBool("Right90"));
 }
 
+TEST_F(MechTest, TheBigfootsTurnsCarryItRoundByAQuarterAndAHalf) {
+    mech->Drive(nullptr);
+    Run(2.0);  // standing up
+    auto frontOf = [&] { return -mech->transform().Forward(); };
+    const Vec3 right = -mech->transform().Right();  // its own right, facing -Z
+    engine::Input::SetButton("TurnRight", true);
+    Run(0.2);
+    engine::Input::SetButton("TurnRight", false);
+    Run(2.0);
+    EXPECT_GT(glm::dot(frontOf(), right), 0.99f);
+    const Vec3 before = frontOf();
+    engine::Input::SetAxis("Vertical", -1.f);
+    Run(0.3);
+    engine::Input::SetAxis("Vertical", 0.f);
+    Run(3.0);
+    EXPECT_LT(glm::dot(frontOf(), before), -0.99f);
+    // Turned on the spot: it stood where it was.
+    EXPECT_LT(glm::length(mech->transform().Position() * Vec3(1.f, 0.f, 1.f)), 0.5f);
+}
+
 TEST_F(MechTest, MakeShootOnlyWhileStandingWithFireHeld) {
     GameObject* camGo = GameObject::Create("Camera");
     camGo->AddComponent<engine::Camera>();
@@ -308,6 +328,17 @@ TEST_F(MechTest, TheSpiderEasesOntoTheSlopeUnderItAndUprightOverNothing) {
     const Vec3 normal = ramp->transform().Up();
     EXPECT_GT(glm::dot(spider->transform().Up(), normal), 0.995f);
     EXPECT_GT(glm::dot(c->targetRotation * Vec3(0.f, 1.f, 0.f), normal), 0.999f);
+    // Its top turns its guns (the model's front) the way the camera looks.
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->AddComponent<engine::Camera>();
+    camGo->SetTag("MainCamera");
+    c->cameraTransform = camGo;
+    const Vec3 look = glm::normalize(Vec3(1.f, -0.2f, 1.f));
+    camGo->transform().SetPositionAndRotation(spider->transform().Position() - look * 9.f + Vec3(0.f, 3.f, 0.f),
+                                              engine::math::LookRotation(look));
+    Run(0.1);
+    const Vec3 guns = -spider->rotatedPart->transform().Forward();
+    EXPECT_GT(glm::dot(guns * Vec3(1.f, 0.f, 1.f), glm::normalize(look * Vec3(1.f, 0.f, 1.f))), 0.98f);
     // Lifted clear of anything within the ray's reach: back to upright, facing the world's way.
     spider->MainRigidbody()->SetUseGravity(false);
     spider->MainRigidbody()->SetVelocity(Vec3(0.f));
@@ -364,6 +395,7 @@ TEST_F(MechTest, TheHeroGetsInAndWalksABigfootOnItsAnimationsAlone) {
     Game::Character::Player* hero = HeroAtTheMech();
     ASSERT_EQ(access->LastDrivableVehicle.Get(), mech);
     const double walkedBefore = DrivableMech::MechRunStats().metresWalked;
+    const double drivenBefore = Game::Vehicle::DrivableVehicle::RunStats().metresDriven;
     Press();
     ASSERT_TRUE(access->inVehicle());
     EXPECT_EQ(hero->transform().Parent(), &mech->transform());
@@ -378,6 +410,7 @@ TEST_F(MechTest, TheHeroGetsInAndWalksABigfootOnItsAnimationsAlone) {
     EXPECT_GT(mech->transform().Up().y, 0.999f);
     EXPECT_NEAR(mech->transform().Position().y, 0.f, 0.1f);
     EXPECT_GT(DrivableMech::MechRunStats().metresWalked - walkedBefore, 8.0);
+    EXPECT_EQ(Game::Vehicle::DrivableVehicle::RunStats().metresDriven, drivenBefore);  // walked, not driven
     // Let go, it stands; out, it sits down and its animator rests.
     engine::Input::SetAxis("Vertical", 0.f);
     Run(1.0);
