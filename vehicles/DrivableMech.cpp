@@ -20,6 +20,7 @@ void DrivableMech::Init() {
     DrivableVehicle::Init();
     if (engine::Rigidbody* body = MainRigidbody()) body->ResetInertiaTensor();
     if (!AnimationController) AnimationController = GetComponent<MechAnimationController>();
+    if (MechAnimationController* a = AnimationController.Get()) a->Park();
     lastWalkPosition_ = transform().Position();
 }
 

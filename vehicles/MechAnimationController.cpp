@@ -80,6 +80,16 @@ void MechAnimationController::Down() {
     Invoke("DisableAnimator", DisableAnimatorDelay, [this] { DisableAnimator(); });
 }
 
+void MechAnimationController::Park() {
+    engine::Animator* a = animator.Get();
+    if (!a) return;
+    a->SetEnabled(true);
+    a->Rebind();
+    buttonsAvailableForUse = true;
+    makeShoot = false;
+    Invoke("DisableAnimator", ParkedPoseDelay, [this] { DisableAnimator(); });
+}
+
 void MechAnimationController::ResetMechPosition() {
     if (DrivableMech* mech = drivableMech.Get()) mech->transform().SetRotation(engine::Quat(1.f, 0.f, 0.f, 0.f));
 }

@@ -21,6 +21,7 @@ class MechAnimationController : public engine::Behaviour {
 public:
     static constexpr float turnBackInputValue = -0.9f;
     static constexpr double DisableAnimatorDelay = 2.8;
+    static constexpr double ParkedPoseDelay = 0.3;
 
     bool isSpider = false;
     engine::Weak<engine::Animator> animator;
@@ -36,6 +37,8 @@ public:
     void Down();
     void ResetMechPosition();
     void DisableAnimator();
+    // Taken from the pool: sitting, its animator at rest once the pose is in.
+    void Park();
 
 private:
     int forward_ = 0, turn_ = 0, up_ = 0, down_ = 0, right90_ = 0, left90_ = 0, turn180_ = 0, makeShootHash_ = 0;

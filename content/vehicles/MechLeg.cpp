@@ -7,6 +7,7 @@
 #include "content/vehicles/MechSteering.h"
 #include "content/vehicles/MechTemplates.h"
 #include "content/vehicles/VehicleViews.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -111,9 +112,11 @@ void AddMechLeg() {
                 if (hero->IsDead() || access->inVehicle()) return t > 10.0;
                 const Vec3 at = hero->transform().Position();
                 mech = NearestMech(at);
-                if (!mech)
-                    mech = dynamic_cast<DrivableMech*>(ParkOnStreet(kBigfootMech, at, 3.f, 40.f));
+                const bool parked = mech != nullptr;
+                if (!mech) mech = dynamic_cast<DrivableMech*>(ParkOnStreet(kBigfootMech, at, 3.f, 40.f));
                 if (!mech) return inPhase > 5.0;
+                engine::Log::Info("mechs leg: to {} {} {:.0f} m away", parked ? "the parked" : "a street-side",
+                                  mech->gameObject().Name(), glm::length(mech->transform().Position() - at));
                 r.mech = mech;
                 Enter(Phase::Walk, t);
                 return false;
@@ -153,7 +156,7 @@ void AddMechLeg() {
                 const float error = std::fabs(MechHeadingError(mech->transform(), r.way));
                 Axis("Horizontal", MechTurnToward(mech->transform(), r.way));
                 Axis("Vertical", error < 15.f ? 1.f : 0.f);
-                return inPhase > 7.0 ? (Enter(Phase::Turn, t), false) : false;
+                return inPhase > 10.0 ? (Enter(Phase::Turn, t), false) : false;
             }
             case Phase::Turn:
                 // A quarter turn to the right: the big-foot's button, the spider's stick.

@@ -149,7 +149,7 @@ void RegisterWeapons() {
         w->AmmoCartridgeCapacity = 1;
         w->RechargeDelay = 2.f;
         w->ProjectileSpeedRate = 40.f;
-        w->SoundAttack = engine::AudioSynth::Explosion();
+        w->SoundAttack = engine::AudioSynth::Shot();
         w->Projectile = engine::Templates::Get(kMechMissile);
     });
     engine::Templates::Register(kMechGunController, [](GameObject& root) {
