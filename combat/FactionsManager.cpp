@@ -68,6 +68,12 @@ void FactionsManager::SlowUpdate() {
     if (GetPlayerRelationsValue(Faction::Police) >= 0.f) return;
     ChangePlayerRelations(Faction::Police, PoliceRelationWarmingValue);
     ChangeFriendlyFactionsRelation(Faction::Police, PoliceRelationWarmingValue);
+    if (GetPlayerRelationsValue(Faction::Police) >= 0.f) ++CooledDowns();
+}
+
+int& FactionsManager::CooledDowns() {
+    static int n = 0;
+    return n;
 }
 
 Relations FactionsManager::GetRelations(Faction entityFaction, Faction targetFaction) {

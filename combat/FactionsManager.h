@@ -58,6 +58,8 @@ public:
     void CommitedACrime();
     // The police standing warms up by 0.5 a second once 20 s passed without a crime.
     void SlowUpdate();
+    // Times the police cooling brought a wanted standing back to 0 (the bounded run reports it).
+    static int& CooledDowns();
 
     void RelationChanged();
     void SavePlayerRelations();

@@ -280,6 +280,9 @@ void PlayerInteractionsManager::InteractionWithVehicle() {
                                   : 0.f);
     ClearNearestVehicle();
     SwitchInOutVehicleButtons(false, true, true);
+    // The seated AI driver leaves: pulled out of a car, or thrown off a motorbike to fall.
+    if (dummy)
+        dummy->InitOutOfVehicle(forceEnter, PlayerEntity(), vehicle->GetVehicleType() == VehicleType::Motorbike);
     inVehicle_ = true;
 }
 

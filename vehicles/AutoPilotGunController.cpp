@@ -15,6 +15,7 @@
 #include "vehicles/Autopilot.h"
 #include "vehicles/DrivableTank.h"
 #include "vehicles/DummyDriver.h"
+#include "vehicles/TrafficManager.h"
 
 #include <glm/geometric.hpp>
 
@@ -91,6 +92,7 @@ void AutoPilotGunController::FixedUpdate() {
 
 void AutoPilotGunController::WeaponAttackEvent(Game::Weapons::Weapon* weapon) {
     ++shots_;
+    ++Game::Traffic::TrafficManager::Stats().tankShots;
     if (auto* launcher = launcher_.Get()) {
         if (auto* sounds = Game::GlobalComponent::PointSoundManager::Instance(); sounds && launcher->SoundAttack)
             sounds->PlayCustomClipAtPoint(launcher->transform().Position(), launcher->SoundAttack);

@@ -61,6 +61,7 @@ void Autopilot::Init(Tactic tactic, engine::Rigidbody* vehicleBody) {
             wheels_.emplace_back(w);
             w->SetBrakeTorque(0.f);
         }
+        braked_ = false;
         if (auto* steering = vehicleBody->GetComponent<SteeringWheels>()) steeringWheels_ = steering->Wheels;
     }
     if (engine::AudioSource* a = engineAudioSource_.Get()) a->Play();
@@ -121,6 +122,7 @@ void Autopilot::DeInit() {
             wc->SetMotorTorque(0.f);
             wc->SetSteerAngle(0.f);
         }
+    braked_ = false;
     ChangeDropedCopKillEvent();
     drivableVehicle_ = nullptr;
     rootBody_ = nullptr;
@@ -259,6 +261,7 @@ void Autopilot::ChaseStep(float dt) {
         if (dH < MaxDistanceToDrop && glm::length(target->Velocity()) < MaxTargetVelocityToDrop / 3.6f) {
             steer = engine::math::Normalized(vt.InverseTransformDirection(target->transform().Forward())).x;
             ProceedSensors(0.f, throttle, steer);
+            HoldBrakes(std::abs(speed_) < HoldSpeed);
             if (speed_ < 5.f && exitBlockTime_ <= 0.f) {
                 exitBlockTime_ = ExitBlockedCheckFreq;
                 if (CanDrop()) {
@@ -268,6 +271,7 @@ void Autopilot::ChaseStep(float dt) {
                 }
             }
         } else {
+            HoldBrakes(false);
             const Vec3 dest = tp + target->transform().Forward() * TargetForwardShift;
             Vec3 dir = dest - vt.Position();
             if (dH > NavigatorToUseDistance) {
@@ -371,10 +375,16 @@ void Autopilot::Steering(float steer, float dt) {
 void Autopilot::HoldVehicle() {
     if (engine::Rigidbody* rb = rootBody_.Get()) rb->SetVelocity(Vec3(0.f));
     for (auto& w : wheels_)
-        if (engine::WheelCollider* wc = w.Get()) {
-            wc->SetMotorTorque(0.f);
-            wc->SetBrakeTorque(BrakeTorque);
-        }
+        if (engine::WheelCollider* wc = w.Get()) wc->SetMotorTorque(0.f);
+    braked_ = false;
+    HoldBrakes(true);
+}
+
+void Autopilot::HoldBrakes(bool hold) {
+    if (hold == braked_) return;
+    braked_ = hold;
+    // The light brake the chase keeps would let a standing vehicle roll away down a slope.
+    DrivableVehicle::HoldOnBrakes(wheels_, rootBody_.Get(), hold, BrakeTorque);
 }
 
 void Autopilot::StopAgent() {

@@ -55,6 +55,8 @@ public:
     static constexpr float OneWayTime = 1.f;
     static constexpr float MaxTargetVelocityToDrop = 5.f;
     static constexpr float ExitBlockedCheckFreq = 2.f;
+    // Slower than this (m/s), a vehicle stopping by the player stands on its brakes.
+    static constexpr float HoldSpeed = 0.5f;
     // Length factor and added length of each sensor, by sensor kind.
     static constexpr std::array<float, 5> SensorsExpanders{2.f, 1.f, 1.f, 1.f, 1.f};
     static constexpr std::array<float, 5> SensorsShift{0.f, 0.f, 0.f, 3.f, 3.f};
@@ -73,6 +75,7 @@ public:
     engine::Rigidbody* Root() const { return rootBody_.Get(); }
     bool IsWorking() const { return isWorking_; }
     bool IsStacked() const { return isStacked_; }
+    bool Braked() const { return braked_; }
     float StackTimer() const { return stackTimer_; }
     Game::Character::HitEntity* InstanceDriver() const { return instanceDriver_.Get(); }
 
@@ -116,13 +119,16 @@ protected:
     void Steering(float steer, float dt);
     void Drowning();
     void StopAgent();
-    // Brakes every wheel and zeroes the body's velocity.
+    // Brakes every wheel hard enough to stand on a slope and zeroes the body's velocity.
     void HoldVehicle();
+    // The brakes that hold the vehicle where it stands, on or off.
+    void HoldBrakes(bool hold);
 
     engine::Weak<DrivableVehicle> drivableVehicle_;
     engine::Weak<engine::Rigidbody> rootBody_;
     std::vector<engine::Weak<engine::WheelCollider>> wheels_, steeringWheels_;
     bool isWorking_ = false;
+    bool braked_ = false;
 
 private:
     void ChaseStep(float dt);

@@ -120,6 +120,17 @@ std::vector<engine::WheelCollider*> DrivableVehicle::ActiveWheels() const {
     return gameObject().GetComponentsInChildren<engine::WheelCollider>(false);
 }
 
+float DrivableVehicle::HoldingBrakeTorque(const engine::Rigidbody& body, const engine::WheelCollider& wheel) {
+    return 2.f * body.Mass() * glm::length(engine::Physics::gravity()) * wheel.Radius();
+}
+
+void DrivableVehicle::HoldOnBrakes(const std::vector<engine::Weak<engine::WheelCollider>>& wheels,
+                                   const engine::Rigidbody* body, bool hold, float least) {
+    for (const auto& w : wheels)
+        if (engine::WheelCollider* wc = w.Get())
+            wc->SetBrakeTorque(hold && body ? std::max(least, HoldingBrakeTorque(*body, *wc)) : 0.f);
+}
+
 void DrivableVehicle::ApplyCenterOfMass(engine::GameObject* point) {
     engine::Rigidbody* body = MainRigidbody();
     if (body && point)

@@ -142,6 +142,13 @@ public:
     float WaterDepth() const { return waterDepth_; }
     // The wheel colliders among the children that are active.
     std::vector<engine::WheelCollider*> ActiveWheels() const;
+    // Brake torque on `wheel` that holds `body` still on any slope its tyres grip (twice its whole
+    // weight on the wheel's radius): what a stopped AI driver stands on, where the light brake of
+    // a parked vehicle lets it roll away downhill.
+    static float HoldingBrakeTorque(const engine::Rigidbody& body, const engine::WheelCollider& wheel);
+    // Every wheel held on that torque (never less than `least`), or released.
+    static void HoldOnBrakes(const std::vector<engine::Weak<engine::WheelCollider>>& wheels, const engine::Rigidbody* body,
+                             bool hold, float least = 0.f);
     // Impact sounds of a contact (and the controller's scratch effect).
     void Effects(const engine::Collision& collision);
     float HitTimer() const { return hitTimer_; }

@@ -5,9 +5,13 @@
 #include "combat/DriverStatus.h"
 #include "combat/FactionsManager.h"
 #include "combat/HumanoidStatusNPC.h"
+#include "combat/SmartHumanoidAnimationController.h"
 #include "combat/SmartHumanoidController.h"
+#include "combat/SmartHumanoidWeaponController.h"
 #include "core/PoolManager.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -136,9 +140,9 @@ void DummyDriver::DriverDie() {
     }
 }
 
-void DummyDriver::InitOutOfVehicle(bool force, Game::Character::HitEntity* disturber, bool /*isReplaceOnRagdoll*/) {
+void DummyDriver::InitOutOfVehicle(bool force, Game::Character::HitEntity* disturber, bool isReplaceOnRagdoll) {
     if (!initedDriverModel_ || !driverOnVehicle_) return;
-    StartRoutine(GetOut(force, disturber));
+    StartRoutine(GetOut(force, disturber, isReplaceOnRagdoll));
 }
 
 void DummyDriver::DropRagdoll(Game::Character::HitEntity* disturber, const engine::Vec3& direction, bool canWakeUp,
@@ -147,6 +151,7 @@ void DummyDriver::DropRagdoll(Game::Character::HitEntity* disturber, const engin
     engine::GameObject* model = initedDriverModel_.Get();
     if (!model || !driverOnVehicle_) return;
     driverOnVehicle_ = false;
+    ++Stats().thrown;
     DrivableVehicle* vehicle = localDrivableVehicle_.Get();
     PoolManager* pool = PoolManager::Instance();
     BaseNPC* npc = DriverNPC ? pool->GetFromPool<BaseNPC>(DriverNPC.Get(), model->transform().Position(),
@@ -194,7 +199,8 @@ void DummyDriver::DropRagdoll(Game::Character::HitEntity* disturber, const engin
     pool->ReturnToPool(&gameObject());
 }
 
-engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::HitEntity> disturber) {
+engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::HitEntity> disturber,
+                                   bool isReplaceOnRagdoll) {
     using Game::Enemy::BaseNPC;
     driverOnVehicle_ = false;
     DrivableVehicle* vehicle = localDrivableVehicle_.Get();
@@ -203,6 +209,10 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::Hi
     BaseNPC* npc = DriverNPC ? pool->GetFromPool<BaseNPC>(DriverNPC.Get(), transform().Position(), transform().Rotation())
                              : nullptr;
     const bool dead = DriverDead;
+    engine::Weak<Game::Enemy::SmartHumanoidController> smartRef;
+    // The colliders made triggers while the body plays its way out of the seat.
+    std::vector<engine::Weak<engine::Collider>> freed;
+    engine::Weak<engine::Rigidbody> bodyRef;
     if (npc) {
         npc_ = &npc->gameObject();
         if (!dead && traffic) {
@@ -213,10 +223,22 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::Hi
         }
         try {
             if (auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(
-                    npc->ChangeController(BaseNPC::NPCControllerType::Smart)))
+                    npc->ChangeController(BaseNPC::NPCControllerType::Smart))) {
                 smart->InitBackToDummyLogic();
+                smartRef = smart;
+            }
         } catch (const std::exception&) {
             // A character without a combat behaviour still gets out.
+        }
+        // Out of the seat along its clip, through the door: it meets nothing on the way.
+        for (engine::Collider* c : npc->gameObject().GetComponentsInChildren<engine::Collider>())
+            if (!c->IsTrigger()) {
+                c->SetIsTrigger(true);
+                freed.emplace_back(c);
+            }
+        if (auto* rb = npc->GetComponent<engine::Rigidbody>(); rb && !rb->IsKinematic()) {
+            rb->SetIsKinematic(true);
+            bodyRef = rb;
         }
         initedStatusNpc_ = npc->StatusNpc;
         if (vehicle) {
@@ -236,12 +258,22 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::Hi
                                                         });
         }
         if (auto* s = initedStatusNpc_.Get(); s && DriverStatus) s->Health.Current = DriverStatus->Health.Current;
-        npc->gameObject().SetActive(false);
+        // Pulled out, stepping out, or falling out dead: the clip of the way out.
+        if (auto* smart = smartRef.Get())
+            if (auto* anim = smart->AnimationController.Get())
+                anim->StartInCar(vehicle ? static_cast<int>(vehicle->GetVehicleType()) : 0, force, dead);
+        ++Stats().gotOut;
+        if (force) ++Stats().pulledOut;
     }
     co_await engine::EndOfFrame();
 
-    // At the exit point: 2 when pulled out, else 0 for the living and 4 for the dead.
-    if (npc && vehicle) {
+    // The behaviour waits while the clip plays: out of the seat at the exit point, 2 when pulled
+    // out, else 0 for the living and 4 for the dead.
+    if (auto* smart = smartRef.Get()) {
+        if (auto* weapons = smart->WeaponController.Get()) weapons->HideWeapon();
+        smart->gameObject().SetActive(false);
+    }
+    if (npc && vehicle && npc_) {
         const size_t exit = force ? 2u : dead ? 4u : 0u;
         const auto& exits = vehicle->VehiclePoints.EnterFromPositions;
         const engine::Vec3 side = vehicle->transform().Position() - vehicle->transform().Right() * 2.f;
@@ -255,13 +287,29 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::Hi
     }
     co_await engine::WaitSeconds(dead ? CorpseFallAnimationLength : force ? forceGetOutAnimationLength : getOutAnimationLength);
 
-    if (npc && npc_) {
-        npc->gameObject().SetActive(true);
+    if (npc && npc_ && pool->IsInUse(npc_.Get())) {
+        if (auto* smart = smartRef.Get()) {
+            smart->gameObject().SetActive(true);
+            if (auto* weapons = smart->WeaponController.Get()) weapons->ShowWeapon();
+        }
+        for (auto& c : freed)
+            if (engine::Collider* col = c.Get()) col->SetIsTrigger(false);
+        if (engine::Rigidbody* rb = bodyRef.Get()) rb->SetIsKinematic(false);
         npc->transform().SetParent(nullptr);
+        auto* humanoid = dynamic_cast<Game::Enemy::HumanoidStatusNPC*>(initedStatusNpc_.Get());
         if (!dead) {
             npc->QuietControllerType = BaseNPC::NPCControllerType::Pedestrian;
-            const engine::Vec3 f = npc->transform().Forward();
-            npc->transform().SetRotation(engine::math::LookRotation(engine::Vec3(f.x, 0.f, f.z)));
+            if (auto* smart = smartRef.Get()) smart->InitBackToDummyLogic();
+            if (isReplaceOnRagdoll && humanoid) {
+                humanoid->ReplaceOnRagdoll(true,
+                                           -transform().Forward() * (DropForce * float(engine::Time::FixedDeltaTime())),
+                                           Game::Character::DamageType::Bullet);
+            } else {
+                const engine::Vec3 f = npc->transform().Forward();
+                npc->transform().SetRotation(engine::math::LookRotation(engine::Vec3(f.x, 0.f, f.z)));
+            }
+        } else if (humanoid) {
+            humanoid->ReplaceOnRagdoll(false, Game::Character::DamageType::Bullet);
         }
         if (Game::Character::HitEntity* d = disturber.Get()) {
             if (auto* s = initedStatusNpc_.Get()) s->OnStatusAlarm(d);
@@ -273,10 +321,15 @@ engine::Routine DummyDriver::GetOut(bool force, engine::Weak<Game::Character::Hi
     }
     DummyExitEvent();
     DummyExitEvent.Clear();
-    if (vehicle) vehicle->ResetDriver();
+    if (vehicle) vehicle->StopVehicle();
     DeInitTrafficDriver();
     DeInitDriver();
     pool->ReturnToPool(&gameObject());
+}
+
+DummyDriver::RunStats& DummyDriver::Stats() {
+    static RunStats s;
+    return s;
 }
 
 }  // namespace Game::Vehicle

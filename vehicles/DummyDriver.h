@@ -64,8 +64,17 @@ public:
     // Poses `model` on `ideal` by bone names: local pose copied, then the namesake children.
     static void CopyTransformRecurse(const engine::Transform& ideal, engine::Transform& model);
 
+    // What the bounded run reports: drivers who got out as characters (and of them pulled out), and
+    // those thrown out as ragdolls.
+    struct RunStats {
+        int gotOut = 0;
+        int pulledOut = 0;
+        int thrown = 0;
+    };
+    static RunStats& Stats();
+
 private:
-    engine::Routine GetOut(bool force, engine::Weak<Game::Character::HitEntity> disturber);
+    engine::Routine GetOut(bool force, engine::Weak<Game::Character::HitEntity> disturber, bool isReplaceOnRagdoll);
     engine::Weak<engine::GameObject> initedDriverModel_;
     engine::Weak<Game::Enemy::BaseStatusNPC> initedStatusNpc_;
     engine::Weak<engine::GameObject> npc_;

@@ -102,6 +102,7 @@ void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint
     deadlockTime_ = backOffTime_ = 0.f;
     backOffs_ = 0;
     backedOffOnLane_ = false;
+    braked_ = false;
     for (auto& w : wheels_) {
         w->SetMotorTorque(0.f);
         w->SetBrakeTorque(0.f);
@@ -219,7 +220,9 @@ void TrafficDriver::Drive(float dt) {
 
         speed_ = bt.InverseTransformDirection(rb->Velocity()).z;
         const float desired = CalcCurrentCruiseVel() * std::max(std::abs(align), MinSpeedValue);
-        const float throttle = std::abs(desired - speed_) <= SpeedAccuracy ? 0.f : Sign(desired - speed_);
+        HoldBrakes(desired <= 0.f && std::abs(speed_) < StandingSpeed);
+        // Standing on its brakes, no engine, braking or steering force pushes the car about.
+        const float throttle = braked_ || std::abs(desired - speed_) <= SpeedAccuracy ? 0.f : Sign(desired - speed_);
         const bool braking = Sign(throttle) * Sign(speed_) < 0.f;
         if (cruiseVel_ <= 0.f || roadBlocked_) {
             accelerationImitation_ = 0.f;
@@ -241,7 +244,7 @@ void TrafficDriver::Drive(float dt) {
         }
         const Vec3 local = engine::math::Normalized(bt.InverseTransformDirection(toT));
         steer_ = local.x;
-        rb->AddRelativeTorque(Vec3(0.f, Sign(speed_) * steer_ * static_cast<float>(rotateForce) * dt, 0.f));
+        if (!braked_) rb->AddRelativeTorque(Vec3(0.f, Sign(speed_) * steer_ * static_cast<float>(rotateForce) * dt, 0.f));
         if (!steeringWheels_.empty()) {
             const float k = 1.f - std::abs(speed_) / (MaxSpeed() / 3.6f * 1.2f);
             if (Game::Vehicle::DrivableVehicle* v = drivableVehicle_.Get())
@@ -346,6 +349,7 @@ void TrafficDriver::CheckDeadlock(float dt) {
 }
 
 void TrafficDriver::BackOff(float dt) {
+    HoldBrakes(false);
     backOffTime_ -= dt;
     engine::Rigidbody* rb = RootBody.Get();
     if (!rb) return;
@@ -406,13 +410,19 @@ void TrafficDriver::DeInit() {
     calculateStartSpeed_ = false;
 }
 
+void TrafficDriver::HoldBrakes(bool hold) {
+    if (hold == braked_) return;
+    braked_ = hold;
+    Game::Vehicle::DrivableVehicle::HoldOnBrakes(wheels_, RootBody.Get(), hold);
+}
+
 void TrafficDriver::DisableControll() {
     IsControlled = false;
     for (auto& w : wheels_)
-        if (engine::WheelCollider* wc = w.Get()) {
-            wc->SetMotorTorque(0.f);
-            wc->SetBrakeTorque(brakeTorque);
-        }
+        if (engine::WheelCollider* wc = w.Get()) wc->SetMotorTorque(0.f);
+    // Held where it stopped, as it is while waiting in its lane.
+    Game::Vehicle::DrivableVehicle::HoldOnBrakes(wheels_, RootBody.Get(), true, brakeTorque);
+    braked_ = true;
 }
 
 }  // namespace Game::Traffic

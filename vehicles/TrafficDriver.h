@@ -107,6 +107,7 @@ public:
     // Whether nothing stands within a back-off's reach behind the car.
     bool RoomBehind() const;
     bool BackingOff() const { return backOffTime_ > 0.f; }
+    bool Braked() const { return braked_; }
     int BackOffs() const { return backOffs_; }
 
 private:
@@ -120,6 +121,9 @@ private:
     void CheckDeadlock(float dt);
     void BackOff(float dt);
     float MaxSpeed() const;
+    // Standing for something ahead the car stands on its brakes, so it never rolls down a slope;
+    // they come off the moment it drives on.
+    void HoldBrakes(bool hold);
 
     const RoadPoint* fromPoint_ = nullptr;
     const RoadPoint* toPoint_ = nullptr;
@@ -159,6 +163,7 @@ private:
     int backOffs_ = 0;
     // A back-off puts the car beside its lane: the lane error leaves out the rest of that lane.
     bool backedOffOnLane_ = false;
+    bool braked_ = false;
 
     static inline int PseudoObstacleLayerNumber = -1;
 };

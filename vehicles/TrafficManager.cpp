@@ -98,6 +98,19 @@ TrafficManager::RunStats& TrafficManager::Stats() {
     return stats;
 }
 
+std::string TrafficManager::PoliceSummaryLine() {
+    const RunStats& s = Stats();
+    return "police: peak " + std::to_string(s.peakStars) + " stars, " + std::to_string(s.policeCars) + " cars, " +
+           std::to_string(s.policeTanks) + " tanks, " + std::to_string(s.tankShots) + " tank shots, " +
+           std::to_string(Game::Factions::FactionsManager::CooledDowns()) + " cooled down";
+}
+
+std::string TrafficManager::DriversSummaryLine() {
+    const auto& d = Game::Vehicle::DummyDriver::Stats();
+    return "drivers: " + std::to_string(d.pulledOut) + " pulled out, " + std::to_string(d.gotOut) + " got out, " +
+           std::to_string(d.thrown) + " thrown off, " + std::to_string(Stats().motorcycles) + " motorcycles ridden";
+}
+
 std::string TrafficManager::SummaryLine() {
     const TrafficManager* m = TryInstance();
     const RunStats& s = Stats();
@@ -240,6 +253,9 @@ void TrafficManager::FixedUpdate() {
 
 void TrafficManager::SlowUpdate() {
     if (currentPedestrianCount < 0) currentPedestrianCount = 0;
+    if (auto* factions = Game::Factions::FactionsManager::TryInstance())
+        Stats().peakStars = std::max(Stats().peakStars, static_cast<int>(std::abs(factions->GetPlayerRelationsValue(
+                                                                              Game::Factions::Faction::Police)) * 0.5f));
     if (MaxCountVehicles - currentVehicleCount >= 1)
         currentVehicleCount +=
             SpawnTraffic(1, sectorToRoadPoints_, [this](const RoadPoint* p) { return SpawnVehicleAtPoint(p); });
@@ -441,6 +457,7 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
         autopilot->transform().SetLocalPositionAndRotation(Vec3(0.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
         autopilot->InitChase(car->MainRigidbody());
         if (currentCopsVehicleCount >= maxCopsVehicle_) lastCopsSpawnTime_ = engine::Time::Now();
+        ++(car->GetVehicleType() == Game::Vehicle::VehicleType::Tank ? Stats().policeTanks : Stats().policeCars);
         return 1;
     }
     engine::Weak<TrafficDriver> driverRef(driver);
@@ -451,6 +468,7 @@ int TrafficManager::SpawnVehicleAtPoint(const RoadPoint* point) {
     driver->transform().SetParent(&car->transform());
     engine::GameObject* seat = car->VehiclePoints.TrafficDriverPosition.Get();
     driver->Init(car->MainRigidbody(), seat, point, to, lane);
+    if (car->GetVehicleType() == Game::Vehicle::VehicleType::Motorbike) ++Stats().motorcycles;
     return 1;
 }
 

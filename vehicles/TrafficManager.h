@@ -80,9 +80,19 @@ public:
     struct RunStats {
         int redLightStops = 0;
         int stuckOver30s = 0;
+        // The police: the most wanted stars seen, police cars and tanks sent, tank gun shots.
+        int peakStars = 0;
+        int policeCars = 0;
+        int policeTanks = 0;
+        int tankShots = 0;
+        int motorcycles = 0;
     };
     static RunStats& Stats();
     static std::string SummaryLine();
+    // "police: peak <n> stars, <n> cars, <n> tanks, <n> tank shots, <n> cooled down"
+    static std::string PoliceSummaryLine();
+    // "drivers: <n> pulled out, <n> got out, <n> thrown off, <n> motorcycles ridden"
+    static std::string DriversSummaryLine();
 
     static TrafficManager* Instance();
     // The scene's manager or none (no error).

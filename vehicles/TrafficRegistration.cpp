@@ -10,6 +10,8 @@ void RegisterTraffic() {
     if (done) return;
     done = true;
     engine::Runner::AddSummaryLine(TrafficManager::SummaryLine);
+    engine::Runner::AddSummaryLine(TrafficManager::PoliceSummaryLine);
+    engine::Runner::AddSummaryLine(TrafficManager::DriversSummaryLine);
 }
 
 }  // namespace Game::Traffic

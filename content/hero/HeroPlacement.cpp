@@ -20,6 +20,7 @@
 #include "player/AnimationController.h"
 #include "player/CharacterSensor.h"
 #include "player/DontGoThroughThings.h"
+#include "combat/Faction.h"
 #include "player/Player.h"
 #include "player/PlayerSurfaceSensor.h"
 #include "player/TargetManager.h"
@@ -78,6 +79,8 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     // The player before its controller: the controller finds it when it is created.
     auto* player = hero->AddComponent<Game::Character::Player>();
     player->RagdollTemplate = kHeroRagdoll;
+    // The hero's deeds are the player's: crimes, kill rewards, the standings of the factions.
+    player->Faction = Game::Factions::Faction::Player;
     // Enemies aim at the chest, and the sight lines to them start there.
     player->SetNPCShootVectorOffset({0.f, 1.4f, 0.f});
     player->footsteps = FootstepClips();

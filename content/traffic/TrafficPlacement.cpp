@@ -211,6 +211,13 @@ void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     auto* weights = GameObject::Create("VehicleDriversWeight", &go->transform())
                         ->AddComponent<Game::Traffic::VehicleDriversWeight>();
     weights->DefaultDriver = engine::Templates::Get(kDummyDriverTemplate);
+    // Among the cars, a motorcycle of each model, ridden astride.
+    Game::Traffic::PrefabDistribution rider;
+    rider.Chances.push_back({engine::Templates::Get(kRiderDummyDriverTemplate), 100.f});
+    for (const std::string& bike : TrafficMotorcycleTemplates()) {
+        manager->m_CitizenSpawnVehicles.m_VehicleList.Add(engine::Templates::Get(bike));
+        weights->VehicleDistributions.push_back({engine::Templates::Get(bike), rider});
+    }
     // The police: one car more per wanted star, each with a policeman who gets out near the player;
     // at three stars police tanks among the cars, whose crews stay in and fire the gun; from four
     // stars on, transformer cars that unfold into robots by the player.

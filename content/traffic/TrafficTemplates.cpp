@@ -1,5 +1,6 @@
 #include "content/traffic/TrafficTemplates.h"
 
+#include "content/vehicles/VehicleModels.h"
 #include "content/vehicles/VehicleTemplates.h"
 
 #include "combat/BaseNPC.h"
@@ -7,6 +8,7 @@
 #include "combat/DriverStatus.h"
 #include "combat/Faction.h"
 #include "combat/SmartHumanoidController.h"
+#include "engine/math/Rotation.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "vehicles/Autopilot.h"
@@ -30,6 +32,7 @@
 #include "vehicles/Transformer.h"
 #include "vehicles/TransformerAutopilot.h"
 #include "combat/HumanoidStatusNPC.h"
+#include "content/AnimationClips.h"
 #include "content/Mannequin.h"
 #include "content/hero/HeroRagdoll.h"
 #include "content/people/PeopleContent.h"
@@ -46,6 +49,7 @@ using engine::Vec3;
 namespace {
 
 constexpr const char* kDriverModel = "TrafficDriverModel";
+constexpr const char* kRiderModel = "TrafficRiderModel";
 constexpr const char* kDriverStatus = "TrafficDriverStatus";
 
 GameObject* Shape(const char* name, GameObject& parent, const Vec3& pos, const Vec3& scale,
@@ -131,7 +135,9 @@ void RegisterPoliceTemplates() {
         auto* d = root.AddComponent<Game::Vehicle::DummyDriver>();
         d->DriverModel = Templates::Get(kDriverModel);
         d->DriverVehStatusPrefab = Templates::Get(kDriverStatus);
-        d->DriverNPC = Templates::Get(kPoliceCrewTemplate);
+        // The city's officer when the people are there (with his pistol and his way out of a car).
+        d->DriverNPC = Templates::Get(Templates::Has(content::people::kOfficerTemplate) ? content::people::kOfficerTemplate
+                                                                                         : kPoliceCrewTemplate);
     });
 }
 
@@ -186,6 +192,13 @@ std::vector<std::string> CitizenCarTemplates() {
     return names;
 }
 
+std::vector<std::string> TrafficMotorcycleTemplates() {
+    std::vector<std::string> names;
+    for (const auto& m : content::vehicles::TwoWheelerModels())
+        if (m.motor) names.push_back(content::vehicles::TwoWheelerTemplateName(m.name));
+    return names;
+}
+
 std::string PoliceCarTemplate() { return content::vehicles::CarTemplateName("Police"); }
 
 std::string PoliceTankTemplate() { return content::vehicles::kTank; }
@@ -219,15 +232,46 @@ void RegisterTrafficTemplates() {
         Shape("Torso", *hips, {0.f, 0.35f, 0.f}, {0.45f, 0.6f, 0.28f}, engine::Mesh::Box(), shirt);
         Shape("Head", *hips, {0.f, 0.8f, 0.f}, {0.24f, 0.26f, 0.24f}, engine::Mesh::Box(), skin);
     });
+    // A rider astride, on the bones a seat poses: leaning to the bars, feet on the pegs. The root
+    // stands where a rider's root stands on the saddle.
+    Templates::Register(kRiderModel, [](GameObject& root) {
+        auto skin = engine::Material::Create({0.85f, 0.68f, 0.55f}, engine::ShaderKind::Lit, "DriverSkin");
+        auto jacket = engine::Material::Create({0.18f, 0.2f, 0.24f}, engine::ShaderKind::Lit, "RiderJacket");
+        auto jeans = engine::Material::Create({0.2f, 0.26f, 0.42f}, engine::ShaderKind::Lit, "RiderJeans");
+        auto helmet = engine::Material::Create({0.8f, 0.78f, 0.72f}, engine::ShaderKind::Lit, "RiderHelmet");
+        GameObject* rig = GameObject::Create("metarig", &root.transform());
+        GameObject* hips = GameObject::Create("hips", &rig->transform());
+        hips->transform().SetLocalPosition(Vec3(0.f, content::clips::kSaddleHipsHeight, 0.f));
+        auto part = [&](const char* name, const Vec3& at, const Vec3& size, float pitch,
+                        const std::shared_ptr<engine::Material>& mat) {
+            Shape(name, *hips, at, size, engine::Mesh::Box(), mat)->transform().SetLocalRotation(engine::math::Euler(pitch, 0.f, 0.f));
+        };
+        part("Torso", {0.f, 0.3f, 0.1f}, {0.42f, 0.6f, 0.26f}, 25.f, jacket);
+        part("Head", {0.f, 0.7f, 0.27f}, {0.26f, 0.28f, 0.28f}, 0.f, helmet);
+        for (float side : {-1.f, 1.f}) {
+            part("Arm", {side * 0.26f, 0.42f, 0.38f}, {0.1f, 0.1f, 0.5f}, 25.f, jacket);
+            part("Hand", {side * 0.28f, 0.32f, 0.62f}, {0.09f, 0.09f, 0.09f}, 0.f, skin);
+            part("Thigh", {side * 0.14f, -0.04f, 0.2f}, {0.16f, 0.16f, 0.46f}, 10.f, jeans);
+            part("Shin", {side * 0.17f, -0.3f, 0.36f}, {0.13f, 0.46f, 0.13f}, -15.f, jeans);
+        }
+    });
     Templates::Register(kDriverStatus, [](GameObject& root) {
         root.SetLayer(engine::PhysicsLayer::Character);
         root.AddComponent<engine::BoxCollider>(Vec3(0.5f, 0.9f, 0.4f), Vec3(0.f, 0.45f, 0.f))->SetIsTrigger(true);
         root.AddComponent<Game::Enemy::DriverStatus>();
     });
+    Templates::Register(kRiderDummyDriverTemplate, [](GameObject& root) {
+        auto* d = root.AddComponent<Game::Vehicle::DummyDriver>();
+        d->DriverModel = Templates::Get(kRiderModel);
+        d->DriverVehStatusPrefab = Templates::Get(kDriverStatus);
+        if (Templates::Has(content::people::kCivilianTemplate)) d->DriverNPC = Templates::Get(content::people::kCivilianTemplate);
+    });
     Templates::Register(kDummyDriverTemplate, [](GameObject& root) {
         auto* d = root.AddComponent<Game::Vehicle::DummyDriver>();
         d->DriverModel = Templates::Get(kDriverModel);
         d->DriverVehStatusPrefab = Templates::Get(kDriverStatus);
+        // Out of the car the driver is one of the city's people.
+        if (Templates::Has(content::people::kCivilianTemplate)) d->DriverNPC = Templates::Get(content::people::kCivilianTemplate);
     });
 }
 

@@ -8,6 +8,8 @@ namespace content::traffic {
 
 inline constexpr const char* kTrafficDriverTemplate = "TrafficDriver";
 inline constexpr const char* kDummyDriverTemplate = "TrafficDummyDriver";
+// The seated rider of the motorcycles in the traffic, astride.
+inline constexpr const char* kRiderDummyDriverTemplate = "TrafficRiderDummyDriver";
 inline constexpr const char* kTrafficPointSoundTemplate = "TrafficPointSound";
 
 inline constexpr const char* kPoliceAutopilotTemplate = "PoliceAutopilot";
@@ -25,6 +27,8 @@ void RegisterTrafficTemplates();
 // The vehicles' car templates the traffic drives: every model but the police car, and that one.
 std::vector<std::string> CitizenCarTemplates();
 std::string PoliceCarTemplate();
+// The motorcycles the traffic rides along the lanes with their riders.
+std::vector<std::string> TrafficMotorcycleTemplates();
 std::string PoliceTankTemplate();
 
 }  // namespace content::traffic

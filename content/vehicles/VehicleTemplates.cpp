@@ -460,6 +460,10 @@ void RegisterTwoWheeler(const TwoWheelerModel& model) {
             moto->EngineSounds = {engine::AudioSynth::EngineLoop()};
             moto->PitchOffset = 0.2f;
             moto->BodyRenderers = renderers;
+            // The traffic's driving values for its weight (a car's are for 1.4 t and a long body).
+            moto->PullForce = static_cast<int>(300000.f * model.mass / 1400.f);
+            moto->RotateForce = 1500;
+            moto->SteerMaxAngle = 35;
             interior = moto;
         } else {
             auto* bike = root.AddComponent<CarSpecific>();

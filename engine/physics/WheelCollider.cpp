@@ -313,6 +313,10 @@ void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
     const float mf = EffectiveMass(body, arm, f) / n;
     const float ms = EffectiveMass(body, arm, s) / n;
     const float vf = glm::dot(v, f), vs = glm::dot(v, s);
+    // The grip that holds meets what gravity adds over this step as well, so a braked body at rest
+    // on a slope stands still instead of creeping down at a step's worth of fall.
+    const Vec3 fall = body->UseGravity() ? Physics::gravity() * dt : Vec3{0.f};
+    const float vfHold = vf + glm::dot(fall, f), vsHold = vs + glm::dot(fall, s);
 
     omega_ += motorTorque_ * dt / inertia;
     float slip = omega_ * radius_ - vf;
@@ -322,7 +326,7 @@ void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
     // Can the brake hold the wheel still against the tyre? Then the wheel is locked.
     bool locked = false;
     if (brakeImpulse > 0.f) {
-        float jLock = std::clamp(-vf * mf, -maxF, maxF);
+        float jLock = std::clamp(-vfHold * mf, -maxF, maxF);
         // Spin impulse the brake must absorb: the wheel's own plus the tyre's reaction.
         float need = inertia * omega_ + jLock * radius_;
         if (std::fabs(need) <= brakeImpulse) {
@@ -343,7 +347,7 @@ void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
     omega_ = std::fabs(omega_) <= damp ? 0.f : omega_ - std::copysign(damp, omega_);
 
     float maxS = sideways_.Evaluate(vs) * load * dt;
-    float js = std::clamp(-vs * ms, -maxS, maxS);
+    float js = std::clamp(-vsHold * ms, -maxS, maxS);
     hit_.forwardSlip = omega_ * radius_ - vf;
     hit_.sidewaysSlip = vs;
 

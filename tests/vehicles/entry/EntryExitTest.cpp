@@ -2,7 +2,16 @@
 // what the hero's proximity sensor meets), the approach to the door and the seat, a normal exit
 // beside the door, a forced one past a wall, the jump out of a fast car and the instant hand-over
 // of a tank.
+#include "combat/BaseNPC.h"
+#include "combat/BaseStatusNPC.h"
+#include "combat/FactionsManager.h"
+#include "combat/SmartHumanoidController.h"
+#include "content/combat/CombatTemplates.h"
 #include "content/hero/HeroPlacement.h"
+#include "content/people/FactionTables.h"
+#include "content/people/PeopleContent.h"
+#include "content/traffic/TrafficTemplates.h"
+#include "vehicles/DummyDriver.h"
 #include "content/hero/HeroRagdoll.h"
 #include "content/vehicles/VehicleTemplates.h"
 #include "core/PoolManager.h"
@@ -200,6 +209,51 @@ TEST_F(EntryExitTest, ATankTakesTheHeroAtOnce) {
     EXPECT_FALSE(HeroShown());  // closed in under the hatch
     Press();
     EXPECT_FALSE(access->inVehicle());
+}
+
+// Taken from its driver, a car's seated driver is pulled out: seen at the forced exit playing the
+// pull-out, standing still until it has played, then free and turning on the hero; a crime.
+TEST_F(EntryExitTest, TakingACarFromItsDriverPullsHimOutAndBooksACrime) {
+    content::combat::RegisterCombatTemplates();
+    content::people::RegisterPeopleTemplates();
+    content::traffic::RegisterTrafficTemplates();
+    auto* go = GameObject::Create("FactionsManager");
+    go->SetActive(false);
+    auto* factions = go->AddComponent<Game::Factions::FactionsManager>();
+    factions->m_RelationManager = content::GameRelations();
+    go->SetActive(true);
+    auto* dummy = PoolManager::Instance()->GetFromPool<DummyDriver>(
+        engine::Templates::Get(content::traffic::kDummyDriverTemplate), car->transform().Position());
+    dummy->transform().SetParent(&car->transform());
+    dummy->InitDriver(car);
+    ASSERT_TRUE(dummy->HaveDriver());
+    const float before = factions->GetPlayerRelationsValue(Game::Factions::Faction::Police);
+
+    ASSERT_TRUE(access->GetInOffered());
+    Press();
+    for (int i = 0; i < 400 && dummy->DriverOnVehicle(); ++i) Run(0.02);
+    ASSERT_FALSE(dummy->DriverOnVehicle());
+    Game::Enemy::BaseNPC* driver = nullptr;
+    for (auto* npc : engine::World::Get().FindObjectsOfType<Game::Enemy::BaseNPC>()) driver = npc;
+    ASSERT_NE(driver, nullptr);
+    Run(0.3);
+    auto* animator = driver->gameObject().GetComponentInChildren<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("ForceGetOut"));
+    const auto& exits = car->VehiclePoints.EnterFromPositions;
+    ASSERT_GT(exits.size(), 2u);
+    EXPECT_LT(glm::length(Flat(driver->transform().Position() - exits[2]->transform().Position())), 0.3f);
+    EXPECT_TRUE(driver->transform().IsChildOf(car->transform()));
+
+    Run(dummy->forceGetOutAnimationLength);
+    EXPECT_FALSE(driver->transform().IsChildOf(car->transform()));
+    auto* smart = dynamic_cast<Game::Enemy::SmartHumanoidController*>(driver->CurrentController());
+    ASSERT_NE(smart, nullptr);
+    ASSERT_FALSE(smart->PersonalTargets().empty());
+    EXPECT_EQ(smart->PersonalTargets().front().Get(), access->PlayerEntity());
+    EXPECT_FLOAT_EQ(factions->GetPlayerRelationsValue(Game::Factions::Faction::Police), before - 1.f);
+    EXPECT_TRUE(access->inVehicle());
+    EXPECT_EQ(car->CurrentDriver.Get(), hero->InitiatedDriverStatus.Get());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/Time.h"
 
 
@@ -283,7 +284,9 @@ TEST_F(PoliceBlock, ADriverGettingOutOfACarTakenBackGoesBackWithIt) {
     ASSERT_NE(dummy, nullptr);
     dummy->InitOutOfVehicle(true, nullptr, false);
     EXPECT_EQ(m->currentPedestrianCount, 1);
-    ASSERT_EQ(Crews().size(), 0u);  // hidden while it climbs out
+    // Climbing out it is seen at the car, carried by it.
+    ASSERT_EQ(Crews().size(), 1u);
+    EXPECT_TRUE(Crews()[0]->transform().IsChildOf(dummy->Vehicle()->transform()));
     pool->ReturnToPool(&dummy->Vehicle()->gameObject());
     EXPECT_EQ(m->currentPedestrianCount, 0);
     Run(4.0);
@@ -454,4 +457,109 @@ TEST_F(TrafficBlock, ACarTakenBackWhileDrivingStartsAtRestWhenSpawnedAgain) {
     Vec3 v = again->MainRigidbody()->Velocity();
     v.y = 0.f;
     EXPECT_LT(glm::length(v), 0.5f);
+}
+
+namespace {
+
+// The fixture's flat ground swapped for a slope rising along +x by `degrees`.
+float TiltTheGround(float degrees) {
+    GameObject::Find("Ground")->SetActive(false);
+    const float rad = glm::radians(degrees);
+    GameObject* slope = GameObject::Create("Slope");
+    slope->SetLayer(engine::PhysicsLayer::Terrain);
+    slope->transform().SetPositionAndRotation(Vec3(0.f, -0.5f / std::cos(rad), 0.f), engine::math::Euler(0.f, 0.f, degrees));
+    slope->AddComponent<engine::BoxCollider>(Vec3(600.f, 1.f, 600.f));
+    return std::tan(rad);
+}
+
+}  // namespace
+
+// Standing still, an AI vehicle stands on its brakes: neither a police car whose crew got out nor
+// a traffic car waiting at a red light creeps down a slope of 7 degrees.
+TEST_F(PoliceBlock, StoppedAIVehiclesHoldTheirPlaceOnASlope) {
+    const float rise = TiltTheGround(7.f);
+    engine::World::Get().Frame(1.0 / 60.0);
+    auto creep = [](const Game::Vehicle::DrivableVehicle* car, double seconds) {
+        const Vec3 before = car->transform().Position();
+        Run(seconds);
+        return glm::length(car->transform().Position() - before);
+    };
+
+    // Across the slope, as a chase ends beside the player; the crew gets out at once.
+    const float z = 60.f;
+    auto* police = pool->GetFromPool<Game::Vehicle::DrivableVehicle>(
+        Templates::Get(content::traffic::PoliceCarTemplate()), Vec3(-80.f, -80.f * rise + 0.3f, z),
+        engine::math::Euler(0.f, 0.f, 7.f));
+    auto* pilot = pool->GetFromPool<Game::Vehicle::Autopilot>(Templates::Get(content::traffic::kPoliceAutopilotTemplate));
+    pilot->transform().SetParent(&police->transform(), false);
+    pilot->InitChase(police->MainRigidbody());
+    police->MainRigidbody()->SetVelocity(Vec3(0.f));
+    pilot->DropPassangers();
+    EXPECT_TRUE(pilot->Braked());
+    Run(1.0);  // settled on its springs
+    EXPECT_LT(creep(police, 6.0), 0.02f);
+
+    // A street up the slope with a stop box across it on either side of the spawn area.
+    Game::Traffic::RoadMap road;
+    Game::Traffic::RoadPoint* a = road.Add();
+    Game::Traffic::RoadPoint* b = road.Add();
+    a->Point = Vec3(-150.f, -150.f * rise, 0.f);
+    b->Point = Vec3(150.f, 150.f * rise, 0.f);
+    a->LineCount = b->LineCount = 1;
+    a->RoadLinks.push_back({b, 0.5f});
+    b->RoadLinks.push_back({a, 0.5f});
+    Game::Traffic::RoadMapPreprocessor::SplitLongLinks(road, 25.f);
+    for (float x : {-60.f, 60.f}) {
+        GameObject* box = GameObject::Create("StopBox");
+        box->SetLayer(engine::PhysicsLayer::TrafficPseudoObstacles);
+        box->transform().SetPosition(Vec3(x, x * rise + 1.5f, 0.f));
+        box->AddComponent<engine::BoxCollider>(Vec3(1.f, 2.5f, 16.f))->SetIsTrigger(true);
+    }
+    MakeManager(Game::Traffic::RoadMapText::Write(road), 1);
+    TrafficDriver* waiting = nullptr;
+    for (int i = 0; i < 60 * 30 && !waiting; ++i) {
+        engine::World::Get().Frame(1.0 / 60.0);
+        for (TrafficDriver* d : Drivers())
+            if (d->RoadBlocked() && d->StandingTime() > 1.f) waiting = d;
+    }
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->Braked());
+    // Coming to rest from its stop it may give a few centimetres, then it stands.
+    auto* car = waiting->RootBody->GetComponent<Game::Vehicle::DrivableVehicle>();
+    EXPECT_LT(creep(car, 12.0), 0.15f);
+    EXPECT_LT(creep(car, 4.0), 0.01f);
+    EXPECT_TRUE(waiting->RoadBlocked());
+}
+
+// Motorcycles in the traffic: ridden astride by a seated rider, upright, along their lanes.
+TEST_F(TrafficBlock, MotorcyclesRideTheLanesUprightWithTheirRiders) {
+    content::traffic::RegisterTrafficTemplates();
+    const std::vector<std::string> bikes = content::traffic::TrafficMotorcycleTemplates();
+    ASSERT_FALSE(bikes.empty());
+    TrafficManager* m = MakeManager(Loop(40.f, 25.f), 0, [&](TrafficManager* t) {
+        t->m_CitizenSpawnVehicles.m_VehicleList.Clear();
+        auto* weights = GameObject::Create("Weights")->AddComponent<Game::Traffic::VehicleDriversWeight>();
+        weights->DefaultDriver = Templates::Get(content::traffic::kRiderDummyDriverTemplate);
+        for (const std::string& b : bikes) t->m_CitizenSpawnVehicles.m_VehicleList.Add(Templates::Get(b));
+        t->m_VehicleDriversWeight = weights;
+    });
+    m->MaxCountVehicles = 3;
+    float worstLean = 1.f;
+    for (int i = 0; i < 60 * 30; ++i) {
+        engine::World::Get().Frame(1.0 / 60.0);
+        for (const auto& v : m->SpawnedVehicles())
+            if (v) worstLean = std::min(worstLean, v->transform().Up().y);
+    }
+    ASSERT_EQ(m->currentVehicleCount, 3);
+    for (TrafficDriver* d : Drivers()) {
+        auto* bike = d->RootBody->GetComponent<Game::Vehicle::DrivableVehicle>();
+        EXPECT_EQ(bike->GetVehicleType(), Game::Vehicle::VehicleType::Motorbike);
+        auto* rider = bike->GetComponentInChildren<Game::Vehicle::DummyDriver>();
+        ASSERT_NE(rider, nullptr);
+        EXPECT_TRUE(rider->DriverOnVehicle());
+        EXPECT_LT(d->MaxLaneError(), 1.f);
+        EXPECT_GT(std::abs(d->Speed()), 1.f);
+    }
+    EXPECT_GT(worstLean, 0.8f);
+    EXPECT_EQ(TrafficManager::Stats().stuckOver30s, 0);
 }
