@@ -535,6 +535,7 @@ void TrafficManager::BeforeReturn(engine::GameObject* go, const void* receiver, 
 
 void TrafficManager::TakePedestrianSlot(Game::Enemy::BaseNPC* npc) {
     ++currentPedestrianCount;
+    ++takenPedestrianSlotsTotal_;
     if (!npc) return;
     spawnedNpcs_.emplace_back(npc);
     engine::Weak<TrafficManager> self(this);
@@ -543,6 +544,7 @@ void TrafficManager::TakePedestrianSlot(Game::Enemy::BaseNPC* npc) {
         TrafficManager* m = self.Get();
         if (!m) return;
         Forget(m->spawnedNpcs_, npcRef.Get());
+        ++m->returnedTakenPedestriansTotal_;
     });
 }
 

@@ -140,6 +140,10 @@ public:
     int ReturnedCarsTotal() const { return returnedCarsTotal_; }
     int SpawnedPedestriansTotal() const { return spawnedPedestriansTotal_; }
     int ReturnedPedestriansTotal() const { return returnedPedestriansTotal_; }
+    // People counted who were not spawned here (drivers out of their vehicles), and of them those
+    // gone back to the pool.
+    int TakenPedestrianSlotsTotal() const { return takenPedestrianSlotsTotal_; }
+    int ReturnedTakenPedestriansTotal() const { return returnedTakenPedestriansTotal_; }
     int SpawnedTransformersTotal() const { return spawnedTransformersTotal_; }
     int currStarsCount() const { return currStarsCount_; }
     // Police and transformer cars alive (those driven by an autopilot).
@@ -200,6 +204,7 @@ private:
     std::unordered_map<int, PrefabDistribution> sectorToPedestrianDestribution_;
     int spawnedCarsTotal_ = 0, returnedCarsTotal_ = 0, spawnedPedestriansTotal_ = 0, returnedPedestriansTotal_ = 0;
     int spawnedTransformersTotal_ = 0;
+    int takenPedestrianSlotsTotal_ = 0, returnedTakenPedestriansTotal_ = 0;
     RoadMap roads_, sidewalks_;
     std::unordered_map<int, std::vector<RoadPoint*>> sectorToRoadPoints_, sectorToSidewalkPoints_;
 };

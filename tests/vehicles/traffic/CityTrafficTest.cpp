@@ -94,10 +94,14 @@ TEST_F(CityTraffic, CarsAndPeopleComeAndGoAroundAViewerWithTheBooksBalanced) {
         for (TrafficDriver* d : engine::World::Get().FindObjectsOfType<TrafficDriver>())
             if (d->RootBody) worstLane = std::max(worstLane, d->MaxLaneError());
         mostCars = std::max(mostCars, traffic->currentVehicleCount);
-        mostPeople = std::max(mostPeople, traffic->currentPedestrianCount);
+        // Of those the ones spawned on the sidewalks, which the cap holds.
+        mostPeople = std::max(mostPeople, traffic->currentPedestrianCount - (traffic->TakenPedestrianSlotsTotal() -
+                                                                             traffic->ReturnedTakenPedestriansTotal()));
         ASSERT_EQ(traffic->SpawnedCarsTotal(), traffic->ReturnedCarsTotal() + traffic->currentVehicleCount) << i;
-        ASSERT_EQ(traffic->SpawnedPedestriansTotal(),
-                  traffic->ReturnedPedestriansTotal() + traffic->currentPedestrianCount)
+        // Riders thrown off their motorcycles walk on as people the traffic counts too.
+        ASSERT_EQ(traffic->SpawnedPedestriansTotal() + traffic->TakenPedestrianSlotsTotal(),
+                  traffic->ReturnedPedestriansTotal() + traffic->ReturnedTakenPedestriansTotal() +
+                      traffic->currentPedestrianCount)
             << i;
     }
     EXPECT_EQ(mostCars, traffic->MaxCountVehicles);
