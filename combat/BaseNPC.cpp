@@ -42,6 +42,7 @@ void BaseNPC::FixedUpdate() {
 }
 
 void BaseNPC::Init() {
+    leaving_ = false;
     NpcCensus& census = NpcCensus::Get();
     ++census.spawned;
     std::erase_if(census.active, [](const engine::Weak<BaseNPC>& w) { return !w.Get(); });
@@ -51,6 +52,7 @@ void BaseNPC::Init() {
 }
 
 void BaseNPC::DeInit() {
+    leaving_ = true;
     NpcCensus& census = NpcCensus::Get();
     ++census.returned;
     std::erase_if(census.active, [this](const engine::Weak<BaseNPC>& w) { return w.Raw() == this; });

@@ -63,6 +63,8 @@ public:
     virtual void OnAlarm(Game::Character::HitEntity* disturber);
 
     BaseControllerNPC* CurrentController() const { return currentNpcController_.Get(); }
+    // Going back to the pool (its behaviour is torn down on the way).
+    bool Leaving() const { return leaving_; }
     NPCControllerType CurrentControllerType() const { return currentControllerType_; }
 
     static std::string_view ControllerTypeName(NPCControllerType type);
@@ -79,6 +81,7 @@ private:
     // at its post), and the next user of the pooled body must get the template's again.
     NPCControllerType templateQuietType_ = NPCControllerType::Simple;
     NPCControllerType currentControllerType_ = NPCControllerType::None;
+    bool leaving_ = false;
     engine::Weak<BaseControllerNPC> currentNpcController_;
     float toCheckSectorTimer_ = 0.f;
     std::unique_ptr<SlowUpdateProc> slowUpdateProc_;

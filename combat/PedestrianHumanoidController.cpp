@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/math/Rotation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "vehicles/RoadPoint.h"
 #include "vehicles/TrafficManager.h"
 
@@ -81,6 +82,7 @@ void PedestrianHumanoidController::MountRide(BaseNPC& npc) {
             rig->SetLocalRotation(engine::math::AngleAxis(90.f, {0.f, 1.f, 0.f}) * modelRotation_);
     }
     if (engine::GameObject* ride = behvObject.Get()) ride->SetActive(true);
+    mountedFrame_ = engine::Time::FrameCount();
     ++Counts().mounted;
     isIK = behaiviour == HumanoidBehaiviour::Gyro || behaiviour == HumanoidBehaiviour::SmallBicycle;
     if (behaiviour == HumanoidBehaiviour::SmallBicycle)
@@ -95,12 +97,17 @@ void PedestrianHumanoidController::DismountRide() {
         model->transform().SetLocalRotation(modelRotation_);
     }
     model_.Reset();
-    if (BaseNPC* npc = CurrentControlledNpc.Get())
+    BaseNPC* npc = CurrentControlledNpc.Get();
+    if (npc)
         if (auto* animator = npc->GetComponent<engine::Animator>()) animator->SetBool("BiCycle", false);
     engine::GameObject* ride = behvObject.Get();
-    // The ride falls off where it was: a pooled copy, back after a while, so rides left behind
-    // by riders coming and going never pile up.
-    if (ride && ride->ActiveSelf())
+    // Alarmed or killed, the rider's ride falls off where it was: a pooled copy, back after a
+    // while, so rides left behind never pile up. A rider leaving with its sector takes it along,
+    // and one handed another calm behaviour as it was set up never rode at all.
+    const bool rode = engine::Time::FrameCount() > mountedFrame_;
+    if (!rode) --Counts().mounted;
+    const bool inPlay = npc && (!npc->Leaving() || (npc->StatusNpc && npc->StatusNpc->Dead)) && rode;
+    if (ride && ride->ActiveSelf() && inPlay)
         if (PoolManager* pool = PoolManager::FindInstance(); pool && dummyPropObject)
             if (engine::GameObject* dropped =
                     pool->GetFromPool(dummyPropObject.Get(), ride->transform().Position(), ride->transform().Rotation())) {

@@ -60,6 +60,7 @@ private:
     engine::Weak<engine::GameObject> model_;
     engine::Vec3 modelPosition_{0.f};
     engine::Quat modelRotation_{1.f, 0.f, 0.f, 0.f};
+    int64_t mountedFrame_ = 0;
 };
 
 }  // namespace Game::Enemy

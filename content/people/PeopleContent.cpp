@@ -102,6 +102,8 @@ constexpr float kStanderSetBack = 1.3f;
 constexpr float kSquare = 100.f;
 // Of about a hundred and fifty walking the sidewalks, so many ride each kind of ride.
 constexpr float kRiderWeight = 8.f;
+// One in so many of the people about sets off on a ride.
+constexpr size_t kRiderEvery = 4;
 
 uint32_t GroundMask() {
     return Layers::Bit(L::Default) | Layers::Bit(L::Terrain) | Layers::Bit(L::SimpleStaticObject) |
@@ -241,12 +243,16 @@ void PlaceStanders(const city::CityLayout& city, GameObject& parent) {
         if (!KerbSide(city, p.point + side * kStanderSetBack)) continue;
         here.push_back(p.point);
         const Kind& kind = kKinds[(placed * 7) % 20 < 12 ? 0 : (placed * 7) % 20 < 17 ? 1 : 2];
+        // Every so often a rider sets off from there, each kind of ride in turn.
+        const char* who = placed % kRiderEvery == kRiderEvery - 1
+                              ? Riders()[(placed / kRiderEvery) % Riders().size()].character
+                              : kind.name;
         auto* point = GameObject::Create("PersonSpawnPoint", &parent.transform());
         point->SetActive(false);
         // Waiting at the kerb, facing the street.
         point->transform().SetPositionAndRotation(p.point + side * kStanderSetBack, engine::math::LookRotation(side));
         auto* respawner = point->AddComponent<ObjectRespawner>();
-        respawner->ObjectPrefab = engine::Templates::Get(kind.name);
+        respawner->ObjectPrefab = engine::Templates::Get(who);
         respawner->ObjectType = RespawnedObjectType::Entity;
         if (stash) stash->ObjectsToManage.emplace_back(point);
         ++placed;

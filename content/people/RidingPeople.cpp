@@ -76,9 +76,10 @@ void RegisterRidingPeople() {
         engine::Templates::Register(r.behaviour, [&r](GameObject& root) { BuildRideBehaviour(root, r); });
         engine::Templates::Register(r.character, [&r](GameObject& root) {
             BuildCharacter(root, CivilianColors(), Game::Factions::Faction::Civilian, "CivilianRagdoll", 190.f);
-            // Its way along the sidewalks is on the ride.
+            // Calm, it is on its ride: along the sidewalks, and from where it was put to stand.
+            using Type = Game::Enemy::BaseNPC::NPCControllerType;
             for (auto& link : root.GetComponent<Game::Enemy::BaseNPC>()->Controllers)
-                if (link.ControllerType == Game::Enemy::BaseNPC::NPCControllerType::Pedestrian)
+                if (link.ControllerType == Type::Pedestrian || link.ControllerType == Type::Simple)
                     link.Controller = engine::Templates::Get(r.behaviour);
         });
     }
