@@ -1,7 +1,8 @@
 // Passers-by riding boards and a small bicycle on the game's own templates: the ride carries the
 // body along its facing to its point with the ride shown under it, the limbs of a gyro or bicycle
 // rider hold the ride's grips and pedals, and a rider that is alarmed or killed leaves its ride
-// lying where it was, taken back after a while.
+// lying where it was, taken back after a while (one leaving with its sector, or put to stand as it
+// was set up, leaves none).
 #include "combat/BaseNPC.h"
 #include "combat/PedestrianHumanoidController.h"
 #include "content/people/RidingPeople.h"
@@ -114,6 +115,19 @@ TEST_F(RidingTest, AnAlarmedOrKilledRiderLeavesItsRideLyingWhereItWas) {
     }
     Run(double(PedestrianHumanoidController::DroppedPropTime) + 1.0);
     EXPECT_EQ(Dropped(skater.dropped), 0) << "the rides left lying go back after a while";
+
+    // Put to stand where it was spawned, as a spawn point does at once: still on its ride, none
+    // left behind; leaving with its sector it takes the ride along.
+    auto* status = Take({3.f, 0.f, 0.f}, skater.character);
+    ASSERT_NE(status, nullptr);
+    Game::Enemy::BaseNPC* npc = status->BaseNPC.Get();
+    npc->ChangeController(Game::Enemy::BaseNPC::NPCControllerType::Simple);
+    PedestrianHumanoidController* standing = Ride(npc);
+    ASSERT_NE(standing, nullptr);
+    EXPECT_TRUE(standing->behvObject->ActiveInHierarchy());
+    Run(0.5);
+    pool->ReturnToPool(&npc->gameObject());
+    EXPECT_EQ(Dropped(skater.dropped), 0);
 }
 
 }  // namespace
