@@ -1,6 +1,7 @@
 #pragma once
 // A clip: key poses of named bones over time, a root curve for root motion, events at normalised
 // times, and how time wraps. Clips are shared, immutable assets once built (see ClipBuilder).
+#include "engine/math/SlerpArc.h"
 #include "engine/math/Types.h"
 
 #include <any>
@@ -65,6 +66,21 @@ public:
     // Root displacement and turn between two normalised times of an unwrapped clock: a looping
     // clip adds a whole cycle's displacement per loop; others hold at their ends.
     void RootDelta(double fromNormalized, double toNormalized, Vec3& position, float& yawDegrees) const;
+
+private:
+    // Per track, the arcs between its rotation keys, worked out on the first sample (a built
+    // clip's keys no longer change); a copy of the clip works them out anew.
+    struct ArcCache {
+        ArcCache() = default;
+        ArcCache(const ArcCache&) {}
+        ArcCache& operator=(const ArcCache&) {
+            tracks.clear();
+            return *this;
+        }
+        std::vector<std::vector<math::SlerpArc>> tracks;
+    };
+    mutable ArcCache arcs_;
+    const math::SlerpArc* Arc(const BoneTrack& track, size_t key) const;
 };
 
 }  // namespace engine

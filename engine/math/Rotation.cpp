@@ -1,5 +1,7 @@
 #include "engine/math/Rotation.h"
 
+#include "engine/math/SlerpArc.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -131,29 +133,39 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat SlerpUnclamped(const Quat& a, const Quat& bIn, float t) {
-    double d = double(a.w) * bIn.w + double(a.x) * bIn.x + double(a.y) * bIn.y + double(a.z) * bIn.z;
-    Quat b = bIn;
+SlerpArc MakeSlerpArc(const Quat& a, const Quat& b) {
+    SlerpArc arc;
+    double d = double(a.w) * b.w + double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
     if (d < 0.0) {  // the shorter way round
-        b = Negated(bIn);
+        arc.flip = true;
         d = -d;
     }
+    // Nearly equal: linear blend (normalised below).
+    arc.linear = d > 1.0 - 1e-7;
+    if (!arc.linear) {
+        arc.theta = std::acos(std::min(d, 1.0));
+        arc.sinTheta = std::sin(arc.theta);
+    }
+    return arc;
+}
+
+Quat SlerpAlong(const Quat& a, const Quat& bIn, const SlerpArc& arc, float t) {
+    const Quat b = arc.flip ? Negated(bIn) : bIn;
     double wa, wb;
-    if (d > 1.0 - 1e-7) {
-        // Nearly equal: linear blend (normalised below).
+    if (arc.linear) {
         wa = 1.0 - t;
         wb = t;
     } else {
-        double theta = std::acos(std::min(d, 1.0));
-        double s = std::sin(theta);
-        wa = std::sin((1.0 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
+        wa = std::sin((1.0 - t) * arc.theta) / arc.sinTheta;
+        wb = std::sin(t * arc.theta) / arc.sinTheta;
     }
     double w = wa * a.w + wb * b.w, x = wa * a.x + wb * b.x, y = wa * a.y + wb * b.y, z = wa * a.z + wb * b.z;
     double n = std::sqrt(w * w + x * x + y * y + z * z);
     if (n < 1e-30) return kIdentity;
     return MakeQuat(w / n, x / n, y / n, z / n);
 }
+
+Quat SlerpUnclamped(const Quat& a, const Quat& b, float t) { return SlerpAlong(a, b, MakeSlerpArc(a, b), t); }
 
 Quat Slerp(const Quat& a, const Quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
 
