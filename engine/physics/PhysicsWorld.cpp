@@ -255,6 +255,7 @@ void WorldImpl::BeforeIntegrate(btScalar dt) {
 void WorldImpl::RemoveObject(Collider* c) {
     auto& st = c->State();
     if (st.object) {
+        StopObjectWatch(c);
         world.removeCollisionObject(st.object.get());
         st.object.reset();
         watches[st.watch] = watches.back();
@@ -269,6 +270,7 @@ void WorldImpl::RemoveObject(Collider* c) {
         bs.ChildrenChanged();
         drop(bs.triggers);
         drop(bs.movingChildren);
+        st.childWatch.Watch(nullptr);
         if (!c->IsTrigger() || st.childIndex >= 0) MarkBody(b);
         st.body = nullptr;
         st.SetBodyObject(nullptr);
@@ -330,7 +332,10 @@ void WorldImpl::Attach(Collider* c) {
         }
         body->State().children.push_back(c);
         body->State().ChildrenChanged();
-        if (&c->gameObject() != &body->gameObject()) body->State().movingChildren.push_back(c);
+        if (&c->gameObject() != &body->gameObject()) {
+            body->State().movingChildren.push_back(c);
+            WatchMoves(st.childWatch, c->transform(), nullptr, body);
+        }
         MarkBody(body);
         return;
     }
@@ -356,6 +361,56 @@ void WorldImpl::Attach(Collider* c) {
     st.object = std::move(obj);
     st.watch = watches.size();
     watches.push_back({&c->transform(), c->transform().Version(), c});
+    WatchMoves(st.objectWatch, c->transform(), c, nullptr);
+}
+
+void MoveWatch::Queue() {
+    if (!Watched()) return;
+    if (collider)
+        world->QueueObject(collider);
+    else
+        world->QueueBody(body);
+}
+
+void WorldImpl::QueueObject(Collider* c) {
+    auto& st = c->State();
+    if (st.queued) return;
+    st.queued = true;
+    movedObjects.push_back(c);
+}
+
+void WorldImpl::QueueBody(Rigidbody* b) {
+    auto& st = b->State();
+    if (st.queued) return;
+    st.queued = true;
+    movedBodies.push_back(b);
+}
+
+// A transform may be stale when the watch starts, and is then not reported until read: the
+// first sync looks at it in any case.
+void WorldImpl::WatchMoves(MoveWatch& w, Transform& t, Collider* c, Rigidbody* b) {
+    w.world = this;
+    w.collider = c;
+    w.body = b;
+    w.Watch(&t);
+    w.Queue();
+}
+
+void WorldImpl::StopObjectWatch(Collider* c) {
+    auto& st = c->State();
+    st.objectWatch.Watch(nullptr);
+    if (!st.queued) return;
+    st.queued = false;
+    movedObjects.erase(std::remove(movedObjects.begin(), movedObjects.end(), c), movedObjects.end());
+}
+
+void WorldImpl::StopBodyWatch(Rigidbody* b) {
+    auto& st = b->State();
+    st.watch.Watch(nullptr);
+    for (Collider* c : st.movingChildren) c->State().childWatch.Watch(nullptr);
+    if (!st.queued) return;
+    st.queued = false;
+    movedBodies.erase(std::remove(movedBodies.begin(), movedBodies.end(), b), movedBodies.end());
 }
 
 void WorldImpl::MarkBody(Rigidbody* b) {
@@ -517,7 +572,10 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     st.inWorld = true;
     st.version = t.Version();
     for (Collider* tr : st.triggers)
-        if (tr->State().watch != kNoWatch) watches[tr->State().watch].version = 0;
+        if (tr->State().watch != kNoWatch) {
+            watches[tr->State().watch].version = 0;
+            QueueObject(tr);
+        }
     for (Joint* j : joints) j->MarkForRebuild();
 }
 
@@ -539,30 +597,37 @@ void WorldImpl::ProcessDirty() {
 }
 
 void WorldImpl::SyncPoses() {
-    // One flat pass over own collision objects: a moved Transform has a new version. The
-    // Transforms lie all over the heap: the ones a few entries ahead are fetched meanwhile (the
-    // version is a Transform's last field, the parent link one of its first).
-    constexpr size_t kAhead = 12;
-    for (size_t i = 0; i < watches.size(); ++i) {
-        if (i + kAhead < watches.size()) {
-            const char* ahead = reinterpret_cast<const char*>(watches[i + kAhead].transform);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + sizeof(Transform) - 1);
-        }
-        PoseWatch& w = watches[i];
+    // Only what the transform watches reported since the last sync, in the order of the full
+    // lists (the order of bounds updates makes the broadphase's pairs, and so the solver's order).
+    // Everything taken off the lists has its pose read, which lets its watch report again.
+    objectBatch.swap(movedObjects);
+    if (objectBatch.size() > 1)
+        std::sort(objectBatch.begin(), objectBatch.end(),
+                  [](Collider* a, Collider* b) { return a->State().watch < b->State().watch; });
+    for (Collider* c : objectBatch) {
+        c->State().queued = false;
+        PoseWatch& w = watches[c->State().watch];
         uint64_t v = w.transform->Version();
         if (v == w.version) continue;
         w.version = v;
-        Collider* c = w.collider;
         btCollisionObject* o = c->State().object.get();
         o->setWorldTransform(ColliderWorldPose(*c));
         world.updateSingleAabb(o);
     }
-    for (Rigidbody* r : bodies) {
+    objectBatch.clear();
+    bodyBatch.swap(movedBodies);
+    if (bodyBatch.size() > 1)
+        std::sort(bodyBatch.begin(), bodyBatch.end(),
+                  [](Rigidbody* a, Rigidbody* b) { return a->State().listIndex < b->State().listIndex; });
+    for (Rigidbody* r : bodyBatch) {
         auto& st = r->State();
-        if (!st.inWorld) continue;
+        st.queued = false;
         const Transform& t = r->transform();
         uint64_t v = t.Version();
+        if (!st.inWorld) {
+            for (Collider* c : st.movingChildren) c->State().childVersion = c->transform().Version();
+            continue;
+        }
         bool moved = v != st.version || st.hasMovePos || st.hasMoveRot;
         if (moved) {
             Vec3 p = st.hasMovePos ? st.movePos : t.Position();
@@ -579,36 +644,36 @@ void WorldImpl::SyncPoses() {
             }
             st.version = v;
         }
-        if (!st.movingChildren.empty() && st.shape && st.shape->isCompound()) {
-            // A child's version covers the body's transform above it: a parked body's children
-            // are skipped without working out their poses.
-            bool stale = false;
-            for (Collider* c : st.movingChildren)
-                if (c->transform().Version() != c->State().childVersion) {
-                    stale = true;
-                    break;
-                }
-            if (!stale) continue;
-            auto* compound = static_cast<btCompoundShape*>(st.shape.get());
-            btTransform inv = (ToBt(t.Position(), t.Rotation()) * st.comFrame).inverse();
-            bool changed = false;
-            for (Collider* c : st.movingChildren) {
-                auto& cs = c->State();
-                cs.childVersion = c->transform().Version();
-                btTransform rel = inv * ColliderWorldPose(*c);
-                if ((rel.getOrigin() - cs.childLocal.getOrigin()).length2() > 1e-10f ||
-                    rel.getRotation().angleShortestPath(cs.childLocal.getRotation()) > 1e-5f) {
-                    cs.childLocal = rel;
-                    compound->updateChildTransform(cs.childIndex, rel, false);
-                    changed = true;
-                }
-            }
-            if (changed) {
-                compound->recalculateLocalAabb();
-                world.updateSingleAabb(st.body.get());
+        if (st.movingChildren.empty()) continue;
+        // A child's version covers the body's transform above it: a body moved alone leaves the
+        // poses of its children in its frame as they were.
+        bool stale = false;
+        for (Collider* c : st.movingChildren) {
+            auto& cs = c->State();
+            uint64_t cv = c->transform().Version();
+            if (cv != cs.childVersion) stale = true;
+            cs.childVersion = cv;
+        }
+        if (!stale || !st.shape || !st.shape->isCompound()) continue;
+        auto* compound = static_cast<btCompoundShape*>(st.shape.get());
+        btTransform inv = (ToBt(t.Position(), t.Rotation()) * st.comFrame).inverse();
+        bool changed = false;
+        for (Collider* c : st.movingChildren) {
+            auto& cs = c->State();
+            btTransform rel = inv * ColliderWorldPose(*c);
+            if ((rel.getOrigin() - cs.childLocal.getOrigin()).length2() > 1e-10f ||
+                rel.getRotation().angleShortestPath(cs.childLocal.getRotation()) > 1e-5f) {
+                cs.childLocal = rel;
+                compound->updateChildTransform(cs.childIndex, rel, false);
+                changed = true;
             }
         }
+        if (changed) {
+            compound->recalculateLocalAabb();
+            world.updateSingleAabb(st.body.get());
+        }
     }
+    bodyBatch.clear();
 }
 
 void WorldImpl::Sync() {
@@ -1035,6 +1100,9 @@ PhysicsWorld::~PhysicsWorld() {
         if (st.object) w.world.removeCollisionObject(st.object.get());
         st.object.reset();
         st.watch = detail::WorldImpl::kNoWatch;
+        st.objectWatch.Watch(nullptr);
+        st.childWatch.Watch(nullptr);
+        st.queued = false;
         st.registered = false;
         st.body = nullptr;
         st.SetBodyObject(nullptr);
@@ -1043,6 +1111,8 @@ PhysicsWorld::~PhysicsWorld() {
         auto& st = r->State();
         if (st.inWorld) w.world.removeRigidBody(st.body.get());
         st.inWorld = false;
+        st.watch.Watch(nullptr);
+        st.queued = false;
         st.body.reset();
         st.shape.reset();
         st.registered = false;
@@ -1149,6 +1219,7 @@ void PhysicsWorld::Register(Rigidbody* r) {
     impl_->bodies.push_back(r);
     st.dirty = false;
     impl_->MarkBody(r);
+    impl_->WatchMoves(st.watch, r->transform(), nullptr, r);
     // Colliders below join this body (they may have been static or on a body further up).
     for (Collider* c : r->gameObject().GetComponentsInChildren<Collider>())
         if (c->State().registered) impl_->MarkCollider(c);
@@ -1163,6 +1234,7 @@ void PhysicsWorld::Unregister(Rigidbody* r) {
         st.cachedAngular = FromBt(st.body->getAngularVelocity());
     }
     st.registered = false;
+    w.StopBodyWatch(r);
     w.RemoveBody(r);
     std::vector<Collider*> members = st.children;
     members.insert(members.end(), st.triggers.begin(), st.triggers.end());

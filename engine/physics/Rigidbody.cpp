@@ -142,10 +142,12 @@ void Rigidbody::SetRotation(const Quat& q) { transform().SetRotation(q); }
 void Rigidbody::MovePosition(const Vec3& p) {
     state_->hasMovePos = true;
     state_->movePos = p;
+    state_->watch.Queue();
 }
 void Rigidbody::MoveRotation(const Quat& q) {
     state_->hasMoveRot = true;
     state_->moveRot = q;
+    state_->watch.Queue();
 }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {

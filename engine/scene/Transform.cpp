@@ -3,6 +3,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransformWatch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,35 @@ Vec3 ScaleUnder(const Vec3& ws, const Vec3& ps) {
 }
 }  // namespace
 
+TransformWatch::~TransformWatch() {
+    Watch(nullptr);
+}
+
+void TransformWatch::Watch(Transform* t) {
+    if (t == transform_) return;
+    if (transform_) {
+        TransformWatch** link = &transform_->watches_;
+        while (*link != this) link = &(*link)->next_;
+        *link = next_;
+        next_ = nullptr;
+    }
+    transform_ = t;
+    if (t) {
+        next_ = t->watches_;
+        t->watches_ = this;
+    }
+}
+
+// Watchers outliving the transform (owners are destroyed children first) just stop watching.
+Transform::~Transform() {
+    for (TransformWatch* w = watches_; w;) {
+        TransformWatch* next = w->next_;
+        w->transform_ = nullptr;
+        w->next_ = nullptr;
+        w = next;
+    }
+}
+
 void Transform::MarkDirty() {
     version_ = ++g_version;
     MarkWorldStale();
@@ -29,6 +59,7 @@ void Transform::MarkWorldStale() {
     if (dirty_) return;
     dirty_ = true;
     inverseValid_ = false;
+    for (TransformWatch* w = watches_; w; w = w->next_) w->OnTransformStale();
     for (Transform* c : children_) c->MarkWorldStale();
 }
 

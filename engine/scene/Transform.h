@@ -9,12 +9,14 @@
 namespace engine {
 
 class GameObject;
+class TransformWatch;
 
 enum class Space { World, Self };
 
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -93,6 +95,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class TransformWatch;
     friend class World;
     // A change of this transform: a new version, and world values stale here and below.
     void MarkDirty();
@@ -105,6 +108,7 @@ private:
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatch* watches_ = nullptr;  // told when this goes stale
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the Bullet side of colliders and bodies. Included by the physics sources only.
 #include "engine/math/Types.h"
+#include "engine/scene/TransformWatch.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -48,6 +49,22 @@ struct ObjectTag {
     bool trigger = false;                // the collider's flag when attached (a change re-attaches)
 };
 
+struct WorldImpl;
+
+// Queues a collider's own object, or a body, for the world's next pose sync when the watched
+// transform moves (a body is also queued by the moving children of its shape).
+class MoveWatch final : public TransformWatch {
+public:
+    WorldImpl* world = nullptr;
+    Collider* collider = nullptr;  // the own object's pose to refresh, or else
+    Rigidbody* body = nullptr;     // the body to check
+    // Queues as for a move (a body's pending MovePosition); nothing while not watching.
+    void Queue();
+
+protected:
+    void OnTransformStale() override { Queue(); }
+};
+
 // Global settings that outlive the physics system (reset with the world).
 struct Settings {
     btVector3 gravity{0.f, -9.81f, 0.f};
@@ -85,6 +102,9 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers on bodies
     ObjectTag tag;
     size_t watch = SIZE_MAX;  // entry in the world's pose watches while it has an own object
+    MoveWatch objectWatch;    // on the transform, while it has an own object
+    MoveWatch childWatch;     // on the transform, while it is a moving child of a body's shape
+    bool queued = false;      // the own object is in the world's moved list
     btTransform childLocal;   // pose in the body frame, for compound children
     uint64_t childVersion = 0;  // of the Transform when childLocal was last checked against it
     Vec3 scale{1.f};
@@ -113,6 +133,8 @@ struct BodyState {
     std::vector<Collider*> triggers;        // trigger colliders that follow the body
     std::vector<Collider*> movingChildren;  // children on other objects (poses checked each step)
     uint64_t version = 0;
+    MoveWatch watch;      // on the body's transform while registered
+    bool queued = false;  // in the world's moved list
     btTransform comFrame = btTransform::getIdentity();  // centre-of-mass frame in object space
     bool comSet = false;
     Vec3 com{0.f};

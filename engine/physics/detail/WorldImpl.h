@@ -87,6 +87,9 @@ struct WorldImpl {
     };
     static constexpr size_t kNoWatch = SIZE_MAX;
     std::vector<PoseWatch> watches;
+    // What moved since the last pose sync (told by transform watches), and the batch in work.
+    std::vector<Collider*> movedObjects, objectBatch;
+    std::vector<Rigidbody*> movedBodies, bodyBatch;
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Rigidbody*> nestedWrites;  // write-back scratch: bodies under other bodies
@@ -140,6 +143,11 @@ struct WorldImpl {
     void Attach(Collider* c);
     void MarkBody(Rigidbody* b);
     void MarkCollider(Collider* c);
+    void QueueObject(Collider* c);
+    void QueueBody(Rigidbody* b);
+    void WatchMoves(MoveWatch& w, Transform& t, Collider* c, Rigidbody* b);
+    void StopObjectWatch(Collider* c);
+    void StopBodyWatch(Rigidbody* b);
     void ReleaseJoints();
     void RemoveBody(Rigidbody* r);
     void RebuildBody(Rigidbody* r);

@@ -5,6 +5,7 @@
 #include "engine/scene/Operations.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "engine/scene/TransformWatch.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ struct Derived : Base, IThing {
     int hits = 0;
     void Hit() { ++hits; }
     void Add(int n) { hits += n; }
+};
+
+struct CountingWatch : TransformWatch {
+    int told = 0;
+    void OnTransformStale() override { ++told; }
 };
 
 class Graph : public ::testing::Test {
@@ -62,8 +68,9 @@ TEST_F(Graph, ParentingKeepsOrDropsWorldPose) {
     EXPECT_EQ(k->transform().Path(), "P/K");
 }
 
-// Renderers and physics resync what they hold when a transform's version moves: it must move for
-// every change along the parent chain, read before or after the world pose, and for nothing else.
+// Renderers and physics resync what they hold when a transform's version moves, or when a watch
+// tells them: both must follow every change along the parent chain, read before or after the world
+// pose, and nothing else.
 TEST_F(Graph, AVersionMovesWithEveryChangeAlongTheParentChainOnly) {
     Transform& root = GameObject::Create("Root")->transform();
     Transform& mid = GameObject::Create("Mid", &root)->transform();
@@ -71,6 +78,8 @@ TEST_F(Graph, AVersionMovesWithEveryChangeAlongTheParentChainOnly) {
     Transform& sibling = GameObject::Create("Sibling", &root)->transform();
     Transform& below = GameObject::Create("Below", &leaf)->transform();
     Transform& other = GameObject::Create("Other")->transform();
+    CountingWatch watch;
+    watch.Watch(&leaf);
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -95,9 +104,11 @@ TEST_F(Graph, AVersionMovesWithEveryChangeAlongTheParentChainOnly) {
         for (const Case& c : cases) {
             if (readPoseFirst) (void)leaf.LocalToWorldMatrix();
             const uint64_t before = leaf.Version();
+            watch.told = 0;
             c.change();
             if (readPoseFirst) (void)below.Position();
             EXPECT_EQ(leaf.Version() != before, c.moves) << c.what << (readPoseFirst ? ", pose read" : "");
+            EXPECT_EQ(watch.told, c.moves ? 1 : 0) << c.what << (readPoseFirst ? ", pose read" : "");
             EXPECT_EQ(leaf.Version(), leaf.Version()) << c.what;
         }
     }
@@ -106,6 +117,36 @@ TEST_F(Graph, AVersionMovesWithEveryChangeAlongTheParentChainOnly) {
     root.SetLocalScale({2, 2, 2});
     EXPECT_GT(below.Version(), b);
     EXPECT_EQ(below.Version(), root.Version());
+}
+
+// A watch is told once until the pose is read again; several watch one transform, and a watch
+// that outlives its transform, or moves to another, stops hearing the first.
+TEST_F(Graph, WatchesHearEachChangeOnceUntilReadAndOutliveTheirTransform) {
+    GameObject* a = GameObject::Create("A");
+    Transform& b = GameObject::Create("B")->transform();
+    CountingWatch first, second;
+    first.Watch(&a->transform());
+    second.Watch(&a->transform());
+    (void)a->transform().Position();
+    a->transform().SetPosition({1, 0, 0});
+    a->transform().SetPosition({2, 0, 0});
+    EXPECT_EQ(first.told, 1);
+    EXPECT_EQ(second.told, 1);
+    (void)a->transform().Version();
+    a->transform().SetLocalScale({2, 2, 2});
+    EXPECT_EQ(first.told, 2);
+    second.Watch(&b);
+    EXPECT_EQ(first.Watched(), &a->transform());
+    (void)a->transform().Version();
+    (void)b.Version();
+    a->transform().SetPosition({3, 0, 0});
+    b.SetPosition({3, 0, 0});
+    EXPECT_EQ(first.told, 3);
+    EXPECT_EQ(second.told, 3);
+    World::Get().DestroyImmediate(a);
+    EXPECT_EQ(first.Watched(), nullptr);
+    first.Watch(nullptr);
+    EXPECT_EQ(second.Watched(), &b);
 }
 
 TEST_F(Graph, ComponentQueriesFindBaseTypesInterfacesChildrenAndParents) {

@@ -1,0 +1,145 @@
+// The pose sync follows only what moved: moves below a parent, re-parenting, bodies leaving and
+// rejoining the world, and a body's own shapes and followers.
+#include "PhysicsFixture.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+// The collider a ray straight down at (x, z) meets first, or null.
+Collider* Below(float x, float z) {
+    RaycastHit hit;
+    if (!Physics::Raycast(Vec3{x, 20.f, z}, Vec3{0.f, -1.f, 0.f}, &hit, 40.f)) return nullptr;
+    return hit.collider;
+}
+
+// Each case moves a static collider by some transform above or at it, after the world has synced
+// and stepped (every transform read and clean), and again without a step between the moves.
+TEST_F(PhysicsTest, StaticCollidersFollowEveryMoveAlongTheirParentChain) {
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& mid = GameObject::Create("Mid", &root)->transform();
+    Transform& other = GameObject::Create("Other")->transform();
+    GameObject* leaf = GameObject::Create("Leaf", &mid);
+    auto* box = leaf->AddComponent<BoxCollider>(Vec3{1.f});
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        float x;  // where the box is then (z stays 0)
+    };
+    const std::vector<Case> cases = {
+        {"own move", [&] { leaf->transform().SetLocalPosition({2, 0, 0}); }, 2.f},
+        {"parent moved", [&] { mid.SetLocalPosition({3, 0, 0}); }, 5.f},
+        {"root moved", [&] { root.SetPosition({-10, 0, 0}); }, -5.f},
+        {"root moved twice before a sync", [&] {
+             root.SetPosition({20, 0, 0});
+             root.SetPosition({30, 0, 0});
+         }, 35.f},
+        {"moved to another parent, keeping its local pose", [&] {
+             leaf->transform().SetParent(&other, false);
+         }, 2.f},
+        {"the old parent moved", [&] { mid.SetLocalPosition({50, 0, 0}); }, 2.f},
+        {"the new parent moved", [&] { other.SetPosition({-20, 0, 0}); }, -18.f},
+        {"back, keeping the world pose, then the old chain moved", [&] {
+             leaf->transform().SetParent(&mid, true);
+             root.SetPosition({0, 0, 0});
+         }, -48.f},
+    };
+    for (bool stepBetween : {true, false}) {
+        leaf->transform().SetParent(&mid, false);
+        root.SetPosition({0, 0, 0});
+        mid.SetLocalPosition({0, 0, 0});
+        other.SetPosition({0, 0, 0});
+        leaf->transform().SetLocalPosition({0, 0, 0});
+        Steps(1);
+        for (const Case& c : cases) {
+            c.move();
+            if (stepBetween)
+                Steps(1);
+            else
+                Physics::SyncTransforms();
+            std::string what = std::string(c.what) + (stepBetween ? "" : ", no step");
+            EXPECT_EQ(Below(c.x, 0.f), box) << what;
+            EXPECT_EQ(Below(c.x + 4.f, 0.f), nullptr) << what;
+        }
+    }
+}
+
+// A body leaving the world (object deactivated, or the body removed) and coming back starts
+// from where its transform was put meanwhile; its colliders without it are static and follow
+// their transform.
+TEST_F(PhysicsTest, BodiesRejoinWhereTheyWereMovedWhileAway) {
+    Physics::SetGravity(Vec3{0.f});
+    Rigidbody* rb = Ball(Vec3{0.f});
+    auto* ball = rb->GetComponent<Collider>();
+    GameObject* go = &rb->gameObject();
+    Steps(2);
+    go->SetActive(false);
+    go->transform().SetPosition({5, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Below(5.f, 0.f), nullptr);
+    go->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(Below(5.f, 0.f), ball);
+    EXPECT_EQ(Below(0.f, 0.f), nullptr);
+    // Kept asleep meanwhile: a teleport is seen all the same.
+    rb->Sleep();
+    go->transform().SetPosition({8, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Below(8.f, 0.f), ball);
+
+    World::Get().DestroyImmediate(rb);
+    Steps(1);
+    go->transform().SetPosition({-6, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Below(-6.f, 0.f), ball);
+    EXPECT_EQ(Below(8.f, 0.f), nullptr);
+    auto* again = go->AddComponent<Rigidbody>();
+    go->transform().SetPosition({-3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Below(-3.f, 0.f), ball);
+    EXPECT_EQ(ball->AttachedRigidbody(), again);
+}
+
+// Parts of a body on child objects move with whichever moves: the part itself, the body's
+// transform, or a kinematic body's MovePosition alone; triggers that follow it, with the transform.
+TEST_F(PhysicsTest, BodyPartsAndFollowersMoveWithTheBodyAndOnTheirOwn) {
+    Physics::SetGravity(Vec3{0.f});
+    auto* root = GameObject::Create("Body");
+    root->AddComponent<BoxCollider>(Vec3{1.f});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* arm = GameObject::Create("Arm", &root->transform());
+    auto* part = arm->AddComponent<BoxCollider>(Vec3{1.f});
+    arm->transform().SetLocalPosition({3, 0, 0});
+    auto* sensor = GameObject::Create("Sensor", &root->transform());
+    auto* trigger = sensor->AddComponent<BoxCollider>(Vec3{1.f});
+    trigger->SetIsTrigger(true);
+    sensor->transform().SetLocalPosition({0, 0, 3});
+    Steps(2);
+    EXPECT_EQ(Below(3.f, 0.f), part);
+    EXPECT_EQ(Below(0.f, 3.f), trigger);
+
+    arm->transform().SetLocalPosition({-3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Below(-3.f, 0.f), part);
+    EXPECT_EQ(Below(3.f, 0.f), nullptr);
+
+    rb->MovePosition({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Below(10.f, 0.f), root->GetComponent<Collider>());
+    EXPECT_EQ(Below(7.f, 0.f), part);
+
+    root->transform().SetPosition({0, 0, -10});
+    Steps(1);
+    EXPECT_EQ(Below(-3.f, -10.f), part);
+    EXPECT_EQ(Below(0.f, -7.f), trigger);
+    EXPECT_EQ(Below(10.f, 3.f), nullptr);
+}
+
+}  // namespace
