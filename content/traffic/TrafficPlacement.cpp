@@ -2,6 +2,7 @@
 
 #include "content/city/CityMap.h"
 #include "content/traffic/CityRoadMaps.h"
+#include "content/traffic/PoliceLeg.h"
 #include "content/traffic/TrafficLeg.h"
 #include "content/traffic/TrafficStreetView.h"
 #include "content/traffic/TrafficTemplates.h"
@@ -191,6 +192,7 @@ void TrafficSounds() {
 void RegisterTrafficContent() {
     RegisterTrafficTemplates();
     AddTrafficLeg();
+    AddPoliceLeg();
     RegisterTrafficScenes();
 }
 
@@ -226,6 +228,8 @@ void PlaceTraffic(engine::Scene&, GameObject* cityRoot) {
     police.m_VehicleList.Add(engine::Templates::Get(PoliceCarTemplate()));
     Game::Traffic::SpawnVehicleList tanks;
     tanks.m_AutoPilotPrefab = engine::Templates::Get(kPoliceTankAutopilotTemplate);
+    // Two tanks to a car in the draw.
+    tanks.m_VehicleList.Add(engine::Templates::Get(PoliceTankTemplate()));
     tanks.m_VehicleList.Add(engine::Templates::Get(PoliceCarTemplate()));
     tanks.m_VehicleList.Add(engine::Templates::Get(PoliceTankTemplate()));
     Game::Traffic::SpawnVehicleList robots;
