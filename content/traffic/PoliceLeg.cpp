@@ -255,6 +255,12 @@ void AddPoliceLeg() {
                 return false;
             }
             case Phase::Crimes: {
+                // Hurt badly by those who fight back: off into the air to wait out what he has.
+                if (hero->Health.Current < 40.f) {
+                    Enter(Phase::Escape, t);
+                    r.away = at;
+                    return false;
+                }
                 if (Standing() <= kThreeStars - 1.f) {
                     Enter(Phase::Police, t);
                     r.anchor = at;
