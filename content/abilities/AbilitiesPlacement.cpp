@@ -137,7 +137,7 @@ void AddFlightLeg() {
     using namespace autoplay;
     Leg leg;
     leg.name = "flight";
-    leg.order = kLegAbilities + 10;
+    leg.order = kLegAbilities;
     leg.maxSeconds = 45;
     leg.available = [] { return Player::Current() != nullptr; };
     // Above most roofs and well clear of the one it starts from, below the flight ceiling.
@@ -245,7 +245,7 @@ void AddClimbLeg() {
     using namespace autoplay;
     Leg leg;
     leg.name = "climb";
-    leg.order = kLegAbilities;
+    leg.order = kLegAbilities + 20;
     leg.maxSeconds = 45;
     leg.available = [] { return Player::Current() != nullptr; };
     leg.begin = [] {

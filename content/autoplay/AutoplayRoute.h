@@ -21,7 +21,7 @@ enum LegOrder : int {
     kLegCameraFlight = 50,
     kLegOnFoot = 100,
     kLegPeople = 160,
-    kLegAbilities = 200,  // climb, then flight
+    kLegAbilities = 200,  // flight (out of the police's reach after the first kill), then climb
     kLegVehicles = 300,
     kLegCombat = 400,
     kLegFight = 450,
