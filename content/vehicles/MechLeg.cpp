@@ -3,6 +3,7 @@
 // the lasers and the launcher ahead, and gets out. Everything goes through the player's axes and
 // buttons.
 #include "content/autoplay/AutoplayRoute.h"
+#include "content/city/CityMap.h"
 #include "content/hero/LegSteering.h"
 #include "content/vehicles/MechSteering.h"
 #include "content/vehicles/MechTemplates.h"
@@ -39,8 +40,23 @@ struct Run {
     double phaseAt = 0;
     engine::Weak<DrivableMech> mech;
     bool actionHeld = false;
+    bool putDown = false;
     Vec3 way{0.f, 0.f, -1.f};  // the open way it walks
 };
+
+// Left on a roof or in a yard by the leg before, out of reach of any street: down on the
+// nearest sidewalk, facing the road. False when the city has no graphs.
+bool PutDownAtKerb(Game::Character::Player& hero) {
+    auto* map = engine::World::Get().FindObjectOfType<city::CityMap>(true);
+    if (!map) return false;
+    const city::RoadGraph& walks = map->Layout().sidewalkGraph;
+    const city::RoadGraph& roads = map->Layout().roadGraph;
+    if (walks.points.empty() || roads.points.empty()) return false;
+    const Vec3 kerb = walks.points[size_t(hero::NearestPoint(walks, hero.transform().Position()))].point;
+    const Vec3 road = roads.points[size_t(hero::NearestPoint(roads, kerb))].point;
+    hero::PutHeroDown(hero, kerb + Vec3(0.f, 0.1f, 0.f), road - kerb);
+    return true;
+}
 
 Run& R() {
     static Run r;
@@ -114,6 +130,10 @@ void AddMechLeg() {
                 mech = NearestMech(at);
                 const bool parked = mech != nullptr;
                 if (!mech) mech = dynamic_cast<DrivableMech*>(ParkOnStreet(kBigfootMech, at, 3.f, 40.f));
+                if (!mech && !r.putDown) {
+                    r.putDown = true;
+                    if (PutDownAtKerb(*hero)) return false;
+                }
                 if (!mech) return inPhase > 5.0;
                 engine::Log::Info("mechs leg: to {} {} {:.0f} m away", parked ? "the parked" : "a street-side",
                                   mech->gameObject().Name(), glm::length(mech->transform().Position() - at));
