@@ -26,6 +26,23 @@ PhysicsWorld* g_instance = nullptr;
 // Contacts count from this separation on (Bullet keeps points a little before they touch).
 constexpr float kContactSlop = 0.01f;
 
+// One bit per contact hook, so that pairs nobody listens to in that phase are passed over.
+uint8_t HookBit(bool trigger, detail::Phase phase) {
+    return static_cast<uint8_t>(1u << ((trigger ? 3 : 0) + static_cast<int>(phase)));
+}
+
+uint8_t ContactHooks(const Component& c) {
+    using detail::Phase;
+    uint8_t h = 0;
+    if (c.OverridesHook<&Component::OnCollisionEnter>()) h |= HookBit(false, Phase::Enter);
+    if (c.OverridesHook<&Component::OnCollisionStay>()) h |= HookBit(false, Phase::Stay);
+    if (c.OverridesHook<&Component::OnCollisionExit>()) h |= HookBit(false, Phase::Exit);
+    if (c.OverridesHook<&Component::OnTriggerEnter>()) h |= HookBit(true, Phase::Enter);
+    if (c.OverridesHook<&Component::OnTriggerStay>()) h |= HookBit(true, Phase::Stay);
+    if (c.OverridesHook<&Component::OnTriggerExit>()) h |= HookBit(true, Phase::Exit);
+    return h;
+}
+
 template <typename Fn>
 void Guarded(const char* what, Fn&& fn) {
     try {
@@ -905,7 +922,8 @@ WorldImpl::Scratch& WorldImpl::EnterScratch() {
 }
 
 template <typename Fn>
-void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive, Scratch& s, Fn&& fn) {
+void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive, uint8_t hook, Scratch& s,
+                                Fn&& fn) {
     ColliderState* st = &self->State();
     GameObject* objs[2] = {&self->gameObject(), st->bodyObject};
     for (int k = 0; k < 2; ++k) {
@@ -915,16 +933,18 @@ void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive,
         ColliderState::Receivers scanned;
         ColliderState::Receivers& cache = k == 0 || selfAlive.Get() ? st->receivers[k] : scanned;
         if (!cache.valid || cache.version != go->ComponentsVersion()) {
-            cache = ColliderState::Receivers{true, go->ComponentsVersion(), nullptr, 0};
+            cache = ColliderState::Receivers{true, go->ComponentsVersion(), nullptr, 0, 0};
             for (const auto& c : go->AllComponents())
                 if (c->IsBehaviour()) {
                     cache.only = c.get();
                     ++cache.count;
+                    cache.hooks |= ContactHooks(*c);
                 }
         }
         Component* only = cache.only;
         int count = cache.count;
-        if (count == 0) continue;
+        // None of them has this hook: calling the empty ones would do nothing.
+        if (count == 0 || !(cache.hooks & hook)) continue;
         // The usual single script, without a list. Components are only part-destroyed while a
         // collider's removal drops its pairs; then the filtering list below skips them.
         if (count == 1 && dropDepth == 0) {
@@ -943,13 +963,14 @@ void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive,
 }
 
 void WorldImpl::Notify(const PairRecord& rec, Phase phase, const ContactPoint* contacts) {
+    const uint8_t hook = HookBit(rec.trigger, phase);
     Scratch& s = EnterScratch();
     for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? rec.wa.Get() : rec.wb.Get();
         Collider* other = side == 0 ? rec.wb.Get() : rec.wa.Get();
         if (!self || !other) continue;
         if (rec.trigger) {
-            ForEachReceiver(self, side == 0 ? rec.wa : rec.wb, s, [&](Component* c) {
+            ForEachReceiver(self, side == 0 ? rec.wa : rec.wb, hook, s, [&](Component* c) {
                 Guarded("trigger notification", [&] {
                     if (phase == Phase::Enter)
                         c->OnTriggerEnter(*other);
@@ -962,7 +983,7 @@ void WorldImpl::Notify(const PairRecord& rec, Phase phase, const ContactPoint* c
         } else {
             // Built for the first receiver only, so that pairs nobody listens to cost nothing.
             bool built = false;
-            ForEachReceiver(self, side == 0 ? rec.wa : rec.wb, s, [&](Component* c) {
+            ForEachReceiver(self, side == 0 ? rec.wa : rec.wb, hook, s, [&](Component* c) {
                 if (!built) {
                     MakeCollision(s.collision, rec, contacts, side == 0);
                     built = true;

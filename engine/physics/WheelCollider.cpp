@@ -188,10 +188,25 @@ Vec3 WheelCollider::MountPosition() const { return transform().TransformPoint(ce
 
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
-    float len = grounded_ ? suspensionLength_ : suspensionDistance_;
-    position = MountPosition() - t.Up() * len;
-    rotation = t.Rotation() * math::AngleAxis(steerAngle_, Vec3{0.f, 1.f, 0.f}) *
-               math::AngleAxis(spinAngle_, Vec3{1.f, 0.f, 0.f});
+    const float len = grounded_ ? suspensionLength_ : suspensionDistance_;
+    PoseCache& c = pose_;
+    const uint64_t version = t.Version();
+    if (version != c.version || len != c.length || steerAngle_ != c.steer || spinAngle_ != c.spin ||
+        center_ != c.center) {
+        if (steerAngle_ != c.steerKept) {
+            c.steerTurn = math::AngleAxis(steerAngle_, Vec3{0.f, 1.f, 0.f});
+            c.steerKept = steerAngle_;
+        }
+        c.version = version;
+        c.center = center_;
+        c.length = len;
+        c.steer = steerAngle_;
+        c.spin = spinAngle_;
+        c.position = MountPosition() - t.Up() * len;
+        c.rotation = t.Rotation() * c.steerTurn * math::AngleAxis(spinAngle_, Vec3{1.f, 0.f, 0.f});
+    }
+    position = c.position;
+    rotation = c.rotation;
 }
 
 Rigidbody* WheelCollider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
@@ -215,10 +230,9 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     Vec3 mount = MountPosition();
     float reach = suspensionDistance_ + radius_;
     // What the wheel's layer collides with, minus the own body.
+    // (a row of the layer matrix: bit l is whether `layer` collides with l)
     int layer = gameObject().Layer();
-    uint32_t mask = 0;
-    for (int l = 0; l < 32; ++l)
-        if (!Physics::GetIgnoreLayerCollision(layer, l)) mask |= 1u << l;
+    uint32_t mask = layer < 0 || layer >= 32 ? 0xFFFFFFFFu : detail::GetSettings().layerMatrix[layer];
     // Boxes (most of the ground) are met exactly; other shapes by the library's ray, which is
     // exact on meshes.
     const Vec3 down = -up_;

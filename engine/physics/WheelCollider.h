@@ -116,6 +116,18 @@ private:
     float spinAngle_ = 0.f;          // degrees
     WheelHit hit_;
     Vec3 up_{0.f, 1.f, 0.f};
+    // The last pose given out and what it was worked out from: models of parked wheels ask for
+    // it every frame. The steer turn is kept apart, as it changes less often than the spin.
+    struct PoseCache {
+        uint64_t version = 0;
+        Vec3 center{0.f};
+        float length = -1.f, steer = 0.f, spin = 0.f;
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        float steerKept = 0.f;
+        Quat steerTurn{1.f, 0.f, 0.f, 0.f};
+    };
+    mutable PoseCache pose_;
 };
 
 }  // namespace engine

@@ -91,6 +91,7 @@ struct ColliderState {
         uint32_t version = 0;
         Component* only = nullptr;  // the one behaviour, when count is 1
         int count = 0;
+        uint8_t hooks = 0;  // the contact hooks any of them overrides (HookBit)
     };
     Receivers receivers[2];
     void SetBodyObject(GameObject* go) {

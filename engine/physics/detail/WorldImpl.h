@@ -163,7 +163,7 @@ struct WorldImpl {
     static void MakeCollision(Collision& c, const PairRecord& rec, const ContactPoint* contacts, bool forA);
     Scratch& EnterScratch();
     template <typename Fn>
-    void ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive, Scratch& s, Fn&& fn);
+    void ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive, uint8_t hook, Scratch& s, Fn&& fn);
     void Notify(const PairRecord& rec, Phase phase, const ContactPoint* contacts);
     void DeliverEvents();
     void DropPairs(Collider* c);

@@ -186,4 +186,31 @@ TEST_F(WheelTest, AParkedBodySleepsAndMotorTorqueWakesIt) {
     EXPECT_GT(car->transform().Position().z, 0.2f);
 }
 
+// A parked wheel's pose is asked for every frame; it must still follow a change of the steer,
+// the mount or the body made between steps.
+TEST_F(WheelTest, APoseFollowsSteerMountAndBodyBetweenSteps) {
+    MakeCar();
+    Steps(150);
+    ASSERT_TRUE(body->IsSleeping());
+    WheelCollider* w = wheels[0];
+    Vec3 p0, p;
+    Quat q0, q;
+    w->GetWorldPose(p0, q0);
+    w->GetWorldPose(p, q);
+    EXPECT_EQ(p, p0);
+    const Vec3 axle0 = q0 * Vec3{1.f, 0.f, 0.f};
+    w->SetSteerAngle(30.f);
+    w->GetWorldPose(p, q);
+    EXPECT_NEAR(glm::dot(q * Vec3{1.f, 0.f, 0.f}, axle0), std::cos(glm::radians(30.f)), 1e-4f);
+    w->SetSteerAngle(0.f);
+    w->GetWorldPose(p, q);
+    EXPECT_NEAR(glm::dot(q * Vec3{1.f, 0.f, 0.f}, axle0), 1.f, 1e-5f);
+    w->SetCenter(w->Center() + Vec3{0.f, 0.f, 0.2f});
+    w->GetWorldPose(p, q);
+    EXPECT_NEAR(glm::length(p - (p0 + car->transform().Forward() * 0.2f)), 0.f, 1e-4f);
+    car->transform().SetPosition(car->transform().Position() + Vec3{5.f, 0.f, 0.f});
+    w->GetWorldPose(p, q);
+    EXPECT_NEAR(glm::length(p - (p0 + car->transform().Forward() * 0.2f + Vec3{5.f, 0.f, 0.f})), 0.f, 1e-4f);
+}
+
 }  // namespace
