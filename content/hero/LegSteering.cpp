@@ -67,4 +67,12 @@ void PutHeroDown(Game::Character::Player& hero, const Vec3& at, const Vec3& faci
     hero.PlaceAt(at, engine::math::LookRotation(m::Normalized(f)));
 }
 
+bool PutHeroDownAtKerb(Game::Character::Player& hero, const city::CityLayout& city, const Vec3& near) {
+    if (city.roadGraph.points.empty() || city.sidewalkGraph.points.empty()) return false;
+    const Vec3 road = city.roadGraph.points[size_t(NearestPoint(city.roadGraph, near))].point;
+    const Vec3 kerb = city.sidewalkGraph.points[size_t(NearestPoint(city.sidewalkGraph, road))].point;
+    PutHeroDown(hero, kerb + Vec3(0.f, 0.1f, 0.f), road - kerb);
+    return true;
+}
+
 }  // namespace content::hero

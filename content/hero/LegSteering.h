@@ -21,5 +21,8 @@ void SteerToward(const engine::Vec3& from, const engine::Vec3& to, float speed);
 // Puts the hero down at `at`, at rest, facing `facing` on the ground plane; for a leg that
 // starts where the one before left the hero out of its reach.
 void PutHeroDown(Game::Character::Player& hero, const engine::Vec3& at, const engine::Vec3& facing);
+// Puts the hero down on the sidewalk beside the road point nearest `near`, facing that road; for
+// a leg that finds him out of reach of any street. False when the city has no roads or sidewalks.
+bool PutHeroDownAtKerb(Game::Character::Player& hero, const city::CityLayout& city, const engine::Vec3& near);
 
 }  // namespace content::hero

@@ -44,18 +44,10 @@ struct Run {
     Vec3 way{0.f, 0.f, -1.f};  // the open way it walks
 };
 
-// Left on a roof or in a yard by the leg before, out of reach of any street: down on the
-// nearest sidewalk, facing the road. False when the city has no graphs.
+// Left on a roof or in a yard by the leg before, out of reach of any street: down at the kerb.
 bool PutDownAtKerb(Game::Character::Player& hero) {
     auto* map = engine::World::Get().FindObjectOfType<city::CityMap>(true);
-    if (!map) return false;
-    const city::RoadGraph& walks = map->Layout().sidewalkGraph;
-    const city::RoadGraph& roads = map->Layout().roadGraph;
-    if (walks.points.empty() || roads.points.empty()) return false;
-    const Vec3 kerb = walks.points[size_t(hero::NearestPoint(walks, hero.transform().Position()))].point;
-    const Vec3 road = roads.points[size_t(hero::NearestPoint(roads, kerb))].point;
-    hero::PutHeroDown(hero, kerb + Vec3(0.f, 0.1f, 0.f), road - kerb);
-    return true;
+    return map && hero::PutHeroDownAtKerb(hero, map->Layout(), hero.transform().Position());
 }
 
 Run& R() {

@@ -90,11 +90,6 @@ const city::RoadGraph* Roads() {
 
 using hero::NearestPoint;
 
-const city::RoadGraph* Sidewalks() {
-    auto* map = engine::World::Get().FindObjectOfType<city::CityMap>(true);
-    return map && !map->Layout().sidewalkGraph.points.empty() ? &map->Layout().sidewalkGraph : nullptr;
-}
-
 // The next point: the straightest way on along the ring, never straight back.
 int NextOnRing(const city::RoadGraph& g, int at, int previous, Vec3 heading = Vec3(0.f)) {
     const Vec3 here = g.points[size_t(at)].point;
@@ -479,10 +474,8 @@ void AddVehiclesLeg() {
                     const Vec3 road = r.roads->points[size_t(NearestPoint(*r.roads, at))].point;
                     if (inPhase > 3.0 && !r.putDown) {
                         r.putDown = true;
-                        if (const city::RoadGraph* walks = Sidewalks()) {
-                            const Vec3 kerb = walks->points[size_t(NearestPoint(*walks, road))].point;
-                            hero::PutHeroDown(*hero, kerb + Vec3(0.f, 0.1f, 0.f), road - kerb);
-                        }
+                        if (auto* map = engine::World::Get().FindObjectOfType<city::CityMap>(true))
+                            hero::PutHeroDownAtKerb(*hero, map->Layout(), at);
                     }
                     Vec3 to = road - at;
                     to.y = 0;
