@@ -34,8 +34,10 @@ Vec3 Bounds::ClosestPoint(const Vec3& p) const { return glm::clamp(p, Min(), Max
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}
 
 Collider::~Collider() {
-    if (state_->registered)
-        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(this);
+    PhysicsWorld* w = PhysicsWorld::Find();
+    if (w && state_->registered) w->Unregister(this);
+    // A collider that never woke gets no OnDestroy, and its ignored pairs name it.
+    if (w && state_->ignores > 0) w->ForgetIgnores(this);
 }
 
 void Collider::SetEnabled(bool enabled) {

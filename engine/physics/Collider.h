@@ -50,6 +50,7 @@ public:
     // Closest point in shape space (centred on the shape, rotated with the object, scaled).
     virtual Vec3 ClosestPointLocal(const Vec3& p, const Vec3& scale) const = 0;
     detail::ColliderState& State() { return *state_; }
+    const detail::ColliderState& State() const { return *state_; }
 
 protected:
     Collider();

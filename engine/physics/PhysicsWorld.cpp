@@ -43,6 +43,24 @@ uint8_t ContactHooks(const Component& c) {
     return h;
 }
 
+// Pair classes in the proxies' filter group and mask, so that the broadphase turns away pairs
+// that never collide without reaching for the objects: objects fixed in place (static colliders,
+// kinematic bodies) never pair with each other, and a body without shapes pairs with nothing
+// (nor searches for pairs as it moves).
+constexpr int kFixedClass = 1, kMovingClass = 2;
+
+void PairClass(const btCollisionObject& o, bool shapeless, int& group, int& mask) {
+    if (shapeless) {
+        group = mask = 0;
+    } else if (o.isStaticObject()) {
+        group = kFixedClass;
+        mask = kMovingClass;
+    } else {
+        group = kMovingClass;
+        mask = kFixedClass | kMovingClass;
+    }
+}
+
 template <typename Fn>
 void Guarded(const char* what, Fn&& fn) {
     try {
@@ -80,6 +98,9 @@ void BodyState::ChildrenChanged() {
 // ---------------------------------------------------------------- Bullet subclasses
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
     return impl->ShouldPair(static_cast<const btCollisionObject*>(a->m_clientObject),
                             static_cast<const btCollisionObject*>(b->m_clientObject));
 }
@@ -115,16 +136,6 @@ WorldImpl::WorldImpl() : dispatcher(&config), world(&dispatcher, &broadphase, &s
     world.setForceUpdateAllAabbs(false);
 }
 
-Rigidbody* WorldImpl::OwnerBody(const btCollisionObject* o) {
-    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-    return tag ? tag->owner : nullptr;
-}
-
-int WorldImpl::ObjectLayer(const btCollisionObject* o) {
-    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-    return tag && tag->object ? tag->object->Layer() : -1;
-}
-
 Collider* WorldImpl::Resolve(const btCollisionObject* o, int index) {
     auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
     if (!tag) return nullptr;
@@ -142,40 +153,50 @@ bool WorldImpl::PerPoint(const btCollisionObject* o) {
 }
 
 bool WorldImpl::Ignored(const Collider* a, const Collider* b) const {
-    if (ignored.empty()) return false;
+    if (a->State().ignores == 0 || b->State().ignores == 0) return false;
     uint64_t x = a->InstanceId(), y = b->InstanceId();
     return ignored.count(x < y ? std::make_pair(x, y) : std::make_pair(y, x)) != 0;
 }
+
+namespace {
+
+// Calls `fn` with each collider the object stands for until it returns false; false if one did.
+template <typename Fn>
+bool EachCollider(const ObjectTag* tag, Fn&& fn) {
+    if (tag->collider) return fn(tag->collider);
+    if (tag->body)
+        for (const Collider* c : tag->body->State().children)
+            if (!fn(c)) return false;
+    return true;
+}
+
+bool Stands(const ObjectTag* tag) {
+    return tag->collider || (tag->body && !tag->body->State().children.empty());
+}
+
+}  // namespace
 
 bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
     if (a->isStaticObject() && b->isStaticObject()) return false;
     if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && a->hasContactResponse() &&
         b->hasContactResponse())
         return false;
-    Rigidbody* ba = OwnerBody(a);
-    if (ba && ba == OwnerBody(b)) return false;
+    auto* ta = static_cast<const ObjectTag*>(a->getUserPointer());
+    auto* tb = static_cast<const ObjectTag*>(b->getUserPointer());
+    if (!ta || !tb) return true;
+    if (ta->owner && ta->owner == tb->owner) return false;
     const Settings& settings = GetSettings();
-    if (!settings.allLayersCollide && !settings.LayersCollide(ObjectLayer(a), ObjectLayer(b))) return false;
-    if (!ignored.empty()) {
-        // Ignored when every collider pair of the two objects is.
-        auto list = [](const btCollisionObject* o, std::vector<Collider*>& out) {
-            auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-            if (!tag) return;
-            if (tag->collider)
-                out.push_back(tag->collider);
-            else if (tag->body)
-                out = tag->body->State().children;
-        };
-        std::vector<Collider*> ca, cb;
-        list(a, ca);
-        list(b, cb);
-        if (ca.empty() || cb.empty()) return true;
-        for (Collider* x : ca)
-            for (Collider* y : cb)
-                if (!Ignored(x, y)) return true;
+    if (!settings.allLayersCollide &&
+        !settings.LayersCollide(ta->object ? ta->object->Layer() : -1, tb->object ? tb->object->Layer() : -1))
         return false;
-    }
-    return true;
+    if (ignored.empty()) return true;
+    // Ignored when every collider pair of the two objects is: only objects whose colliders all
+    // have ignored pairs can be.
+    auto ignoring = [](const Collider* c) { return c->State().ignores > 0; };
+    if (!Stands(ta) || !Stands(tb) || !EachCollider(ta, ignoring) || !EachCollider(tb, ignoring)) return true;
+    return !EachCollider(ta, [&](const Collider* x) {
+        return EachCollider(tb, [&](const Collider* y) { return Ignored(x, y); });
+    });
 }
 
 void WorldImpl::BeforeSolve() {
@@ -371,7 +392,9 @@ void WorldImpl::Attach(Collider* c) {
     }
     if (c->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     obj->setCollisionFlags(flags);
-    world.addCollisionObject(obj.get(), -1, -1);
+    int group, mask;
+    PairClass(*obj, false, group, mask);
+    world.addCollisionObject(obj.get(), group, mask);
     // The bounds with the contact threshold, as every later refresh gives them (a static object
     // is refreshed only when it moves).
     world.updateSingleAabb(obj.get());
@@ -580,7 +603,9 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
         b->setAngularFactor(0);
     else if (rot == (RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ))
         b->setAngularFactor(btVector3(0, 1, 0));
-    world.addRigidBody(b, -1, -1);
+    int group, mask;
+    PairClass(*b, st.children.empty(), group, mask);
+    world.addRigidBody(b, group, mask);
     b->setGravity(r->UseGravity() ? GetSettings().gravity : btVector3(0, 0, 0));
     if (!kinematic) {
         b->setLinearVelocity(lin);
@@ -1142,6 +1167,7 @@ PhysicsWorld::~PhysicsWorld() {
         st.triggers.clear();
         st.movingChildren.clear();
     }
+    for (auto& [key, pair] : w.ignored) pair.first->State().ignores = pair.second->State().ignores = 0;
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -1298,22 +1324,42 @@ void PhysicsWorld::Unregister(Joint* j) {
 
 void PhysicsWorld::PairIgnoreChanged(Collider* a, Collider* b, bool ignore) {
     uint64_t x = a->InstanceId(), y = b->InstanceId();
-    auto key = x < y ? std::make_pair(x, y) : std::make_pair(y, x);
-    if (ignore)
-        impl_->ignored.insert(key);
-    else
-        impl_->ignored.erase(key);
+    if (x > y) {
+        std::swap(x, y);
+        std::swap(a, b);
+    }
+    auto& s = impl_->ignored;
+    auto it = s.find({x, y});
+    if (ignore && it == s.end()) {
+        s.emplace(std::make_pair(x, y), std::make_pair(a, b));
+        ++a->State().ignores;
+        ++b->State().ignores;
+    } else if (!ignore && it != s.end()) {
+        --a->State().ignores;
+        --b->State().ignores;
+        s.erase(it);
+    }
 }
 
 bool PhysicsWorld::PairIgnored(const Collider* a, const Collider* b) const {
     return impl_->Ignored(a, b);
 }
 
+// A collider's pairs go with it (each entry is dropped by the first of its two to go, so the
+// other one named is still alive).
 void PhysicsWorld::ForgetIgnores(const Collider* c) {
+    if (c->State().ignores == 0) return;
     uint64_t id = c->InstanceId();
     auto& s = impl_->ignored;
-    for (auto it = s.begin(); it != s.end();)
-        it = (it->first == id || it->second == id) ? s.erase(it) : std::next(it);
+    for (auto it = s.begin(); it != s.end();) {
+        if (it->first.first == id || it->first.second == id) {
+            --it->second.first->State().ignores;
+            --it->second.second->State().ignores;
+            it = s.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace engine

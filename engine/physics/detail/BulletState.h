@@ -109,6 +109,7 @@ struct ColliderState {
     btTransform childLocal;   // pose in the body frame, for compound children
     uint64_t childVersion = 0;  // of the Transform when childLocal was last checked against it
     Vec3 scale{1.f};
+    int ignores = 0;  // ignored pairs naming it, so that pair filters look them up only then
     btCollisionObject* BulletObject() const;
     bool Convex() const { return shape && shape->isConvex(); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the physics system's Bullet world and bookkeeping.
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
 #include "engine/scene/Object.h"
@@ -73,7 +74,7 @@ struct WorldImpl {
     btDefaultCollisionConfiguration config;
     CapsuleBoxAlgorithm::CreateFunc capsuleBox{false}, boxCapsule{true};
     Dispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
     PairFilter filter;
@@ -97,7 +98,8 @@ struct WorldImpl {
     std::vector<Collider*> dirtyColliders;
     std::vector<Rigidbody*> dirtyBodies;
     bool anyDirty = false;
-    std::set<PairKey> ignored;
+    // Ignored collider pairs, with the colliders (each one's count of them kept up to date).
+    std::map<PairKey, std::pair<Collider*, Collider*>> ignored;
     // Live shapes by kind and size, so that thousands of equal boxes cost one shape in the cache.
     using ShapeKey = std::tuple<int, float, float, float, float>;
     std::map<ShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
@@ -128,8 +130,6 @@ struct WorldImpl {
     int64_t fixedTreeRebuildAt = 0;
     int64_t syncFrame = -1, syncStep = -1;
 
-    static Rigidbody* OwnerBody(const btCollisionObject* o);
-    static int ObjectLayer(const btCollisionObject* o);
     static Collider* Resolve(const btCollisionObject* o, int index);
     // Whether the points on `o` must be resolved one by one (a body of several shapes).
     static bool PerPoint(const btCollisionObject* o);

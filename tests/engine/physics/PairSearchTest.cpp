@@ -1,0 +1,157 @@
+// Pairs found by the broadphase: moves between steps are searched at the next step (teleports
+// included, objects removed meanwhile forgotten), queries see moves at once, bodies without
+// shapes pair with nothing, and ignored pairs hold per collider pair until either one goes.
+#include "PhysicsFixture.h"
+
+#include "engine/scene/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class Log : public Behaviour {
+public:
+    std::vector<std::string> entered;
+    int collisions = 0;
+    void OnTriggerEnter(Collider& c) override { entered.push_back(c.gameObject().Name()); }
+    void OnCollisionEnter(const Collision&) override { ++collisions; }
+};
+
+Rigidbody* FloatingBall(const char* name, const Vec3& pos) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetPosition(pos);
+    go->AddComponent<SphereCollider>(0.5f);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    return rb;
+}
+
+// As a query made between steps (the sync is what a new frame's first query does).
+bool RayDownHits(float x, Collider* expected) {
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    return Physics::Raycast(Vec3{x, 10.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 20.f, Layers::kAll,
+                            QueryTriggerInteraction::Ignore) &&
+           hit.collider == expected;
+}
+
+TEST_F(PhysicsTest, MovesBetweenStepsPairAtTheNextStepAndRemovedObjectsAreForgotten) {
+    GameObject* zone = Box(Vec3{40.f, 0.f, 0.f}, Vec3{6.f}, true);
+    auto* log = zone->AddComponent<Log>();
+    Rigidbody* a = FloatingBall("A", Vec3{0.f});
+    Rigidbody* b = FloatingBall("B", Vec3{2.f, 0.f, 0.f});
+    Rigidbody* c = FloatingBall("C", Vec3{4.f, 0.f, 0.f});
+    Steps(2);
+    ASSERT_TRUE(log->entered.empty());
+
+    // Teleported into the zone; a query in between sees each move at once.
+    a->transform().SetPosition(Vec3{40.f, 0.f, 0.f});
+    EXPECT_TRUE(RayDownHits(40.f, a->GetComponent<Collider>()));
+    b->transform().SetPosition(Vec3{20.f, 0.f, 0.f});
+    EXPECT_TRUE(RayDownHits(20.f, b->GetComponent<Collider>()));
+    b->transform().SetPosition(Vec3{41.f, 0.f, 0.f});  // moved on before the step
+    EXPECT_TRUE(RayDownHits(41.2f, b->GetComponent<Collider>()));
+    EXPECT_FALSE(RayDownHits(20.f, b->GetComponent<Collider>()));
+    // Moved and gone, or switched off and on, before the step.
+    c->transform().SetPosition(Vec3{39.f, 0.f, 0.f});
+    Physics::SyncTransforms();
+    World::Get().DestroyImmediate(&c->gameObject());
+    Rigidbody* d = FloatingBall("D", Vec3{6.f, 0.f, 0.f});
+    Steps(1);
+    d->transform().SetPosition(Vec3{42.f, 0.f, 0.f});
+    Physics::SyncTransforms();
+    d->gameObject().SetActive(false);
+    d->gameObject().SetActive(true);
+    Steps(1);
+    EXPECT_EQ(log->entered, (std::vector<std::string>{"A", "B", "D"}));
+
+    // Out and back in one frame: nothing changes for the zone.
+    a->transform().SetPosition(Vec3{-40.f, 0.f, 0.f});
+    Physics::SyncTransforms();
+    a->transform().SetPosition(Vec3{40.f, 0.f, 0.f});
+    Steps(2);
+    EXPECT_EQ(log->entered.size(), 3u);
+}
+
+TEST_F(PhysicsTest, ABodyWithOnlyTriggersSensesButItsEmptyBodyPairsWithNothing) {
+    // As a walker's sensor: a kinematic body whose only collider is a trigger, carried along.
+    auto* sensor = GameObject::Create("Sensor");
+    sensor->AddComponent<BoxCollider>(Vec3{1.f})->SetIsTrigger(true);
+    sensor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* sensed = sensor->AddComponent<Log>();
+    Box(Vec3{10.f, 0.f, 0.f}, Vec3{1.f})->SetName("Post");
+    FloatingBall("Ball", Vec3{20.f, 0.f, 0.f});
+    // A dynamic body without a shape falls through the ground and meets nothing.
+    auto* ghost = GameObject::Create("Ghost");
+    ghost->transform().SetPosition(Vec3{30.f, 1.f, 0.f});
+    ghost->AddComponent<Rigidbody>();
+    auto* ghostLog = ghost->AddComponent<Log>();
+    GameObject* ground = Box(Vec3{30.f, -1.f, 0.f}, Vec3{4.f, 1.f, 4.f});
+    auto* groundLog = ground->AddComponent<Log>();
+    for (float x = 0.f; x <= 20.f; x += 0.25f) {
+        sensor->transform().SetPosition(Vec3{x, 0.f, 0.f});
+        Steps(1);
+    }
+    EXPECT_EQ(sensed->entered, (std::vector<std::string>{"Post", "Ball"}));
+    EXPECT_LT(ghost->transform().Position().y, -2.f);
+    EXPECT_EQ(ghostLog->collisions + groundLog->collisions, 0);
+    EXPECT_TRUE(groundLog->entered.empty());
+}
+
+TEST_F(PhysicsTest, IgnoredPairsHoldPerColliderPairAndGoWithEitherCollider) {
+    Physics::SetGravity(Vec3{0.f});
+    // Two shapes on one body against a wall: it passes only when both shapes are ignored.
+    auto build = [](int ignoredShapes) {
+        World::Reset();
+        Physics::SetGravity(Vec3{0.f});
+        GameObject* wall = Box(Vec3{0.f, 0.f, 3.f}, Vec3{10.f, 10.f, 1.f});
+        auto* body = GameObject::Create("Body");
+        auto* left = GameObject::Create("Left", &body->transform());
+        left->transform().SetLocalPosition(Vec3{-0.6f, 0.f, 0.f});
+        auto* right = GameObject::Create("Right", &body->transform());
+        right->transform().SetLocalPosition(Vec3{0.6f, 0.f, 0.f});
+        Collider* shapes[] = {left->AddComponent<SphereCollider>(0.5f),
+                              right->AddComponent<SphereCollider>(0.5f)};
+        auto* rb = body->AddComponent<Rigidbody>();
+        for (int i = 0; i < ignoredShapes; ++i)
+            Physics::IgnoreCollision(shapes[i], wall->GetComponent<Collider>());
+        rb->SetVelocity(Vec3{0.f, 0.f, 10.f});
+        Steps(60);
+        return body->transform().Position().z;
+    };
+    EXPECT_LT(build(0), 3.f);
+    EXPECT_LT(build(1), 3.f);
+    EXPECT_GT(build(2), 5.f);
+
+    // Either side may go first, a collider that never woke (its object inactive) included.
+    World::Reset();
+    GameObject* a = Box(Vec3{0.f}, Vec3{1.f});
+    GameObject* b = Box(Vec3{3.f, 0.f, 0.f}, Vec3{1.f});
+    auto* sleeper = GameObject::Create("Sleeper");
+    sleeper->SetActive(false);
+    auto* asleep = sleeper->AddComponent<BoxCollider>(Vec3{1.f});
+    Collider* ca = a->GetComponent<Collider>();
+    Collider* cb = b->GetComponent<Collider>();
+    Physics::IgnoreCollision(ca, cb);
+    Physics::IgnoreCollision(ca, asleep);
+    Physics::IgnoreCollision(cb, asleep);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(cb, ca));
+    Physics::IgnoreCollision(cb, ca, false);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(ca, cb));
+    EXPECT_TRUE(Physics::GetIgnoreCollision(asleep, ca));
+    World::Get().DestroyImmediate(sleeper);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(ca, cb));
+    Physics::IgnoreCollision(ca, cb);
+    World::Get().DestroyImmediate(b);
+    World::Get().DestroyImmediate(a);
+    // A new pair of colliders starts with nothing ignored.
+    GameObject* c = Box(Vec3{0.f}, Vec3{1.f});
+    GameObject* d = Box(Vec3{0.f, 0.f, 0.f}, Vec3{1.f});
+    EXPECT_FALSE(Physics::GetIgnoreCollision(c->GetComponent<Collider>(), d->GetComponent<Collider>()));
+}
+
+}  // namespace
