@@ -6,6 +6,11 @@ namespace engine::detail {
 
 namespace {
 
+// A refitted leaf reaches this many of the proxy's last moves ahead, up to a few metres: a car
+// at speed leaves a leaf of the library's fixed margin at every step, and each leaf it leaves
+// costs a search of both trees.
+constexpr btScalar kMovesAhead = 4, kFarthestAhead = 2;
+
 // A proxy's place in the held list, from 1, is kept on its collision object (an index nothing
 // else uses; the library starts it at -1).
 int PendingMark(const btBroadphaseProxy* p) {
@@ -29,18 +34,59 @@ struct LeafCollider : btDbvt::ICollide {
     }
 };
 
+// The library's lists of proxies by stage, linked through links[0] (back) and links[1].
+void ListAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0])
+        item->links[0]->links[1] = item->links[1];
+    else
+        list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
 }  // namespace
 
+// As the library's own update, but for the reach of a refitted leaf and the held search.
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                         btDispatcher* dispatcher) {
+                         btDispatcher* /*dispatcher*/) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
-    // The library searches when the proxy leaves the fixed tree or its leaf is refitted.
-    const bool wasFixed = proxy->stage == STAGECOUNT;
-    const unsigned done = m_updates_done;
-    m_deferedcollide = true;
-    btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
-    m_deferedcollide = false;
-    if (!wasFixed && m_updates_done == done) return;
+    btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    bool search = false;
+    if (proxy->stage == STAGECOUNT) {
+        // Moving again: out of the tree of objects at rest.
+        m_sets[1].remove(proxy->leaf);
+        proxy->leaf = m_sets[0].insert(aabb, proxy);
+        search = true;
+    } else {
+        ++m_updates_call;
+        btDbvtNode* leaf = proxy->leaf;
+        if (!Intersect(leaf->volume, aabb)) {
+            // Teleported: a tight leaf where it landed.
+            m_sets[0].update(leaf, aabb);
+            search = true;
+        } else if (!leaf->volume.Contain(aabb)) {
+            btVector3 ahead = (aabbMin - proxy->m_aabbMin) * kMovesAhead;
+            ahead.setMax(btVector3(-kFarthestAhead, -kFarthestAhead, -kFarthestAhead));
+            ahead.setMin(btVector3(kFarthestAhead, kFarthestAhead, kFarthestAhead));
+            aabb.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+            aabb.SignedExpand(ahead);
+            m_sets[0].update(leaf, aabb);
+            search = true;
+        }
+        if (search) ++m_updates_done;
+    }
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    ListAppend(proxy, m_stageRoots[m_stageCurrent]);
+    if (!search) return;
+    m_needcleanup = true;
     // A proxy that pairs with nothing has nothing to search for.
     if (proxy->m_collisionFilterMask == 0 || PendingMark(proxy) > 0) return;
     pending_.push_back(proxy);

@@ -1,10 +1,11 @@
 #pragma once
 // Internal: the library's tree broadphase with its pair searches held until the step needs
-// them. Every bounds update that leaves a proxy's fat leaf searches both trees for the leaf's
-// new overlaps; updates made between steps (the pose sync before queries) and the step's own
-// ones are queued instead and searched once each, in the order first queued, when the step
-// computes its pairs. Queries read only the trees, which stay current at every update. A proxy
-// whose filter mask is empty (it pairs with nothing) is never searched for.
+// them, and leaves that reach ahead of moving proxies. Every bounds update that leaves a proxy's
+// fat leaf searches both trees for the leaf's new overlaps; updates made between steps (the pose
+// sync before queries) and the step's own ones are queued instead and searched once each, in the
+// order first queued, when the step computes its pairs. Queries read only the trees, which stay
+// current at every update. A proxy whose filter mask is empty (it pairs with nothing) is never
+// searched for.
 #include <btBulletCollisionCommon.h>
 
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Behaviour.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,35 @@ TEST_F(PhysicsTest, MovesBetweenStepsPairAtTheNextStepAndRemovedObjectsAreForgot
     a->transform().SetPosition(Vec3{40.f, 0.f, 0.f});
     Steps(2);
     EXPECT_EQ(log->entered.size(), 3u);
+}
+
+TEST_F(PhysicsTest, AFastSensorMeetsEveryPostOnItsWayThereAndBack) {
+    auto* sensor = GameObject::Create("Sensor");
+    sensor->AddComponent<BoxCollider>(Vec3{0.5f})->SetIsTrigger(true);
+    sensor->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* sensed = sensor->AddComponent<Log>();
+    std::vector<std::string> posts;
+    for (int i = 1; i <= 10; ++i) {
+        posts.push_back("Post" + std::to_string(i));
+        Box(Vec3{2.f * i, 0.f, 0.f}, Vec3{0.5f})->SetName(posts.back());
+    }
+    // Out at a walk, then faster and faster, back at a car's pace with a stop on the way, each
+    // move as far as the step before or farther: every post is met once each way.
+    std::vector<std::string> expected = posts;
+    expected.insert(expected.end(), posts.rbegin(), posts.rend());
+    float x = 0.f, speed = 0.05f;
+    while (x < 22.f) {
+        x += speed;
+        speed = std::min(speed * 1.05f, 0.45f);
+        sensor->transform().SetPosition(Vec3{x, 0.f, 0.f});
+        Steps(1);
+    }
+    for (int stop = 0; x > 0.f; ++stop) {
+        if (stop != 20) x -= 0.6f;
+        sensor->transform().SetPosition(Vec3{x, 0.f, 0.f});
+        Steps(1);
+    }
+    EXPECT_EQ(sensed->entered, expected);
 }
 
 TEST_F(PhysicsTest, ABodyWithOnlyTriggersSensesButItsEmptyBodyPairsWithNothing) {
