@@ -44,20 +44,21 @@ void EvaluateAll(const std::vector<Weak<T>>& list, double dt) {
 }
 }  // namespace
 
-int AnimationSystem::PoseInterval(const Vec3& position) const {
+AnimationSystem::Rates AnimationSystem::RatesAt(const Vec3& position) const {
     const GameObject* viewer = viewer_.Get();
-    if (!viewer || !viewer->ActiveInHierarchy()) return 1;
+    if (!viewer || !viewer->ActiveInHierarchy()) return {};
     const Transform& t = viewer->transform();
     const Vec3 d = position - t.Position();
     const float near = fullRateDistance;
     const float distanceSq = math::SqrMagnitude(d);
-    if (distanceSq <= near * near) return 1;
-    if (viewValid_) {
-        if (!view_.IntersectsSphere(position, bodyRadius)) return 8;
-    } else if (math::Dot(d, t.Forward()) < 0) {
-        return 8;
-    }
-    return distanceSq <= 4 * near * near ? 2 : 4;
+    if (distanceSq <= near * near) return {};
+    int pose;
+    if (viewValid_ ? !view_.IntersectsSphere(position, bodyRadius) : math::Dot(d, t.Forward()) < 0)
+        pose = 8;
+    else
+        pose = distanceSq <= 4 * near * near ? 2 : 4;
+    const bool low = distanceSq > lowRateDistance * lowRateDistance;
+    return {pose, low ? pose : 1};
 }
 
 void AnimationSystem::RefreshView() {

@@ -39,8 +39,16 @@ public:
     // `bodyRadius`, or behind the viewer when it has no camera.
     float fullRateDistance = 20.f;
     float bodyRadius = 2.f;
-    // Evaluations per pose write for an animator at `position`.
-    int PoseInterval(const Vec3& position) const;
+    // Beyond this distance the whole evaluation (state machine, events, pose) waits with the pose:
+    // it runs once per pose write over the time gathered since.
+    float lowRateDistance = 30.f;
+    // Frames per pose write, and per evaluation of the state machine, for an animator at
+    // `position`.
+    struct Rates {
+        int pose = 1, evaluation = 1;
+    };
+    Rates RatesAt(const Vec3& position) const;
+    int PoseInterval(const Vec3& position) const { return RatesAt(position).pose; }
 
 private:
     void RefreshView();

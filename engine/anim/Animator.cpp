@@ -34,7 +34,8 @@ Animator::~Animator() = default;
 void Animator::OnEnable() {
     AnimationSystem::Instance().Add(this);
     registered_ = true;
-    evaluationsSincePose_ = -1;  // a body taken from a pool shows its pose at once
+    // A body taken from a pool shows its pose at once.
+    framesSincePose_ = framesSinceEvaluation_ = -1;
 }
 
 void Animator::OnDisable() {
@@ -62,7 +63,10 @@ void Animator::Rebind() {
 
 void Animator::ResetStateMachine() {
     ++generation_;
-    evaluationsSincePose_ = -1;
+    framesSincePose_ = framesSinceEvaluation_ = -1;
+    pendingTime_ = pendingRealTime_ = 0;
+    rootRate_ = rootHanded_ = Vec3{0.f};
+    yawRate_ = yawHanded_ = 0;
     params_.clear();
     paramTable_.clear();
     layers_.clear();
@@ -398,7 +402,10 @@ void Animator::StepLayer(int layer, double dt) {
     if (run.transition) run.fadeElapsed += std::abs(dt);
     // Root motion of the step just made, by the states that made it (before any of them stops).
     if (layer == 0) {
-        const float fade = FadeWeight(run);
+        // A step over several frames weighs its motion as the fade stood halfway through them,
+        // which is what those frames one by one would have summed to.
+        const double frames = stepFrames_;
+        const float fade = FadeWeight(run, run.fadeElapsed - std::abs(dt) * (frames - 1) / (2 * frames));
         AccumulateRoot(run.current, 1 - fade);
         if (run.transition) AccumulateRoot(run.next, fade);
     }
@@ -517,23 +524,38 @@ void Animator::Dispatch() {
     events.clear();
 }
 
-bool Animator::PoseDue() {
-    int interval = 1;
-    if (cullingMode == AnimatorCullingMode::ReduceWithDistance && evaluationsSincePose_ >= 0)
-        if (auto* system = World::Get().GetSystem<AnimationSystem>())
-            interval = system->PoseInterval(transform().Position());
-    if (evaluationsSincePose_ >= 0 && evaluationsSincePose_ + 1 < interval) {
-        ++evaluationsSincePose_;
-        return false;
+void Animator::CurrentRates(int& pose, int& evaluation) const {
+    pose = evaluation = 1;
+    if (cullingMode != AnimatorCullingMode::ReduceWithDistance) return;
+    if (const auto* system = World::Get().GetSystem<AnimationSystem>()) {
+        const AnimationSystem::Rates r = system->RatesAt(transform().Position());
+        pose = r.pose;
+        evaluation = r.evaluation;
     }
-    evaluationsSincePose_ = 0;
-    return true;
 }
 
 void Animator::Evaluate(double deltaTime) {
     if (!controller_ || layers_.empty()) return;
     EnsureBound();
-    double dt = deltaTime * speed;
+    int poseRate, evaluationRate;
+    CurrentRates(poseRate, evaluationRate);
+    pendingTime_ += deltaTime * speed;
+    pendingRealTime_ += deltaTime;
+    if (framesSincePose_ >= 0) ++framesSincePose_;
+    if (framesSinceEvaluation_ >= 0 && ++framesSinceEvaluation_ < evaluationRate) {
+        // Between evaluations the body moves on at the last one's rate; the next one squares it.
+        rootLocal_ = rootRate_ * static_cast<float>(deltaTime);
+        rootYaw_ = yawRate_ * static_cast<float>(deltaTime);
+        rootHanded_ += rootLocal_;
+        yawHanded_ += rootYaw_;
+        RootMotion(deltaTime);
+        ClearIK();
+        return;
+    }
+    const double dt = pendingTime_, span = pendingRealTime_;
+    stepFrames_ = std::max(1, framesSinceEvaluation_);
+    framesSinceEvaluation_ = 0;
+    pendingTime_ = pendingRealTime_ = 0;
     rootLocal_ = Vec3{0.f};
     rootYaw_ = 0;
     // 1-2: parameters are as written; clocks, transitions, notifications and events.
@@ -542,9 +564,19 @@ void Animator::Evaluate(double deltaTime) {
     Dispatch();
     if (gen != generation_ || !controller_ || !IsActiveAndEnabled()) return;
     // 3: pose.
-    const bool pose = PoseDue();
-    if (pose) SamplePose();
-    // 4: root motion.
+    const bool pose = framesSincePose_ < 0 || framesSincePose_ >= poseRate;
+    if (pose) {
+        framesSincePose_ = 0;
+        SamplePose();
+    }
+    // 4: root motion: what the clocks made, less what the frames since the last evaluation have
+    // handed out already.
+    rootRate_ = span > 0 ? rootLocal_ / static_cast<float>(span) : Vec3{0.f};
+    yawRate_ = span > 0 ? rootYaw_ / static_cast<float>(span) : 0.f;
+    rootLocal_ -= rootHanded_;
+    rootYaw_ -= yawHanded_;
+    rootHanded_ = Vec3{0.f};
+    yawHanded_ = 0;
     RootMotion(deltaTime);
     // 5-6: IK, then the bones hold the final pose. IK on a pose not sampled anew would add to
     // the last frame's.

@@ -43,8 +43,10 @@ class Transform;
 enum class AnimatorCullingMode {
     AlwaysAnimate,  // every evaluation
     // Every evaluation near the animation system's viewer (or with none); farther away, and
-    // behind it, every few evaluations. The state machine, events and root motion still run
-    // every evaluation; only the pose and IK passes wait.
+    // behind it, every few evaluations. Up to its low-rate distance the state machine, events
+    // and root motion still run every evaluation and only the pose and IK passes wait; beyond it
+    // all of them wait, run once over the time gathered, so events still fire once each and
+    // root motion adds up (the frames between move the body at the last evaluation's rate).
     ReduceWithDistance,
 };
 
@@ -232,13 +234,14 @@ private:
     void SamplePose();
     void SampleState(const AnimatorState& s, const Play& p, float weight);
     void SampleClip(const AnimationClip& clip, double normalizedTime, float weight);
-    static float FadeWeight(const LayerRun& run);
+    static float FadeWeight(const LayerRun& run, double elapsed);
     void AccumulateRoot(const Play& p, float weight);
     void RootMotion(double dt);
     void RunIK();
     void ClearIK();
     bool OverridesAnimatorMove(Component& c);
-    bool PoseDue();
+    // Frames per pose write and per evaluation, where the body stands now.
+    void CurrentRates(int& pose, int& evaluation) const;
 
     std::shared_ptr<AnimatorController> controller_;
     std::vector<Param> params_;
@@ -281,7 +284,14 @@ private:
     Vec3 deltaPosition_{0.f}, velocity_{0.f}, rootPosition_{0.f};
     Quat deltaRotation_{1.f, 0.f, 0.f, 0.f}, rootRotation_{1.f, 0.f, 0.f, 0.f};
 
-    int evaluationsSincePose_ = -1;  // -1: no pose written yet
+    // Frames since the last pose write and the last evaluation, this one counted (-1: none yet),
+    // and the time gathered for the next evaluation (scaled by `speed`, and as it passed).
+    int framesSincePose_ = -1, framesSinceEvaluation_ = -1;
+    double pendingTime_ = 0, pendingRealTime_ = 0;
+    int stepFrames_ = 1;  // frames the evaluation under way covers
+    // Root motion per second of the last evaluation, and what the frames since have handed out.
+    Vec3 rootRate_{0.f}, rootHanded_{0.f};
+    float yawRate_ = 0, yawHanded_ = 0;
 
     HookList moveHooks_, ikHooks_;
     std::vector<Component*> hookScratch_;

@@ -216,7 +216,7 @@ void Animator::SamplePose() {
         std::fill(layerPos_.begin(), layerPos_.end(), Vec3{0.f});
         std::fill(layerRotW_.begin(), layerRotW_.end(), 0.f);
         std::fill(layerPosW_.begin(), layerPosW_.end(), 0.f);
-        const float fade = FadeWeight(run);
+        const float fade = FadeWeight(run, run.fadeElapsed);
         if (const AnimatorState* s = StateOf(static_cast<int>(l), run.current))
             SampleState(*s, run.current, 1 - fade);
         if (run.transition)
@@ -254,10 +254,10 @@ bool Animator::OverridesAnimatorMove(Component& c) {
     return c.OverridesHook<&Component::OnAnimatorMove>(false);
 }
 
-float Animator::FadeWeight(const LayerRun& run) {
+float Animator::FadeWeight(const LayerRun& run, double elapsed) {
     if (!run.transition) return 0;
     if (run.transition->duration <= 0) return 1;
-    return std::clamp(static_cast<float>(run.fadeElapsed / run.transition->duration), 0.f, 1.f);
+    return std::clamp(static_cast<float>(elapsed / run.transition->duration), 0.f, 1.f);
 }
 
 void Animator::AccumulateRoot(const Play& p, float weight) {

@@ -1,9 +1,10 @@
-// Animators far from the viewer write their pose less often, while their state machine and root
-// motion go on every evaluation.
+// Animators far from the viewer write their pose less often; nearby their state machine and root
+// motion go on every evaluation, and farther away they run less often over the time gathered.
 #include "AnimTestRig.h"
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Operations.h"
 
 using namespace engine;
 using namespace animtest;
@@ -119,6 +120,119 @@ TEST_F(PoseCulling, APoseIsWrittenAtOnceOnEnablingAndAfterARebind) {
     PoseWrites(a, 3);
     a->Rebind();
     EXPECT_EQ(PoseWrites(a, 1), 1);
+}
+
+class StepCounter : public Behaviour {
+public:
+    void Step() { ++steps; }
+    int steps = 0;
+};
+
+// A walk whose speed changes through its cycle (so a rate kept between evaluations is never quite
+// right) while it turns steadily, a footstep event in each cycle, and a trigger into a stand.
+std::shared_ptr<AnimatorController> WalkThenStandController() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        Operations::Register<StepCounter>("Step", &StepCounter::Step);
+    }
+    auto c = std::make_shared<AnimatorController>("WalkStand");
+    c->AddTrigger("Stand");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("Walk", ClipBuilder("Walk")
+                              .Length(0.7)
+                              .Loop()
+                              .Key(0, "Bone", kIdentity)
+                              .Key(0.69, "Bone", math::Euler(80, 0, 0))
+                              .RootKey(0, {0, 0, 0})
+                              .RootKey(0.2, {0.05f, 0, 0.1f}, 6)
+                              .RootKey(0.7, {0, 0, 1.2f}, 21)
+                              .Event(0.6, "Step")
+                              .Build());
+    base.AddState("Stand", MarkerClip("Stand", 1, false, 30));
+    base.State("Walk").AddTransition("Stand").If("Stand").Duration(0.25f);
+    return c;
+}
+
+TEST_F(PoseCulling, BeyondTheLowRateDistanceTheWholeEvaluationWaitsAndStillAddsUp) {
+    struct Case {
+        const char* what;
+        Vec3 position;
+        int interval;  // frames per evaluation
+    };
+    const Case cases[] = {
+        {"in front, between the low-rate distance and twice the near distance", {0, 0, 35}, 2},
+        {"in front, farther", {0, 0, 70}, 4},
+        {"behind", {0, 0, -50}, 8},
+    };
+    constexpr int kWalk = 96, kFrames = kWalk + 48 + 1;  // ends on an evaluation
+    for (const Case& c : cases) {
+        World::Reset();
+        GameObject* viewer = GameObject::Create("Viewer");
+        AnimationSystem::Instance().SetViewer(viewer);
+        Animator* full = MakeAnimated(WalkThenStandController(), "Full");
+        Animator* low = MakeAnimated(WalkThenStandController(), "Low");
+        low->cullingMode = AnimatorCullingMode::ReduceWithDistance;
+        for (Animator* a : {full, low}) {
+            a->applyRootMotion = true;
+            a->transform().SetPosition(c.position);
+            a->gameObject().AddComponent<StepCounter>();
+        }
+        Transform* bone = low->transform().Find("Bone");
+        int evaluations = 0, stillFrames = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            // Raised just before an evaluation, so both take it in the same frame.
+            if (i == kWalk) {
+                full->SetTrigger("Stand");
+                low->SetTrigger("Stand");
+            }
+            const Quat before = bone->LocalRotation();
+            const Vec3 at = low->transform().Position();
+            full->Evaluate(1.0 / 60);
+            low->Evaluate(1.0 / 60);
+            if (i >= kWalk) continue;
+            if (bone->LocalRotation() != before) ++evaluations;
+            if (low->transform().Position() == at) ++stillFrames;
+            // Motion handed out between evaluations is turned with the body as it was then, so a
+            // turning walk drifts by millimetres; a frame's walk is 3 cm.
+            if (i % c.interval == 0) {
+                EXPECT_NEAR(glm::distance(low->transform().Position(), full->transform().Position()), 0, 1e-2)
+                    << c.what << ", frame " << i;
+                EXPECT_NEAR(math::Angle(low->transform().Rotation(), full->transform().Rotation()), 0, 0.01)
+                    << c.what << ", frame " << i;
+            }
+        }
+        EXPECT_EQ(evaluations, kWalk / c.interval) << c.what;
+        EXPECT_EQ(stillFrames, 0) << c.what << ": the frames between evaluations move the body";
+        // Across the cross-fade into the stand a long step weighs the motion as a whole.
+        EXPECT_GT(glm::distance(low->transform().Position(), c.position), 2.f) << c.what;
+        EXPECT_NEAR(glm::distance(low->transform().Position(), full->transform().Position()), 0, 1e-2) << c.what;
+        EXPECT_NEAR(math::Angle(low->transform().Rotation(), full->transform().Rotation()), 0, 0.2) << c.what;
+        const int steps = full->GetComponent<StepCounter>()->steps;
+        EXPECT_GE(steps, 2) << c.what;
+        EXPECT_EQ(low->GetComponent<StepCounter>()->steps, steps) << c.what;
+        EXPECT_TRUE(low->GetCurrentAnimatorStateInfo(0).IsName("Stand")) << c.what;
+    }
+}
+
+TEST_F(PoseCulling, ABodyComingNearEvaluatesAtOnceWithTheTimeGathered) {
+    GameObject* viewer = GameObject::Create("Viewer");
+    AnimationSystem::Instance().SetViewer(viewer);
+    Animator* full = MakeAnimated(WalkThenStandController(), "Full");
+    Animator* low = MakeAnimated(WalkThenStandController(), "Low");
+    low->cullingMode = AnimatorCullingMode::ReduceWithDistance;
+    low->transform().SetPosition({0, 0, -50});  // every eighth frame
+    for (int i = 0; i < 5; ++i) {
+        full->Evaluate(1.0 / 60);
+        low->Evaluate(1.0 / 60);
+    }
+    EXPECT_LT(low->GetCurrentAnimatorStateInfo(0).normalizedTime,
+              full->GetCurrentAnimatorStateInfo(0).normalizedTime);
+    low->transform().SetPosition({0, 0, 5});
+    full->Evaluate(1.0 / 60);
+    low->Evaluate(1.0 / 60);
+    EXPECT_NEAR(low->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                full->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-6);
 }
 
 }  // namespace
