@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/JointSet.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
@@ -59,6 +60,9 @@ void Hinge(engine::Transform* bone, engine::Transform* parentBone, float min, fl
     j->SetAxis(Vec3{1.f, 0.f, 0.f});
     j->SetUseLimits(true);
     j->SetLimits({min, max});
+    // A light limb jerked by a heavy body (a shin stopping the fall of the hips, a head flung
+    // off the chest) converges on its joint only over more passes than the world's ten.
+    j->SetSolverIterations(40);
 }
 
 }  // namespace
@@ -72,10 +76,14 @@ void BuildMannequinRagdoll(engine::GameObject& root, const MannequinColors& colo
     engine::Transform* hips = MannequinBone(root, B::Hips);
     engine::Transform* chest = MannequinBone(root, B::Chest);
     engine::Transform* head = MannequinBone(root, B::Head);
-    hips->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.32f, 0.24f, 0.2f}, Vec3{0.f, 0.02f, 0.f});
+    // Hips and shoulders as wide as the limbs hung from them: a body lying on its side rests on
+    // them, not on a thigh or an upper arm its joint would have to hold inside the ground.
+    hips->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.36f, 0.24f, 0.2f}, Vec3{0.f, 0.02f, 0.f});
     Body(hips, 15.f);
     chest->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.36f, 0.42f, 0.22f}, Vec3{0.f, 0.12f, 0.f});
     Body(chest, 20.f);
+    if (engine::Transform* shoulders = MannequinBone(root, B::UpperChest))
+        shoulders->gameObject().AddComponent<engine::BoxCollider>(Vec3{0.5f, 0.14f, 0.2f}, Vec3{0.f, 0.09f, 0.f});
     Hinge(chest, hips, -25.f, 60.f);
     head->gameObject().AddComponent<engine::SphereCollider>(0.12f, Vec3{0.f, 0.12f, 0.01f});
     Body(head, 5.f);
@@ -100,6 +108,7 @@ void BuildMannequinRagdoll(engine::GameObject& root, const MannequinColors& colo
     for (size_t i = 0; i < bones.size(); ++i)
         for (size_t k = i + 1; k < bones.size(); ++k)
             engine::Physics::IgnoreCollision(bones[i], bones[k]);
+    root.AddComponent<engine::JointSet>();
 }
 
 namespace {

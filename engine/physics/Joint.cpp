@@ -35,6 +35,11 @@ void Joint::SetAxis(const Vec3& a) {
     MarkDirty();
 }
 
+void Joint::SetSolverIterations(int n) {
+    solverIterations_ = n > 0 ? n : 0;
+    if (constraint_) constraint_->setOverrideNumSolverIterations(solverIterations_ > 0 ? solverIterations_ : -1);
+}
+
 void Joint::MarkDirty() {
     dirty_ = true;
     if (IsActiveAndEnabled())
@@ -87,6 +92,7 @@ void Joint::Build() {
     btTransform frameB = rb.getWorldTransform().inverse() * (ra.getWorldTransform() * frameA);
     btTypedConstraint* c = Create(ra, rb, frameA, frameB);
     constraint_ = c;
+    if (solverIterations_ > 0) c->setOverrideNumSolverIterations(solverIterations_);
     Configure();
     if (!feedback_) feedback_ = std::make_unique<Feedback>();
     feedback_->fb = btJointFeedback();

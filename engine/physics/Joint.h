@@ -31,6 +31,10 @@ public:
     float BreakTorque() const { return breakTorque_; }
     void SetBreakTorque(float t) { breakTorque_ = t; }
     bool Broken() const { return broken_; }
+    // Solver passes per step over this joint and what it touches; 0 keeps the world's. A chain
+    // of light bodies under a hard hit needs more than a door does to hold together.
+    int SolverIterations() const { return solverIterations_; }
+    void SetSolverIterations(int n);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +68,7 @@ private:
     Vec3 axis_{1.f, 0.f, 0.f};
     float breakForce_ = std::numeric_limits<float>::infinity();
     float breakTorque_ = std::numeric_limits<float>::infinity();
+    int solverIterations_ = 0;
     bool broken_ = false;
     bool dirty_ = true;
     struct Feedback;

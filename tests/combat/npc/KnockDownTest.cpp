@@ -340,23 +340,31 @@ TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLowW
     EXPECT_TRUE(pool->IsInUse(&pack->gameObject()));
 }
 
-TEST_F(KnockDownTest, HitHardARagdollStaysWholeEveryBoneOnTheEndOfItsParent) {
+TEST_F(KnockDownTest, HitHardOrLandingHardARagdollStaysWholeEveryBoneOnTheEndOfItsParent) {
     struct Case {
         const char* what;
         Vec3 throwVelocity;  // a velocity change on every bone
         Vec3 kick;           // and another on one limb
         const char* limb;
+        float height = 0.f;   // taken this far up
+        float gives = 0.05f;  // the most a joint may come apart, for a step or two
     };
     const Case cases[] = {
         {"a killing shot", {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, nullptr},
         {"thrown up and away", {15.f, 12.f, 0.f}, {0.f, 0.f, 0.f}, nullptr},
         {"a blast against one leg", {6.f, 8.f, 0.f}, {-15.f, 12.f, 8.f}, "mixamorig:LeftUpLeg"},
-        {"a blow against the head", {0.f, 3.f, 0.f}, {14.f, 0.f, -14.f}, "mixamorig:Head"},
+        // Flung off the chest the head turns through its limit within one step, which the
+        // joint can only take back over the next ones.
+        {"a blow against the head", {0.f, 3.f, 0.f}, {14.f, 0.f, -14.f}, "mixamorig:Head", 0.f, 0.1f},
+        // Feet first at 28 m/s the shins would sink half a metre into the street in one step.
+        {"a fall from a roof", {2.f, -25.f, 0.f}, {0.f, 0.f, 0.f}, nullptr, 12.f},
+        {"thrown down into the street", {18.f, -30.f, 6.f}, {0.f, 0.f, 0.f}, nullptr, 3.f},
+        {"landing head first", {0.f, -28.f, 0.f}, {0.f, -8.f, 0.f}, "mixamorig:Head", 8.f},
     };
     for (const Case& c : cases) {
         // Others coming and going between the uses reorder the world's bodies.
         HumanoidStatusNPC* other = Take({-6.f, 0.f, 4.f});
-        HumanoidStatusNPC* status = Take({0.f, 0.f, 0.f});
+        HumanoidStatusNPC* status = Take({0.f, c.height, 0.f});
         ASSERT_TRUE(status && other) << c.what;
         World::Get().Frame(1.0 / 50.0);
         pool->ReturnToPool(&other->gameObject());
@@ -371,11 +379,10 @@ TEST_F(KnockDownTest, HitHardARagdollStaysWholeEveryBoneOnTheEndOfItsParent) {
             rb->AddForce(c.throwVelocity, engine::ForceMode::VelocityChange);
             if (c.limb && rb->Name() == c.limb) rb->AddForce(c.kick, engine::ForceMode::VelocityChange);
         }
-        // Landing hard a joint gives a little for a step or two; apart by half a limb or for
-        // good, the body is torn.
         const Gaps gaps = Watch(links, 3.0);
-        EXPECT_LT(gaps.worst, 0.2f) << c.what << ": " << gaps.where;
-        EXPECT_LT(gaps.last, 0.08f) << c.what;
+        EXPECT_LT(gaps.worst, c.gives) << c.what << ": " << gaps.where;
+        // Lying still, no limb is held off its joint by the ground.
+        EXPECT_LT(gaps.last, 0.03f) << c.what;
         pool->ReturnToPool(ragdoll);
     }
 }

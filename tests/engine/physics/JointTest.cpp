@@ -1,8 +1,12 @@
-// Hinge limits, motor and spring, fixed joints and breaking.
+// Hinge limits, motor and spring, fixed joints and breaking, a jointed set landing hard.
 #include "PhysicsFixture.h"
 
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/JointSet.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace engine;
 using physics_test::PhysicsTest;
@@ -127,6 +131,82 @@ TEST_F(PhysicsTest, FixedJointHoldsUntilItBreaks) {
     EXPECT_TRUE(joint->Broken());
     Steps(25);
     EXPECT_LT(lamp->transform().Position().y, 4.f);
+}
+
+// A heavy body with a leg of two light bones hung below it, hinged at the hip and the knee,
+// thrown at the ground: its bodies, and each joint with where it sits on the bone above.
+struct Leg {
+    struct Link {
+        Transform* bone;
+        Transform* above;
+        Vec3 at;
+    };
+    std::vector<Rigidbody*> bodies;
+    std::vector<Link> links;
+    float Gap() const {
+        float worst = 0.f;
+        for (const Link& l : links) worst = std::max(worst, glm::length(l.above->TransformPoint(l.at) - l.bone->Position()));
+        return worst;
+    }
+};
+
+Leg ThrowLeg(GameObject& root, float height, const Vec3& velocity) {
+    Leg leg;
+    root.transform().SetPosition(Vec3{0.f, height, 0.f});
+    auto* hips = GameObject::Create("Hips", &root.transform());
+    hips->AddComponent<BoxCollider>(Vec3{0.36f, 0.24f, 0.2f});
+    leg.bodies.push_back(hips->AddComponent<Rigidbody>());
+    leg.bodies.back()->SetMass(15.f);
+    Transform* above = &hips->transform();
+    for (float mass : {8.f, 4.f}) {
+        auto* bone = GameObject::Create("Bone", above);
+        bone->transform().SetLocalPosition(Vec3{0.f, above == &hips->transform() ? -0.1f : -0.45f, 0.f});
+        bone->AddComponent<CapsuleCollider>(0.06f, 0.45f, Vec3{0.f, -0.225f, 0.f});
+        auto* rb = bone->AddComponent<Rigidbody>();
+        rb->SetMass(mass);
+        auto* hinge = bone->AddComponent<HingeJoint>();
+        hinge->SetConnectedBody(above->gameObject().GetComponent<Rigidbody>());
+        hinge->SetSolverIterations(40);
+        leg.links.push_back({&bone->transform(), above, above->InverseTransformPoint(bone->transform().Position())});
+        leg.bodies.push_back(rb);
+        above = &bone->transform();
+    }
+    std::vector<Collider*> shapes = root.GetComponentsInChildren<Collider>();
+    for (size_t i = 0; i < shapes.size(); ++i)
+        for (size_t k = i + 1; k < shapes.size(); ++k) Physics::IgnoreCollision(shapes[i], shapes[k]);
+    for (Rigidbody* rb : leg.bodies) rb->AddForce(velocity, ForceMode::VelocityChange);
+    return leg;
+}
+
+TEST_F(PhysicsTest, AJointedSetLandingHardMeetsTheGroundWithItsJointsWholeAndIsNeverPushedOff) {
+    Box(Vec3{0.f, -0.5f, 0.f}, Vec3{40.f, 1.f, 40.f});
+    struct Throw {
+        Vec3 velocity;
+        float tilt;  // degrees off upright
+    };
+    // Feet first at 28 m/s, and falling on its side at 20 m/s while sliding on.
+    const Throw throws[] = {{{1.f, -28.f, 0.f}, 0.f}, {{6.f, -20.f, 0.f}, 80.f}};
+    for (const auto& [velocity, tilt] : throws) {
+        auto* root = GameObject::Create("Set");
+        root->transform().SetRotation(glm::angleAxis(glm::radians(tilt), Vec3{0.f, 0.f, 1.f}));
+        root->AddComponent<JointSet>();
+        Leg leg = ThrowLeg(*root, 6.f, velocity);
+        float worst = 0.f, rising = 0.f;
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            worst = std::max(worst, leg.Gap());
+            for (Rigidbody* rb : leg.bodies) rising = std::max(rising, rb->Velocity().y);
+        }
+        EXPECT_LT(worst, 0.05f) << velocity.y;
+        // Slowed only while moving towards the ground, never pushed away from it: a bone already
+        // down is not thrown up when the rest lands (the leg folding over lifts its knee a little).
+        EXPECT_LT(rising, 2.5f) << velocity.y;
+        EXPECT_GT(root->GetComponent<JointSet>()->Landings(), 0);
+        // It lies on the ground, not in it.
+        for (Rigidbody* rb : leg.bodies) EXPECT_GT(rb->WorldCenterOfMass().y, 0.f);
+        World::Get().DestroyImmediate(root);
+        Steps(1);
+    }
 }
 
 }  // namespace
