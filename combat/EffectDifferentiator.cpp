@@ -1,6 +1,7 @@
 #include "combat/EffectDifferentiator.h"
 
 #include "combat/FlankHit.h"
+#include "combat/RagdollPartingEffect.h"
 #include "player/HitEntity.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -63,10 +64,13 @@ void EffectDifferentiator::OnDisable() {
         if (engine::GameObject* e = effects[2].Get()) e->transform().SetLocalPosition(BallonStartPos);
     if (effects.size() > 3)
         if (engine::GameObject* e = effects[3].Get()) e->transform().SetLocalPosition(BubbleStartPos);
-    if ((type == RagdollType::ballon || type == RagdollType::Bubble) && !DisableEffects.empty())
+    // A ragdoll destroyed with its scene leaves nothing behind.
+    if ((type == RagdollType::ballon || type == RagdollType::Bubble) && !DisableEffects.empty() && !DestroyPending())
         if (engine::GameObject* parting = DisableEffects.front().Get()) {
-            parting->SetActive(true);
+            // Still playing from this ragdoll's last use: it parts again from here.
+            if (auto* shown = parting->GetComponent<RagdollPartingEffect>()) shown->GoHome();
             parting->transform().SetParent(nullptr, true);
+            parting->SetActive(true);
         }
     isActualSpawm = false;
 }

@@ -39,7 +39,7 @@ constexpr float kWalkEnd = 11.f;
 
 // Takes the people from the pool once the scene runs, sends the walkers to and fro along the
 // sidewalk (riders on boards and a small bicycle among them), knocks one stander down and fells
-// four others along the facade with the powers.
+// four others along the facade with the powers (the balloons and the bubble put away soon after).
 class PeopleDemoDriver : public engine::Behaviour {
 public:
     void Update() override {
@@ -58,11 +58,17 @@ public:
             // Struck down by the hero's powers, each lies as that power left it.
             const Game::Character::DamageType powers[] = {
                 Game::Character::DamageType::Energy, Game::Character::DamageType::Net,
-                Game::Character::DamageType::Ballon, Game::Character::DamageType::Bubble};
+                Game::Character::DamageType::Bubble, Game::Character::DamageType::Ballon};
+            // The bubble and the balloons are put away soon, to burst and pop where they lay.
+            const float lyingFor[] = {0.f, 0.f, 7.f, 2.f};
             for (size_t i = 0; i < felledPeople_.size() && i < 4; ++i)
-                if (BaseNPC* npc = felledPeople_[i].Get(); npc && npc->StatusNpc)
+                if (BaseNPC* npc = felledPeople_[i].Get(); npc && npc->StatusNpc) {
+                    if (auto* status = dynamic_cast<Game::Enemy::HumanoidStatusNPC*>(npc->StatusNpc.Get());
+                        status && lyingFor[i] > 0.f)
+                        status->RagdollDestroyTime = lyingFor[i];
                     npc->StatusNpc->OnHit(powers[i], nullptr, npc->StatusNpc->Health.Current + 1.f,
                                           npc->transform().Position() + Vec3{0.f, 1.2f, 0.f}, Vec3{0.f}, 0.f);
+                }
         }
         if (!knocked_ && t > 1.2)
             if (BaseNPC* npc = knockee_.Get()) {
