@@ -42,11 +42,11 @@ void DrivableCar::ApplyStabilization(float force) {
     float sum = 0.f;
     for (engine::WheelCollider* w : wheels_) {
         if (w->SuspensionDistance() <= 0.f) continue;
-        engine::Vec3 pose;
-        engine::Quat rot;
-        w->GetWorldPose(pose, rot);
-        const engine::Vec3 mount = w->transform().Position();
-        sum += glm::length(pose - mount) / w->SuspensionDistance() * glm::dot(c - mount, r);
+        // How far the wheel's centre hangs below the wheel's object (its rotation is not needed).
+        const engine::Transform& t = w->transform();
+        const engine::Vec3 mount = t.Position();
+        const float hang = glm::length(w->MountPosition() - t.Up() * w->SuspensionLength() - mount);
+        sum += hang / w->SuspensionDistance() * glm::dot(c - mount, r);
     }
     body->AddRelativeTorque(engine::Vec3(0.f, 0.f, 1.f) * sum * force);
 }

@@ -1,12 +1,10 @@
 #pragma once
 // Puts a car's visible wheel where its wheel collider says it is (suspension, steer and spin).
+#include "engine/math/Types.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
-#include <cstdint>
-
 namespace engine {
-class Rigidbody;
 class WheelCollider;
 }  // namespace engine
 
@@ -20,15 +18,18 @@ public:
     void LateUpdate() override;
 
 private:
-    // What the model was last placed from. A wheel's spin and suspension change only in the steps
-    // of an awake, non-kinematic body, so a parked car's wheels are left where they are.
-    engine::Weak<engine::Rigidbody> body_;
-    uint64_t wheelVersion_ = 0;
-    uint64_t modelVersion_ = 0;
-    float steer_ = 0.f;
-    float travel_ = 0.f;
-    bool grounded_ = false;
-    bool placed_ = false;
+    // A model beside its wheel under one unscaled body is placed in the body's space: it moves
+    // with the body by itself and needs placing only when the wheel's own pose changes (spin,
+    // suspension, steer, mount), or when something else moved the model.
+    struct Placed {
+        engine::Vec3 mount{0.f}, scale{1.f}, center{0.f};
+        engine::Quat mountRotation{1.f, 0.f, 0.f, 0.f};
+        float length = 0.f, steer = 0.f, spin = 0.f;
+        engine::Vec3 position{0.f};
+        engine::Quat rotation{1.f, 0.f, 0.f, 0.f};
+        bool valid = false;
+    };
+    Placed placed_;
 };
 
 }  // namespace content::vehicles

@@ -37,7 +37,8 @@ struct AabbCollector : btBroadphaseAabbCallback {
     }
 };
 
-// The wheels of the world, grouped per body for one step.
+// The wheels of the world, grouped per body. The groups are kept from step to step and made
+// again only when a wheel joins, leaves or finds another body above it.
 class WheelSystem : public System {
 public:
     ~WheelSystem() override {
@@ -52,77 +53,109 @@ public:
             hook_ = physics_->AddPreStepHook([this](float dt) { Step(dt); });
         }
         wheels_.push_back(w);
+        regroup_ = true;
     }
-    void Leave(WheelCollider* w) { wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end()); }
+    void Leave(WheelCollider* w) {
+        wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+        regroup_ = true;
+    }
 
 private:
     struct BodyGroup {
-        Rigidbody* body = nullptr;
-        size_t first = 0, count = 0;  // into sorted_
-        int grounded = 0;
-        bool driven = false;
+        Rigidbody* body = nullptr;  // compared only until the wheels confirm it
+        uint64_t bodyId = 0;
+        std::vector<WheelCollider*> wheels;
     };
+
+    // Whether every wheel still has the body it was grouped under.
+    bool GroupsHold() const {
+        for (const BodyGroup& g : groups_)
+            for (const WheelCollider* w : g.wheels)
+                if (w->AttachedRigidbody() != g.body) return false;
+        for (const WheelCollider* w : loose_)
+            if (w->AttachedRigidbody()) return false;
+        return true;
+    }
+
+    // Wheels of one body side by side, bodies by id, each body's wheels in joining order.
+    void Regroup() {
+        regroup_ = false;
+        groups_.clear();
+        loose_.clear();
+        std::unordered_map<Rigidbody*, size_t> index;
+        for (WheelCollider* w : wheels_) {
+            Rigidbody* b = w->AttachedRigidbody();
+            if (!b) {
+                loose_.push_back(w);
+                continue;
+            }
+            auto [it, added] = index.try_emplace(b, groups_.size());
+            if (added) {
+                BodyGroup& g = groups_.emplace_back();
+                g.body = b;
+                g.bodyId = b->InstanceId();
+            }
+            groups_[it->second].wheels.push_back(w);
+        }
+        std::stable_sort(groups_.begin(), groups_.end(),
+                         [](const BodyGroup& a, const BodyGroup& b) { return a.bodyId < b.bodyId; });
+    }
 
     void Step(float dt) {
         if (wheels_.empty()) return;
-        // Wheels of one body side by side, in a stable order.
-        sorted_.clear();
-        for (WheelCollider* w : wheels_)
-            if (Rigidbody* b = w->AttachedRigidbody(); b && !b->IsKinematic()) sorted_.push_back({b, w});
-        std::stable_sort(sorted_.begin(), sorted_.end(),
-                         [](const auto& a, const auto& b) { return a.first->InstanceId() < b.first->InstanceId(); });
-        for (size_t i = 0; i < sorted_.size();) {
-            BodyGroup g;
-            g.body = sorted_[i].first;
-            g.first = i;
-            while (i < sorted_.size() && sorted_[i].first == g.body) ++i;
-            g.count = i - g.first;
-            StepBody(g, dt);
-        }
+        if (regroup_ || !GroupsHold()) Regroup();
+        stepped_ = 0;
+        for (const BodyGroup& g : groups_)
+            if (!g.body->IsKinematic()) stepped_ += g.wheels.size();
+        for (BodyGroup& g : groups_)
+            if (!g.body->IsKinematic() && !g.body->IsSleeping()) StepBody(g, dt);
     }
 
     void StepBody(BodyGroup& g, float dt) {
         Rigidbody* body = g.body;
-        if (body->IsSleeping()) return;
         // One broadphase search for all the body's wheels: what lies round their travels.
         Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
-        for (size_t k = 0; k < g.count; ++k) {
+        for (WheelCollider* w : g.wheels) {
             Vec3 a, b;
-            sorted_[g.first + k].second->Travel(a, b);
+            w->BeginStep(a, b);
             lo = glm::min(lo, glm::min(a, b));
             hi = glm::max(hi, glm::max(a, b));
         }
         near_.out.clear();
         physics_->Bullet().getBroadphase()->aabbTest(detail::ToBt(lo - Vec3{0.01f}), detail::ToBt(hi + Vec3{0.01f}),
                                                      near_);
-        for (size_t k = 0; k < g.count; ++k) {
-            WheelCollider* w = sorted_[g.first + k].second;
-            if (w->Probe(body, near_.out)) ++g.grounded;
-            if (w->MotorTorque() != 0.f) g.driven = true;
+        int grounded = 0;
+        bool driven = false;
+        for (WheelCollider* w : g.wheels) {
+            if (w->Probe(body, near_.out)) ++grounded;
+            if (w->MotorTorque() != 0.f) driven = true;
         }
-        for (size_t k = 0; k < g.count; ++k) {
-            WheelCollider* w = sorted_[g.first + k].second;
+        for (WheelCollider* w : g.wheels) {
             if (w->IsGrounded())
-                w->Apply(body, g.grounded, dt);
+                w->Apply(body, grounded, dt);
             else
                 w->ApplyAirborne(dt);
         }
         // Parked: let it sleep rather than balance on its springs forever.
-        auto& rest = restSteps_[body->InstanceId()];
-        bool still = g.grounded == int(g.count) && !g.driven && glm::length(body->Velocity()) < kRestSpeed &&
-                     glm::length(body->AngularVelocity()) < kRestSpeed;
+        const bool still = grounded == int(g.wheels.size()) && !driven && glm::length(body->Velocity()) < kRestSpeed &&
+                           glm::length(body->AngularVelocity()) < kRestSpeed;
+        auto& rest = restSteps_[g.bodyId];
         rest = still ? rest + 1 : 0;
         if (rest >= kRestSteps) {
             rest = 0;
             body->Sleep();
         }
-        if (restSteps_.size() > 4 * sorted_.size() + 16) restSteps_.clear();
+        if (restSteps_.size() > 4 * stepped_ + 16) restSteps_.clear();
     }
 
     PhysicsWorld* physics_ = nullptr;
     int hook_ = 0;
     std::vector<WheelCollider*> wheels_;
-    std::vector<std::pair<Rigidbody*, WheelCollider*>> sorted_;
+    bool regroup_ = true;
+    std::vector<BodyGroup> groups_;
+    std::vector<WheelCollider*> loose_;  // no body above them
+    size_t stepped_ = 0;                 // wheels of bodies that are not kinematic, this step
+    // Steps parked in a row, by body id; forgotten now and then, when many bodies have come and gone.
     std::unordered_map<uint64_t, int> restSteps_;
     AabbCollector near_;
 };
@@ -186,30 +219,80 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
 
 Vec3 WheelCollider::MountPosition() const { return transform().TransformPoint(center_); }
 
+const Quat& WheelCollider::SteerTurn() const {
+    if (steerAngle_ != pose_.steerKept) {
+        pose_.steerTurn = math::AngleAxis(steerAngle_, Vec3{0.f, 1.f, 0.f});
+        pose_.steerKept = steerAngle_;
+    }
+    return pose_.steerTurn;
+}
+
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
-    const float len = grounded_ ? suspensionLength_ : suspensionDistance_;
+    const float len = SuspensionLength();
     PoseCache& c = pose_;
     const uint64_t version = t.Version();
     if (version != c.version || len != c.length || steerAngle_ != c.steer || spinAngle_ != c.spin ||
         center_ != c.center) {
-        if (steerAngle_ != c.steerKept) {
-            c.steerTurn = math::AngleAxis(steerAngle_, Vec3{0.f, 1.f, 0.f});
-            c.steerKept = steerAngle_;
-        }
         c.version = version;
         c.center = center_;
         c.length = len;
         c.steer = steerAngle_;
         c.spin = spinAngle_;
         c.position = MountPosition() - t.Up() * len;
-        c.rotation = t.Rotation() * c.steerTurn * math::AngleAxis(spinAngle_, Vec3{1.f, 0.f, 0.f});
+        c.rotation = t.Rotation() * SteerTurn() * math::AngleAxis(spinAngle_, Vec3{1.f, 0.f, 0.f});
     }
     position = c.position;
     rotation = c.rotation;
 }
 
-Rigidbody* WheelCollider::AttachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+void WheelCollider::GetLocalPose(Vec3& position, Quat& rotation) const {
+    const Transform& t = transform();
+    const Quat& r = t.LocalRotation();
+    position = t.LocalPosition() + r * (t.LocalScale() * center_) - r * Vec3{0.f, 1.f, 0.f} * SuspensionLength();
+    rotation = r * SteerTurn() * math::AngleAxis(spinAngle_, Vec3{1.f, 0.f, 0.f});
+}
+
+Rigidbody* WheelCollider::AttachedRigidbody() const {
+    BodyLink& k = bodyLink_;
+    const GameObject* own = &gameObject();
+    // An active object's parents are all active, so the search's answer depends only on the
+    // chain's links and component lists.
+    if (k.depth > 0 && own->ActiveInHierarchy()) {
+        const GameObject* g = own;
+        int i = 0;
+        for (; i < k.depth && g == k.chain[i] && g->ComponentsVersion() == k.versions[i]; ++i) {
+            const Transform* up = g->transform().Parent();
+            g = up ? &up->gameObject() : nullptr;
+        }
+        // The last link is the body's object, or the root when none was found.
+        if (i == k.depth && (k.found || !g)) {
+            if (!k.found) return nullptr;
+            if (Rigidbody* b = k.body.Get()) return b;
+        }
+    }
+    k.depth = 0;
+    k.found = false;
+    k.body.Reset();
+    if (!own->ActiveInHierarchy()) return GetComponentInParent<Rigidbody>();
+    int depth = 0;
+    for (const GameObject* g = own; g;) {
+        if (depth == BodyLink::kMaxDepth) return GetComponentInParent<Rigidbody>();
+        k.chain[depth] = g;
+        k.versions[depth] = g->ComponentsVersion();
+        ++depth;
+        if (Rigidbody* b = g->GetComponent<Rigidbody>()) {
+            k.depth = depth;
+            k.found = true;
+            k.body = b;
+            return b;
+        }
+        const Transform* up = g->transform().Parent();
+        g = up ? &up->gameObject() : nullptr;
+    }
+    k.depth = depth;
+    return nullptr;
+}
 
 void WheelCollider::OnEnable() { World::Get().GetOrAddSystem<WheelSystem>().Join(this); }
 
@@ -219,15 +302,18 @@ void WheelCollider::OnDisable() {
     suspensionLength_ = suspensionDistance_;
 }
 
-void WheelCollider::Travel(Vec3& mount, Vec3& end) const {
-    mount = MountPosition();
-    end = mount - transform().Up() * (suspensionDistance_ + radius_);
+void WheelCollider::BeginStep(Vec3& mount, Vec3& end) {
+    const Transform& t = transform();
+    const Quat r = t.Rotation();
+    up_ = r * Vec3{0.f, 1.f, 0.f};
+    forwardAxis_ = r * Vec3{0.f, 0.f, 1.f};
+    mount_ = t.TransformPoint(center_);
+    mount = mount_;
+    end = mount_ - up_ * (suspensionDistance_ + radius_);
 }
 
 bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionObject*>& near) {
-    const Transform& t = transform();
-    up_ = t.Up();
-    Vec3 mount = MountPosition();
+    const Vec3 mount = mount_;
     float reach = suspensionDistance_ + radius_;
     // What the wheel's layer collides with, minus the own body.
     // (a row of the layer matrix: bit l is whether `layer` collides with l)
@@ -293,11 +379,11 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     hit_.normal = groundNormal;
     hit_.collider = groundCollider;
     // The rolling direction on the ground plane, turned by the steer angle.
-    Vec3 fwd = math::AngleAxis(steerAngle_, up_) * t.Forward();
+    const Vec3 fwd = math::AngleAxis(steerAngle_, up_) * forwardAxis_;
     Vec3 n0 = hit_.normal;
     Vec3 f = fwd - n0 * glm::dot(fwd, n0);
     float fl = glm::length(f);
-    hit_.forwardDir = fl > 1e-4f ? f / fl : t.Forward();
+    hit_.forwardDir = fl > 1e-4f ? f / fl : forwardAxis_;
     hit_.sidewaysDir = glm::normalize(glm::cross(n0, hit_.forwardDir));
     groundDistance_ = groundDistance;
     return true;
@@ -306,7 +392,7 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
 void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
     const float n = float(std::max(1, groundedOnBody));
     const Vec3 com = body->WorldCenterOfMass();
-    const Vec3 centre = MountPosition() - up_ * suspensionLength_;
+    const Vec3 centre = mount_ - up_ * suspensionLength_;
     const Vec3 arm = centre - com;
     const Vec3 v = body->GetPointVelocity(centre);
 

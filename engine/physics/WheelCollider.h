@@ -14,7 +14,9 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <vector>
 
 class btCollisionObject;
@@ -79,17 +81,28 @@ public:
     // The wheel's centre (the mount moved down by the current suspension length) and its
     // rotation (steer, then spin about the axle).
     void GetWorldPose(Vec3& position, Quat& rotation) const;
+    // The same pose in the space of the wheel object's parent, where nothing above that parent is
+    // scaled. It needs no world values, which change whenever the body moves.
+    void GetLocalPose(Vec3& position, Quat& rotation) const;
     // The mount in world space.
     Vec3 MountPosition() const;
+    // Mount to wheel centre along the up axis now: the full travel while airborne.
+    float SuspensionLength() const { return grounded_ ? suspensionLength_ : suspensionDistance_; }
+    // The spin about the axle, degrees in (-360, 360).
+    float SpinAngle() const { return spinAngle_; }
+    // The nearest body at or above the wheel. Kept until an object between the wheel and that
+    // body changes its parent or its components.
     Rigidbody* AttachedRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
-    // The suspension's reach in world space: the mount and the lowest point of the wheel.
-    void Travel(Vec3& mount, Vec3& end) const;
-    // Called by the wheel system each step with the broadphase objects found round the travels
-    // of the body's wheels. Casts the suspension ray; true when grounded.
+    // Called by the wheel system each step, in this order. BeginStep reads the mount and the axes
+    // once for the step (the body does not move before the impulses are applied) and gives the
+    // suspension's reach in world space: the mount and the lowest point of the wheel.
+    void BeginStep(Vec3& mount, Vec3& end);
+    // With the broadphase objects found round the travels of the body's wheels. Casts the
+    // suspension ray; true when grounded.
     bool Probe(Rigidbody* body, const std::vector<const btCollisionObject*>& near);
     // Suspension and tyre impulses; `groundedOnBody` wheels of the body share its mass.
     void Apply(Rigidbody* body, int groundedOnBody, float dt);
@@ -116,6 +129,20 @@ private:
     float spinAngle_ = 0.f;          // degrees
     WheelHit hit_;
     Vec3 up_{0.f, 1.f, 0.f};
+    // This step's world mount and forward axis (BeginStep).
+    Vec3 mount_{0.f};
+    Vec3 forwardAxis_{0.f, 0.f, 1.f};
+    // The objects from the wheel's own up to the body's (or to the root when there is none) with
+    // their component list versions when the body was found.
+    struct BodyLink {
+        static constexpr int kMaxDepth = 6;
+        int depth = 0;  // objects in chain; 0 when nothing is kept
+        const GameObject* chain[kMaxDepth] = {};
+        uint32_t versions[kMaxDepth] = {};
+        Weak<Rigidbody> body;
+        bool found = false;
+    };
+    mutable BodyLink bodyLink_;
     // The last pose given out and what it was worked out from: models of parked wheels ask for
     // it every frame. The steer turn is kept apart, as it changes less often than the spin.
     struct PoseCache {
@@ -128,6 +155,7 @@ private:
         Quat steerTurn{1.f, 0.f, 0.f, 0.f};
     };
     mutable PoseCache pose_;
+    const Quat& SteerTurn() const;
 };
 
 }  // namespace engine

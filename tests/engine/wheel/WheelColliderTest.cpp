@@ -1,9 +1,11 @@
 // The wheel collider on a 1500 kg box with four wheels: rest height, rolling, braking, drive and
-// steering directions, lifting, switching a wheel off and parking.
+// steering directions, lifting, switching a wheel off and parking, and wheels that change body or
+// place between steps.
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -211,6 +213,71 @@ TEST_F(WheelTest, APoseFollowsSteerMountAndBodyBetweenSteps) {
     car->transform().SetPosition(car->transform().Position() + Vec3{5.f, 0.f, 0.f});
     w->GetWorldPose(p, q);
     EXPECT_NEAR(glm::length(p - (p0 + car->transform().Forward() * 0.2f + Vec3{5.f, 0.f, 0.f})), 0.f, 1e-4f);
+}
+
+// The wheels' body is kept between steps: moving them to another body, taking the body away or
+// adding one nearer must each be seen at the next step.
+TEST_F(WheelTest, WheelsFollowTheirBodyWhenReparentedOrWhenBodiesComeAndGo) {
+    MakeCar();
+    Steps(50);
+    auto* other = GameObject::Create("Other");
+    other->transform().SetPosition(Vec3{10.f, kRestHeight + 0.2f, 0.f});
+    other->AddComponent<BoxCollider>(Vec3{2.f, 1.f, 4.f});
+    auto* otherBody = other->AddComponent<Rigidbody>();
+    otherBody->SetMass(kMass);
+    for (auto* w : wheels) {
+        ASSERT_EQ(w->AttachedRigidbody(), body);
+        w->transform().SetParent(&other->transform(), false);
+        EXPECT_EQ(w->AttachedRigidbody(), otherBody);
+    }
+    Steps(100);
+    EXPECT_NEAR(other->transform().Position().y, kRestHeight, 0.02f) << "the new body stands on the wheels";
+    EXPECT_NEAR(car->transform().Position().y, 0.5f, 0.05f) << "the old one sits on its box";
+
+    // A body nearer the wheel than the one it had.
+    auto* hub = wheels[0]->gameObject().AddComponent<Rigidbody>();
+    EXPECT_EQ(wheels[0]->AttachedRigidbody(), hub);
+    World::Get().DestroyImmediate(hub);
+    EXPECT_EQ(wheels[0]->AttachedRigidbody(), otherBody);
+    // No body at all: nothing refers to the gone body.
+    World::Get().DestroyImmediate(otherBody);
+    for (auto* w : wheels) EXPECT_EQ(w->AttachedRigidbody(), nullptr);
+    Steps(5);
+}
+
+// A parked car sleeps and its wheels skip their probes; a knock or a teleport must bring them back.
+TEST_F(WheelTest, ASleepingCarHitOrTeleportedProbesAgain) {
+    MakeCar();
+    Steps(150);
+    ASSERT_TRUE(body->IsSleeping());
+    auto* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition(Vec3{-6.f, kRestHeight, 0.f});
+    ball->AddComponent<SphereCollider>(0.3f);
+    auto* ballBody = ball->AddComponent<Rigidbody>();
+    ballBody->SetMass(400.f);
+    ballBody->SetUseGravity(false);
+    ballBody->SetVelocity(Vec3{15.f, 0.f, 0.f});
+    Steps(30);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(car->transform().Position().x, 0.1f) << "pushed along on its wheels";
+    World::Get().DestroyImmediate(ball);
+    Steps(200);
+    EXPECT_TRUE(body->IsSleeping()) << "parked again";
+    EXPECT_NEAR(car->transform().Position().y, kRestHeight, 0.02f);
+    for (auto* w : wheels) EXPECT_TRUE(w->IsGrounded());
+
+    // Put down in the air: the wheels hang at full travel below their new mounts.
+    car->transform().SetPosition(Vec3{0.f, 20.f, 0.f});
+    body->WakeUp();
+    Steps(1);
+    for (auto* w : wheels) {
+        EXPECT_FALSE(w->IsGrounded());
+        Vec3 p;
+        Quat q;
+        w->GetWorldPose(p, q);
+        EXPECT_NEAR(p.y, w->MountPosition().y - kTravel, 1e-3f);
+        EXPECT_GT(p.y, 15.f);
+    }
 }
 
 }  // namespace
