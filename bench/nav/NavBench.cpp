@@ -1,12 +1,15 @@
 // Navigation over the generated city: path queries per second between random sidewalk points
-// across the whole city, and the time to bake one tile (goal: under 50 ms).
+// across the whole city, the time to bake one tile (goal: under 50 ms), and the tiles of a game
+// run's start baked with and without the bake's shortcuts.
 #include "content/city/CityBuilder.h"
 #include "content/city/CityGenerator.h"
 #include "content/city/CityLayout.h"
 #include "content/city/CityMap.h"
 #include "content/nav/NavPlacement.h"
 #include "engine/nav/DetourNavMesh.h"
+#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavTileBaker.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -110,6 +113,39 @@ void BM_BakeOneTile(benchmark::State& state) {
                 where.z, ms, layers);
 }
 BENCHMARK(BM_BakeOneTile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The tiles a scripted game run bakes round its start (blocks, streets, the river's bank), each
+// once as a run meets them, by the plain bake (0) and with its shortcuts (1).
+void BM_BakeTilesOfPlay(benchmark::State& state) {
+    engine::GameObject* city = nullptr;
+    CityMesh({}, city);
+    engine::nav::GeometrySet geometry;
+    geometry.Set(1, engine::nav::CollectStaticGeometry(city->transform().Find("Colliders")->gameObject(), ~0u));
+    geometry.Set(2, engine::nav::CollectAreaVolumes(city->transform().Find("WaterTriggers")->gameObject(),
+                                                    engine::NavArea::Water));
+    engine::NavBakeSettings settings;
+    settings.bakeShortcuts = state.range(0) != 0;
+    std::vector<engine::nav::TileInput> inputs;
+    for (int ty = 0; ty <= 12; ++ty)
+        for (int tx = 8; tx <= 16; ++tx) inputs.push_back(engine::nav::GatherTile(geometry, settings, tx, ty));
+    int64_t reused = 0, skipped = 0;
+    for (auto _ : state) {
+        engine::nav::TileBaker baker(settings);
+        for (const auto& in : inputs) {
+            engine::nav::TileLayers layers;
+            baker.Bake(in, layers);
+            engine::nav::FreeLayers(layers);
+        }
+        reused = baker.GetCounts().reused;
+        skipped = baker.GetCounts().skippedFaces;
+    }
+    state.counters["tiles"] = static_cast<double>(inputs.size());
+    state.counters["reused"] = static_cast<double>(reused);
+    state.counters["skipped_faces"] = static_cast<double>(skipped);
+    state.counters["ms_per_tile"] = benchmark::Counter(static_cast<double>(state.iterations() * inputs.size()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BakeTilesOfPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavTileBaker.h"
 #include "engine/scene/GameObject.h"
 
 #include <DetourCommon.h>
@@ -27,37 +28,13 @@ namespace engine {
 
 namespace {
 
-// Public areas 0..15 are Recast areas 1..16; Recast's 0 is "no mesh". Poly flags carry one bit
-// per public area, so area masks filter through Detour's include flags.
-constexpr int kMaxAreas = 16;
-unsigned char ToRecastArea(int area) {
-    if (area == NavArea::NotWalkable || area < 0 || area >= kMaxAreas) return RC_NULL_AREA;
-    return static_cast<unsigned char>(area + 1);
-}
-int FromRecastArea(unsigned char a) { return a == 0 ? NavArea::NotWalkable : static_cast<int>(a) - 1; }
+using nav::FromRecastArea;
+using nav::kMaxAreas;
+using nav::kMaxLayersPerTile;
+using nav::ToRecastArea;
 
-constexpr int kMaxLayersPerTile = 32;
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 512;
-
-// Layers are small and read once per rebuild: stored as they are.
-struct RawCompressor final : dtTileCacheCompressor {
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
-    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
-                      const int maxCompressed, int* compressedSize) override {
-        if (bufferSize > maxCompressed) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
-        *compressedSize = bufferSize;
-        return DT_SUCCESS;
-    }
-    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
-                        const int maxBufferSize, int* bufferSize) override {
-        if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
-        *bufferSize = compressedSize;
-        return DT_SUCCESS;
-    }
-};
 
 // Scratch memory of one tile rebuild, freed all at once afterwards.
 struct ScratchAlloc final : dtTileCacheAlloc {
@@ -94,120 +71,12 @@ struct BakeJob {
     TileKey key;
     uint64_t generation = 0;
     int64_t due = 0;
-    float bmin[3]{}, bmax[3]{};
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<nav::AreaVolume> volumes;
-    // Results: compressed layers (dtAlloc'ed, owned until added to the tile cache).
-    std::vector<std::pair<unsigned char*, int>> layers;
+    nav::TileInput input;
+    // Results: compressed layers (owned until added to the tile cache).
+    nav::TileLayers layers;
     bool done = false;
-    ~BakeJob() {
-        for (auto& l : layers) dtFree(l.first);
-    }
+    ~BakeJob() { nav::FreeLayers(layers); }
 };
-
-struct QuietContext final : rcContext {
-    QuietContext() : rcContext(false) {}
-};
-
-// Rasterises one tile's geometry into compressed height layers.
-void BakeTile(const NavBakeSettings& s, BakeJob& job) {
-    QuietContext ctx;
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.tileSize = s.tileCells;
-    cfg.borderSize = cfg.walkableRadius + 3;
-    cfg.width = cfg.tileSize + cfg.borderSize * 2;
-    cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    rcVcopy(cfg.bmin, job.bmin);
-    rcVcopy(cfg.bmax, job.bmax);
-    cfg.bmin[0] -= static_cast<float>(cfg.borderSize) * cfg.cs;
-    cfg.bmin[2] -= static_cast<float>(cfg.borderSize) * cfg.cs;
-    cfg.bmax[0] += static_cast<float>(cfg.borderSize) * cfg.cs;
-    cfg.bmax[2] += static_cast<float>(cfg.borderSize) * cfg.cs;
-
-    const int ntris = static_cast<int>(job.tris.size() / 3);
-    const int nverts = static_cast<int>(job.verts.size() / 3);
-    if (ntris == 0) return;
-
-    rcHeightfield* hf = rcAllocHeightfield();
-    rcCompactHeightfield* chf = nullptr;
-    rcHeightfieldLayerSet* lset = nullptr;
-    auto cleanup = [&] {
-        rcFreeHeightField(hf);
-        rcFreeCompactHeightfield(chf);
-        rcFreeHeightfieldLayerSet(lset);
-    };
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        cleanup();
-        return;
-    }
-    std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, job.verts.data(), nverts, job.tris.data(), ntris,
-                            areas.data());
-    for (auto& a : areas)
-        if (a) a = ToRecastArea(NavArea::Walkable);
-    if (!rcRasterizeTriangles(&ctx, job.verts.data(), nverts, job.tris.data(), areas.data(), ntris, *hf,
-                              cfg.walkableClimb)) {
-        cleanup();
-        return;
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-
-    chf = rcAllocCompactHeightfield();
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        cleanup();
-        return;
-    }
-    for (const nav::AreaVolume& v : job.volumes) {
-        const float bmin[3]{v.bounds.min.x, v.bounds.min.y - 0.5f, v.bounds.min.z};
-        const float bmax[3]{v.bounds.max.x, v.bounds.max.y, v.bounds.max.z};
-        rcMarkBoxArea(&ctx, bmin, bmax, ToRecastArea(v.area), *chf);
-    }
-    lset = rcAllocHeightfieldLayerSet();
-    if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset)) {
-        cleanup();
-        return;
-    }
-    RawCompressor comp;
-    for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
-        const rcHeightfieldLayer& layer = lset->layers[i];
-        dtTileCacheLayerHeader header{};
-        header.magic = DT_TILECACHE_MAGIC;
-        header.version = DT_TILECACHE_VERSION;
-        header.tx = job.key.x;
-        header.ty = job.key.y;
-        header.tlayer = i;
-        dtVcopy(header.bmin, layer.bmin);
-        dtVcopy(header.bmax, layer.bmax);
-        header.width = static_cast<unsigned char>(layer.width);
-        header.height = static_cast<unsigned char>(layer.height);
-        header.minx = static_cast<unsigned char>(layer.minx);
-        header.maxx = static_cast<unsigned char>(layer.maxx);
-        header.miny = static_cast<unsigned char>(layer.miny);
-        header.maxy = static_cast<unsigned char>(layer.maxy);
-        header.hmin = static_cast<unsigned short>(layer.hmin);
-        header.hmax = static_cast<unsigned short>(layer.hmax);
-        unsigned char* data = nullptr;
-        int size = 0;
-        if (dtStatusSucceed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
-            job.layers.emplace_back(data, size);
-    }
-    cleanup();
-}
 
 struct Worker {
     std::mutex mutex;
@@ -215,7 +84,7 @@ struct Worker {
     std::deque<std::shared_ptr<BakeJob>> queue;
     bool stop = false;
     std::thread thread;
-    NavBakeSettings settings;
+    std::unique_ptr<nav::TileBaker> baker;  // used on the worker thread only
 
     void Run() {
         for (;;) {
@@ -227,7 +96,7 @@ struct Worker {
                 job = queue.front();
                 queue.pop_front();
             }
-            BakeTile(settings, *job);
+            baker->Bake(job->input, job->layers);
             {
                 std::lock_guard lock(mutex);
                 job->done = true;
@@ -276,7 +145,6 @@ struct DetourNavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtTileCache* cache = nullptr;
     dtNavMeshQuery* query = nullptr;
-    RawCompressor comp;
     ScratchAlloc alloc;
     FlagsFromAreas proc;
     Worker worker;
@@ -312,7 +180,7 @@ struct DetourNavMesh::Impl {
     int cacheUpdatesPending = 0;
 
     explicit Impl(const NavBakeSettings& settings) : s(settings) {
-        worker.settings = s;
+        worker.baker = std::make_unique<nav::TileBaker>(s);
         const float tileSize = TileSize();
         dtTileCacheParams tc{};
         tc.orig[0] = tc.orig[1] = tc.orig[2] = 0.f;
@@ -327,7 +195,7 @@ struct DetourNavMesh::Impl {
         tc.maxTiles = s.maxTileLayers;
         tc.maxObstacles = s.maxObstacles;
         cache = dtAllocTileCache();
-        if (!cache || dtStatusFailed(cache->init(&tc, &alloc, &comp, &proc)))
+        if (!cache || dtStatusFailed(cache->init(&tc, &alloc, &nav::LayerCompressor(), &proc)))
             Log::Error("NavMesh: the tile cache could not be set up");
 
         dtNavMeshParams np{};
@@ -367,12 +235,7 @@ struct DetourNavMesh::Impl {
     }
 
     // --- tiles ---
-    nav::Aabb TileBox(TileKey k) const {
-        const float t = TileSize();
-        const nav::Aabb& g = geometry.Bounds();
-        return {{static_cast<float>(k.x) * t, g.min.y, static_cast<float>(k.y) * t},
-                {static_cast<float>(k.x + 1) * t, g.max.y, static_cast<float>(k.y + 1) * t}};
-    }
+    nav::Aabb TileBox(TileKey k) const { return nav::TileBounds(geometry, s, k.x, k.y); }
 
     void TilesOver(const nav::Aabb& box, const std::function<void(TileKey)>& fn) const {
         const float t = TileSize();
@@ -385,7 +248,7 @@ struct DetourNavMesh::Impl {
     void GeometryChanged(const nav::Aabb& box) {
         // Recast's border reaches past the tile: neighbours see the change too.
         nav::Aabb grown = box;
-        const float border = static_cast<float>(static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3) * s.cellSize;
+        const float border = nav::TileBorder(s);
         grown.min -= Vec3{border};
         grown.max += Vec3{border};
         TilesOver(grown, [&](TileKey k) {
@@ -436,18 +299,7 @@ struct DetourNavMesh::Impl {
         auto job = std::make_shared<BakeJob>();
         job->key = k;
         job->generation = generation;
-        const nav::Aabb box = TileBox(k);
-        job->bmin[0] = box.min.x;
-        job->bmin[1] = box.min.y - 1.f;
-        job->bmin[2] = box.min.z;
-        job->bmax[0] = box.max.x;
-        job->bmax[1] = box.max.y + 1.f;
-        job->bmax[2] = box.max.z;
-        const float border = static_cast<float>(static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3) * s.cellSize;
-        nav::Aabb gather = box;
-        gather.min -= Vec3{border, 0.f, border};
-        gather.max += Vec3{border, 0.f, border};
-        geometry.Gather(gather, job->verts, job->tris, job->volumes);
+        job->input = nav::GatherTile(geometry, s, k.x, k.y);
         return job;
     }
 
@@ -852,7 +704,9 @@ int DetourNavMesh::BakeTileForMeasure(const Vec3& p) {
     const float t = m.TileSize();
     const TileKey k{static_cast<int>(std::floor(p.x / t)), static_cast<int>(std::floor(p.z / t))};
     auto job = m.MakeJob(k, 0);
-    BakeTile(m.s, *job);
+    // A baker of its own: the worker's keeps what it baked, and this measures a first bake.
+    nav::TileBaker baker(m.s);
+    baker.Bake(job->input, job->layers);
     return static_cast<int>(job->layers.size());
 }
 

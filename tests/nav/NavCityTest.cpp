@@ -7,7 +7,10 @@
 #include "content/nav/NavPlacement.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/DetourNavMesh.h"
+#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavTileBaker.h"
 #include "engine/nav/StraightNavMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -16,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstring>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -127,6 +133,78 @@ TEST_F(NavCityTest, AgentWalksFiftyMetresAlongASidewalkAndStops) {
     const Vec3 end = go->transform().Position();
     EXPECT_LE(glm::distance(Vec2(end.x, end.z), b2), agent->stoppingDistance + 0.1f);
     EXPECT_NEAR(end.y, walk->top, 0.3f);
+}
+
+// The bake's shortcuts (bottom faces left out, equal heightfields sharing their layers) must give
+// the very layers of the plain bake, over the river with its bridge and among blocks and streets,
+// and so the very polygons people walk.
+TEST_F(NavCityTest, ShortcutBakesGiveTheSameLayersAndPolygonsAsPlainOnes) {
+    engine::nav::GeometrySet geometry;
+    geometry.Set(1, engine::nav::CollectStaticGeometry(city_->transform().Find("Colliders")->gameObject(), ~0u));
+    geometry.Set(2, engine::nav::CollectAreaVolumes(city_->transform().Find("WaterTriggers")->gameObject(),
+                                                    engine::NavArea::Water));
+    engine::NavBakeSettings plainSettings;
+    plainSettings.bakeShortcuts = false;
+    engine::nav::TileBaker plain(plainSettings), fast(engine::NavBakeSettings{});
+    const float tile = static_cast<float>(plainSettings.tileCells) * plainSettings.cellSize;
+    auto key = [&](Vec2 p) { return std::pair{static_cast<int>(std::floor(p.x / tile)), static_cast<int>(std::floor(p.y / tile))}; };
+    std::vector<std::pair<int, int>> tiles;
+    const Rect river = Layout().water.front().area;
+    const Bridge& bridge = Layout().bridges[Layout().bridges.size() / 2];
+    const auto [bx, by] = key({bridge.deck.a.x, (river.minZ + river.maxZ) * 0.5f});
+    for (int ty = by - 2; ty <= by + 2; ++ty)
+        for (int tx = bx - 6; tx <= bx + 6; ++tx) tiles.emplace_back(tx, ty);
+    // Blocks and streets round the game's start, where several tiles repeat.
+    for (int ty = 6; ty <= 9; ++ty)
+        for (int tx = 9; tx <= 14; ++tx) tiles.emplace_back(tx, ty);
+
+    int layers = 0, withWater = 0;
+    for (const auto& [tx, ty] : tiles) {
+        const engine::nav::TileInput in = engine::nav::GatherTile(geometry, plainSettings, tx, ty);
+        withWater += !in.volumes.empty();
+        engine::nav::TileLayers a, b;
+        plain.Bake(in, a);
+        fast.Bake(in, b);
+        ASSERT_EQ(a.size(), b.size()) << "tile " << tx << ", " << ty;
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_TRUE(a[i].second == b[i].second && std::memcmp(a[i].first, b[i].first, a[i].second) == 0)
+                << "tile " << tx << ", " << ty << " layer " << i;
+        layers += static_cast<int>(a.size());
+        engine::nav::FreeLayers(a);
+        engine::nav::FreeLayers(b);
+    }
+    EXPECT_GT(layers, 80);
+    EXPECT_GT(withWater, 0);
+    // Both shortcuts were taken, and neither everywhere.
+    const auto& counts = fast.GetCounts();
+    EXPECT_GT(counts.reused, 5);
+    EXPECT_LT(counts.reused, counts.bakes / 2);
+    EXPECT_GT(counts.skippedFaces, 0);
+    EXPECT_EQ(plain.GetCounts().reused + plain.GetCounts().skippedFaces, 0);
+
+    using Edge = std::tuple<float, float, float, float, float, float, int, bool>;
+    auto bake = [&](bool shortcuts, engine::NavMeshStats& stats) {
+        engine::NavBakeSettings settings;
+        settings.bakeShortcuts = shortcuts;
+        engine::DetourNavMesh mesh(settings);
+        content::nav::AddCity(mesh, *city_);
+        mesh.UpdateAround({bridge.deck.a.x, 0.f, river.minZ}, 40.f);
+        mesh.BakeNow();
+        stats = mesh.Stats();
+        std::vector<Edge> edges;
+        mesh.ForEachEdge([&](const Vec3& a, const Vec3& b, int area, bool border) {
+            edges.emplace_back(a.x, a.y, a.z, b.x, b.y, b.z, area, border);
+        });
+        std::sort(edges.begin(), edges.end());
+        return edges;
+    };
+    engine::NavMeshStats plainStats, fastStats;
+    const std::vector<Edge> plainEdges = bake(false, plainStats), fastEdges = bake(true, fastStats);
+    EXPECT_GT(plainStats.tiles, 10);
+    EXPECT_EQ(plainStats.tiles, fastStats.tiles);
+    EXPECT_EQ(plainStats.polys, fastStats.polys);
+    ASSERT_FALSE(plainEdges.empty());
+    EXPECT_TRUE(plainEdges == fastEdges);
 }
 
 TEST(NavSummary, ReportsTilesPolysAgentsAndPaths) {
