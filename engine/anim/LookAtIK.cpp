@@ -17,14 +17,9 @@ void SolveLookAt(const std::vector<Transform*>& spine, Transform* neck, Transfor
     const Vec3 forward = glm::normalize(bodyForward);
     const float limit = 180.f * (1.f - std::clamp(lw.clamp, 0.f, 1.f));
 
-    // Where the head is and how it faces, carried along as the bones above it turn, so no turn
-    // reads the chain back from the transforms.
-    Vec3 headPosition = head.Position();
-    Quat headRotation = head.Rotation();
-
     // The direction the head should look in from where it is now, within the clamp.
     auto wanted = [&]() -> Vec3 {
-        Vec3 d = target - headPosition;
+        Vec3 d = target - head.Position();
         if (glm::length(d) < 1e-5f) return Vec3{0.f};
         d = glm::normalize(d);
         float angle = std::acos(std::clamp(glm::dot(forward, d), -1.f, 1.f)) * 57.2957795f;
@@ -37,15 +32,9 @@ void SolveLookAt(const std::vector<Transform*>& spine, Transform* neck, Transfor
     auto turn = [&](Transform& bone, float share) {
         Vec3 want = wanted();
         if (share <= 0 || glm::length(want) < 0.5f) return;
-        Vec3 look = headRotation * headForwardLocal;
+        Vec3 look = head.Rotation() * headForwardLocal;
         Quat full = math::FromToRotation(look, want);
-        const Quat r = math::Slerp(kIdentity, full, std::clamp(share, 0.f, 1.f));
-        const Vec3 pivot = bone.Position();
-        bone.SetRotation(r * bone.Rotation());
-        if (&bone == &head || head.IsChildOf(bone)) {
-            headPosition = pivot + r * (headPosition - pivot);
-            headRotation = glm::normalize(r * headRotation);
-        }
+        bone.SetRotation(math::Slerp(kIdentity, full, std::clamp(share, 0.f, 1.f)) * bone.Rotation());
     };
 
     const float body = std::clamp(lw.body, 0.f, 1.f) * weight;

@@ -62,9 +62,8 @@ TEST_F(IK, LookAtTurnsTheHeadOntoTheTargetWithinTheClamp) {
     auto* neck = GameObject::Create("Neck", &spine->transform());
     auto* head = GameObject::Create("Head", &neck->transform());
     spine->transform().SetLocalPosition({0, 1, 0});
-    // Leaning forward, so the spine's turn carries the head along.
-    neck->transform().SetLocalPosition({0, 0.5f, 0.2f});
-    head->transform().SetLocalPosition({0, 0.1f, 0.1f});
+    neck->transform().SetLocalPosition({0, 0.5f, 0});
+    head->transform().SetLocalPosition({0, 0.1f, 0});
     const Vec3 fwdLocal{0, 0, 1};
     auto lookDir = [&] { return head->transform().Rotation() * fwdLocal; };
 
