@@ -79,6 +79,7 @@ Run& R() {
 constexpr float kRingLine = 400.f;   // points farther out than this lie on the ring road
 constexpr double kMetresToDrive = 1060.0;
 constexpr float kNose = 2.6f;  // centre to the front bumper, about
+constexpr float kBackOffKmh = 10.f;
 constexpr float kCruiseHeight = 70.f;  // the helicopter's, above the tallest roofs
 
 bool OnRing(const Vec3& p) { return std::max(std::fabs(p.x), std::fabs(p.z)) > kRingLine; }
@@ -395,8 +396,10 @@ void DriveAlong(double t) {
     // Positive angles lie to the right, where positive steer turns.
     float steerAxis = std::clamp(angle / 25.f, -1.f, 1.f);
     // Held up: back off a little with the wheels the other way.
-    // Pushing against something (or barely moving) at full throttle.
-    if (speed < 12.f && throttle > 0.5f) {
+    // Pushing against something (or barely moving) at full throttle, or stopped behind something
+    // that stays (a police car its crew left at the kerb): round it.
+    const bool heldUp = blocked && std::fabs(speed) < 2.f;
+    if ((speed < 12.f && speed > -3.f && throttle > 0.5f) || heldUp) {
         if (r.stuckSince < 0) r.stuckSince = t;
         if (t - r.stuckSince > 2.5) {
             r.reverseUntil = t + 1.5;
@@ -406,12 +409,15 @@ void DriveAlong(double t) {
     } else {
         r.stuckSince = -1;
     }
+    // Backing off is done slowly: at full throttle the car is soon going backward too fast to
+    // stop and set off again before the stuck rule sends it back once more.
+    const float backOff = speed > -kBackOffKmh ? -1.f : 0.f;
     if (t < r.reverseUntil) {
-        throttle = -1.f;
+        throttle = backOff;
         steerAxis = -steerAxis;
     } else if (std::fabs(angle) > 110.f && speed < 15.f) {
         // Facing away: back round first.
-        throttle = -1.f;
+        throttle = backOff;
         steerAxis = angle > 0.f ? -1.f : 1.f;
         r.stuckSince = -1;
     }
