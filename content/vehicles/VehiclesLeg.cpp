@@ -526,8 +526,9 @@ void AddVehiclesLeg() {
                     if (glm::length(car->transform().Position() - r.progressAt) > 5.f) {
                         r.progressAt = car->transform().Position();
                         r.progressSince = t;
-                    } else if (t - r.progressSince > 6.0 && r.cars < 3) {
-                        // Wedged (on a kerb, against a wreck): another car.
+                    } else if (t - r.progressSince > 6.0 && t > r.overtakeUntil && r.cars < 3) {
+                        // Wedged (on a kerb, against a wreck), and not on the way round what
+                        // held it up: another car.
                         r.retryCar = true;
                         Enter(Phase::StopCar, t);
                         return false;
