@@ -173,6 +173,9 @@ void Autopilot::UpdateSensors() {
 void Autopilot::OnSensorStay(engine::Collider& other, Sensor sensor) {
     engine::Rigidbody* own = rootBody_.Get();
     if (!isWorking_ || !own) return;
+    // The vehicle's own parts are no obstacle, those on bodies of their own too (a tank's turret
+    // sits in its sensors: taken for something ahead, it held the tank at a standstill).
+    if (other.transform().IsChildOf(own->transform())) return;
     if (engine::Rigidbody* body = other.AttachedRigidbody()) {
         if (body == own) return;
         const float closing = glm::dot(body->Velocity() - own->Velocity(), own->transform().Forward());
@@ -351,7 +354,9 @@ void Autopilot::ProceedStack(float& throttle, float& steer) {
 void Autopilot::Throttle(float throttle, float dt) {
     engine::Rigidbody* rb = rootBody_.Get();
     if (!rb) return;
-    float force = throttle * PullForce * dt;
+    // The pull is sized for a car; a heavier body (a tank) gets as much per tonne, or it could
+    // neither catch up nor brake out of the speed it was sent off at.
+    float force = throttle * PullForce * dt * std::max(1.f, rb->Mass() / PullReferenceMass);
     if (Sign(throttle) * Sign(speed_) < 0.f) force *= OnBrakeForceMultiplier;
     rb->AddRelativeForce(Vec3(0.f, 0.f, force));
     if (wheels_.empty()) return;

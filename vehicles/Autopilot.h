@@ -55,6 +55,8 @@ public:
     static constexpr float OneWayTime = 1.f;
     static constexpr float MaxTargetVelocityToDrop = 5.f;
     static constexpr float ExitBlockedCheckFreq = 2.f;
+    // The body mass (kg) the pull force is sized for.
+    static constexpr float PullReferenceMass = 1500.f;
     // Slower than this (m/s), a vehicle stopping by the player stands on its brakes.
     static constexpr float HoldSpeed = 0.5f;
     // Length factor and added length of each sensor, by sensor kind.

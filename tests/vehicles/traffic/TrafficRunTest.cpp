@@ -104,6 +104,26 @@ protected:
         return out;
     }
 
+    // A city street along z: a carriageway slab and raised sidewalks (static objects, as the
+    // city's are) between two rows of buildings; the player, wanted at `standing`, stands on it.
+    void Street(float standing) {
+        auto slab = [](const char* name, int layer, const Vec3& at, const Vec3& size) {
+            GameObject* go = GameObject::Create(name);
+            go->SetLayer(layer);
+            go->transform().SetPosition(at);
+            go->AddComponent<engine::BoxCollider>(size);
+        };
+        slab("Road", engine::PhysicsLayer::SimpleStaticObject, {0.f, -0.05f, 0.f}, {16.f, 0.1f, 300.f});
+        for (float x : {-10.f, 10.f}) {
+            slab("Sidewalk", engine::PhysicsLayer::SimpleStaticObject, {x, 0.05f, 0.f}, {4.f, 0.3f, 300.f});
+            slab("Buildings", engine::PhysicsLayer::ComplexStaticObject, {x * 1.3f, 3.f, 0.f}, {2.f, 6.f, 300.f});
+        }
+        player->transform().SetPosition(Vec3(0.f, 0.f, -40.f));
+        factions->lastCrimeTime = 1e9;
+        factions->ChangePlayerRelations(Game::Factions::Faction::Police, standing);
+        engine::World::Get().Frame(1.0 / 60.0);
+    }
+
     Game::Factions::FactionsManager* factions = nullptr;
     GameObject* player = nullptr;
 };
@@ -200,23 +220,7 @@ TEST_F(PoliceBlock, APoliceCarDrownedWithItsCrewGivesItsSlotBackSoAnotherIsSent)
 }
 
 TEST_F(PoliceBlock, APoliceCarSentTheWrongWayTurnsRoundInAStreetWithKerbsAndReachesThePlayer) {
-    // A city street: a carriageway slab and raised sidewalks (static objects, as the city's are)
-    // between two rows of buildings.
-    auto slab = [](const char* name, int layer, const Vec3& at, const Vec3& size) {
-        GameObject* go = GameObject::Create(name);
-        go->SetLayer(layer);
-        go->transform().SetPosition(at);
-        go->AddComponent<engine::BoxCollider>(size);
-    };
-    slab("Road", engine::PhysicsLayer::SimpleStaticObject, {0.f, -0.05f, 0.f}, {16.f, 0.1f, 300.f});
-    for (float x : {-10.f, 10.f}) {
-        slab("Sidewalk", engine::PhysicsLayer::SimpleStaticObject, {x, 0.05f, 0.f}, {4.f, 0.3f, 300.f});
-        slab("Buildings", engine::PhysicsLayer::ComplexStaticObject, {x * 1.3f, 3.f, 0.f}, {2.f, 6.f, 300.f});
-    }
-    player->transform().SetPosition(Vec3(0.f, 0.f, -40.f));
-    factions->lastCrimeTime = 1e9;
-    factions->ChangePlayerRelations(Game::Factions::Faction::Police, -2.f);
-    engine::World::Get().Frame(1.0 / 60.0);
+    Street(-2.f);
     // Sent off at speed the other way, in the right-hand lane.
     auto* car = pool->GetFromPool<Game::Vehicle::DrivableVehicle>(Templates::Get(content::traffic::PoliceCarTemplate()),
                                                                 Vec3(2.f, 0.f, 30.f));
@@ -229,6 +233,34 @@ TEST_F(PoliceBlock, APoliceCarSentTheWrongWayTurnsRoundInAStreetWithKerbsAndReac
         nearest = std::min(nearest, glm::length(car->transform().Position() - player->transform().Position()));
     }
     EXPECT_LT(nearest, pilot->MaxDistanceToDrop);
+}
+
+TEST_F(PoliceBlock, APoliceTankSentTheWrongWayTurnsRoundComesInReachAndFires) {
+    Street(-6.f);
+    const Vec3 start(2.f, 0.f, 30.f);
+    auto* tank = pool->GetFromPool<Game::Vehicle::DrivableTank>(Templates::Get(content::traffic::PoliceTankTemplate()), start);
+    auto* dummy =
+        pool->GetFromPool<Game::Vehicle::DummyDriver>(Templates::Get(content::traffic::kPoliceDummyDriverTemplate), start);
+    dummy->transform().SetParent(&tank->transform());
+    dummy->InitDriver(tank);
+    auto* pilot = pool->GetFromPool<Game::Vehicle::Autopilot>(Templates::Get(content::traffic::kPoliceTankAutopilotTemplate));
+    pilot->transform().SetParent(&tank->transform(), false);
+    pilot->InitChase(tank->MainRigidbody());
+    auto* gun = pilot->GetComponent<Game::Vehicle::AutoPilotGunController>();
+    ASSERT_TRUE(gun && gun->IsInit());
+    // Its own turret inside its sensors once held it at a standstill, and a car's pull could
+    // neither brake it out of the speed it is sent off at nor bring it back.
+    float nearest = 1e9f;
+    for (int i = 0; i < 60 * 15 && gun->ShotsFired() == 0; ++i) {
+        engine::World::Get().Frame(1.0 / 60.0);
+        nearest = std::min(nearest, glm::length(tank->transform().Position() - player->transform().Position()));
+    }
+    EXPECT_LT(nearest, Game::Vehicle::AutoPilotGunController::FireDistance);
+    EXPECT_GT(gun->ShotsFired(), 0);
+    auto* turret = tank->Tower->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(turret, nullptr);
+    pilot->OnSensorStay(*turret, Game::Vehicle::Autopilot::Sensor::Front);
+    EXPECT_FALSE(pilot->SensorFlag(Game::Vehicle::Autopilot::Sensor::Front));
 }
 
 TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
