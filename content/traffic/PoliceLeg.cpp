@@ -257,9 +257,9 @@ Vec3 NearestKerb(const Vec3& at) {
     return walks->points[size_t(hero::NearestPoint(*walks, at))].point;
 }
 
-// The way along the streets to one some blocks from `at`: of the streets at that distance, the one
-// the shortest way leads to.
-Way OtherStreet(const Vec3& at) {
+// The way along the streets to one some blocks from `at` (and as far from `avoid`, when given):
+// of the streets at that distance, the one the shortest way leads to.
+Way OtherStreet(const Vec3& at, const Vec3* avoid = nullptr) {
     Way best;
     auto* map = engine::World::Get().FindObjectOfType<city::CityMap>(true);
     if (!map) return best;
@@ -269,7 +269,7 @@ Way OtherStreet(const Vec3& at) {
     for (int i = 0; i < static_cast<int>(roads.points.size()); ++i) {
         const Vec3 p = roads.points[size_t(i)].point;
         const float d = Flat(p, at);
-        if (d < kMoveDistance || d > kMoveDistance + 50.f) continue;
+        if (d < kMoveDistance || d > kMoveDistance + 50.f || (avoid && Flat(p, *avoid) < kMoveDistance)) continue;
         if (std::abs(p.x) > city::kCityHalfSize - 60.f || std::abs(p.z) > city::kCityHalfSize - 60.f) continue;
         std::vector<Vec3> route = hero::GraphRoute(roads, from, i);
         float length = 0.f;
@@ -382,11 +382,14 @@ void AddPoliceLeg() {
                     hero::PutHeroDown(*hero, Vec3(spot.x, ct.Position().y + 0.05f, spot.z), -f);
                     return false;
                 }
+                const bool offered = access->GetInOffered() && access->LastDrivableVehicle.Get() == car;
                 if (r.actionHeld) {
                     PressAction();  // up again
-                } else if (access->GetInOffered() && access->LastDrivableVehicle.Get() == car &&
-                           std::abs(car->Speed()) < 3.f) {
+                } else if (offered && std::abs(car->Speed()) < 3.f) {
                     PressAction();
+                } else if (!offered && std::abs(car->Speed()) < 3.f && Flat(car->transform().Position(), at) < 30.f) {
+                    // Stopped short of him (at a light, behind another car): up to its door.
+                    hero::SteerToward(at, car->transform().Position() - car->transform().Right() * 1.8f, 1.f);
                 }
                 if (inPhase > 45.0) Enter(Phase::Crimes, t);
                 return false;
@@ -488,9 +491,10 @@ void AddPoliceLeg() {
                 if ((fired && inPhase > 1.5) || inPhase > 100.0 || hero->Health.Current < 50.f) {
                     DrivableVehicle* tank = NearestPoliceTank(at);
                     Enter(Phase::Escape, t);
-                    r.way = OtherStreet(at);
                     r.threat = tank && Flat(tank->transform().Position(), at) < 40.f;
                     if (r.threat) r.threatAt = tank->transform().Position();
+                    r.way = OtherStreet(at, r.threat ? &r.threatAt : nullptr);
+                    if (r.way.route.empty()) r.way = OtherStreet(at);
                     return false;
                 }
                 // Wanted less than three stars again: one more shot at someone near.
