@@ -206,7 +206,7 @@ bool LineOfFireClear(const Game::Character::HitEntity& victim, const Vec3& aim) 
 
 // Turns on `victim` and fires while it is in the sights; closes in to firing range on foot, or is
 // put down a short walk behind it when it is far (`bring`).
-void ShootAt(Player& hero, Game::Character::HitEntity& victim, bool bring, bool putDown = true) {
+void ShootAt(Player& hero, Game::Character::HitEntity& victim, bool bring, bool putDown = true, bool keepMoving = false) {
     const Vec3 at = hero.transform().Position();
     const Vec3 pos = victim.transform().Position();
     const float d = Flat(at, pos);
@@ -228,7 +228,9 @@ void ShootAt(Player& hero, Game::Character::HitEntity& victim, bool bring, bool 
     Run& r = R();
     r.blocked = clear ? 0.f : r.blocked + static_cast<float>(engine::Time::DeltaTime());
     Axis("Vertical", bring && d > kFireDistance - 4.f ? 1.f : (rider && d < kBlastReach + 6.f ? -1.f : 0.f));
-    Axis("Horizontal", clear ? 0.f : (std::fmod(r.blocked, 6.f) < 3.f ? 1.f : -1.f));
+    // Never still by the police (a crew gets out only by a man standing): sideways to and fro.
+    const float side = keepMoving ? (std::fmod(engine::Time::Now(), 6.0) < 3.0 ? 1.f : -1.f) : 0.f;
+    Axis("Horizontal", clear ? side : (std::fmod(r.blocked, 6.f) < 3.f ? 1.f : -1.f));
     Button("Aim", d <= kFireDistance + 6.f);
     Button("Fire", clear && d <= kFireDistance + 6.f && combat::OnTarget(aim, 4.f));
 }
@@ -513,7 +515,7 @@ void AddPoliceLeg() {
                     victim = nullptr;
                 }
                 if (victim) {
-                    ShootAt(*hero, *victim, true, false);
+                    ShootAt(*hero, *victim, true, false, true);
                     return false;
                 } else {
                     Button("Aim", false);
