@@ -63,8 +63,9 @@ void JointSet::Collect() {
         for (Collider* c : shapes) {
             if (c->IsTrigger()) continue;
             Rigidbody* owner = c->AttachedRigidbody();
-            if (!owner) stale_ = true;  // not attached yet: look again next step
-            if (owner == rb) m.shapes.push_back(c);
+            // A shape of a body not yet attached: look again next step.
+            if (!owner && c->GetComponentInParent<Rigidbody>()) stale_ = true;
+            if (owner && owner == rb) m.shapes.push_back(c);
         }
     }
 }
