@@ -60,33 +60,35 @@ void Transform::MarkWorldStale() {
     dirty_ = true;
     inverseValid_ = false;
     for (TransformWatch* w = watches_; w; w = w->next_) w->OnTransformStale();
-    for (Transform* c : children_) c->MarkWorldStale();
+    for (Transform* c : children_)
+        if (!c->dirty_) c->MarkWorldStale();
 }
 
-void Transform::Recompute() const {
-    if (!dirty_) return;
-    Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.f), localScale_);
+// The local matrix is T*R*S and a parent's world matrix is affine, so only the 3x4 part is worked
+// out, in the order a 4x4 product would add it up (the same values, without the zero terms).
+void Transform::RecomputeStale() const {
+    const Mat3 r = glm::mat3_cast(localRotation_);
+    const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
     if (parent_) {
-        world_ = parent_->LocalToWorldMatrix() * local;
-        worldRotation_ = glm::normalize(parent_->Rotation() * localRotation_);
-        worldPosition_ = Vec3(world_[3]);
+        parent_->Recompute();
+        const Mat4& pw = parent_->world_;
+        const Vec3 p0(pw[0]), p1(pw[1]), p2(pw[2]), p3(pw[3]);
+        const Vec3& t = localPosition_;
+        world_[0] = Vec4(p0 * c0.x + p1 * c0.y + p2 * c0.z, 0.f);
+        world_[1] = Vec4(p0 * c1.x + p1 * c1.y + p2 * c1.z, 0.f);
+        world_[2] = Vec4(p0 * c2.x + p1 * c2.y + p2 * c2.z, 0.f);
+        world_[3] = Vec4(p0 * t.x + p1 * t.y + p2 * t.z + p3, 1.f);
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         chainVersion_ = std::max(version_, parent_->chainVersion_);
     } else {
-        world_ = local;
+        world_[0] = Vec4(c0, 0.f);
+        world_[1] = Vec4(c1, 0.f);
+        world_[2] = Vec4(c2, 0.f);
+        world_[3] = Vec4(localPosition_, 1.f);
         worldRotation_ = localRotation_;
-        worldPosition_ = localPosition_;
         chainVersion_ = version_;
     }
     dirty_ = false;
-}
-
-// The latest change along the parent chain: versions come from one rising counter, so a change
-// anywhere above gives every transform below a value it never had. Any such change leaves this
-// transform stale, so the value kept at its last recompute holds while it is clean.
-uint64_t Transform::Version() const {
-    Recompute();
-    return chainVersion_;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -109,22 +111,10 @@ void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
 Vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(math::Euler(deg)); }
 
-Vec3 Transform::Position() const {
-    Recompute();
-    return worldPosition_;
-}
-Quat Transform::Rotation() const {
-    Recompute();
-    return worldRotation_;
-}
 Vec3 Transform::LossyScale() const {
     Vec3 s = localScale_;
     for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
     return s;
-}
-const Mat4& Transform::LocalToWorldMatrix() const {
-    Recompute();
-    return world_;
 }
 const Mat4& Transform::InverseMatrix() const {
     const Mat4& world = LocalToWorldMatrix();

@@ -13,7 +13,7 @@ class TransformWatch;
 
 enum class Space { World, Self };
 
-class Transform {
+class alignas(64) Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     ~Transform();
@@ -34,8 +34,14 @@ public:
     void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
 
     // --- world ---
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const {
+        Recompute();
+        return Vec3(world_[3]);
+    }
+    Quat Rotation() const {
+        Recompute();
+        return worldRotation_;
+    }
     Vec3 LossyScale() const;
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
@@ -50,7 +56,10 @@ public:
     void SetUp(const Vec3& u);
     void SetRight(const Vec3& r);
 
-    const Mat4& LocalToWorldMatrix() const;
+    const Mat4& LocalToWorldMatrix() const {
+        Recompute();
+        return world_;
+    }
     Mat4 WorldToLocalMatrix() const;
 
     Vec3 TransformPoint(const Vec3& p) const;
@@ -90,8 +99,14 @@ public:
     // Hierarchy path from the root: "root/child/grandchild".
     std::string Path() const;
 
-    // Bumped on every change of this transform or its parents' (for renderers and physics).
-    uint64_t Version() const;
+    // Bumped on every change of this transform or its parents' (for renderers and physics): the
+    // latest change along the parent chain. Versions come from one rising counter, so a change
+    // anywhere above gives every transform below a value it never had; any such change leaves
+    // this one stale, so the value kept at its last recompute holds while it is clean.
+    uint64_t Version() const {
+        Recompute();
+        return chainVersion_;
+    }
 
 private:
     friend class GameObject;
@@ -100,29 +115,31 @@ private:
     // A change of this transform: a new version, and world values stale here and below.
     void MarkDirty();
     void MarkWorldStale();
-    void Recompute() const;
+    void Recompute() const {
+        if (dirty_) RecomputeStale();
+    }
+    void RecomputeStale() const;
     const Mat4& InverseMatrix() const;
     void DetachFromParent();
     void Relink(Transform* parent);
 
+    // What a stale mark and a clean read touch comes first, in one cache line.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     TransformWatch* watches_ = nullptr;  // told when this goes stale
+    mutable bool dirty_ = true;
+    // World-to-local, kept until the next change: children re-parented under a still parent reuse it.
+    mutable bool inverseValid_ = false;
+    mutable uint64_t chainVersion_ = 1;  // Version, as of the last recompute
+    std::vector<Transform*> children_;
+
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
-
-    mutable Mat4 world_{1.f};
-    mutable Vec3 worldPosition_{0.f};
-    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-    // World-to-local, kept until the next change: children re-parented under a still parent reuse it.
-    mutable bool inverseValid_ = false;
-    mutable Mat4 inverse_{1.f};
     uint64_t version_ = 1;  // of the last change of this transform itself (see Version)
-    // Last, together: a clean transform's Version reads one cache line.
-    mutable bool dirty_ = true;
-    mutable uint64_t chainVersion_ = 1;  // Version, as of the last recompute
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Mat4 world_{1.f};  // the world position is its last column
+    mutable Mat4 inverse_{1.f};
 };
 
 }  // namespace engine

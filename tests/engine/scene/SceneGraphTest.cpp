@@ -8,6 +8,7 @@
 #include "engine/scene/TransformWatch.h"
 #include "engine/scene/World.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -94,6 +95,8 @@ TEST_F(Graph, AVersionMovesWithEveryChangeAlongTheParentChainOnly) {
              root.SetPosition({0, 4, 0});
          }, true},
         {"re-parented", [&] { leaf.SetParent(&sibling, true); }, true},
+        {"the new parent moved", [&] { sibling.SetLocalPosition({0, 0, 1}); }, true},
+        {"the old parent moved", [&] { mid.SetLocalPosition({0, 0, 2}); }, false},
         {"back, keeping the world pose", [&] { leaf.SetParent(&mid, true); }, true},
         {"a sibling moved", [&] { sibling.SetLocalPosition({5, 0, 0}); }, false},
         {"a child moved", [&] { below.SetLocalPosition({0, 1, 0}); }, false},
@@ -117,6 +120,40 @@ TEST_F(Graph, AVersionMovesWithEveryChangeAlongTheParentChainOnly) {
     root.SetLocalScale({2, 2, 2});
     EXPECT_GT(below.Version(), b);
     EXPECT_EQ(below.Version(), root.Version());
+}
+
+// World matrices are built from the local values directly: the result must match the full
+// translate * rotate * scale products down a chain, with non-uniform scales and turns.
+TEST_F(Graph, WorldMatricesMatchTheChainOfLocalProductsUnderNonUniformScale) {
+    Transform& root = GameObject::Create("Root")->transform();
+    Transform& mid = GameObject::Create("Mid", &root)->transform();
+    Transform& leaf = GameObject::Create("Leaf", &mid)->transform();
+    root.SetLocalPosition({3, -1, 2});
+    root.SetLocalRotation(math::Euler(10, 40, -20));
+    root.SetLocalScale({2, 0.5f, 3});
+    mid.SetLocalPosition({0.5f, 2, -1});
+    mid.SetLocalRotation(math::Euler(-30, 75, 5));
+    mid.SetLocalScale({1, 4, 0.25f});
+    leaf.SetLocalPosition({1, 1, 1});
+    leaf.SetLocalRotation(math::Euler(0, -60, 90));
+    leaf.SetLocalScale({-1, 2, 1});
+    auto local = [](const Transform& t) {
+        return glm::translate(Mat4(1.f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+               glm::scale(Mat4(1.f), t.LocalScale());
+    };
+    const Mat4 expected = local(root) * local(mid) * local(leaf);
+    const Mat4& world = leaf.LocalToWorldMatrix();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(world[c][r], expected[c][r], 1e-5f) << c << "," << r;
+    ExpectNear(leaf.Position(), Vec3(expected[3]));
+    ExpectNear(leaf.TransformPoint({1, 2, 3}), Vec3(expected * Vec4(1, 2, 3, 1)));
+    ExpectNear(leaf.InverseTransformPoint(leaf.TransformPoint({1, 2, 3})), {1, 2, 3});
+    const Quat q = root.LocalRotation() * mid.LocalRotation() * leaf.LocalRotation();
+    EXPECT_NEAR(std::abs(glm::dot(leaf.Rotation(), q)), 1.f, 1e-5f);
+    // A change high up reaches the leaf's next read.
+    root.SetLocalScale({1, 1, 1});
+    const Mat4 moved = local(root) * local(mid) * local(leaf);
+    ExpectNear(leaf.Position(), Vec3(moved[3]));
 }
 
 // A watch is told once until the pose is read again; several watch one transform, and a watch
