@@ -33,8 +33,13 @@ public:
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
     // Call after editing vertex data so that the next draw uploads it.
-    void MarkChanged() { ++version_; }
+    void MarkChanged() {
+        ++version_;
+        ++editCount_;
+    }
     uint64_t Version() const { return version_; }
+    // Counts every change of every mesh: unchanged, no mesh needs its version read.
+    static uint64_t EditCount() { return editCount_; }
 
     // Unit primitives centred on the origin (sizes as the game's templates expect them).
     static std::shared_ptr<Mesh> Box();       // 1 x 1 x 1
@@ -53,6 +58,7 @@ private:
     std::vector<std::vector<uint32_t>> submeshes_{1};
     Bounds bounds_;
     uint64_t version_ = 1;
+    static inline uint64_t editCount_ = 0;
 };
 
 }  // namespace engine

@@ -58,6 +58,11 @@ void RenderSystem::Add(Renderer* r) {
     e.transform = &r->transform();
     entries_.push_back(e);
     keys_.emplace_back();
+    auto w = std::make_unique<EntryWatch>();
+    w->system = this;
+    w->index = entries_.size() - 1;
+    w->Watch(&r->transform());
+    watches_.push_back(std::move(w));
     Reread(entries_.size() - 1);
 }
 
@@ -65,11 +70,16 @@ void RenderSystem::Remove(Renderer* r) {
     int i = r->systemIndex;
     if (i < 0 || i >= static_cast<int>(entries_.size()) || entries_[i].renderer != r) return;
     Unbatch(i);
+    Unqueue(*watches_[i]);
+    SetPolled(*watches_[i], false);
     entries_[i] = entries_.back();
     keys_[i] = std::move(keys_.back());
+    watches_[i] = std::move(watches_.back());  // the removed entry's watch ends here
+    watches_[i]->index = static_cast<size_t>(i);
     entries_[i].renderer->systemIndex = i;
     entries_.pop_back();
     keys_.pop_back();
+    watches_.pop_back();
     r->systemIndex = -1;
 }
 
@@ -89,7 +99,35 @@ void RenderSystem::Reread(size_t i) {
     e.followsTransform = e.mesh && r->BoundsFollowTransform();
     e.version = 0;  // no transform has it: the bounds are taken at the next refresh
     e.meshVersion = 0;
+    Queue(*watches_[i]);
+    SetPolled(*watches_[i], !e.followsTransform);
     if (Batchable(r)) Batch(i);
+}
+
+void RenderSystem::Queue(EntryWatch& w) {
+    if (w.queueSlot >= 0) return;
+    w.queueSlot = static_cast<int>(moved_.size());
+    moved_.push_back(&w);
+}
+
+void RenderSystem::Unqueue(EntryWatch& w) {
+    if (w.queueSlot < 0) return;
+    moved_[static_cast<size_t>(w.queueSlot)] = nullptr;
+    w.queueSlot = -1;
+}
+
+void RenderSystem::SetPolled(EntryWatch& w, bool polled) {
+    if (polled == (w.polledSlot >= 0)) return;
+    if (polled) {
+        w.polledSlot = static_cast<int>(polled_.size());
+        polled_.push_back(&w);
+        return;
+    }
+    EntryWatch* last = polled_.back();
+    polled_[static_cast<size_t>(w.polledSlot)] = last;
+    last->polledSlot = w.polledSlot;
+    polled_.pop_back();
+    w.polledSlot = -1;
 }
 
 bool RenderSystem::Batchable(Renderer* r) const {
@@ -163,38 +201,59 @@ void RenderSystem::Rebuild(StaticBatch& b) {
     b.dirty = false;
 }
 
+// Takes an entry's bounds (or its merge) anew if its transform, mesh or material changed.
+void RenderSystem::Update(size_t i) {
+    Entry& e = entries_[i];
+    Renderer* r = e.renderer;
+    if (e.batched) {
+        // Static objects that moved or changed their mesh or material are merged again.
+        if (e.transform->Version() != e.version || e.mesh->Version() != e.meshVersion ||
+            keys_[i].front().material != MaterialFor(*r, 0))
+            Changed(r);
+        if (e.batched) return;  // else it is culled on its own from now on
+    }
+    if (!e.followsTransform) {
+        e.bounds = r->WorldBounds();
+        return;
+    }
+    const uint64_t v = e.transform->Version(), mv = e.mesh->Version();
+    if (v != e.version || mv != e.meshVersion) {
+        e.bounds = r->WorldBounds();
+        e.version = v;
+        e.meshVersion = mv;
+    }
+}
+
+// Only what may have changed is looked at: renderers whose transforms went stale (their watches
+// queue them), those whose bounds follow more than the transform, and after any mesh edit or
+// layer change, every renderer's mesh version or layer.
 void RenderSystem::Refresh() {
-    // Layers change seldom: all are read again only after some object's layer changed.
     const uint64_t layerChanges = GameObject::LayerChanges();
-    const bool layersChanged = layerChanges != layerChanges_;
-    layerChanges_ = layerChanges;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        Renderer* r = e.renderer;
-        bool relayered = false;
-        if (layersChanged) {
-            const uint32_t bit = Layers::Bit(r->gameObject().Layer());
-            relayered = bit != e.layerBit;
+    if (layerChanges != layerChanges_) {
+        layerChanges_ = layerChanges;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            const uint32_t bit = Layers::Bit(e.renderer->gameObject().Layer());
+            if (bit == e.layerBit) continue;
             e.layerBit = bit;
-        }
-        if (e.batched) {
-            // Static objects that moved or changed their mesh, layer or material are merged again.
-            if (relayered || e.transform->Version() != e.version || e.mesh->Version() != e.meshVersion ||
-                keys_[i].front().material != MaterialFor(*r, 0))
-                Changed(r);
-            if (e.batched) continue;  // else it is culled on its own from now on
-        }
-        if (!e.followsTransform) {
-            e.bounds = r->WorldBounds();
-            continue;
-        }
-        const uint64_t v = e.transform->Version(), mv = e.mesh->Version();
-        if (v != e.version || mv != e.meshVersion) {
-            e.bounds = r->WorldBounds();
-            e.version = v;
-            e.meshVersion = mv;
+            if (e.batched) Changed(e.renderer);  // merged with its new layer's
         }
     }
+    if (Mesh::EditCount() != meshEdits_) {
+        meshEdits_ = Mesh::EditCount();
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].mesh && entries_[i].mesh->Version() != entries_[i].meshVersion) Queue(*watches_[i]);
+    }
+    for (EntryWatch* w : polled_)
+        if (!entries_[w->index].batched) Update(w->index);
+    // By index: a merge taken again queues its entry once more.
+    for (size_t k = 0; k < moved_.size(); ++k) {
+        EntryWatch* w = moved_[k];
+        if (!w) continue;
+        w->queueSlot = -1;
+        Update(w->index);
+    }
+    moved_.clear();
     for (auto& [key, b] : batches_)
         if (b.dirty) Rebuild(b);
 }

@@ -5,6 +5,7 @@
 // backend (headless) it plans the same frame and counts the same draw calls, drawing nothing.
 #include "engine/render/FramePlan.h"
 #include "engine/scene/System.h"
+#include "engine/scene/TransformWatch.h"
 
 #include <map>
 #include <memory>
@@ -79,6 +80,18 @@ private:
         int layer = 0;
         bool dirty = true;
     };
+    // Queues its entry for the next refresh when the renderer's transform goes stale, so only
+    // renderers that moved (or whose parents did) are looked at again.
+    class EntryWatch final : public TransformWatch {
+    public:
+        RenderSystem* system = nullptr;
+        size_t index = 0;     // of the entry
+        int queueSlot = -1;   // in moved_, while queued
+        int polledSlot = -1;  // in polled_, for bounds that follow more than the transform
+
+    protected:
+        void OnTransformStale() override { system->Queue(*this); }
+    };
     // One per registered renderer, packed: culling reads only this, so a culled renderer is never
     // touched. Bounds are kept while the transform and mesh keep their versions.
     struct Entry {
@@ -94,7 +107,11 @@ private:
     };
     std::vector<Entry> entries_;
     std::vector<std::vector<BatchKey>> keys_;  // per entry: one per submesh of a merged renderer
+    std::vector<std::unique_ptr<EntryWatch>> watches_;  // per entry
+    std::vector<EntryWatch*> moved_;   // entries to look at in the next refresh (null: left since)
+    std::vector<EntryWatch*> polled_;  // entries whose bounds are read at every refresh
     uint64_t layerChanges_ = 0;
+    uint64_t meshEdits_ = 0;
     std::map<BatchKey, StaticBatch> batches_;
     FramePlan plan_;
     RenderStats stats_;
@@ -104,6 +121,10 @@ private:
     void Unbatch(size_t i);
     void Batch(size_t i);
     void Reread(size_t i);
+    void Queue(EntryWatch& w);
+    void Unqueue(EntryWatch& w);
+    void SetPolled(EntryWatch& w, bool polled);
+    void Update(size_t i);
     void Refresh();
     void Plan();
     void PlanCamera(class Camera& cam, CameraPlan& out);

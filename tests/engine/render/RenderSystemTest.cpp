@@ -136,6 +136,51 @@ TEST_F(RenderSystemTest, KeptCullingStateFollowsMovesMeshEditsLayersAndReenablin
     EXPECT_EQ(shown(), std::pair(1, 0));
 }
 
+// Only renderers whose transforms went stale are looked at again: a move by a parent, by a new
+// parent, or between planned frames (read by others before the plan) must still reach culling,
+// and a renderer that leaves while it waits to be looked at must leave nothing behind.
+TEST_F(RenderSystemTest, RenderersMovedByParentsOrBetweenPlannedFramesAreCulledWhereTheyAre) {
+    auto grey = Material::Create(Color::Gray());
+    Transform& carrier = GameObject::Create("carrier")->transform();
+    Transform& other = GameObject::Create("other")->transform();
+    Transform& arm = GameObject::Create("arm", &carrier)->transform();
+    MeshRenderer* merged = Box({0, 0, 0}, grey, true);
+    MeshRenderer* moving = Box({2, 0, 0}, grey, false);
+    merged->transform().SetParent(&carrier);
+    moving->transform().SetParent(&arm);
+    auto shown = [&] {
+        Frame();
+        const RenderStats& s = RenderSystem::Get().LastFrame();
+        return std::pair{s.visibleRenderers, s.culledRenderers};
+    };
+    EXPECT_EQ(shown(), std::pair(2, 0));
+    carrier.SetPosition({0, 0, -100});  // behind the camera
+    EXPECT_EQ(shown(), std::pair(0, 2));
+
+    RenderSystem::SetHeadlessPlanInterval(3);
+    while (Time::FrameCount() % 3 != 1) Frame();
+    carrier.SetPosition({0, 0, 0});
+    (void)merged->transform().Position();
+    (void)moving->transform().Version();
+    while (Time::FrameCount() % 3 != 0) Frame();
+    EXPECT_EQ(shown(), std::pair(2, 0));
+    RenderSystem::SetHeadlessPlanInterval(1);
+
+    moving->transform().SetParent(&other);
+    EXPECT_EQ(shown(), std::pair(2, 0));
+    other.SetPosition({0, 0, -100});
+    arm.SetPosition({0, 0, 100});  // the old parent no longer carries it
+    EXPECT_EQ(shown(), std::pair(1, 1));
+
+    other.SetPosition({0, 0, 0});
+    World::Get().DestroyImmediate(&moving->gameObject());
+    carrier.SetPosition({0, 0, 5});
+    merged->SetEnabled(false);
+    EXPECT_EQ(shown(), std::pair(0, 0));
+    merged->SetEnabled(true);
+    EXPECT_EQ(shown(), std::pair(1, 0));
+}
+
 TEST_F(RenderSystemTest, TransparentObjectsDrawAfterOpaqueBackToFront) {
     auto glass = Material::Create(Color(1, 1, 1, 0.5f));
     Box({0, 0, 0}, glass, false);
