@@ -168,6 +168,13 @@ struct DetourNavMesh::Impl {
     Vec3 center{0.f};
     float radius = 0.f;
     bool wanted = false;
+    // A poll's passes over the tiles (drop the far, queue the missing) that found nothing to do
+    // find nothing again while no tile, geometry or radius changed and the viewer stays closer to
+    // where they ran than any tile is to a limit of theirs.
+    uint64_t changes = 0;
+    uint64_t settledChanges = ~0ull;
+    Vec2 settledAt{0.f};
+    float settledSlack = -1.f;
     uint64_t version = 1;
     int64_t paths = 0;
     int nextObstacle = 1;
@@ -246,6 +253,7 @@ struct DetourNavMesh::Impl {
     }
 
     void GeometryChanged(const nav::Aabb& box) {
+        ++changes;
         // Recast's border reaches past the tile: neighbours see the change too.
         nav::Aabb grown = box;
         const float border = nav::TileBorder(s);
@@ -270,6 +278,7 @@ struct DetourNavMesh::Impl {
     }
 
     void SwapIn(BakeJob& job) {
+        ++changes;
         auto it = tiles.find(job.key);
         if (it == tiles.end()) return;  // dropped while baking
         it->second.inFlight = false;
@@ -308,7 +317,7 @@ struct DetourNavMesh::Impl {
         const nav::Aabb box = TileBox(k);
         if (!box.OverlapsXZ(geometry.Bounds())) return false;
         const Vec2 c{(box.min.x + box.max.x) * 0.5f - center.x, (box.min.z + box.max.z) * 0.5f - center.z};
-        return glm::length(c) <= radius + TileSize() * 0.71f;
+        return glm::length(c) <= WantLimit();
     }
 
     // Tiles wanted and not current, nearest first.
@@ -331,8 +340,13 @@ struct DetourNavMesh::Impl {
         return keys;
     }
 
-    void DropFar() {
-        const float limit = radius + s.unloadMargin + TileSize();
+    float DropLimit() const { return radius + s.unloadMargin + TileSize(); }
+    float WantLimit() const { return radius + TileSize() * 0.71f; }
+
+    // Returns whether any tile was dropped.
+    bool DropFar() {
+        const float limit = DropLimit();
+        bool any = false;
         for (auto it = tiles.begin(); it != tiles.end();) {
             const TileKey k = it->first;
             const float t = TileSize();
@@ -340,10 +354,35 @@ struct DetourNavMesh::Impl {
             if (!it->second.inFlight && (!wanted || glm::length(c) > limit)) {
                 if (it->second.bakedGeneration) RemoveTile(k);
                 it = tiles.erase(it);
+                any = true;
+                ++changes;
             } else {
                 ++it;
             }
         }
+        return any;
+    }
+
+    // How far the viewer may move before a tile crosses the drop or the want limit or the range
+    // that Missing walks takes in another row or column of tiles.
+    float Slack() const {
+        const float t = TileSize();
+        float slack = FLT_MAX;
+        auto tileDistance = [&](TileKey k) {
+            const Vec2 c{(static_cast<float>(k.x) + 0.5f) * t - center.x, (static_cast<float>(k.y) + 0.5f) * t - center.z};
+            return glm::length(c);
+        };
+        for (const auto& [k, st] : tiles) slack = std::min(slack, std::abs(tileDistance(k) - DropLimit()));
+        if (wanted && !geometry.Empty()) {
+            for (const float edge : {center.x - radius, center.x + radius, center.z - radius, center.z + radius}) {
+                const float below = edge - std::floor(edge / t) * t;
+                slack = std::min({slack, below, t - below});
+            }
+            TilesOver({center - Vec3{radius}, center + Vec3{radius}},
+                      [&](TileKey k) { slack = std::min(slack, std::abs(tileDistance(k) - WantLimit())); });
+        }
+        // Room for rounding in the distances.
+        return slack - 0.01f;
     }
 
     void Remember(const BakeJob& job) {
@@ -359,6 +398,7 @@ struct DetourNavMesh::Impl {
     }
 
     void Submit(TileKey k) {
+        ++changes;
         TileState& st = tiles[k];
         st.inFlight = true;
         auto it = baked.find(k);
@@ -392,12 +432,21 @@ struct DetourNavMesh::Impl {
             worker.Wait(*job);
             SwapIn(*job);
         }
-        DropFar();
-        int submitted = 0;
-        for (TileKey k : Missing()) {
-            if (submitted >= submitLimit) break;
-            Submit(k);
-            ++submitted;
+        const Vec2 at{center.x, center.z};
+        if (!s.bakeShortcuts || changes != settledChanges || !(glm::distance(at, settledAt) < settledSlack)) {
+            const bool dropped = DropFar();
+            const std::vector<TileKey> missing = Missing();
+            int submitted = 0;
+            for (TileKey k : missing) {
+                if (submitted >= submitLimit) break;
+                Submit(k);
+                ++submitted;
+            }
+            if (!dropped && missing.empty()) {
+                settledChanges = changes;
+                settledAt = at;
+                settledSlack = Slack();
+            }
         }
         UpdateObstacles(8);
     }
@@ -453,6 +502,7 @@ const NavBakeSettings& DetourNavMesh::Settings() const { return impl_->s; }
 float DetourNavMesh::TileSize() const { return impl_->TileSize(); }
 
 void DetourNavMesh::AddStaticGeometry(GameObject& root, uint32_t layerMask) {
+    ++impl_->changes;
     nav::Aabb old;
     if (impl_->geometry.Remove(root.InstanceId(), old)) impl_->GeometryChanged(old);
     nav::GeometrySource src = nav::CollectStaticGeometry(root, layerMask);
@@ -463,6 +513,7 @@ void DetourNavMesh::AddStaticGeometry(GameObject& root, uint32_t layerMask) {
 }
 
 void DetourNavMesh::AddAreaVolume(GameObject& root, int area) {
+    ++impl_->changes;
     nav::Aabb old;
     if (impl_->geometry.Remove(root.InstanceId(), old)) impl_->GeometryChanged(old);
     nav::GeometrySource src = nav::CollectAreaVolumes(root, area);
@@ -473,14 +524,18 @@ void DetourNavMesh::AddAreaVolume(GameObject& root, int area) {
 }
 
 void DetourNavMesh::RemoveGeometry(GameObject& root) {
+    ++impl_->changes;
     nav::Aabb old;
     if (impl_->geometry.Remove(root.InstanceId(), old)) impl_->GeometryChanged(old);
 }
 
 void DetourNavMesh::UpdateAround(const Vec3& center, float radius) {
-    impl_->center = center;
-    impl_->radius = std::max(radius, 0.f);
-    impl_->wanted = true;
+    Impl& m = *impl_;
+    const float r = std::max(radius, 0.f);
+    if (!m.wanted || r != m.radius) ++m.changes;
+    m.center = center;
+    m.radius = r;
+    m.wanted = true;
 }
 
 void DetourNavMesh::Poll() { impl_->Poll(impl_->s.submitsPerPoll); }

@@ -25,7 +25,7 @@ struct NavBakeSettings {
     int submitsPerPoll = 3;
     int latencyPolls = 3;
     float unloadMargin = 60.f;   // tiles this far beyond the wanted radius are dropped
-    bool bakeShortcuts = true;   // cheaper bakes of the same layers (off only to compare)
+    bool bakeShortcuts = true;   // cheaper bakes and polls with the same results (off only to compare)
 };
 
 class DetourNavMesh final : public NavMesh {

@@ -198,6 +198,33 @@ TEST_F(NavTest, TilesSwapInAFixedNumberOfPollsAfterQueueingAndGoWhenFarAway) {
     EXPECT_EQ(mesh.Stats().tiles, 0);
 }
 
+// A viewer creeping along (a few centimetres a poll, as a walk seen frame by frame, then a turn
+// back): every poll leaves the same tiles, baked and pending, as polls that look at every tile.
+TEST_F(NavTest, ACreepingViewerGetsTheSameTilesAsPollsThatLookAtEveryTile) {
+    auto* ground = engine::GameObject::Create("Ground");
+    Box(ground, {100.f, -1.f, 0.f}, {320.f, 2.f, 40.f});
+    engine::NavBakeSettings plainSettings;
+    plainSettings.bakeShortcuts = false;
+    engine::DetourNavMesh plain(plainSettings), fast;
+    plain.AddStaticGeometry(*ground);
+    fast.AddStaticGeometry(*ground);
+    Vec3 viewer{0.f, 0.f, 3.f};
+    for (int i = 0; i < 5000; ++i) {
+        viewer.x += i < 4000 ? 0.05f : -0.04f;
+        viewer.z = 3.f + 4.f * std::sin(static_cast<float>(i) * 0.002f);
+        plain.UpdateAround(viewer, 20.f);
+        fast.UpdateAround(viewer, 20.f);
+        plain.Poll();
+        fast.Poll();
+        const engine::NavMeshStats a = plain.Stats(), b = fast.Stats();
+        ASSERT_TRUE(a.tiles == b.tiles && a.polys == b.polys && a.pendingTiles == b.pendingTiles) << "poll " << i;
+    }
+    // It did move on: the start was dropped, round the viewer is baked.
+    engine::NavHit hit;
+    EXPECT_FALSE(fast.SamplePosition({0.f, 0.f, 0.f}, 0.5f, NavArea::AllAreas, hit));
+    EXPECT_TRUE(fast.SamplePosition(viewer, 1.f, NavArea::AllAreas, hit));
+}
+
 TEST_F(NavTest, RemovingGeometryRebakesItsTiles) {
     NavMesh& mesh = NavMesh::Get();
     Yard(false);
