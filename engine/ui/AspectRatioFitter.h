@@ -12,6 +12,10 @@ public:
     float aspectRatio = 1.f;
 
     void SetLayout();
+
+    ~AspectRatioFitter() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

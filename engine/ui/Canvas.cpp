@@ -114,17 +114,46 @@ void Canvas::Refresh() {
     LayoutUtility::Rebuild(rt);
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
-    std::vector<Canvas*> out;
+namespace {
+
+void RootsInDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Canvases::Items())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+}
+
+// Lists reused from frame to frame. Taken out while in use, so a nested pass (a hook that lays
+// out the canvases again) gets a list of its own.
+template <typename T>
+class Reused {
+public:
+    std::vector<T> Take() { return std::move(spare_); }
+    void Give(std::vector<T>&& v) {
+        v.clear();
+        spare_ = std::move(v);
+    }
+
+private:
+    std::vector<T> spare_;
+};
+Reused<Canvas*> g_roots;
+Reused<Canvas::Entry> g_entries;
+
+}  // namespace
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> out;
+    RootsInDrawOrder(out);
     return out;
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* c : RootCanvasesInDrawOrder()) c->Refresh();
+    std::vector<Canvas*> roots = g_roots.Take();
+    RootsInDrawOrder(roots);
+    for (Canvas* c : roots) c->Refresh();
+    g_roots.Give(std::move(roots));
 }
 
 std::vector<Canvas::Entry> Canvas::Graphics() const {
@@ -150,7 +179,9 @@ std::vector<RaycastResult> Canvas::Raycast(const Vec2& p) const {
 }
 
 void Canvas::Draw(UiDrawList& list) const {
-    for (const Entry& e : Graphics()) {
+    std::vector<Entry> entries = g_entries.Take();
+    Collect(transform(), {}, entries);
+    for (const Entry& e : entries) {
         if (!e.visible) continue;
         const Graphic& g = *e.graphic;
         Vec4 c = g.color * g.Tint();
@@ -160,14 +191,18 @@ void Canvas::Draw(UiDrawList& list) const {
         g.Populate(list, c);
         list.End();
     }
+    g_entries.Give(std::move(entries));
 }
 
 void Canvas::DrawAll(UiDrawList& list) {
     list.Clear();
-    for (Canvas* c : RootCanvasesInDrawOrder()) {
+    std::vector<Canvas*> roots = g_roots.Take();
+    RootsInDrawOrder(roots);
+    for (Canvas* c : roots) {
         c->Refresh();
         c->Draw(list);
     }
+    g_roots.Give(std::move(roots));
 }
 
 }  // namespace engine

@@ -11,6 +11,10 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void SetLayout();
+
+    ~ContentSizeFitter() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

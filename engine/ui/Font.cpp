@@ -31,6 +31,9 @@ struct Font::Impl {
     int ascent = 0, descent = 0, lineGap = 0;
     float unitScale = 0.f;
     std::unordered_map<uint32_t, float> unitAdvance;
+    // Kerning in font units per pair: the table search is slow and every drawn text asks for each
+    // pair of neighbours every frame.
+    std::unordered_map<uint64_t, int> kern;
     float ScaleFor(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
 };
 
@@ -74,8 +77,10 @@ float Font::Advance(uint32_t cp, float size) const {
 
 float Font::Kerning(uint32_t a, uint32_t b, float size) const {
     if (!loaded_) return 0.f;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
-           impl_->ScaleFor(size);
+    auto [it, added] = impl_->kern.try_emplace((static_cast<uint64_t>(a) << 32) | b, 0);
+    if (added) it->second = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b));
+    if (it->second == 0) return 0.f;
+    return static_cast<float>(it->second) * impl_->ScaleFor(size);
 }
 
 float Font::Ascent(float size) const {

@@ -11,6 +11,10 @@ namespace engine {
 
 // --- LayoutGroup ---
 
+LayoutGroup::~LayoutGroup() { LayoutUtility::DriverDisabled(this); }
+void LayoutGroup::OnEnable() { LayoutUtility::DriverEnabled(this); }
+void LayoutGroup::OnDisable() { LayoutUtility::DriverDisabled(this); }
+
 RectTransform& LayoutGroup::Rect() const { return RectTransform::Of(gameObject()); }
 
 std::vector<RectTransform*> LayoutGroup::Children() const { return LayoutUtility::LayoutChildren(Rect()); }

@@ -26,6 +26,10 @@ public:
     // Positions (and where controlled, sizes) the children.
     virtual void SetLayout() = 0;
 
+    ~LayoutGroup() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     RectTransform& Rect() const;
     std::vector<RectTransform*> Children() const;

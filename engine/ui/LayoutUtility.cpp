@@ -103,11 +103,46 @@ void LayoutTopDown(RectTransform& rt) {
 
 }  // namespace
 
+namespace {
+std::vector<const Behaviour*>& Drivers() {
+    static std::vector<const Behaviour*> drivers;
+    return drivers;
+}
+}  // namespace
+
+void LayoutUtility::DriverEnabled(const Behaviour* driver) {
+    auto& d = Drivers();
+    if (std::find(d.begin(), d.end(), driver) == d.end()) d.push_back(driver);
+}
+
+void LayoutUtility::DriverDisabled(const Behaviour* driver) {
+    auto& d = Drivers();
+    d.erase(std::remove(d.begin(), d.end(), driver), d.end());
+}
+
+bool LayoutUtility::HasDriverIn(const RectTransform& root) {
+    const Transform* top = &root.transform();
+    for (const Behaviour* d : Drivers())
+        for (const Transform* t = &d->transform(); t; t = t->Parent())
+            if (t == top) return true;
+    return false;
+}
+
 void LayoutUtility::Rebuild(RectTransform& root) {
-    FitBottomUp(root);
-    LayoutTopDown(root);
+    // The walks only run drivers; without any in the tree they would change nothing.
+    if (HasDriverIn(root)) {
+        FitBottomUp(root);
+        LayoutTopDown(root);
+    }
     root.Apply();
 }
+
+ContentSizeFitter::~ContentSizeFitter() { LayoutUtility::DriverDisabled(this); }
+void ContentSizeFitter::OnEnable() { LayoutUtility::DriverEnabled(this); }
+void ContentSizeFitter::OnDisable() { LayoutUtility::DriverDisabled(this); }
+AspectRatioFitter::~AspectRatioFitter() { LayoutUtility::DriverDisabled(this); }
+void AspectRatioFitter::OnEnable() { LayoutUtility::DriverEnabled(this); }
+void AspectRatioFitter::OnDisable() { LayoutUtility::DriverDisabled(this); }
 
 // Fitters live here with the size queries they use.
 

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Behaviour;
+
 class LayoutUtility {
 public:
     using Axis = RectTransform::Axis;
@@ -18,6 +20,14 @@ public:
     // Runs the fitters and layout groups of a tree: content size fitters bottom-up, then aspect
     // ratio fitters and layout groups top-down.
     static void Rebuild(RectTransform& root);
+
+    // Fitters and layout groups join from their enable hook and leave from their disable hook and
+    // destructor: a tree with none of them in it has nothing to lay out, and the frame's layout
+    // then skips the walks over its nodes.
+    static void DriverEnabled(const Behaviour* driver);
+    static void DriverDisabled(const Behaviour* driver);
+    // Whether an enabled fitter or group sits on `root` or below it.
+    static bool HasDriverIn(const RectTransform& root);
 };
 
 }  // namespace engine

@@ -31,8 +31,8 @@ void UiRenderSystem::OnRender() {
     Canvas::DrawAll(list_);
     const auto& vertices = list_.Vertices();
     const auto& indices = list_.Indices();
-    std::vector<OverlayVertex> v;
-    std::vector<uint32_t> idx;
+    std::vector<OverlayVertex>& v = vertices_;
+    std::vector<uint32_t>& idx = indices_;
     for (const UiDrawCommand& c : list_.Commands()) {
         // Each command's vertices are contiguous; re-base them for the overlay.
         uint32_t lo = UINT32_MAX, hi = 0;

@@ -134,6 +134,46 @@ TEST_F(UiFixture, VerticalGroupStacksChildrenAndTheFitterTakesTheirHeight) {
     ExpectRect(rows[1]->ScreenRect(), {10, 505}, {280, 60}, "second row");
 }
 
+// A canvas without fitters or groups skips the layout walks: a driver that comes in later, by
+// being added, switched on, shown or moved under the canvas, must be laid out at the next pass, and
+// one switched off or destroyed must leave nothing behind.
+TEST_F(UiFixture, AFitterThatComesInLaterIsLaidOutAtTheNextPass) {
+    GameObject* otherGo = GameObject::Create("Other canvas");
+    RectTransform* elsewhere = &otherGo->AddComponent<Canvas>()->rectTransform();
+    RectTransform* box = Box("Box", root, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    RectTransform* child = RectTransform::Create("Child", box);
+    child->gameObject().AddComponent<LayoutElement>()->preferredHeight = 70;
+    auto* group = box->gameObject().AddComponent<VerticalLayoutGroup>();
+    auto* fitter = box->gameObject().AddComponent<ContentSizeFitter>();
+    fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    group->SetEnabled(false);
+    fitter->SetEnabled(false);
+    Canvas::ForceUpdateCanvases();
+    ASSERT_NEAR(box->Size().y, 10.f, 1e-3f) << "no driver is on";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float height;  // after the next pass
+    };
+    const std::vector<Step> steps = {
+        {"switched on", [&] { group->SetEnabled(true), fitter->SetEnabled(true); }, 70},
+        {"switched off, resized", [&] { fitter->SetEnabled(false), box->SetSizeDelta({10, 10}); }, 10},
+        {"hidden, switched on", [&] { box->gameObject().SetActive(false), fitter->SetEnabled(true); }, 10},
+        {"shown", [&] { box->gameObject().SetActive(true); }, 70},
+        {"moved to another canvas, resized", [&] { box->transform().SetParent(&elsewhere->transform(), false),
+                                                   box->SetSizeDelta({10, 10}); }, 70},
+        {"moved back, resized", [&] { box->transform().SetParent(&root->transform(), false),
+                                      box->SetSizeDelta({10, 10}); }, 70},
+        {"destroyed, resized", [&] { World::Get().Destroy(fitter), Frame(), box->SetSizeDelta({10, 10}); }, 10},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(box->Size().y, s.height, 1e-3f) << s.what;
+    }
+}
+
 TEST_F(UiFixture, HorizontalGroupSharesSpareWidthAmongFlexibleChildren) {
     RectTransform* bar = Box("Bar", root, {0, 0}, {200, 50}, {400, 100});
     auto* group = bar->gameObject().AddComponent<HorizontalLayoutGroup>();
