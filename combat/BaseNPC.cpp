@@ -33,7 +33,7 @@ void BaseNPC::Awake() {
     if (!StatusNpc) StatusNpc = gameObject().GetComponent<BaseStatusNPC>();
     if (!SpecificNpcLinks) SpecificNpcLinks = gameObject().GetComponentInChildren<SpecificNPCLinks>(true);
     if (!NPCPhrases) NPCPhrases = gameObject().GetComponentInChildren<TalkingObject>(true);
-    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 1.f);
+    slowUpdateProc_.emplace([this] { SlowUpdate(); }, 1.f);
     templateQuietType_ = QuietControllerType;
 }
 

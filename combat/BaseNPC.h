@@ -8,6 +8,7 @@
 #include "engine/scene/Object.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -84,7 +85,7 @@ private:
     bool leaving_ = false;
     engine::Weak<BaseControllerNPC> currentNpcController_;
     float toCheckSectorTimer_ = 0.f;
-    std::unique_ptr<SlowUpdateProc> slowUpdateProc_;
+    std::optional<SlowUpdateProc> slowUpdateProc_;
 };
 
 }  // namespace Game::Enemy

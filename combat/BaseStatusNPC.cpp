@@ -24,7 +24,7 @@ using Game::Character::HitEntity;
 void BaseStatusNPC::Awake() {
     HitEntity::Awake();
     BaseNPC = gameObject().GetComponent<Game::Enemy::BaseNPC>();
-    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SpeedCheck(); }, 1.f);
+    slowUpdateProc_.emplace([this] { SpeedCheck(); }, 1.f);
     isTransformer_ = gameObject().GetComponent<::Transformer>() != nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "player/HitEntity.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 struct Collision;
@@ -66,7 +67,7 @@ protected:
     bool isTransformer_ = false;
 
 private:
-    std::unique_ptr<SlowUpdateProc> slowUpdateProc_;
+    std::optional<SlowUpdateProc> slowUpdateProc_;
     engine::Vec3 lastPosition_{0.f};
     float checkSpeedTimer_ = CheckSpeedTime;
 };

@@ -27,7 +27,7 @@ void NPCSensor::Awake() {
 
 // Taken from the pool: the first look comes with the first step.
 void NPCSensor::OnEnable() {
-    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { Sense(); }, SmartHumanoidController::SlowUpdatePeriod);
+    slowUpdateProc_.emplace([this] { Sense(); }, SmartHumanoidController::SlowUpdatePeriod);
 }
 
 // Back in the pool: the next fighter starts with nothing seen.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -55,7 +56,7 @@ private:
 
     std::vector<Seen> seen_;
     std::vector<Seen> looking_;
-    std::unique_ptr<SlowUpdateProc> slowUpdateProc_;
+    std::optional<SlowUpdateProc> slowUpdateProc_;
 };
 
 }  // namespace Game::Character

@@ -38,7 +38,7 @@ float FlatDistance(const engine::Vec3& a, const engine::Vec3& b) {
 
 void PedestrianHumanoidController::Awake() {
     SimpleHumanoidController::Awake();
-    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, 0.5f);
+    slowUpdateProc_.emplace([this] { SlowUpdate(); }, 0.5f);
 }
 
 void PedestrianHumanoidController::FixedUpdate() {

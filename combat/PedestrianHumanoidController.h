@@ -10,6 +10,7 @@
 #include "vehicles/ITrafficPedestrian.h"
 
 #include <memory>
+#include <optional>
 
 namespace Game::Enemy {
 
@@ -51,7 +52,7 @@ private:
     void MountRide(BaseNPC& npc);
     void DismountRide();
 
-    std::unique_ptr<SlowUpdateProc> slowUpdateProc_;
+    std::optional<SlowUpdateProc> slowUpdateProc_;
     const Game::Traffic::RoadPoint* currentFromPoint_ = nullptr;
     const Game::Traffic::RoadPoint* currentToPoint_ = nullptr;
     int currentLine_ = 1;

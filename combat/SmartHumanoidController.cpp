@@ -103,7 +103,7 @@ void SmartHumanoidController::Awake() {
         const Relations r = RelationTo(t);
         return r == Relations::Hostile || (IsManiac && r != Relations::Friendly);
     };
-    slowUpdateProc_ = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, SlowUpdatePeriod);
+    slowUpdateProc_.emplace([this] { SlowUpdate(); }, SlowUpdatePeriod);
 }
 
 void SmartHumanoidController::FixedUpdate() {

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -186,7 +187,7 @@ private:
     float evadeTimer_ = 0.f;
     Predicate targetsToAttackPredicate_;
     Predicate personaltargetsToAttackPredicate_;
-    std::unique_ptr<SlowUpdateProc> slowUpdateProc_;
+    std::optional<SlowUpdateProc> slowUpdateProc_;
     HitHandle aggroHandle_ = 0;
     HitHandle resetSearchHandle_ = 0;
     DiedHandle dropGunHandle_ = 0;

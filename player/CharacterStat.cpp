@@ -58,7 +58,7 @@ void CharacterStat::DoFixedUpdate() {
     regenStore = RegenPerSecond * static_cast<float>(engine::Time::FixedDeltaTime());
     if (regenStore == 0.f) return;
     if (!slowUpdateProc)
-        slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { ShowCurrent(); }, float(SlowUpdatePeriod));
+        slowUpdateProc.emplace([this] { ShowCurrent(); }, float(SlowUpdatePeriod));
     if (Current >= Max) {
         // The timer shows values at most once a second; the final one must not wait for it.
         Current = Max;

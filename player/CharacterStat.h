@@ -5,6 +5,7 @@
 #include "player/CharacterStatDisplay.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Game::Character {
@@ -42,7 +43,7 @@ private:
     void ShowCurrent();
 
     float regenStore = 0.f;
-    std::unique_ptr<SlowUpdateProc> slowUpdateProc;
+    std::optional<SlowUpdateProc> slowUpdateProc;
 };
 
 }  // namespace Game::Character

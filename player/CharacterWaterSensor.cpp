@@ -9,7 +9,7 @@ namespace Game::Character {
 void CharacterWaterSensor::Awake() {
     WaterSensor::Awake();
     if (auto* fx = WaterEffect.Get()) fx->Play();
-    timer = std::make_unique<SlowUpdateProc>([this] { SlowUpdate(); }, slowUpdateTime);
+    timer.emplace([this] { SlowUpdate(); }, slowUpdateTime);
 }
 
 void CharacterWaterSensor::Init(HitEntity* hitEntity) {

@@ -6,6 +6,7 @@
 #include "player/WaterSensor.h"
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class ParticleSystem;
@@ -32,7 +33,7 @@ private:
     void SlowUpdate();
 
     engine::Weak<HitEntity> currentHitEntity;
-    std::unique_ptr<SlowUpdateProc> timer;
+    std::optional<SlowUpdateProc> timer;
 };
 
 }  // namespace Game::Character

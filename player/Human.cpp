@@ -49,7 +49,7 @@ Human::Human() = default;
 
 void Human::Awake() {
     HitEntity::Awake();
-    slowUpdateProc = std::make_unique<SlowUpdateProc>([this] { VelocityCheck(); }, 1.f);
+    slowUpdateProc.emplace([this] { VelocityCheck(); }, 1.f);
     lastPosition = transform().Position();
     if (chatacterLayerNumber < 0) chatacterLayerNumber = engine::Layers::NameToLayer("Character");
     if (bigDynamicLayerNumber < 0) bigDynamicLayerNumber = engine::Layers::NameToLayer("BigDynamic");

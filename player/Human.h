@@ -12,6 +12,7 @@
 #include "player/HitEntity.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,7 +171,7 @@ protected:
     int rdCollInvulCount = 0, rdExpInvulCount = 0;
     float timeToClipEnd = 0;
     size_t footstepIndex = 0, SplashIndex = 0;
-    std::unique_ptr<SlowUpdateProc> slowUpdateProc;
+    std::optional<SlowUpdateProc> slowUpdateProc;
     engine::Vec3 lastPosition{0.f};
     float checkSpeedTimer = CheckSpeedTime;
     engine::Rigidbody* mainRigidbody = nullptr;
