@@ -617,7 +617,10 @@ void SmartHumanoidController::ProceedMove(float dt) {
 void SmartHumanoidController::Update() {
     if (!IsInited) return;
     if (const SmartHumanoidAnimationController* anim = AnimationController.Get(); anim && anim->CantMove()) return;
-    transform().SetLocalPositionAndRotation(engine::Vec3(0.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
+    // Written only when it strayed: every write marks the subtree below as moved.
+    engine::Transform& own = transform();
+    if (own.LocalPosition() != engine::Vec3(0.f) || own.LocalRotation() != engine::Quat(1.f, 0.f, 0.f, 0.f))
+        own.SetLocalPositionAndRotation(engine::Vec3(0.f), engine::Quat(1.f, 0.f, 0.f, 0.f));
     const float dt = static_cast<float>(engine::Time::DeltaTime());
     if (SmartHumanoidWeaponController* weapons = WeaponController.Get())
         currentAttackState_ = weapons->UpdateAttackState(attackEnemy_);

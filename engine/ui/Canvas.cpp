@@ -40,20 +40,23 @@ void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
     // kinds it has, and only those are searched for in its component list.
     const RectTransform* rt = go.GetComponent<RectTransform>();
     const bool graphics = go.GetComponent<Graphic>() != nullptr;
+    const bool masks = go.GetComponent<Mask>() != nullptr;
+    const bool rectMasks = go.GetComponent<RectMask2D>() != nullptr;
     bool mask = false, rectMask = false;
     const size_t first = out.size();
-    if (graphics || go.GetComponent<Mask>() || go.GetComponent<RectMask2D>()) {
+    if (graphics || masks || rectMasks) {
+        // Casts only to the kinds the object has: most nodes hold one graphic among other parts.
         for (const auto& c : go.AllComponents()) {
             Component* comp = c.get();
             if (comp->DestroyPending()) continue;
             if (auto* g = graphics ? dynamic_cast<Graphic*>(comp) : nullptr) {
                 if (g->Enabled()) out.push_back({g, 0, true, clip.on, clip.rect});
-            } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+            } else if (auto* m = masks ? dynamic_cast<Mask*>(comp) : nullptr) {
                 if (m->Enabled()) {
                     mask = true;
                     hideOwn = !m->showMaskGraphic;
                 }
-            } else if (auto* r = dynamic_cast<RectMask2D*>(comp)) {
+            } else if (auto* r = rectMasks ? dynamic_cast<RectMask2D*>(comp) : nullptr) {
                 if (r->Enabled()) rectMask = true;
             }
         }
