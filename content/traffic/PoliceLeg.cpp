@@ -490,7 +490,8 @@ void AddPoliceLeg() {
                 // On the street where the police come, never standing still (a crew gets out only
                 // by a man standing), until the tank's gun has fired at him.
                 const bool fired = TrafficManager::Stats().tankShots > r.shotsBefore;
-                if ((fired && inPhase > 1.5) || inPhase > 100.0 || hero->Health.Current < 50.f) {
+                // Off at once once it has fired: its next rocket would come as soon as it reloads.
+                if (fired || inPhase > 100.0 || hero->Health.Current < 50.f) {
                     DrivableVehicle* tank = NearestPoliceTank(at);
                     Enter(Phase::Escape, t);
                     r.threat = tank && Flat(tank->transform().Position(), at) < 40.f;
@@ -525,6 +526,7 @@ void AddPoliceLeg() {
                 // round a small circle.
                 const float a = static_cast<float>(inPhase) * 0.6f;
                 Vec3 goal = r.anchor + Vec3(std::cos(a) * 6.f, 0.f, std::sin(a) * 6.f);
+                bool sprint = false;
                 if (DrivableVehicle* tank = NearestPoliceTank(at)) {
                     const engine::Transform& tt = tank->transform();
                     Vec3 f = tt.Forward(), side = tt.Right();
@@ -533,9 +535,12 @@ void AddPoliceLeg() {
                         f = glm::normalize(f);
                         side = glm::normalize(side);
                         goal = tt.Position() + f * kBeforeTank + side * (std::sin(a) * 6.f);
+                        // At a sprint across its front: a rocket aimed where he was goes wide.
+                        sprint = Flat(tt.Position(), at) < kBeforeTank + 8.f;
                     }
                 }
                 hero::SteerToward(at, goal, 1.f);
+                Button("Sprint", sprint);
                 return false;
             }
             case Phase::Escape: {
