@@ -119,6 +119,14 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
     btDiscreteDynamicsWorld::integrateTransforms(dt);
 }
 
+void DynamicsWorld::saveKinematicState(btScalar dt) {
+    impl->SaveKinematicStates(dt);
+}
+
+void DynamicsWorld::updateAabbs() {
+    impl->UpdateBounds();
+}
+
 // ---------------------------------------------------------------- WorldImpl
 
 WorldImpl::WorldImpl() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
@@ -241,6 +249,43 @@ void WorldImpl::BeforeSolve() {
         auto& st = r->State();
         if (st.body) st.tag.velocity = st.body->getLinearVelocity();
     }
+}
+
+void WorldImpl::SaveKinematicStates(btScalar dt) {
+    for (Rigidbody* r : bodies) {
+        auto& st = r->State();
+        btRigidBody* b = st.body.get();
+        if (!st.inWorld || !b->isKinematicObject() || b->getActivationState() == ISLAND_SLEEPING) continue;
+        // Taking the same pose again gives the same pose and no velocity.
+        if (st.kinematicStill && !st.kinematicPosed) continue;
+        b->saveKinematicState(dt);
+        st.kinematicStill = !st.kinematicPosed;
+    }
+}
+
+void WorldImpl::UpdateBounds() {
+    // Static colliders are refreshed as they move, by the pose sync; the rest go in the library's
+    // order of objects, which orders the pairs found. Triggers that follow a body are refreshed
+    // at every step as the library does (which keeps them in its tree of moving objects).
+    boundsBatch.clear();
+    for (Rigidbody* r : bodies) {
+        auto& st = r->State();
+        btRigidBody* b = st.body.get();
+        if (!st.inWorld) continue;
+        for (Collider* t : st.triggers)
+            if (btCollisionObject* o = t->State().object.get()) boundsBatch.push_back(o);
+        if (!b->isActive()) continue;
+        if (b->isKinematicObject()) {
+            if (!st.kinematicPosed) continue;
+            st.kinematicPosed = false;
+        }
+        boundsBatch.push_back(b);
+    }
+    std::sort(boundsBatch.begin(), boundsBatch.end(),
+              [](const btCollisionObject* a, const btCollisionObject* b) {
+                  return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+              });
+    for (btCollisionObject* o : boundsBatch) world.updateSingleAabb(o);
 }
 
 void WorldImpl::BeforeIntegrate(btScalar dt) {
@@ -571,6 +616,8 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     btScalar mass = kinematic ? 0.f : r->Mass();
     btVector3 bodyInertia = kinematic ? btVector3(0, 0, 0) : inertia;
     st.motion.pose = st.BodyFrameFor(objPos, objRot);
+    st.kinematicPosed = true;
+    st.kinematicStill = false;
     btRigidBody::btRigidBodyConstructionInfo ci(mass, &st.motion, bodyShape, bodyInertia);
     ci.m_linearDamping = 0;
     ci.m_angularDamping = 0;
@@ -678,6 +725,7 @@ void WorldImpl::SyncPoses() {
             btTransform frame = st.BodyFrameFor(p, q);
             if (r->IsKinematic()) {
                 st.motion.pose = frame;
+                st.kinematicPosed = true;
             } else {
                 st.body->setWorldTransform(frame);
                 st.body->setInterpolationWorldTransform(frame);
@@ -1239,7 +1287,8 @@ void PhysicsWorld::Unregister(Collider* c) {
     st.registered = false;
     // A collider marked dirty (its body went first) must leave the list before it is freed.
     if (st.dirty) {
-        w.dirtyColliders.erase(std::remove(w.dirtyColliders.begin(), w.dirtyColliders.end(), c), w.dirtyColliders.end());
+        w.dirtyColliders.erase(std::remove(w.dirtyColliders.begin(), w.dirtyColliders.end(), c),
+                               w.dirtyColliders.end());
         st.dirty = false;
     }
     Rigidbody* body = st.childIndex >= 0 ? st.body : nullptr;

@@ -152,6 +152,9 @@ struct BodyState {
     Vec3 movePos{0.f};
     Quat moveRot{1.f, 0.f, 0.f, 0.f};
     bool sleepRequested = false;
+    // Kinematic: posed since the step last took its pose, and at rest since (its velocity is
+    // zero and its bounds are where they were).
+    bool kinematicPosed = true, kinematicStill = false;
     int nesting = 0;  // bodies above it in the hierarchy (ragdoll bones), counted when built
     // Object pose from the Bullet body.
     void ObjectPose(Vec3& p, Quat& q) const;

@@ -41,9 +41,17 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     WorldImpl* impl = nullptr;
 
+    // Bounds of what the step moves: awake bodies, kinematic bodies posed since and triggers that
+    // follow bodies (the library would walk every object of the world, the city's thousands of
+    // static ones included).
+    void updateAabbs() override;
+
 protected:
     void solveConstraints(btContactSolverInfo& info) override;
     void integrateTransforms(btScalar dt) override;
+    void saveKinematicState(btScalar dt) override;
+    // Our motion states take no poses from the library (the write-back reads the bodies).
+    void synchronizeMotionStates() override {}
 };
 
 using PairKey = std::pair<uint64_t, uint64_t>;
@@ -93,7 +101,8 @@ struct WorldImpl {
     std::vector<Rigidbody*> movedBodies, bodyBatch;
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
-    std::vector<Rigidbody*> nestedWrites;  // write-back scratch: bodies under other bodies
+    std::vector<Rigidbody*> nestedWrites;         // write-back scratch: bodies under other bodies
+    std::vector<btCollisionObject*> boundsBatch;  // objects whose bounds the step refreshes
     std::vector<Joint*> joints;
     std::vector<Collider*> dirtyColliders;
     std::vector<Rigidbody*> dirtyBodies;
@@ -137,6 +146,8 @@ struct WorldImpl {
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
     void BeforeSolve();
     void BeforeIntegrate(btScalar dt);
+    void SaveKinematicStates(btScalar dt);
+    void UpdateBounds();
 
     std::shared_ptr<btCollisionShape> ShareShape(btCollisionShape* made);
     void RemoveObject(Collider* c);

@@ -107,6 +107,39 @@ TEST_F(PhysicsTest, AFastSensorMeetsEveryPostOnItsWayThereAndBack) {
     EXPECT_EQ(sensed->entered, expected);
 }
 
+// A kinematic body is taken where it was put at each step, stands still with no velocity and
+// starts again after any number of steps at rest.
+TEST_F(PhysicsTest, AKinematicPusherStopsAndStartsAgain) {
+    Physics::SetGravity(Vec3{0.f});
+    auto* pusher = GameObject::Create("Pusher");
+    pusher->AddComponent<BoxCollider>(Vec3{1.f});
+    auto* body = pusher->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Rigidbody* ball = FloatingBall("Ball", Vec3{3.f, 0.f, 0.f});
+    float x = 0.f;
+    auto drive = [&](float speed, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            x += speed;
+            pusher->transform().SetPosition(Vec3{x, 0.f, 0.f});
+            Steps(1);
+        }
+    };
+    drive(0.05f, 10);
+    EXPECT_NEAR(body->Velocity().x, 2.5f, 1e-3f);
+    drive(0.f, 1);
+    EXPECT_NEAR(body->Velocity().x, 0.f, 1e-4f);
+    drive(0.f, 30);
+    EXPECT_NEAR(body->Velocity().x, 0.f, 1e-4f);
+    EXPECT_NEAR(ball->transform().Position().x, 3.f, 1e-4f);  // not reached yet
+    // Where the step took it, a ray finds it.
+    EXPECT_TRUE(RayDownHits(x + 0.4f, pusher->GetComponent<Collider>()));
+    drive(0.05f, 60);
+    EXPECT_NEAR(body->Velocity().x, 2.5f, 1e-3f);
+    EXPECT_TRUE(RayDownHits(x + 0.4f, pusher->GetComponent<Collider>()));
+    EXPECT_GT(ball->transform().Position().x, x + 0.9f);  // pushed ahead
+    EXPECT_GT(ball->Velocity().x, 1.f);
+}
+
 TEST_F(PhysicsTest, ABodyWithOnlyTriggersSensesButItsEmptyBodyPairsWithNothing) {
     // As a walker's sensor: a kinematic body whose only collider is a trigger, carried along.
     auto* sensor = GameObject::Create("Sensor");
