@@ -1006,29 +1006,34 @@ void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive,
         ColliderState::Receivers scanned;
         ColliderState::Receivers& cache = k == 0 || selfAlive.Get() ? st->receivers[k] : scanned;
         if (!cache.valid || cache.version != go->ComponentsVersion()) {
-            cache = ColliderState::Receivers{true, go->ComponentsVersion(), nullptr, 0, 0};
+            cache.valid = true;
+            cache.version = go->ComponentsVersion();
+            cache.hooks = 0;
+            cache.list.clear();
             for (const auto& c : go->AllComponents())
                 if (c->IsBehaviour()) {
-                    cache.only = c.get();
-                    ++cache.count;
-                    cache.hooks |= ContactHooks(*c);
+                    const uint8_t h = ContactHooks(*c);
+                    cache.list.emplace_back(c.get(), h);
+                    cache.hooks |= h;
                 }
         }
-        Component* only = cache.only;
-        int count = cache.count;
         // None of them has this hook: calling the empty ones would do nothing.
-        if (count == 0 || !(cache.hooks & hook)) continue;
+        if (!(cache.hooks & hook)) continue;
         // The usual single script, without a list. Components are only part-destroyed while a
         // collider's removal drops its pairs; then the filtering list below skips them.
-        if (count == 1 && dropDepth == 0) {
-            fn(only);
+        if (cache.list.size() == 1 && dropDepth == 0) {
+            fn(cache.list[0].first);
             continue;
         }
-        s.receivers.clear();
-        for (Component* c : go->GetComponents<Component>())
-            if (c->IsBehaviour()) s.receivers.push_back(c);
-        // A receiver may destroy another one at once.
-        s.alive.assign(s.receivers.begin(), s.receivers.end());
+        // A receiver may destroy another one at once. Only those with the hook are called.
+        s.alive.clear();
+        if (dropDepth == 0) {
+            for (const auto& [c, h] : cache.list)
+                if ((h & hook) && !c->DestroyPending()) s.alive.emplace_back(c);
+        } else {
+            for (Component* c : go->GetComponents<Component>())
+                if (c->IsBehaviour() && (ContactHooks(*c) & hook)) s.alive.emplace_back(c);
+        }
         for (auto& w : s.alive)
             if (Component* c = w.Get()) fn(c);
         s.alive.clear();

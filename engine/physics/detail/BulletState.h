@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -89,9 +90,9 @@ struct ColliderState {
     struct Receivers {
         bool valid = false;
         uint32_t version = 0;
-        Component* only = nullptr;  // the one behaviour, when count is 1
-        int count = 0;
         uint8_t hooks = 0;  // the contact hooks any of them overrides (HookBit)
+        // In component order, with the hooks each one overrides.
+        std::vector<std::pair<Component*, uint8_t>> list;
     };
     Receivers receivers[2];
     void SetBodyObject(GameObject* go) {

@@ -123,7 +123,6 @@ struct WorldImpl {
     // Per nesting level of notifications (a receiver may disable a collider, which notifies).
     struct Scratch {
         Collision collision;
-        std::vector<Component*> receivers;
         std::vector<Weak<Component>> alive;
     };
     std::vector<std::unique_ptr<Scratch>> scratch;

@@ -31,6 +31,53 @@ public:
     }
 };
 
+// Scripts that each implement one hook, writing to a shared log.
+struct Script : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+};
+struct Enters : Script {
+    void OnCollisionEnter(const Collision&) override { log->push_back(name + " enter"); }
+};
+struct Stays : Script {
+    void OnCollisionStay(const Collision&) override { log->push_back(name + " stay"); }
+};
+struct Quiet : Behaviour {};
+struct Remover : Script {
+    Component* victim = nullptr;
+    void OnCollisionEnter(const Collision&) override {
+        log->push_back(name + " enter");
+        World::Get().DestroyImmediate(victim);
+    }
+};
+
+template <typename T>
+T* AddScript(GameObject& go, std::vector<std::string>& log, const char* name) {
+    auto* s = go.AddComponent<T>();
+    s->log = &log;
+    s->name = name;
+    return s;
+}
+
+// Several scripts on one object: each hears the hooks it implements, in component order; one
+// removed by an earlier one during the same delivery, or waiting to be removed, hears nothing.
+TEST_F(PhysicsTest, EveryScriptOnAnObjectHearsTheHooksItImplementsInOrder) {
+    Physics::SetGravity(Vec3{0.f});
+    Box(Vec3{0.f, 0.f, 3.f}, Vec3{10.f, 10.f, 1.f});
+    Rigidbody* ball = Ball(Vec3{0.f});
+    GameObject& go = ball->gameObject();
+    std::vector<std::string> log;
+    go.AddComponent<Quiet>();
+    AddScript<Enters>(go, log, "a");
+    auto* remover = AddScript<Remover>(go, log, "r");
+    remover->victim = AddScript<Enters>(go, log, "b");
+    AddScript<Stays>(go, log, "s");
+    World::Get().Destroy(AddScript<Enters>(go, log, "pending"));
+    ball->SetVelocity(Vec3{0.f, 0.f, 10.f});
+    for (int i = 0; i < 40 && log.size() < 3; ++i) Steps(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a enter", "r enter", "s stay"}));
+}
+
 TEST_F(PhysicsTest, KinematicTriggerSeesStaticBoxSwitchedOnInsideAndItsExitOnDisable) {
     auto* sensor = GameObject::Create("Sensor");
     sensor->AddComponent<BoxCollider>(Vec3{4.f})->SetIsTrigger(true);
