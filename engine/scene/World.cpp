@@ -97,6 +97,9 @@ struct World::Impl {
     // Per slot of `behaviours`: enabled (kLive) and the phase hooks its class has, so the loops
     // pass over the rest without touching them.
     std::vector<uint8_t> behaviourBits;
+    // Per phase hook (Update, FixedUpdate, LateUpdate): the slots whose class has it, in order, so
+    // a phase never passes over the behaviours that lack its hook.
+    std::vector<uint32_t> hookSlots[3];
     std::vector<Component*> newBehaviours;
     bool behavioursDirty = false;
     uint64_t nextCreation = 1;
@@ -308,9 +311,14 @@ static void SyncBehaviours(World::Impl& im) {
     }
     if (changed) {
         im.behaviourBits.resize(im.behaviours.size());
+        for (auto& slots : im.hookSlots) slots.clear();
         for (size_t i = 0; i < im.behaviours.size(); ++i) {
             World::SetRegistrySlot(im.behaviours[i], 1, i);
             im.behaviourBits[i] = World::SlotBits(im.behaviours[i]);
+            const uint8_t hooks = im.behaviourBits[i];
+            if (hooks & kUpdateHook) im.hookSlots[0].push_back(static_cast<uint32_t>(i));
+            if (hooks & kFixedUpdateHook) im.hookSlots[1].push_back(static_cast<uint32_t>(i));
+            if (hooks & kLateUpdateHook) im.hookSlots[2].push_back(static_cast<uint32_t>(i));
         }
     }
 }
@@ -322,8 +330,29 @@ template <typename F>
 static void ForBehaviours(World::Impl& im, uint8_t hookBit, const char* hook, F&& call) {
     SyncBehaviours(im);
     const uint8_t need = kLive | kStarted | hookBit;
-    size_t n = im.behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
+    const std::vector<uint32_t>* slots = hookBit == kUpdateHook        ? &im.hookSlots[0]
+                                         : hookBit == kFixedUpdateHook ? &im.hookSlots[1]
+                                         : hookBit == kLateUpdateHook  ? &im.hookSlots[2]
+                                                                       : nullptr;
+    if (!slots) {
+        size_t n = im.behaviours.size();
+        for (size_t i = 0; i < n; ++i) {
+            if ((im.behaviourBits[i] & need) != need) continue;
+            Component* c = im.behaviours[i];
+            assert(c && c->Started() && c->IsActiveAndEnabled());
+            Guard(c, hook, [&] { call(c); });
+        }
+        return;
+    }
+    // Each behaviour lives in its own allocation: the ones a few calls ahead are asked for early.
+    constexpr size_t kAhead = 4;
+    const size_t m = slots->size();
+    for (size_t k = 0; k < m; ++k) {
+        if (k + kAhead < m) {
+            const size_t j = (*slots)[k + kAhead];
+            if ((im.behaviourBits[j] & need) == need) __builtin_prefetch(im.behaviours[j]);
+        }
+        const size_t i = (*slots)[k];
         if ((im.behaviourBits[i] & need) != need) continue;
         Component* c = im.behaviours[i];
         assert(c && c->Started() && c->IsActiveAndEnabled());

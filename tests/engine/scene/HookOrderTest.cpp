@@ -225,6 +225,8 @@ TEST_F(SceneFixture, PhaseLoopsFollowEnablingAndActivationWithinThePhase) {
         // Destruction waits for the frame's end.
         {"destroyed before its turn", [&] { Destroy(leaf); }, {"late.Update", "leaf.Update", "sleeper.Update"}},
         {"the frame after", nullptr, {"late.Update", "sleeper.Update"}},
+        {"destroyed at once before its turn: skipped", [&] { World::Get().DestroyImmediate(sleeper); }, {"late.Update"}},
+        {"the frame after that", nullptr, {"late.Update"}},
     };
     for (const Case& c : cases) {
         toggler->act = c.act;
