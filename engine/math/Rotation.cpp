@@ -145,6 +145,7 @@ SlerpArc MakeSlerpArc(const Quat& a, const Quat& b) {
     if (!arc.linear) {
         arc.theta = std::acos(std::min(d, 1.0));
         arc.sinTheta = std::sin(arc.theta);
+        arc.cosTheta = std::min(d, 1.0);
     }
     return arc;
 }
@@ -156,8 +157,11 @@ Quat SlerpAlong(const Quat& a, const Quat& bIn, const SlerpArc& arc, float t) {
         wa = 1.0 - t;
         wb = t;
     } else {
-        wa = std::sin((1.0 - t) * arc.theta) / arc.sinTheta;
-        wb = std::sin(t * arc.theta) / arc.sinTheta;
+        // sin((1 - t) theta) from the sine and cosine of t theta (one sincos); the common factor
+        // 1 / sin(theta) goes in the normalisation below.
+        const double s = std::sin(t * arc.theta), c = std::cos(t * arc.theta);
+        wa = arc.sinTheta * c - arc.cosTheta * s;
+        wb = s;
     }
     double w = wa * a.w + wb * b.w, x = wa * a.x + wb * b.x, y = wa * a.y + wb * b.y, z = wa * a.z + wb * b.z;
     double n = std::sqrt(w * w + x * x + y * y + z * z);

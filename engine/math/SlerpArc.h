@@ -8,7 +8,7 @@ namespace engine::math {
 struct SlerpArc {
     bool flip = false;   // `b` is taken negated, the shorter way round
     bool linear = true;  // nearly equal: a normalised linear blend
-    double theta = 0, sinTheta = 0;
+    double theta = 0, sinTheta = 0, cosTheta = 1;
 };
 SlerpArc MakeSlerpArc(const Quat& a, const Quat& b);
 Quat SlerpAlong(const Quat& a, const Quat& b, const SlerpArc& arc, float t);
