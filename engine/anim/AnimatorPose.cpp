@@ -212,6 +212,12 @@ void Animator::SamplePose() {
         const LayerRun& run = layers_[l];
         const float layerWeight = l == 0 ? 1.f : run.weight;
         if (layerWeight <= 0) continue;
+        // A layer whose states play no clip (one only for IK, say) leaves the pose as it is.
+        auto moves = [&](const Play& p) {
+            const AnimatorState* s = StateOf(static_cast<int>(l), p);
+            return s && (s->clip || (s->blendTree && !s->blendTree->children.empty()));
+        };
+        if (!moves(run.current) && !(run.transition && moves(run.next))) continue;
         std::fill(layerRot_.begin(), layerRot_.end(), Vec4{0.f});
         std::fill(layerPos_.begin(), layerPos_.end(), Vec3{0.f});
         std::fill(layerRotW_.begin(), layerRotW_.end(), 0.f);
@@ -242,8 +248,15 @@ void Animator::SamplePose() {
             }
         }
     }
-    for (size_t b = 0; b < n; ++b)
-        if (boneObjects_[b]) bones_[b]->SetLocalPositionAndRotation(posePos_[b], poseRot_[b]);
+    // Bones that hold still keep their transforms clean (and their bodies' world matrices).
+    for (size_t b = 0; b < n; ++b) {
+        if (!boneObjects_[b]) continue;
+        Transform* t = bones_[b];
+        // What the transform would store: it normalises what it is given.
+        const Quat q = glm::normalize(poseRot_[b]);
+        if (t->LocalPosition() != posePos_[b] || t->LocalRotation() != q)
+            t->SetLocalPositionAndRotation(posePos_[b], poseRot_[b]);
+    }
 }
 
 // ---------------------------------------------------------------- root motion
