@@ -44,7 +44,7 @@ void EvaluateAll(const std::vector<Weak<T>>& list, double dt) {
 }
 }  // namespace
 
-AnimationSystem::Rates AnimationSystem::RatesAt(const Vec3& position) const {
+AnimatorRates AnimationSystem::RatesAt(const Vec3& position) const {
     const GameObject* viewer = viewer_.Get();
     if (!viewer || !viewer->ActiveInHierarchy()) return {};
     const Transform& t = viewer->transform();
@@ -52,13 +52,13 @@ AnimationSystem::Rates AnimationSystem::RatesAt(const Vec3& position) const {
     const float near = fullRateDistance;
     const float distanceSq = math::SqrMagnitude(d);
     if (distanceSq <= near * near) return {};
-    int pose;
-    if (viewValid_ ? !view_.IntersectsSphere(position, bodyRadius) : math::Dot(d, t.Forward()) < 0)
-        pose = 8;
-    else
-        pose = distanceSq <= 4 * near * near ? 2 : 4;
-    const bool low = distanceSq > lowRateDistance * lowRateDistance;
-    return {pose, low ? pose : 1};
+    const bool outOfView =
+        viewValid_ ? !view_.IntersectsSphere(position, bodyRadius) : math::Dot(d, t.Forward()) < 0;
+    AnimatorRates r;
+    r.pose = outOfView ? 8 : distanceSq <= 4 * near * near ? 2 : 4;
+    r.evaluation = distanceSq > lowRateDistance * lowRateDistance ? r.pose : 1;
+    r.ik = !outOfView && distanceSq <= ikDistance * ikDistance;
+    return r;
 }
 
 void AnimationSystem::RefreshView() {

@@ -2,6 +2,7 @@
 // Evaluates every enabled Animator, then every playing Animation clip player, once per frame in
 // the world's animation phase (after Update, before LateUpdate), each in the order it was
 // enabled. Each animator runs its steps in the order documented in Animator.h.
+#include "engine/anim/Animator.h"
 #include "engine/math/Types.h"
 #include "engine/render/Frustum.h"
 #include "engine/scene/Object.h"
@@ -42,12 +43,11 @@ public:
     // Beyond this distance the whole evaluation (state machine, events, pose) waits with the pose:
     // it runs once per pose write over the time gathered since.
     float lowRateDistance = 30.f;
-    // Frames per pose write, and per evaluation of the state machine, for an animator at
-    // `position`.
-    struct Rates {
-        int pose = 1, evaluation = 1;
-    };
-    Rates RatesAt(const Vec3& position) const;
+    // Beyond this distance, or out of view past the near distance, poses are written without
+    // the IK pass: a head turning or a hand on a handlebar is a pixel or two there.
+    float ikDistance = 60.f;
+    // How often an animator at `position` runs its passes.
+    AnimatorRates RatesAt(const Vec3& position) const;
     int PoseInterval(const Vec3& position) const { return RatesAt(position).pose; }
 
 private:

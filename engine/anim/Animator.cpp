@@ -119,27 +119,12 @@ void Animator::ResetStateMachine() {
 
 // ---------------------------------------------------------------- parameters
 
-int Animator::ParamSlot(int key) const {
-    if (paramTable_.empty()) return -1;
-    for (uint32_t i = static_cast<uint32_t>(key) & paramMask_;; i = (i + 1) & paramMask_) {
-        const auto& e = paramTable_[i];
-        if (e.second < 0) return -1;
-        if (e.first == key) return e.second;
-    }
-}
-
-Animator::Param* Animator::FindParam(int key, const char* what) {
-    if (int slot = ParamSlot(key); slot >= 0) return &params_[static_cast<size_t>(slot)];
+Animator::Param* Animator::MissingParam(int key, const char* what) {
     if (std::find(warnedKeys_.begin(), warnedKeys_.end(), key) == warnedKeys_.end()) {
         warnedKeys_.push_back(key);
         Log::Warning("Animator on '{}': no parameter with key {} ({})", gameObject().Name(), key, what);
     }
     return nullptr;
-}
-
-const Animator::Param* Animator::FindParam(int key) const {
-    const int slot = ParamSlot(key);
-    return slot < 0 ? nullptr : &params_[static_cast<size_t>(slot)];
 }
 
 bool Animator::HasParameter(int key) const {
@@ -278,7 +263,12 @@ bool AnimatorStateInfo::IsTag(std::string_view tag) const {
 void Animator::UpdateBlendWeights(const AnimatorState& s, Play& p) {
     if (s.blendTree) {
         auto value = [&](int i) { return i >= 0 ? params_[static_cast<size_t>(i)].f : 0.f; };
-        s.blendTree->Weights(value(s.blendParameterX), value(s.blendParameterY), p.weights);
+        const float x = value(s.blendParameterX), y = value(s.blendParameterY);
+        // Standing bodies hold their parameters for many frames.
+        if (x == p.blendX && y == p.blendY && p.weights.size() == s.blendTree->children.size()) return;
+        s.blendTree->Weights(x, y, p.weights);
+        p.blendX = x;
+        p.blendY = y;
     }
     p.length = s.Length(p.weights);
 }
@@ -524,25 +514,20 @@ void Animator::Dispatch() {
     events.clear();
 }
 
-void Animator::CurrentRates(int& pose, int& evaluation) const {
-    pose = evaluation = 1;
-    if (cullingMode != AnimatorCullingMode::ReduceWithDistance) return;
-    if (const auto* system = World::Get().GetSystem<AnimationSystem>()) {
-        const AnimationSystem::Rates r = system->RatesAt(transform().Position());
-        pose = r.pose;
-        evaluation = r.evaluation;
-    }
+AnimatorRates Animator::CurrentRates() const {
+    if (cullingMode != AnimatorCullingMode::ReduceWithDistance) return {};
+    const auto* system = World::Get().GetSystem<AnimationSystem>();
+    return system ? system->RatesAt(transform().Position()) : AnimatorRates{};
 }
 
 void Animator::Evaluate(double deltaTime) {
     if (!controller_ || layers_.empty()) return;
     EnsureBound();
-    int poseRate, evaluationRate;
-    CurrentRates(poseRate, evaluationRate);
+    const AnimatorRates rates = CurrentRates();
     pendingTime_ += deltaTime * speed;
     pendingRealTime_ += deltaTime;
     if (framesSincePose_ >= 0) ++framesSincePose_;
-    if (framesSinceEvaluation_ >= 0 && ++framesSinceEvaluation_ < evaluationRate) {
+    if (framesSinceEvaluation_ >= 0 && ++framesSinceEvaluation_ < rates.evaluation) {
         // Between evaluations the body moves on at the last one's rate; the next one squares it.
         rootLocal_ = rootRate_ * static_cast<float>(deltaTime);
         rootYaw_ = yawRate_ * static_cast<float>(deltaTime);
@@ -564,7 +549,7 @@ void Animator::Evaluate(double deltaTime) {
     Dispatch();
     if (gen != generation_ || !controller_ || !IsActiveAndEnabled()) return;
     // 3: pose.
-    const bool pose = framesSincePose_ < 0 || framesSincePose_ >= poseRate;
+    const bool pose = framesSincePose_ < 0 || framesSincePose_ >= rates.pose;
     if (pose) {
         framesSincePose_ = 0;
         SamplePose();
@@ -580,7 +565,7 @@ void Animator::Evaluate(double deltaTime) {
     RootMotion(deltaTime);
     // 5-6: IK, then the bones hold the final pose. IK on a pose not sampled anew would add to
     // the last frame's.
-    if (pose) RunIK();
+    if (pose && rates.ik) RunIK();
     ClearIK();
 }
 

@@ -27,6 +27,7 @@
 
 #include <any>
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,13 @@ enum class AnimatorCullingMode {
     // all of them wait, run once over the time gathered, so events still fire once each and
     // root motion adds up (the frames between move the body at the last evaluation's rate).
     ReduceWithDistance,
+};
+
+// How often an animator far from the viewer runs its passes (see AnimationSystem::RatesAt).
+struct AnimatorRates {
+    int pose = 1;        // frames per pose write
+    int evaluation = 1;  // frames per run of the state machine, events and root motion
+    bool ik = true;      // whether its pose writes run the IK pass
 };
 
 class Animator : public Behaviour {
@@ -182,6 +190,8 @@ private:
         bool firstStep = false;      // the last advance was its first
         std::vector<float> weights;  // blend-tree children
         float length = 0;
+        // The blend parameters `weights` were worked out for (none yet: NaN).
+        float blendX = std::numeric_limits<float>::quiet_NaN(), blendY = blendX;
     };
     struct LayerRun {
         Play current, next;
@@ -214,8 +224,16 @@ private:
         float weight = 0, body = 0, head = 1, eyes = 0, clamp = 0.5f;
     };
 
-    Param* FindParam(int key, const char* what);
-    const Param* FindParam(int key) const;
+    // Inline: controllers set a score of parameters per body each frame.
+    Param* FindParam(int key, const char* what) {
+        const int slot = ParamSlot(key);
+        return slot >= 0 ? &params_[static_cast<size_t>(slot)] : MissingParam(key, what);
+    }
+    const Param* FindParam(int key) const {
+        const int slot = ParamSlot(key);
+        return slot >= 0 ? &params_[static_cast<size_t>(slot)] : nullptr;
+    }
+    Param* MissingParam(int key, const char* what);  // logged once per key; none
     void ResetStateMachine();
     void EnsureBound();
     void BindBones();
@@ -240,14 +258,21 @@ private:
     void RunIK();
     void ClearIK();
     bool OverridesAnimatorMove(Component& c);
-    // Frames per pose write and per evaluation, where the body stands now.
-    void CurrentRates(int& pose, int& evaluation) const;
+    // Where the body stands now.
+    AnimatorRates CurrentRates() const;
 
     std::shared_ptr<AnimatorController> controller_;
     std::vector<Param> params_;
     std::vector<std::pair<int, int>> paramTable_;  // (key, slot in params_); slot -1: empty
     uint32_t paramMask_ = 0;
-    int ParamSlot(int key) const;
+    int ParamSlot(int key) const {
+        if (paramTable_.empty()) return -1;
+        for (uint32_t i = static_cast<uint32_t>(key) & paramMask_;; i = (i + 1) & paramMask_) {
+            const auto& e = paramTable_[i];
+            if (e.second < 0) return -1;
+            if (e.first == key) return e.second;
+        }
+    }
     std::vector<int> warnedKeys_;
     std::vector<LayerRun> layers_;
     std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;

@@ -235,4 +235,38 @@ TEST_F(PoseCulling, ABodyComingNearEvaluatesAtOnceWithTheTimeGathered) {
                 full->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-6);
 }
 
+class IKCounter : public Behaviour {
+public:
+    void OnAnimatorIK(int) override { ++passes; }
+    int passes = 0;
+};
+
+TEST_F(PoseCulling, FarOrOutOfViewPosesAreWrittenWithoutTheIKPass) {
+    struct Case {
+        const char* what;
+        Vec3 position;
+        int passes;  // of 16 evaluations
+    };
+    const Case cases[] = {
+        {"near", {0, 0, 10}, 16},
+        {"in front, within the IK distance", {0, 0, 50}, 4},
+        {"in front, beyond it", {0, 0, 70}, 0},
+        {"behind, past the near distance", {0, 0, -30}, 0},
+        {"behind but near", {0, 0, -10}, 16},
+    };
+    for (const Case& c : cases) {
+        World::Reset();
+        GameObject* viewer = GameObject::Create("Viewer");
+        AnimationSystem::Instance().SetViewer(viewer);
+        auto controller = SwingController();
+        controller->AddLayer("Look").IKPass().AddState("Empty");
+        Animator* a = MakeAnimated(controller);
+        a->cullingMode = AnimatorCullingMode::ReduceWithDistance;
+        a->transform().SetPosition(c.position);
+        auto* counter = a->gameObject().AddComponent<IKCounter>();
+        Step(a, 1.0 / 60, 16);
+        EXPECT_EQ(counter->passes, c.passes) << c.what;
+    }
+}
+
 }  // namespace
