@@ -81,6 +81,7 @@ private:
     };
     mutable ArcCache arcs_;
     const math::SlerpArc* Arc(const BoneTrack& track, size_t key) const;
+    void BuildArcs() const;
 };
 
 }  // namespace engine
