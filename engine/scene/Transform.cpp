@@ -7,7 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -64,14 +70,56 @@ void Transform::MarkWorldStale() {
         if (!c->dirty_) c->MarkWorldStale();
 }
 
+#if defined(__SSE2__)
+namespace {
+// Lanes x, y, z of `v` with w cleared.
+inline __m128 Xyz(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1))); }
+template <int X, int Y, int Z, int W>
+inline __m128 Lanes(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(W, Z, Y, X)); }
+
+// p0 * c.x + p1 * c.y + p2 * c.z, added up in that order.
+inline __m128 Combine(__m128 p0, __m128 p1, __m128 p2, const Vec3& c) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(p0, _mm_set1_ps(c.x)), _mm_mul_ps(p1, _mm_set1_ps(c.y))),
+                      _mm_mul_ps(p2, _mm_set1_ps(c.z)));
+}
+
+// normalize(a * b) for quaternions, lane by lane with the scalar code's terms in its order.
+inline __m128 NormalizedProduct(const Quat& qa, const Quat& qb) {
+    const __m128 a = _mm_loadu_ps(&qa.x), b = _mm_loadu_ps(&qb.x);
+    const __m128 negW = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, 0, 0));
+    const __m128 t1 = _mm_mul_ps(Lanes<3, 3, 3, 3>(a), b);
+    const __m128 t2 = _mm_mul_ps(Lanes<0, 1, 2, 0>(a), Lanes<3, 3, 3, 0>(b));
+    const __m128 t3 = _mm_mul_ps(Lanes<1, 2, 0, 1>(a), Lanes<2, 0, 1, 1>(b));
+    const __m128 t4 = _mm_mul_ps(Lanes<2, 0, 1, 2>(a), Lanes<1, 2, 0, 2>(b));
+    const __m128 r = _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, _mm_xor_ps(t2, negW)), _mm_xor_ps(t3, negW)), t4);
+    // (w*w + x*x) + (y*y + z*z), as the library's dot product adds them.
+    const __m128 sq = _mm_mul_ps(r, r);
+    const __m128 pairs = _mm_add_ps(sq, Lanes<3, 2, 2, 3>(sq));
+    const float len = std::sqrt(_mm_cvtss_f32(_mm_add_ss(pairs, Lanes<1, 1, 1, 1>(pairs))));
+    if (len <= 0.f) return _mm_set_ps(1.f, 0.f, 0.f, 0.f);
+    return _mm_mul_ps(r, _mm_set1_ps(1.f / len));
+}
+}  // namespace
+#endif
+
 // The local matrix is T*R*S and a parent's world matrix is affine, so only the 3x4 part is worked
 // out, in the order a 4x4 product would add it up (the same values, without the zero terms).
 void Transform::RecomputeStale() const {
+    if (parent_) parent_->Recompute();
     const Mat3 r = glm::mat3_cast(localRotation_);
     const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
     if (parent_) {
-        parent_->Recompute();
         const Mat4& pw = parent_->world_;
+#if defined(__SSE2__)
+        // Four lanes at a time: the same products and sums, so the same bits.
+        const __m128 p0 = _mm_loadu_ps(&pw[0].x), p1 = _mm_loadu_ps(&pw[1].x), p2 = _mm_loadu_ps(&pw[2].x);
+        _mm_storeu_ps(&world_[0].x, Xyz(Combine(p0, p1, p2, c0)));
+        _mm_storeu_ps(&world_[1].x, Xyz(Combine(p0, p1, p2, c1)));
+        _mm_storeu_ps(&world_[2].x, Xyz(Combine(p0, p1, p2, c2)));
+        const __m128 t = _mm_add_ps(Combine(p0, p1, p2, localPosition_), _mm_loadu_ps(&pw[3].x));
+        _mm_storeu_ps(&world_[3].x, _mm_or_ps(Xyz(t), _mm_set_ps(1.f, 0.f, 0.f, 0.f)));
+        _mm_storeu_ps(&worldRotation_.x, NormalizedProduct(parent_->worldRotation_, localRotation_));
+#else
         const Vec3 p0(pw[0]), p1(pw[1]), p2(pw[2]), p3(pw[3]);
         const Vec3& t = localPosition_;
         world_[0] = Vec4(p0 * c0.x + p1 * c0.y + p2 * c0.z, 0.f);
@@ -79,6 +127,7 @@ void Transform::RecomputeStale() const {
         world_[2] = Vec4(p0 * c2.x + p1 * c2.y + p2 * c2.z, 0.f);
         world_[3] = Vec4(p0 * t.x + p1 * t.y + p2 * t.z + p3, 1.f);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+#endif
         chainVersion_ = std::max(version_, parent_->chainVersion_);
     } else {
         world_[0] = Vec4(c0, 0.f);

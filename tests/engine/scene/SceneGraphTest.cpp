@@ -11,6 +11,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -154,6 +156,71 @@ TEST_F(Graph, WorldMatricesMatchTheChainOfLocalProductsUnderNonUniformScale) {
     root.SetLocalScale({1, 1, 1});
     const Mat4 moved = local(root) * local(mid) * local(leaf);
     ExpectNear(leaf.Position(), Vec3(moved[3]));
+}
+
+// The world pose is worked out four lanes at a time; it must give the bits of the plain
+// component-by-component sums, down chains with mirrored, flat and zero scales (whose zero terms
+// must not turn the matrix's last row into -0 or a NaN).
+TEST_F(Graph, WorldPosesAreTheBitsOfThePlainSums) {
+    struct Local {
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Local> chain;
+    };
+    const std::vector<Case> cases = {
+        {"turns and non-uniform scales",
+         {{{3, -1, 2}, {10, 40, -20}, {2, 0.5f, 3}},
+          {{0.5f, 2, -1}, {-30, 75, 5}, {1, 4, 0.25f}},
+          {{1, 1, 1}, {0, -60, 90}, {-1, 2, 1}},
+          {{-0.f, 0.3f, 7}, {179, -179, 45}, {1, 1, 1}}}},
+        {"mirrored and flattened",
+         {{{0, 0, 0}, {0, 0, 0}, {-1, -1, -1}},
+          {{-2, 0, -0.f}, {90, 0, 0}, {1, 0, 1}},
+          {{1e-3f, -5e4f, 2}, {0, 0, 180}, {-3, 1, -0.5f}}}},
+        {"zero scale above, negative offsets below",
+         {{{1, 2, 3}, {33, 0, 0}, {0, 0, 0}},
+          {{-1, -1, -1}, {0, 12, 0}, {-2, -2, -2}},
+          {{-0.f, -0.f, -0.f}, {-90, 0, 0}, {1, 1, 1}}}},
+        {"far from the origin",
+         {{{1e6f, -3e5f, 2e6f}, {5, 5, 5}, {1, 1, 1}},
+          {{0.125f, 1.75f, 0.0625f}, {-45, 130, 10}, {1.5f, 1.5f, 1.5f}}}},
+    };
+    auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases) {
+        std::vector<Transform*> chain;
+        for (const Local& l : c.chain) {
+            Transform& t = GameObject::Create("T", chain.empty() ? nullptr : chain.back())->transform();
+            t.SetLocalPosition(l.position);
+            t.SetLocalRotation(math::Euler(l.euler));
+            t.SetLocalScale(l.scale);
+            chain.push_back(&t);
+        }
+        Mat4 world(1.f);
+        Quat rotation = kIdentity;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const Transform& t = *chain[i];
+            const Mat3 r = glm::mat3_cast(t.LocalRotation());
+            const Vec3 c0 = r[0] * t.LocalScale().x, c1 = r[1] * t.LocalScale().y, c2 = r[2] * t.LocalScale().z;
+            if (i == 0) {
+                world = Mat4(Vec4(c0, 0.f), Vec4(c1, 0.f), Vec4(c2, 0.f), Vec4(t.LocalPosition(), 1.f));
+                rotation = t.LocalRotation();
+            } else {
+                const Vec3 p0(world[0]), p1(world[1]), p2(world[2]), p3(world[3]);
+                const Vec3& p = t.LocalPosition();
+                world = Mat4(Vec4(p0 * c0.x + p1 * c0.y + p2 * c0.z, 0.f), Vec4(p0 * c1.x + p1 * c1.y + p2 * c1.z, 0.f),
+                             Vec4(p0 * c2.x + p1 * c2.y + p2 * c2.z, 0.f), Vec4(p0 * p.x + p1 * p.y + p2 * p.z + p3, 1.f));
+                rotation = glm::normalize(rotation * t.LocalRotation());
+            }
+            EXPECT_TRUE(sameBits(t.LocalToWorldMatrix(), world)) << c.what << ", depth " << i;
+            EXPECT_TRUE(sameBits(t.Rotation(), rotation)) << c.what << ", depth " << i;
+            EXPECT_EQ(std::signbit(t.LocalToWorldMatrix()[0][3]), false) << c.what << ", depth " << i;
+            EXPECT_EQ(t.LocalToWorldMatrix()[3][3], 1.f) << c.what << ", depth " << i;
+        }
+    }
 }
 
 // A watch is told once until the pose is read again; several watch one transform, and a watch
