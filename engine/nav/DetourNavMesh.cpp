@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavTileBaker.h"
+#include "engine/nav/NavTileStore.h"
 #include "engine/scene/GameObject.h"
 
 #include <DetourCommon.h>
@@ -17,7 +18,6 @@
 #include <cfloat>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -72,6 +72,8 @@ struct BakeJob {
     uint64_t generation = 0;
     int64_t due = 0;
     nav::TileInput input;
+    nav::TileInputKey inputKey;  // empty when the bake goes by no store
+    bool fromStore = false;
     // Results: compressed layers (owned until added to the tile cache).
     nav::TileLayers layers;
     bool done = false;
@@ -155,14 +157,6 @@ struct DetourNavMesh::Impl {
         bool inFlight = false;
     };
     std::map<TileKey, TileState> tiles;
-    // Layers of tiles baked before, kept when a tile is dropped so that coming back costs no bake.
-    struct Baked {
-        std::vector<std::vector<unsigned char>> layers;
-        uint64_t stamp = 0;
-    };
-    std::map<TileKey, Baked> baked;
-    uint64_t bakeStamp = 0;
-    static constexpr size_t kMaxBaked = 600;
     std::deque<std::shared_ptr<BakeJob>> inFlight;
     int64_t tick = 0;
     Vec3 center{0.f};
@@ -262,7 +256,6 @@ struct DetourNavMesh::Impl {
         TilesOver(grown, [&](TileKey k) {
             auto it = tiles.find(k);
             if (it != tiles.end()) ++it->second.generation;
-            baked.erase(k);
         });
     }
 
@@ -279,12 +272,13 @@ struct DetourNavMesh::Impl {
 
     void SwapIn(BakeJob& job) {
         ++changes;
+        // A bake's layers are those of its input, stale for the tile or not.
+        if (!job.fromStore && !job.inputKey.words.empty()) nav::TileStore::Shared().Add(job.inputKey, job.layers);
         auto it = tiles.find(job.key);
         if (it == tiles.end()) return;  // dropped while baking
         it->second.inFlight = false;
         if (job.generation != it->second.generation) return;  // stale: queued again by the next poll
         RemoveTile(job.key);
-        Remember(job);
         for (auto& [data, size] : job.layers) {
             dtCompressedTileRef ref = 0;
             if (dtStatusSucceed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) data = nullptr;
@@ -385,42 +379,22 @@ struct DetourNavMesh::Impl {
         return slack - 0.01f;
     }
 
-    void Remember(const BakeJob& job) {
-        Baked& b = baked[job.key];
-        b.layers.clear();
-        for (const auto& [data, size] : job.layers) b.layers.emplace_back(data, data + size);
-        b.stamp = ++bakeStamp;
-        if (baked.size() <= kMaxBaked) return;
-        auto oldest = baked.begin();
-        for (auto it = baked.begin(); it != baked.end(); ++it)
-            if (it->second.stamp < oldest->second.stamp) oldest = it;
-        baked.erase(oldest);
-    }
-
     void Submit(TileKey k) {
         ++changes;
         TileState& st = tiles[k];
         st.inFlight = true;
-        auto it = baked.find(k);
-        if (it != baked.end()) {
-            // Baked before and unchanged since: the same swap-in path, without the worker.
-            auto job = std::make_shared<BakeJob>();
-            job->key = k;
-            job->generation = st.generation;
-            for (const auto& layer : it->second.layers) {
-                auto* data = static_cast<unsigned char*>(dtAlloc(layer.size(), DT_ALLOC_PERM));
-                if (!data) continue;
-                std::memcpy(data, layer.data(), layer.size());
-                job->layers.emplace_back(data, static_cast<int>(layer.size()));
-            }
-            job->done = true;
-            job->due = tick + s.latencyPolls;
-            inFlight.push_back(std::move(job));
-            return;
-        }
         auto job = MakeJob(k, st.generation);
         job->due = tick + s.latencyPolls;
         inFlight.push_back(job);
+        if (s.bakeShortcuts) {
+            job->inputKey = nav::MakeInputKey(job->input, s);
+            // Baked before from the same input: the same swap-in path, without the worker.
+            if (nav::TileStore::Shared().Find(job->inputKey, job->layers)) {
+                job->fromStore = true;
+                job->done = true;
+                return;
+            }
+        }
         worker.Submit(std::move(job));
     }
 

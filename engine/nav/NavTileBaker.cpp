@@ -106,13 +106,13 @@ void HeightfieldKey(const rcHeightfield& hf, std::vector<uint32_t>& key) {
     }
 }
 
-uint64_t Hash(const std::vector<uint32_t>& key) {
+}  // namespace
+
+uint64_t HashWords(const std::vector<uint32_t>& words) {
     uint64_t h = 1469598103934665603ull;
-    for (uint32_t v : key) h = (h ^ v) * 1099511628211ull;
+    for (uint32_t v : words) h = (h ^ v) * 1099511628211ull;
     return h;
 }
-
-}  // namespace
 
 Aabb TileBounds(const GeometrySet& geometry, const NavBakeSettings& s, int tx, int ty) {
     const float t = static_cast<float>(s.tileCells) * s.cellSize;
@@ -308,7 +308,7 @@ void TileBaker::Bake(const TileInput& in, TileLayers& out) {
     uint64_t hash = 0;
     if (reusable) {
         HeightfieldKey(*hf, reuse_->key);
-        hash = Hash(reuse_->key);
+        hash = HashWords(reuse_->key);
         if (const Reuse::Entry* e = reuse_->Find(hash)) {
             ++counts_.reused;
             for (size_t i = 0; i < e->layers.size(); ++i) {

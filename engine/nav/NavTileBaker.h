@@ -49,6 +49,9 @@ float TileBorder(const NavBakeSettings& s);
 // The input of tile (tx, ty) over `geometry` with these settings.
 TileInput GatherTile(const GeometrySet& geometry, const NavBakeSettings& s, int tx, int ty);
 
+// FNV-1a over a key's words: picks a slot, the words themselves are compared before use.
+uint64_t HashWords(const std::vector<uint32_t>& words);
+
 // Compressed layers, allocated with dtAlloc; whoever holds them frees them with dtFree or hands
 // them to the tile cache.
 using TileLayers = std::vector<std::pair<unsigned char*, int>>;
