@@ -12,7 +12,7 @@ namespace content::autoplay {
 // Places in the route, ordered so each bounded run (--seconds) finds what it reports: the
 // walking by 120 s, the climb, flight, rope and the first kill by 180 s, two vehicles entered
 // and a kilometre driven by 240 s, three wanted stars, a police tank's shot and the police cooled
-// down by 360 s. Budgets (game seconds): shell ~6, on foot <= 51, people <= 15, climb <= 45,
+// down by 360 s. Budgets (game seconds): shell ~11, on foot <= 57, people <= 15, climb <= 45,
 // flight <= 45, vehicles <= 130 (the helicopter is entered some 60 s in); then combat <= 30,
 // fight <= 12, wanted <= 200 (some 70 as a rule), kick and ride <= 42, mechs <= 30, death <= 90,
 // swim <= 150, and the pause leg (900).

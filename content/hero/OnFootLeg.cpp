@@ -43,7 +43,7 @@ Walker& W() {
 }
 
 // The leg's end, and the crouch and turn half-way; the route's later legs add their own walking.
-constexpr double kEnd = 50.0;
+constexpr double kEnd = 56.0;
 constexpr double kCrouch = 24.0;
 
 // Button held in short presses: `period` apart from `from`, for 0.15 s.
@@ -102,7 +102,7 @@ void AddOnFootLeg() {
         Button("Walk", t < 1.5);
         Button("Sprint", (t >= 3 && t < kCrouch) || (t >= kCrouch + 2.5 && t < kEnd));
         Button("Crouch", crouch);
-        Button("Jump", Press(t, 5, kCrouch, 4) || Press(t, kCrouch + 4, kEnd, 4));
+        Button("Jump", Press(t, 5, kCrouch, 6) || Press(t, kCrouch + 4, kEnd, 6));
         SteerToward(pos, pos + dir, speed);
         return t >= kEnd;
     };

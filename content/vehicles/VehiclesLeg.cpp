@@ -10,6 +10,7 @@
 #include "content/vehicles/VehicleTemplates.h"
 #include "content/vehicles/VehicleViews.h"
 #include "core/PoolManager.h"
+#include "engine/core/Log.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Collider.h"
@@ -54,7 +55,7 @@ struct Run {
     std::deque<int> path;  // road points still ahead
     int previous = -1;
     bool onRing = false;
-    double drivenAtStart = -1;  // the distance count when the first car set off
+    double drivenAtStart = -1;  // the distance count when the first car set off, and when
     double driveStart = -1;
     Vec3 progressAt{0.f};       // where the car last made headway, and when
     double progressSince = 0;
@@ -77,7 +78,10 @@ Run& R() {
 }
 
 constexpr float kRingLine = 400.f;   // points farther out than this lie on the ring road
-constexpr double kMetresToDrive = 1060.0;
+constexpr double kMetresToDrive = 1150.0;
+// For every car together: a car lost on the way (wrecked, wedged) costs the next one its time.
+constexpr double kSecondsToDrive = 90.0;
+constexpr int kMaxCars = 5;
 constexpr float kNose = 2.6f;  // centre to the front bumper, about
 constexpr float kBackOffKmh = 10.f;
 constexpr float kCruiseHeight = 70.f;  // the helicopter's, above the tallest roofs
@@ -113,7 +117,14 @@ int NextOnRing(const city::RoadGraph& g, int at, int previous, Vec3 heading = Ve
 Game::Character::Player* Hero() { return Game::Character::Player::Current(); }
 PlayerInteractionsManager* Access() { return PlayerInteractionsManager::Instance(); }
 
+constexpr const char* kPhaseNames[] = {"to car", "enter car", "drive", "stop car", "leave car", "to helicopter",
+                                      "enter helicopter", "spin up", "climb", "cruise", "descend",
+                                      "leave helicopter", "done"};
+
 void Enter(Phase p, double t) {
+    // Where the leg's time goes, for whoever tunes the route's budgets.
+    engine::Log::Info("autoplay: vehicles leg {} from {:.1f} s, {:.0f} m driven", kPhaseNames[int(p)],
+                      engine::Time::Now(), DrivableVehicle::RunStats().metresDriven);
     R().phase = p;
     R().phaseAt = t;
     if (p == Phase::ToCar || p == Phase::ToCopter) {
@@ -384,11 +395,14 @@ void DriveAlong(double t) {
     Vec3 level = ct.Forward();
     level.y = 0.f;
     level = glm::length(level) > 1e-3f ? glm::normalize(level) : Vec3(0.f, 0.f, 1.f);
+    bool walled = false;
     if (engine::Physics::Raycast(eye, level, &wall, reach + kNose,
                                  engine::Layers::Bit(L::SimpleStaticObject) | engine::Layers::Bit(L::ComplexStaticObject),
                                  engine::QueryTriggerInteraction::Ignore) &&
-        wall.normal.y < 0.7f)
-        target = std::min(target, wall.distance - kNose < 8.f ? 0.f : 20.f);
+        wall.normal.y < 0.7f) {
+        walled = wall.distance - kNose < 8.f;
+        target = std::min(target, walled ? 0.f : 20.f);
+    }
     // Behind something: the speed it can still stop from, 6 m short of it.
     if (blocked) target = std::min(target, 3.6f * std::sqrt(std::max(0.f, 8.f * (ahead.distance - 6.f))));
     const float speed = car->Speed();
@@ -397,8 +411,9 @@ void DriveAlong(double t) {
     float steerAxis = std::clamp(angle / 25.f, -1.f, 1.f);
     // Held up: back off a little with the wheels the other way.
     // Pushing against something (or barely moving) at full throttle, or stopped behind something
-    // that stays (a police car its crew left at the kerb): round it.
-    const bool heldUp = blocked && std::fabs(speed) < 2.f;
+    // that stays (a police car its crew left at the kerb) or nose to a wall off the way (after a
+    // turn taken too fast): round it.
+    const bool heldUp = (blocked || walled) && std::fabs(speed) < 2.f;
     if ((speed < 12.f && speed > -3.f && throttle > 0.5f) || heldUp) {
         if (r.stuckSince < 0) r.stuckSince = t;
         if (t - r.stuckSince > 2.5) {
@@ -498,8 +513,10 @@ void AddVehiclesLeg() {
                 if (access->inVehicle()) {
                     // Whatever car the hero sits in is the one to drive.
                     r.vehicle = access->CurrentVehicle();
-                    if (r.drivenAtStart < 0) r.drivenAtStart = DrivableVehicle::RunStats().metresDriven;
-                    r.driveStart = t;
+                    if (r.drivenAtStart < 0) {
+                        r.drivenAtStart = DrivableVehicle::RunStats().metresDriven;
+                        r.driveStart = t;
+                    }
                     ++r.cars;
                     if (DrivableVehicle* car = r.vehicle.Get()) r.progressAt = car->transform().Position();
                     r.progressSince = t;
@@ -526,15 +543,17 @@ void AddVehiclesLeg() {
                     if (glm::length(car->transform().Position() - r.progressAt) > 5.f) {
                         r.progressAt = car->transform().Position();
                         r.progressSince = t;
-                    } else if (t - r.progressSince > 6.0 && t > r.overtakeUntil && r.cars < 3) {
+                    } else if (t - r.progressSince > 6.0 && (t > r.overtakeUntil || t - r.progressSince > 12.0) &&
+                               r.cars < kMaxCars) {
                         // Wedged (on a kerb, against a wreck), and not on the way round what
-                        // held it up: another car.
+                        // held it up, or going round it for long without getting past: another car.
                         r.retryCar = true;
                         Enter(Phase::StopCar, t);
                         return false;
                     }
                 }
-                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive || t - r.driveStart > 70.0)
+                if (DrivableVehicle::RunStats().metresDriven - r.drivenAtStart > kMetresToDrive ||
+                    t - r.driveStart > kSecondsToDrive)
                     Enter(Phase::StopCar, t);
                 return false;
             case Phase::StopCar: {
