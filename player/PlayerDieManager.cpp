@@ -78,7 +78,9 @@ void PlayerDieManager::ResetPanel() {
 }
 
 void PlayerDieManager::OnPlayerDie() {
-    if (deadEventTriggered) return;
+    // Further calls for the death being handled are the same death.
+    if (deathPending) return;
+    deathPending = true;
     deadEventTriggered = true;
     ++deaths;
     Player* player = Player::Current();
@@ -119,6 +121,9 @@ engine::Routine PlayerDieManager::DeathRoutine() {
         Game::Character::Extras::EntityManager::Instance()->ReturnToPoolAllEnemiesAroundPoint(at, ClearAroundRadius);
     }
     RessurectPlayer();
+    // From here a death is the next one, even while this message runs: ignored, the hero would
+    // lie dead for good.
+    deathPending = false;
 
     // Typed and erased in real time, so it runs on while the game is paused or slowed.
     if (engine::Text* text = Links.DeadMessageText.Get()) {

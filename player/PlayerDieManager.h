@@ -89,6 +89,8 @@ private:
     void SetBlackScreenAlpha(float a);
 
     bool deadEventTriggered = false;
+    // From a death until the hero is up again.
+    bool deathPending = false;
     engine::RoutineId routine{};
     // Taken at the death: damage taken after the respawn, still under the black screen, must not
     // change what is reported.

@@ -232,4 +232,20 @@ TEST_F(PlayerDeath, ASecondDeathWhileTheScreenClearsStillGivesTheGamePanelBack) 
     EXPECT_FALSE(player->Dead);
 }
 
+TEST_F(PlayerDeath, ADeathAfterTheRespawnWhileTheMessageRunsIsHandledAsTheNextOne) {
+    Kill(DamageType::Collision);
+    RunUntil([&] { return dm->Respawns() == 1 && !text->text.empty(); });
+    ASSERT_EQ(dm->Respawns(), 1);
+    ASSERT_FALSE(player->Dead);
+    // Up again and killed before the message is done.
+    Kill(DamageType::Bullet);
+    EXPECT_EQ(dm->Deaths(), 2);
+    RunUntil([&] { return dm->Respawns() == 2; });
+    EXPECT_EQ(dm->Respawns(), 2);
+    EXPECT_FALSE(player->Dead);
+    RunSequence();
+    EXPECT_EQ(recorder->deaths, (std::vector<Kind>{Kind::Falling, Kind::Shooting}));
+    EXPECT_FALSE(dm->SequenceRunning());
+}
+
 }  // namespace
