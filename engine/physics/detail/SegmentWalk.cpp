@@ -13,27 +13,42 @@ struct Pending {
 };
 
 struct Segment {
-    btVector3 from, inverse;
-    Segment(const btVector3& f, const btVector3& t) : from(f) {
+    btScalar from[3], inverse[3];
+    Segment(const btVector3& f, const btVector3& t) {
         const btVector3 d = t - f;
-        // An axis the segment does not move along: a huge factor keeps the slab test exact for
-        // starts inside the slab (the products stay finite) and rejects starts outside it.
-        for (int i = 0; i < 3; ++i) inverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+        for (int i = 0; i < 3; ++i) {
+            from[i] = f[i];
+            // An axis the segment does not move along: a huge factor keeps the slab test exact for
+            // starts inside the slab (the products stay finite) and rejects starts outside it.
+            inverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
+        }
+    }
+};
+
+// Which way the segment runs along each axis (true: toward lower values) is fixed for a walk, so
+// the face of a box met first on an axis is known without comparing the two: one product per
+// face. The fractions are those of the test that compares both, bit for bit.
+template <bool DownX, bool DownY, bool DownZ>
+struct Slabs {
+    template <int Axis, bool Down>
+    static void Clip(const btDbvtVolume& box, const Segment& s, btScalar& lo, btScalar& hi) {
+        const btScalar nearFace = Down ? box.Maxs()[Axis] : box.Mins()[Axis];
+        const btScalar farFace = Down ? box.Mins()[Axis] : box.Maxs()[Axis];
+        const btScalar nearT = (nearFace - s.from[Axis]) * s.inverse[Axis];
+        const btScalar farT = (farFace - s.from[Axis]) * s.inverse[Axis];
+        lo = nearT > lo ? nearT : lo;
+        hi = farT < hi ? farT : hi;
     }
     // Where the segment enters `box`, if it does at a fraction no more than `bound`.
-    bool Enters(const btDbvtVolume& box, btScalar bound, btScalar& entry) const {
-        const btVector3 a = (box.Mins() - from) * inverse, b = (box.Maxs() - from) * inverse;
+    static bool Enters(const Segment& s, const btDbvtVolume& box, btScalar bound, btScalar& entry) {
         btScalar lo = 0, hi = bound;
-        for (int i = 0; i < 3; ++i) {
-            lo = std::max(lo, std::min(a[i], b[i]));
-            hi = std::min(hi, std::max(a[i], b[i]));
-        }
+        Clip<0, DownX>(box, s, lo, hi);
+        Clip<1, DownY>(box, s, lo, hi);
+        Clip<2, DownZ>(box, s, lo, hi);
         entry = lo;
         return lo <= hi;
     }
 };
-
-}  // namespace
 
 // The walk's stack: on the call's own stack while it fits (trees run 20 to 30 deep), on the heap
 // past that.
@@ -60,14 +75,14 @@ private:
     size_t size_ = 0, capacity_ = 96;
 };
 
-void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, const btVector3& to,
-                 SegmentVisitor& visitor) {
-    const Segment seg(from, to);
+template <typename Test>
+void Walk(const btDbvt* const* trees, int count, const Segment& segment, SegmentVisitor& visitor) {
+    const Segment seg = segment;  // a copy of its own stays in registers across the visits
     PendingStack stack;
     for (int i = 0; i < count; ++i) {
         btScalar entry;
         const btDbvtNode* root = trees[i]->m_root;
-        if (root && seg.Enters(root->volume, visitor.bound, entry)) stack.push({root, entry});
+        if (root && Test::Enters(seg, root->volume, visitor.bound, entry)) stack.push({root, entry});
     }
     while (!stack.empty()) {
         const Pending p = stack.pop();
@@ -80,8 +95,8 @@ void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, c
         btScalar e0, e1;
         const btDbvtNode* c0 = p.node->childs[0];
         const btDbvtNode* c1 = p.node->childs[1];
-        const bool in0 = seg.Enters(c0->volume, visitor.bound, e0);
-        const bool in1 = seg.Enters(c1->volume, visitor.bound, e1);
+        const bool in0 = Test::Enters(seg, c0->volume, visitor.bound, e0);
+        const bool in1 = Test::Enters(seg, c1->volume, visitor.bound, e1);
         // The nearer child goes on top.
         if (in0 && in1 && e0 < e1) {
             stack.push({c1, e1});
@@ -90,6 +105,24 @@ void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, c
             if (in0) stack.push({c0, e0});
             if (in1) stack.push({c1, e1});
         }
+    }
+}
+
+}  // namespace
+
+void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, const btVector3& to,
+                 SegmentVisitor& visitor) {
+    const Segment seg(from, to);
+    const int down = (seg.inverse[0] < 0 ? 1 : 0) | (seg.inverse[1] < 0 ? 2 : 0) | (seg.inverse[2] < 0 ? 4 : 0);
+    switch (down) {
+        case 0: return Walk<Slabs<false, false, false>>(trees, count, seg, visitor);
+        case 1: return Walk<Slabs<true, false, false>>(trees, count, seg, visitor);
+        case 2: return Walk<Slabs<false, true, false>>(trees, count, seg, visitor);
+        case 3: return Walk<Slabs<true, true, false>>(trees, count, seg, visitor);
+        case 4: return Walk<Slabs<false, false, true>>(trees, count, seg, visitor);
+        case 5: return Walk<Slabs<true, false, true>>(trees, count, seg, visitor);
+        case 6: return Walk<Slabs<false, true, true>>(trees, count, seg, visitor);
+        default: return Walk<Slabs<true, true, true>>(trees, count, seg, visitor);
     }
 }
 
