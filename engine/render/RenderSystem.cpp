@@ -25,6 +25,41 @@ const Material* MaterialFor(const Renderer& r, int submesh) {
     const auto& mats = r.sharedMaterials();
     return mats[std::min<size_t>(submesh, mats.size() - 1)].get();
 }
+
+bool SubtreeAtMost(const Transform& t, int& budget) {
+    if (--budget < 0) return false;
+    for (const Transform* c : t.Children())
+        if (!SubtreeAtMost(*c, budget)) return false;
+    return true;
+}
+
+// The highest parent of `t` with at most kGroupTransforms transforms below it (null: none), and
+// the first parent above it that has more (null: none).
+const Transform* GroupTop(const Transform& t, const Transform*& tooLarge) {
+    const Transform* top = nullptr;
+    tooLarge = nullptr;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
+        int budget = RenderSystem::kGroupTransforms;
+        if (!SubtreeAtMost(*p, budget)) {
+            tooLarge = p;
+            break;
+        }
+        top = p;
+    }
+    return top;
+}
+
+float MaxAbs(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// How far the world box of a mesh under `t` can reach from `top`'s origin, in `top`'s own units,
+// from local values only: each step up adds the offset and multiplies by the largest scale (a
+// rotation keeps lengths). A box's axis-aligned world extents grow by at most sqrt(3) times its
+// half-diagonal. Negative when `top` is not above `t`.
+float ReachBelow(const Transform* t, const Transform* top, const Bounds& local) {
+    float reach = glm::length(local.center) + 1.7320509f * glm::length(local.extents);
+    for (; t && t != top; t = t->Parent()) reach = glm::length(t->LocalPosition()) + MaxAbs(t->LocalScale()) * reach;
+    return t ? reach : -1.f;
+}
 }  // namespace
 
 RenderSystem& RenderSystem::Get() { return World::Get().GetOrAddSystem<RenderSystem>(); }
@@ -72,6 +107,7 @@ void RenderSystem::Remove(Renderer* r) {
     Unbatch(i);
     Unqueue(*watches_[i]);
     SetPolled(*watches_[i], false);
+    LeaveGroup(static_cast<size_t>(i));
     entries_[i] = entries_.back();
     keys_[i] = std::move(keys_.back());
     watches_[i] = std::move(watches_.back());  // the removed entry's watch ends here
@@ -101,7 +137,72 @@ void RenderSystem::Reread(size_t i) {
     e.meshVersion = 0;
     Queue(*watches_[i]);
     SetPolled(*watches_[i], !e.followsTransform);
+    LeaveGroup(i);
     if (Batchable(r)) Batch(i);
+    else if (e.followsTransform) JoinGroup(i);
+}
+
+void RenderSystem::JoinGroup(size_t i) {
+    Entry& e = entries_[i];
+    // The parts of one object join in a burst (it is made or shown): within a frame, one whose
+    // parents hold the last top found joins it without counting again.
+    const Transform* top = nullptr;
+    bool known = false;
+    if (lastTopFrame_ == Time::FrameCount()) {
+        const Transform* parent = e.transform->Parent();
+        for (const Transform* p = parent; p && !known; p = p->Parent()) known = (p == lastTop_);
+        if (known) top = lastTop_;
+        else known = parent && parent == lastTooLarge_;
+    }
+    if (!known) {
+        top = GroupTop(*e.transform, lastTooLarge_);
+        lastTop_ = top;
+        lastTopFrame_ = Time::FrameCount();
+    }
+    if (!top) return;
+    auto [it, fresh] = groupOf_.try_emplace(top, -1);
+    if (fresh) {
+        if (freeGroups_.empty()) {
+            it->second = static_cast<int>(groups_.size());
+            groups_.emplace_back();
+        } else {
+            it->second = freeGroups_.back();
+            freeGroups_.pop_back();
+        }
+        groups_[static_cast<size_t>(it->second)].top = top;
+    }
+    e.group = it->second;
+    ++groups_[static_cast<size_t>(e.group)].members;
+}
+
+void RenderSystem::LeaveGroup(size_t i) {
+    Entry& e = entries_[i];
+    if (e.group < 0) return;
+    Group& g = groups_[static_cast<size_t>(e.group)];
+    if (e.stale) {
+        auto& w = g.waiting;
+        w.erase(std::find(w.begin(), w.end(), watches_[i].get()));
+        e.stale = false;
+    }
+    if (--g.members == 0) {
+        groupOf_.erase(g.top);
+        g.top = nullptr;
+        if (!g.listed) freeGroups_.push_back(e.group);  // else freed when the list is next read
+    }
+    e.group = -1;
+}
+
+// A moved entry of a group waits, its bounds untaken, until its group's sphere is in a view.
+void RenderSystem::Wait(EntryWatch& w) {
+    Entry& e = entries_[w.index];
+    if (e.stale) return;
+    e.stale = true;
+    Group& g = groups_[static_cast<size_t>(e.group)];
+    g.waiting.push_back(&w);
+    if (!g.listed) {
+        g.listed = true;
+        waitingGroups_.push_back(e.group);
+    }
 }
 
 void RenderSystem::Queue(EntryWatch& w) {
@@ -251,6 +352,11 @@ void RenderSystem::Refresh() {
         EntryWatch* w = moved_[k];
         if (!w) continue;
         w->queueSlot = -1;
+        const Entry& e = entries_[w->index];
+        if (e.group >= 0 && !e.batched) {
+            Wait(*w);
+            continue;
+        }
         Update(w->index);
     }
     moved_.clear();
@@ -259,6 +365,68 @@ void RenderSystem::Refresh() {
 }
 
 // ---------------------------------------------------------------- planning
+
+// Takes the bounds of the waiting entries of every group whose sphere some view may see; the
+// others wait on, and are culled in every view without being looked at.
+void RenderSystem::TakeWaiting() {
+    stillWaiting_.clear();
+    for (int gi : waitingGroups_) {
+        Group& g = groups_[static_cast<size_t>(gi)];
+        g.listed = false;
+        if (!g.top) {  // emptied since it was listed
+            freeGroups_.push_back(gi);
+            continue;
+        }
+        float reach = 0;
+        uint32_t layers = 0;
+        bool seen = false;
+        for (size_t k = 0; k < g.waiting.size();) {
+            EntryWatch* w = g.waiting[k];
+            Entry& e = entries_[w->index];
+            const float r = ReachBelow(e.transform, g.top, e.mesh->bounds());
+            if (r < 0) {  // moved out from below the top: looked at on its own
+                e.stale = false;
+                g.waiting[k] = g.waiting.back();
+                g.waiting.pop_back();
+                Update(w->index);
+                continue;
+            }
+            reach = std::max(reach, r);
+            layers |= e.layerBit;
+            ++k;
+        }
+        if (g.waiting.empty()) continue;
+        Vec3 c(0.f);
+        float radius = -1;
+        for (const View& v : views_) {
+            if (!(v.mask & layers)) continue;
+            if (radius < 0) {
+                const Mat4& m = g.top->LocalToWorldMatrix();
+                c = Vec3(m[3]);
+                // The largest stretch of the top's world matrix is at most its Frobenius norm;
+                // the margin covers rounding in the boxes and planes.
+                const float stretch = std::sqrt(glm::dot(Vec3(m[0]), Vec3(m[0])) + glm::dot(Vec3(m[1]), Vec3(m[1])) +
+                                                glm::dot(Vec3(m[2]), Vec3(m[2])));
+                radius = stretch * reach * 1.001f + 0.01f + 1e-5f * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z));
+            }
+            if (v.frustum.IntersectsSphere(c, radius)) {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen) {
+            g.listed = true;
+            stillWaiting_.push_back(gi);
+            continue;
+        }
+        for (EntryWatch* w : g.waiting) {
+            entries_[w->index].stale = false;
+            Update(w->index);
+        }
+        g.waiting.clear();
+    }
+    waitingGroups_.swap(stillWaiting_);
+}
 
 void RenderSystem::Plan() {
     plan_.Clear();
@@ -272,10 +440,17 @@ void RenderSystem::Plan() {
     } else {
         plan_.lightColor = Color::Black();
     }
+    views_.clear();
+    for (Camera* cam : Camera::allCameras()) {
+        if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
+        views_.push_back({Frustum::FromMatrix(cam->projectionMatrix() * cam->worldToCameraMatrix()), cam->cullingMask});
+    }
+    TakeWaiting();
+    size_t view = 0;
     for (Camera* cam : Camera::allCameras()) {
         if (cam->pixelWidth() <= 0 || cam->pixelHeight() <= 0) continue;
         plan_.cameras.emplace_back();
-        PlanCamera(*cam, plan_.cameras.back());
+        PlanCamera(*cam, views_[view++].frustum, plan_.cameras.back());
     }
     plan_.overlay = &overlay_;
     stats_.cameras = static_cast<int>(plan_.cameras.size());
@@ -283,7 +458,7 @@ void RenderSystem::Plan() {
     stats_.drawCalls = plan_.DrawCalls();
 }
 
-void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
+void RenderSystem::PlanCamera(Camera& cam, const Frustum& frustum, CameraPlan& out) {
     out.view = cam.worldToCameraMatrix();
     out.projection = cam.projectionMatrix();
     out.position = cam.transform().Position();
@@ -292,7 +467,6 @@ void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
     out.background = cam.backgroundColor;
     out.pixelRect = cam.pixelRect();
     out.target = cam.targetTexture.get();
-    const Frustum frustum = Frustum::FromMatrix(out.projection * out.view);
     const uint32_t mask = cam.cullingMask;
 
     for (auto& [key, b] : batches_) {
@@ -309,17 +483,14 @@ void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
         out.opaque.push_back(cmd);
     }
 
-    struct Pending {
-        const Mesh* mesh;
-        int submesh;
-        const Material* material;
-        DrawInstance instance;
-    };
-    std::vector<Pending> grouped;
+    std::vector<PendingKey>& grouped = pendingKeys_;
+    std::vector<DrawInstance>& instances = pendingInstances_;
+    grouped.clear();
+    instances.clear();
     for (const Entry& e : entries_) {
         if (e.batched || !(mask & e.layerBit)) continue;
         const Bounds& bounds = e.bounds;
-        if (!frustum.Intersects(bounds)) {
+        if (e.stale || !frustum.Intersects(bounds)) {
             ++stats_.culledRenderers;
             continue;
         }
@@ -332,7 +503,8 @@ void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
                 const Material* mat = MaterialFor(*r, sub);
                 stats_.triangles += static_cast<int64_t>(mesh->Triangles(sub).size() / 3);
                 if (!mat->Transparent()) {
-                    grouped.push_back({mesh, sub, mat, {model, r->tint}});
+                    grouped.push_back({mat, mesh, sub, static_cast<uint32_t>(instances.size())});
+                    instances.push_back({model, r->tint});
                     continue;
                 }
                 DrawCommand cmd;
@@ -361,9 +533,10 @@ void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
         (cmd.material->Transparent() ? out.transparent : out.opaque).push_back(cmd);
     }
 
-    // Opaque meshes of one mesh and material draw as one instanced call.
-    std::stable_sort(grouped.begin(), grouped.end(), [](const Pending& a, const Pending& b) {
-        return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+    // Opaque meshes of one mesh and material draw as one instanced call, in the order they came.
+    // The keys are sorted rather than the instances, which are large.
+    std::sort(grouped.begin(), grouped.end(), [](const PendingKey& a, const PendingKey& b) {
+        return std::tie(a.material, a.mesh, a.submesh, a.index) < std::tie(b.material, b.mesh, b.submesh, b.index);
     });
     for (size_t i = 0; i < grouped.size();) {
         size_t j = i;
@@ -374,7 +547,7 @@ void RenderSystem::PlanCamera(Camera& cam, CameraPlan& out) {
         cmd.firstInstance = static_cast<uint32_t>(plan_.instances.size());
         while (j < grouped.size() && grouped[j].mesh == cmd.mesh && grouped[j].submesh == cmd.submesh &&
                grouped[j].material == cmd.material) {
-            plan_.instances.push_back(grouped[j].instance);
+            plan_.instances.push_back(instances[grouped[j].index]);
             ++j;
         }
         cmd.instanceCount = static_cast<uint32_t>(j - i);

@@ -4,6 +4,7 @@
 // and material, sorts transparent ones back to front, then draws the overlay. Without a graphics
 // backend (headless) it plans the same frame and counts the same draw calls, drawing nothing.
 #include "engine/render/FramePlan.h"
+#include "engine/render/Frustum.h"
 #include "engine/scene/System.h"
 #include "engine/scene/TransformWatch.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -60,6 +62,11 @@ public:
 
     // Merged areas are squares of this size on the ground (culling granularity of static geometry).
     static constexpr float kBatchCell = 64;
+    // Moving renderers of one small object (a body, a car: at most this many transforms below its
+    // top) that moved since their bounds were taken are first culled together, by a sphere around
+    // that top worked out from local values alone; while it is out of every view, their poses and
+    // bounds are not worked out.
+    static constexpr int kGroupTransforms = 128;
 
     // --- renderer bookkeeping ---
     void Add(Renderer* r);
@@ -104,6 +111,19 @@ private:
         uint64_t version = 0;  // of the transform, when bounds (or the merge) were taken
         uint64_t meshVersion = 0;
         Renderer* renderer = nullptr;
+        int group = -1;      // in groups_, for renderers below a small moving object
+        bool stale = false;  // moved, bounds not taken yet: waits in its group
+    };
+    // Entries below one object's top whose bounds wait until the top's sphere is in a view.
+    struct Group {
+        const Transform* top = nullptr;  // compared only: read once reached from a member
+        std::vector<EntryWatch*> waiting;
+        int members = 0;
+        bool listed = false;  // in waitingGroups_
+    };
+    struct View {
+        Frustum frustum;
+        uint32_t mask = 0;
     };
     std::vector<Entry> entries_;
     std::vector<std::vector<BatchKey>> keys_;  // per entry: one per submesh of a merged renderer
@@ -112,6 +132,23 @@ private:
     std::vector<EntryWatch*> polled_;  // entries whose bounds are read at every refresh
     uint64_t layerChanges_ = 0;
     uint64_t meshEdits_ = 0;
+    std::vector<Group> groups_;
+    std::vector<int> freeGroups_;
+    std::unordered_map<const Transform*, int> groupOf_;
+    std::vector<int> waitingGroups_, stillWaiting_;
+    std::vector<View> views_;
+    // Opaque instances of a camera waiting to be grouped by material and mesh.
+    struct PendingKey {
+        const Material* material;
+        const Mesh* mesh;
+        int submesh;
+        uint32_t index;  // in pendingInstances_
+    };
+    std::vector<PendingKey> pendingKeys_;
+    std::vector<DrawInstance> pendingInstances_;
+    const Transform* lastTop_ = nullptr;  // compared only
+    const Transform* lastTooLarge_ = nullptr;
+    int64_t lastTopFrame_ = -1;
     std::map<BatchKey, StaticBatch> batches_;
     FramePlan plan_;
     RenderStats stats_;
@@ -126,8 +163,12 @@ private:
     void SetPolled(EntryWatch& w, bool polled);
     void Update(size_t i);
     void Refresh();
+    void JoinGroup(size_t i);
+    void LeaveGroup(size_t i);
+    void Wait(EntryWatch& w);
+    void TakeWaiting();
     void Plan();
-    void PlanCamera(class Camera& cam, CameraPlan& out);
+    void PlanCamera(class Camera& cam, const Frustum& frustum, CameraPlan& out);
     void Rebuild(StaticBatch& b);
 };
 

@@ -181,6 +181,73 @@ TEST_F(RenderSystemTest, RenderersMovedByParentsOrBetweenPlannedFramesAreCulledW
     EXPECT_EQ(shown(), std::pair(1, 0));
 }
 
+// Moving parts of a small object wait, their poses unread, while a sphere around the object's top
+// is out of view. The sphere must hold every part however the chain between stretches, turns or
+// offsets it: each case puts the top out of view and one part's box just into it.
+TEST_F(RenderSystemTest, PartsOfAnObjectOutOfViewAreCulledTogetherAndDrawnOnceAnyReachesTheView) {
+    auto grey = Material::Create(Color::Gray());
+    struct Case {
+        const char* name;
+        Vec3 scale;      // of the top
+        Quat turn;       // of the joint
+        Vec3 offset;      // of the joint, in the top's units
+        Vec3 partOffset;  // of the far part, in the joint's
+        Vec3 partScale;   // a long box reaches further than its origin
+    };
+    // With the top at z -110 the far part's box reaches z 20, in front of the camera.
+    const Case cases[] = {
+        {"offset", Vec3(1), kIdentity, {0, 0, 130}, Vec3(0), Vec3(1)},
+        {"stretched top", Vec3(40), kIdentity, {0, 0, 3.25f}, Vec3(0), Vec3(1)},
+        {"turned joint", Vec3(1), glm::angleAxis(glm::radians(180.f), Vec3(0, 1, 0)), Vec3(0), {0, 0, -130},
+         Vec3(1)},
+        {"long part", Vec3(1), kIdentity, Vec3(0), Vec3(0), {1, 1, 260}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& top = GameObject::Create("top")->transform();
+        top.SetLocalScale(c.scale);
+        Transform& joint = GameObject::Create("joint", &top)->transform();
+        joint.SetLocalPosition(c.offset);
+        joint.SetLocalRotation(c.turn);
+        // Made below the top, as an object's parts are.
+        auto part = [&](Transform& parent) {
+            return CreatePrimitive(PrimitiveType::Box, "part", &parent, grey)->GetComponent<MeshRenderer>();
+        };
+        part(top);  // stays by the top
+        MeshRenderer* far = part(joint);
+        far->transform().SetLocalPosition(c.partOffset);
+        far->transform().SetLocalScale(c.partScale);
+        auto shown = [&] {
+            Frame();
+            const RenderStats& s = RenderSystem::Get().LastFrame();
+            return std::pair{s.visibleRenderers, s.culledRenderers};
+        };
+        top.SetPosition({0, 0, -200});  // far behind the camera: the whole sphere with it
+        joint.SetLocalPosition(Vec3(0.f));
+        EXPECT_EQ(shown(), std::pair(0, 2));
+        top.SetPosition({0, 0, -110});  // the top still behind, the far part now in view
+        joint.SetLocalPosition(c.offset);
+        EXPECT_EQ(shown(), std::pair(1, 1));
+        // Moved into view between planned frames, read by no one: drawn at the next plan.
+        RenderSystem::SetHeadlessPlanInterval(3);
+        while (Time::FrameCount() % 3 != 1) Frame();
+        top.SetPosition({0, 0, 0});
+        while (Time::FrameCount() % 3 != 0) Frame();
+        EXPECT_EQ(shown(), std::pair(2, 0));
+        RenderSystem::SetHeadlessPlanInterval(1);
+        // A part taken out from below the top while it waits is judged where it is.
+        top.SetPosition({0, 0, -200});
+        EXPECT_EQ(shown(), std::pair(0, 2));
+        far->transform().SetParent(nullptr);
+        far->transform().SetPosition({0, 0, 0});
+        top.SetPosition({0, 0, -210});
+        EXPECT_EQ(shown(), std::pair(1, 1));
+        World::Get().DestroyImmediate(&top.gameObject());
+        World::Get().DestroyImmediate(&far->gameObject());
+        EXPECT_EQ(shown(), std::pair(0, 0));
+    }
+}
+
 TEST_F(RenderSystemTest, TransparentObjectsDrawAfterOpaqueBackToFront) {
     auto glass = Material::Create(Color(1, 1, 1, 0.5f));
     Box({0, 0, 0}, glass, false);
