@@ -22,32 +22,39 @@ void WheelModelFollower::LateUpdate() {
     if (!wheel || !model) return;
     const engine::Transform& w = wheel->transform();
     engine::Transform& m = model->transform();
+    Placed& k = placed_;
+    // The stamp stands for the wheel's travel, steer, spin and centre.
+    if (k.valid && k.stamp == wheel->PoseStamp() && k.wheel == wheel && k.model == model) {
+        // Equal versions also mean the same parents and scales as when the pose was seen to hold.
+        if (k.wheelVersion == w.Version() && k.modelVersion == m.Version()) return;
+        if (m.Parent() == w.Parent() && w.LocalPosition() == k.mount && w.LocalRotation() == k.mountRotation &&
+            w.LocalScale() == k.scale && m.LocalPosition() == k.position && m.LocalRotation() == k.rotation &&
+            UnscaledChain(w.Parent())) {
+            k.wheelVersion = w.Version();
+            k.modelVersion = m.Version();
+            return;
+        }
+    }
     engine::Vec3 p;
     engine::Quat q;
     if (m.Parent() != w.Parent() || !UnscaledChain(w.Parent())) {
-        placed_.valid = false;
+        k.valid = false;
         wheel->GetWorldPose(p, q);
         m.SetPositionAndRotation(p, q);
         return;
     }
-    Placed& k = placed_;
-    const float length = wheel->SuspensionLength(), steer = wheel->SteerAngle(), spin = wheel->SpinAngle();
-    if (k.valid && length == k.length && spin == k.spin && steer == k.steer && w.LocalPosition() == k.mount &&
-        w.LocalRotation() == k.mountRotation && w.LocalScale() == k.scale && wheel->Center() == k.center &&
-        m.LocalPosition() == k.position && m.LocalRotation() == k.rotation)
-        return;
     wheel->GetLocalPose(p, q);
     m.SetLocalPositionAndRotation(p, q);
     k.mount = w.LocalPosition();
     k.mountRotation = w.LocalRotation();
     k.scale = w.LocalScale();
-    k.center = wheel->Center();
-    k.length = length;
-    k.steer = steer;
-    k.spin = spin;
     k.position = m.LocalPosition();
     k.rotation = m.LocalRotation();
+    k.stamp = wheel->PoseStamp();
+    k.wheel = wheel;
+    k.model = model;
     k.valid = true;
+    k.wheelVersion = k.modelVersion = 0;
 }
 
 }  // namespace content::vehicles

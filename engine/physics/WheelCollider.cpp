@@ -249,8 +249,13 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
 void WheelCollider::GetLocalPose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
     const Quat& r = t.LocalRotation();
-    position = t.LocalPosition() + r * (t.LocalScale() * center_) - r * Vec3{0.f, 1.f, 0.f} * SuspensionLength();
-    rotation = r * SteerTurn() * math::AngleAxis(spinAngle_, Vec3{1.f, 0.f, 0.f});
+    position = t.LocalPosition() + r * (t.LocalScale() * center_ - Vec3{0.f, SuspensionLength(), 0.f});
+    // The steer turn about up times the spin about the axle, multiplied out: models of moving cars
+    // are placed with it every frame.
+    const Quat& steer = SteerTurn();
+    const float half = glm::radians(spinAngle_) * 0.5f;
+    const float c = std::cos(half), s = std::sin(half);
+    rotation = r * Quat{steer.w * c, steer.w * s, steer.y * c, -steer.y * s};
 }
 
 Rigidbody* WheelCollider::AttachedRigidbody() const {
@@ -300,6 +305,7 @@ void WheelCollider::OnDisable() {
     if (WheelSystem* s = WheelSystem::Find()) s->Leave(this);
     grounded_ = false;
     suspensionLength_ = suspensionDistance_;
+    ++poseStamp_;
 }
 
 void WheelCollider::BeginStep(Vec3& mount, Vec3& end) {
@@ -322,6 +328,7 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     // Boxes (most of the ground) are met exactly; other shapes by the library's ray, which is
     // exact on meshes.
     const Vec3 down = -up_;
+    const float lengthBefore = SuspensionLength();
     grounded_ = false;
     float groundDistance = reach;
     Vec3 groundNormal{0.f, 1.f, 0.f};
@@ -371,10 +378,12 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     }
     if (!grounded_) {
         suspensionLength_ = suspensionDistance_;
+        if (suspensionLength_ != lengthBefore) ++poseStamp_;
         hit_.force = 0.f;
         return false;
     }
     suspensionLength_ = std::clamp(groundDistance - radius_, 0.f, suspensionDistance_);
+    if (suspensionLength_ != lengthBefore) ++poseStamp_;
     hit_.point = mount - up_ * groundDistance;
     hit_.normal = groundNormal;
     hit_.collider = groundCollider;
@@ -453,7 +462,13 @@ void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
 
     impulse += f * jf + s * js;
     body->AddForceAtPosition(impulse, centre, ForceMode::Impulse);
-    spinAngle_ = std::fmod(spinAngle_ + glm::degrees(omega_ * dt), 360.f);
+    Spin(dt);
+}
+
+void WheelCollider::Spin(float dt) {
+    const float spin = std::fmod(spinAngle_ + glm::degrees(omega_ * dt), 360.f);
+    if (spin != spinAngle_) ++poseStamp_;
+    spinAngle_ = spin;
 }
 
 void WheelCollider::ApplyAirborne(float dt) {
@@ -461,7 +476,7 @@ void WheelCollider::ApplyAirborne(float dt) {
     omega_ += motorTorque_ * dt / inertia;
     float stop = (brakeTorque_ + dampingRate_) * dt / inertia;
     omega_ = std::fabs(omega_) <= stop ? 0.f : omega_ - std::copysign(stop, omega_);
-    spinAngle_ = std::fmod(spinAngle_ + glm::degrees(omega_ * dt), 360.f);
+    Spin(dt);
 }
 
 }  // namespace engine

@@ -50,10 +50,16 @@ public:
     float Radius() const { return radius_; }
     void SetRadius(float r) { radius_ = r > 0.01f ? r : 0.01f; }
     float SuspensionDistance() const { return suspensionDistance_; }
-    void SetSuspensionDistance(float d) { suspensionDistance_ = d > 0.f ? d : 0.f; }
+    void SetSuspensionDistance(float d) {
+        suspensionDistance_ = d > 0.f ? d : 0.f;
+        ++poseStamp_;
+    }
     // Mount point in the object's local space.
     Vec3 Center() const { return center_; }
-    void SetCenter(const Vec3& c) { center_ = c; }
+    void SetCenter(const Vec3& c) {
+        center_ = c;
+        ++poseStamp_;
+    }
     const JointSpring& SuspensionSpring() const { return spring_; }
     void SetSuspensionSpring(const JointSpring& s) { spring_ = s; }
     const WheelFrictionCurve& ForwardFriction() const { return forward_; }
@@ -72,7 +78,10 @@ public:
     float BrakeTorque() const { return brakeTorque_; }
     void SetBrakeTorque(float t) { brakeTorque_ = t < 0.f ? 0.f : t; }
     float SteerAngle() const { return steerAngle_; }
-    void SetSteerAngle(float deg) { steerAngle_ = deg; }
+    void SetSteerAngle(float deg) {
+        if (deg != steerAngle_) ++poseStamp_;
+        steerAngle_ = deg;
+    }
 
     bool IsGrounded() const { return grounded_; }
     float Rpm() const;
@@ -90,6 +99,9 @@ public:
     float SuspensionLength() const { return grounded_ ? suspensionLength_ : suspensionDistance_; }
     // The spin about the axle, degrees in (-360, 360).
     float SpinAngle() const { return spinAngle_; }
+    // Changes whenever what the wheel's pose is worked out from changes, other than its transform:
+    // travel, steer, spin, mount. Equal stamps and equal transform versions mean an equal pose.
+    uint32_t PoseStamp() const { return poseStamp_; }
     // The nearest body at or above the wheel. Kept until an object between the wheel and that
     // body changes its parent or its components.
     Rigidbody* AttachedRigidbody() const;
@@ -127,6 +139,7 @@ private:
     float groundDistance_ = 0.f;     // mount to ground along the ray
     float omega_ = 0.f;              // rad/s
     float spinAngle_ = 0.f;          // degrees
+    uint32_t poseStamp_ = 1;
     WheelHit hit_;
     Vec3 up_{0.f, 1.f, 0.f};
     // This step's world mount and forward axis (BeginStep).
@@ -156,6 +169,8 @@ private:
     };
     mutable PoseCache pose_;
     const Quat& SteerTurn() const;
+    // Turns the wheel on by this step's spin.
+    void Spin(float dt);
 };
 
 }  // namespace engine

@@ -215,6 +215,27 @@ TEST_F(WheelTest, APoseFollowsSteerMountAndBodyBetweenSteps) {
     EXPECT_NEAR(glm::length(p - (p0 + car->transform().Forward() * 0.2f + Vec3{5.f, 0.f, 0.f})), 0.f, 1e-4f);
 }
 
+// Wheel models are placed from the local pose: it must be the world pose seen from the body, for
+// any steer and spin, and a mount turned in the body.
+TEST_F(WheelTest, TheLocalPoseIsTheWorldPoseInTheBodysSpace) {
+    MakeCar();
+    wheels[1]->transform().SetLocalRotation(glm::angleAxis(glm::radians(180.f), Vec3{0.f, 1.f, 0.f}));
+    AllWheels(400.f, 0.f);
+    Steps(40);
+    car->transform().SetRotation(glm::angleAxis(glm::radians(37.f), glm::normalize(Vec3{0.2f, 1.f, 0.1f})));
+    for (float steer : {-35.f, 0.f, 20.f, 60.f})
+        for (auto* w : wheels) {
+            ASSERT_NE(w->SpinAngle(), 0.f);
+            w->SetSteerAngle(steer);
+            Vec3 pw, pl;
+            Quat qw, ql;
+            w->GetWorldPose(pw, qw);
+            w->GetLocalPose(pl, ql);
+            EXPECT_NEAR(glm::length(car->transform().TransformPoint(pl) - pw), 0.f, 1e-4f) << steer;
+            EXPECT_GT(std::abs(glm::dot(car->transform().Rotation() * ql, qw)), 0.99999f) << steer;
+        }
+}
+
 // The wheels' body is kept between steps: moving them to another body, taking the body away or
 // adding one nearer must each be seen at the next step.
 TEST_F(WheelTest, WheelsFollowTheirBodyWhenReparentedOrWhenBodiesComeAndGo) {

@@ -97,8 +97,9 @@ TEST_F(CarTest, WheelModelsStayWithTheirWheelsParkedSteeredMovedAndDriven) {
     engine::Transform& mount = followers[1]->Wheel->transform();
     mount.SetLocalPosition(mount.LocalPosition() + Vec3(0.f, 0.f, 0.3f));
     followers[2]->Model->transform().SetPosition(Vec3(0.f, 9.f, 0.f));
+    followers[3]->Wheel->SetCenter(Vec3(0.f, 0.1f, 0.f));
     Run(0.02);
-    EXPECT_TRUE(modelsOnWheels()) << "a mount moved, a model moved by something else";
+    EXPECT_TRUE(modelsOnWheels()) << "a mount moved, a wheel's centre moved, a model moved by something else";
     for (const auto* f : followers) f->Wheel->SetMotorTorque(400.f);
     Run(1.0);
     EXPECT_GT(std::abs(followers[0]->Wheel->Rpm()), 1.f);
