@@ -192,6 +192,12 @@ void Rigidbody::AddForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode)
     state_->dw += glm::cross(p - WorldCenterOfMass(), j);
 }
 
+void Rigidbody::AddImpulseAtArm(const Vec3& impulse, const Vec3& arm) {
+    if (isKinematic_) return;
+    AddForce(impulse, ForceMode::Impulse);
+    state_->dw += glm::cross(arm, impulse);
+}
+
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (isKinematic_) return;

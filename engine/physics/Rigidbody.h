@@ -75,6 +75,9 @@ public:
     void AddTorque(const Vec3& t, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vec3& t, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+    // An impulse at the point `arm` away from the world centre of mass, for callers that push at
+    // many points and hold that centre already.
+    void AddImpulseAtArm(const Vec3& impulse, const Vec3& arm);
     // Pushes away from `position` (lowered by `upwardsModifier` for the direction only, so that
     // the push lifts), falling off linearly to 0 at `radius` (measured to the closest collider
     // point); radius 0 means no fall-off. Applied at the closest point.

@@ -29,12 +29,41 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kRestSpeed = 0.05f;
 constexpr int kRestSteps = 25;
 
-struct AabbCollector : btBroadphaseAabbCallback {
-    std::vector<const btCollisionObject*> out;
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
+// The broadphase objects round a body's wheels that a wheel could stand on: the trees walked as
+// the library's own box query walks them (the moving tree, then the fixed one), so they come in
+// its order, less the body's own shapes and triggers, which no wheel stands on.
+class NearObjects {
+public:
+    const std::vector<const btCollisionObject*>& Find(const btDbvtBroadphase& broadphase, const Vec3& lo,
+                                                      const Vec3& hi, const Rigidbody* body) {
+        out_.clear();
+        const btDbvtVolume box = btDbvtVolume::FromMM(detail::ToBt(lo), detail::ToBt(hi));
+        for (const btDbvt& tree : broadphase.m_sets) Walk(tree, box, body);
+        return out_;
     }
+
+private:
+    void Walk(const btDbvt& tree, const btDbvtVolume& box, const Rigidbody* body) {
+        if (!tree.m_root) return;
+        stack_.clear();
+        stack_.push_back(tree.m_root);
+        do {
+            const btDbvtNode* n = stack_.back();
+            stack_.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                stack_.push_back(n->childs[0]);
+                stack_.push_back(n->childs[1]);
+                continue;
+            }
+            const auto* o = static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);
+            const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
+            if (tag && !tag->trigger && tag->owner != body && tag->body != body) out_.push_back(o);
+        } while (!stack_.empty());
+    }
+
+    std::vector<const btCollisionObject*> out_;
+    std::vector<const btDbvtNode*> stack_;
 };
 
 // The wheels of the world, grouped per body. The groups are kept from step to step and made
@@ -121,18 +150,18 @@ private:
             lo = glm::min(lo, glm::min(a, b));
             hi = glm::max(hi, glm::max(a, b));
         }
-        near_.out.clear();
-        physics_->Bullet().getBroadphase()->aabbTest(detail::ToBt(lo - Vec3{0.01f}), detail::ToBt(hi + Vec3{0.01f}),
-                                                     near_);
+        const auto& near = near_.Find(*static_cast<const btDbvtBroadphase*>(physics_->Bullet().getBroadphase()),
+                                      lo - Vec3{0.01f}, hi + Vec3{0.01f}, body);
         int grounded = 0;
         bool driven = false;
         for (WheelCollider* w : g.wheels) {
-            if (w->Probe(body, near_.out)) ++grounded;
+            if (w->Probe(body, near)) ++grounded;
             if (w->MotorTorque() != 0.f) driven = true;
         }
+        const WheelCollider::BodyFrame frame(body, dt);
         for (WheelCollider* w : g.wheels) {
             if (w->IsGrounded())
-                w->Apply(body, grounded, dt);
+                w->Apply(frame, grounded, dt);
             else
                 w->ApplyAirborne(dt);
         }
@@ -157,7 +186,7 @@ private:
     size_t stepped_ = 0;                 // wheels of bodies that are not kinematic, this step
     // Steps parked in a row, by body id; forgotten now and then, when many bodies have come and gone.
     std::unordered_map<uint64_t, int> restSteps_;
-    AabbCollector near_;
+    NearObjects near_;
 };
 
 // Exact entry of a ray into a box collider (the library's convex ray cast drifts by centimetres
@@ -176,17 +205,17 @@ bool RayIntoBox(const BoxCollider& box, const Vec3& origin, const Vec3& dir, flo
     return true;
 }
 
-// Inverse world inertia applied to a vector, from the Bullet body when it exists.
-Vec3 InvInertia(Rigidbody* body, const Vec3& v) {
-    if (auto* b = body->State().body.get()) return detail::FromBt(b->getInvInertiaTensorWorld() * detail::ToBt(v));
+// Inverse world inertia applied to a vector.
+Vec3 InvInertia(const WheelCollider::BodyFrame& body, const Vec3& v) {
+    if (const btMatrix3x3* i = body.inverseInertia) return detail::FromBt(*i * detail::ToBt(v));
     return Vec3{0.f};
 }
 
 // Mass felt by an impulse along `dir` at `arm` from the centre of mass.
-float EffectiveMass(Rigidbody* body, const Vec3& arm, const Vec3& dir) {
+float EffectiveMass(const WheelCollider::BodyFrame& body, const Vec3& arm, const Vec3& dir) {
     Vec3 rn = glm::cross(arm, dir);
-    float k = 1.f / body->Mass() + glm::dot(rn, InvInertia(body, rn));
-    return k > 0.f ? 1.f / k : body->Mass();
+    float k = body.inverseMass + glm::dot(rn, InvInertia(body, rn));
+    return k > 0.f ? 1.f / k : body.body->Mass();
 }
 
 }  // namespace
@@ -342,7 +371,6 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
         const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         if (proxy && !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) continue;
         const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
-        if (!tag || tag->trigger || tag->owner == body || tag->body == body) continue;
         if (!tag->object || !(mask >> tag->object->Layer() & 1u)) continue;
         const Collider* c = tag->collider ? tag->collider : tag->single;
         const auto* box = dynamic_cast<const BoxCollider*>(c);
@@ -398,12 +426,22 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     return true;
 }
 
-void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
+WheelCollider::BodyFrame::BodyFrame(Rigidbody* b, float dt)
+    : body(b),
+      centerOfMass(b->WorldCenterOfMass()),
+      velocity(b->Velocity()),
+      angularVelocity(b->AngularVelocity()),
+      fall(b->UseGravity() ? Physics::gravity() * dt : Vec3{0.f}),
+      inverseMass(1.f / b->Mass()) {
+    if (auto* bt = b->State().body.get()) inverseInertia = &bt->getInvInertiaTensorWorld();
+}
+
+void WheelCollider::Apply(const BodyFrame& body, int groundedOnBody, float dt) {
     const float n = float(std::max(1, groundedOnBody));
-    const Vec3 com = body->WorldCenterOfMass();
+    const Vec3 com = body.centerOfMass;
     const Vec3 centre = mount_ - up_ * suspensionLength_;
     const Vec3 arm = centre - com;
-    const Vec3 v = body->GetPointVelocity(centre);
+    const Vec3 v = body.velocity + glm::cross(body.angularVelocity, centre - com);
 
     // Suspension: spring about the target point of the travel, damper on the compression speed,
     // and a stiff stop once the wheel is pressed past its travel.
@@ -424,7 +462,7 @@ void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
     const float vf = glm::dot(v, f), vs = glm::dot(v, s);
     // The grip that holds meets what gravity adds over this step as well, so a braked body at rest
     // on a slope stands still instead of creeping down at a step's worth of fall.
-    const Vec3 fall = body->UseGravity() ? Physics::gravity() * dt : Vec3{0.f};
+    const Vec3 fall = body.fall;
     const float vfHold = vf + glm::dot(fall, f), vsHold = vs + glm::dot(fall, s);
 
     omega_ += motorTorque_ * dt / inertia;
@@ -461,7 +499,7 @@ void WheelCollider::Apply(Rigidbody* body, int groundedOnBody, float dt) {
     hit_.sidewaysSlip = vs;
 
     impulse += f * jf + s * js;
-    body->AddForceAtPosition(impulse, centre, ForceMode::Impulse);
+    body.body->AddImpulseAtArm(impulse, arm);
     Spin(dt);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btMatrix3x3;
 
 namespace engine {
 
@@ -113,11 +114,21 @@ public:
     // once for the step (the body does not move before the impulses are applied) and gives the
     // suspension's reach in world space: the mount and the lowest point of the wheel.
     void BeginStep(Vec3& mount, Vec3& end);
-    // With the broadphase objects found round the travels of the body's wheels. Casts the
-    // suspension ray; true when grounded.
+    // With the broadphase objects found round the travels of the body's wheels, less the body's
+    // own shapes and triggers. Casts the suspension ray; true when grounded.
     bool Probe(Rigidbody* body, const std::vector<const btCollisionObject*>& near);
+    // What the wheels of one body read of it in a step: impulses add up until the step, so none
+    // of this changes while they apply theirs.
+    struct BodyFrame {
+        Rigidbody* body = nullptr;
+        Vec3 centerOfMass{0.f}, velocity{0.f}, angularVelocity{0.f};
+        Vec3 fall{0.f};  // what gravity adds to its velocity over the step
+        float inverseMass = 0.f;
+        const btMatrix3x3* inverseInertia = nullptr;  // the library's world inverse inertia, if any
+        BodyFrame(Rigidbody* body, float dt);
+    };
     // Suspension and tyre impulses; `groundedOnBody` wheels of the body share its mass.
-    void Apply(Rigidbody* body, int groundedOnBody, float dt);
+    void Apply(const BodyFrame& body, int groundedOnBody, float dt);
     void ApplyAirborne(float dt);
 
 private:
