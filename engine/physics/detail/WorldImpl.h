@@ -4,6 +4,7 @@
 #include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/Solver.h"
 #include "engine/scene/Object.h"
 
 #include <functional>
@@ -83,7 +84,7 @@ struct WorldImpl {
     CapsuleBoxAlgorithm::CreateFunc capsuleBox{false}, boxCapsule{true};
     Dispatcher dispatcher;
     Broadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    Solver solver;
     DynamicsWorld world;
     PairFilter filter;
 

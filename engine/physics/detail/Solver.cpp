@@ -1,0 +1,146 @@
+#include "engine/physics/detail/Solver.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define HEROCITY_SOLVER_SSE 1
+#endif
+
+namespace engine::detail {
+
+namespace {
+
+#ifdef HEROCITY_SOLVER_SSE
+
+inline __m128 Load(const btVector3& v) {
+    return _mm_loadu_ps(v.m_floats);
+}
+
+// The fourth lane of the library's vectors is never read; it is kept as it is.
+inline __m128 Xyz(__m128 v) {
+    const __m128 mask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    return _mm_and_ps(v, mask);
+}
+
+// Both bodies' velocity changes along the row: (n1.dv1 + r1.dw1, n2.dv2 + r2.dw2), each dot
+// summed x + y, then + z.
+inline void RowVelocities(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c, btScalar& va,
+                          btScalar& vb) {
+    __m128 lin1 = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.m_deltaLinearVelocity));
+    __m128 ang1 = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.m_deltaAngularVelocity));
+    __m128 lin2 = _mm_mul_ps(Load(c.m_contactNormal2), Load(b.m_deltaLinearVelocity));
+    __m128 ang2 = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.m_deltaAngularVelocity));
+    _MM_TRANSPOSE4_PS(lin1, ang1, lin2, ang2);
+    // Lanes: the four dots.
+    const __m128 dots = _mm_add_ps(_mm_add_ps(lin1, ang1), lin2);
+    const __m128 pairs = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
+    va = _mm_cvtss_f32(pairs);
+    vb = _mm_cvtss_f32(_mm_movehl_ps(pairs, pairs));
+}
+
+inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    if (!body.m_originalBody) return;
+    const __m128 j = _mm_set1_ps(impulse);
+    const __m128 lin = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), j), Load(body.m_linearFactor));
+    const __m128 ang = _mm_mul_ps(Load(angular), _mm_mul_ps(j, Load(body.m_angularFactor)));
+    _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats, _mm_add_ps(Load(body.m_deltaLinearVelocity), Xyz(lin)));
+    _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats, _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(ang)));
+}
+
+#else
+
+inline void RowVelocities(const btSolverBody& a, const btSolverBody& b, const btSolverConstraint& c, btScalar& va,
+                          btScalar& vb) {
+    va = c.m_contactNormal1.dot(a.m_deltaLinearVelocity) + c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
+    vb = c.m_contactNormal2.dot(b.m_deltaLinearVelocity) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+}
+
+inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    body.internalApplyImpulse(normal * body.internalGetInvMass(), angular, impulse);
+}
+
+#endif
+
+template <bool kUpperLimit>
+inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar va, vb;
+    RowVelocities(a, b, c, va, vb);
+    const btScalar applied = c.m_appliedImpulse;
+    btScalar delta = c.m_rhs - applied * c.m_cfm;
+    delta -= va * c.m_jacDiagABInv;
+    delta -= vb * c.m_jacDiagABInv;
+    const btScalar sum = applied + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - applied;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (kUpperLimit && sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - applied;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    // In double, as the library reports it.
+    return static_cast<btScalar>(static_cast<double>(delta) * (1. / static_cast<double>(c.m_jacDiagABInv)));
+}
+
+}  // namespace
+
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    return Row<true>(a, b, c);
+}
+
+btScalar SolveLowerLimitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    return Row<false>(a, b, c);
+}
+
+btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                      btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                      int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    if ((info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) ||
+        m_tmpSolverContactRollingFrictionConstraintPool.size() > 0)
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    btScalar residual = 0.f;
+    btSolverBody* pool = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+    // Joint rows run as many passes as their joint asks for; the rest only the world's.
+    const int joints = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < joints; ++j) {
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration < c.m_overrideNumSolverIterations) {
+            const btScalar r = Row<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+            residual = btMax(residual, r * r);
+        }
+    }
+    if (iteration >= info.m_numIterations) return residual;
+    for (int j = 0; j < numConstraints; ++j) {
+        btTypedConstraint* tc = constraints[j];
+        if (!tc->isEnabled()) continue;
+        const int ia = getOrInitSolverBody(tc->getRigidBodyA(), info.m_timeStep);
+        const int ib = getOrInitSolverBody(tc->getRigidBodyB(), info.m_timeStep);
+        tc->solveConstraintObsolete(m_tmpSolverBodyPool[ia], m_tmpSolverBodyPool[ib], info.m_timeStep);
+    }
+    // The pool may have grown above.
+    pool = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j) {
+        const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+        const btScalar r = Row<false>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+        residual = btMax(residual, r * r);
+    }
+    // Friction after all contacts, bounded by its contact's impulse.
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; ++j) {
+        btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        const btScalar total = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+        if (total > btScalar(0)) {
+            c.m_lowerLimit = -(c.m_friction * total);
+            c.m_upperLimit = c.m_friction * total;
+            const btScalar r = Row<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+            residual = btMax(residual, r * r);
+        }
+    }
+    return residual;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,196 @@
+// The solver's own row passes against the library's: the same numbers bit for bit, row by row and
+// over a world of stacked boxes, a hinged chain asking for more passes and a kinematic pusher.
+#include "engine/physics/detail/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::detail::Solver;
+
+bool Same(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+bool Same(btScalar a, btScalar b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+struct RowCase {
+    btSolverBody a, b;
+    btSolverConstraint c;
+};
+
+class RowFixture : public ::testing::Test {
+protected:
+    std::mt19937 rng{1234};
+    btSphereShape shape{0.5f};
+    btRigidBody original{btRigidBody::btRigidBodyConstructionInfo(1.f, nullptr, &shape)};
+
+    btScalar Uniform(btScalar range) { return std::uniform_real_distribution<btScalar>(-range, range)(rng); }
+    btVector3 Vector(btScalar range) { return btVector3(Uniform(range), Uniform(range), Uniform(range)); }
+
+    void Body(btSolverBody& s, bool moving) {
+        std::memset(static_cast<void*>(&s), 0, sizeof s);
+        s.m_deltaLinearVelocity = Vector(3.f);
+        s.m_deltaAngularVelocity = Vector(5.f);
+        s.m_angularFactor = moving ? btVector3(1, 1, 1) : btVector3(0, 1, 0);
+        s.m_linearFactor = btVector3(1, Uniform(1.f) > 0 ? 1.f : 0.f, 1);
+        const btScalar inv = moving ? std::abs(Uniform(2.f)) + 0.01f : 0.f;
+        s.m_invMass = btVector3(inv, inv, inv);
+        s.m_originalBody = moving ? &original : nullptr;
+    }
+
+    RowCase Make(int kind) {
+        RowCase r;
+        Body(r.a, true);
+        Body(r.b, kind % 3 != 0);  // every third against a fixed body
+        std::memset(static_cast<void*>(&r.c), 0, sizeof r.c);
+        const btVector3 n = Vector(1.f).normalized();
+        r.c.m_contactNormal1 = n;
+        r.c.m_contactNormal2 = -n;
+        r.c.m_relpos1CrossNormal = Vector(0.8f);
+        r.c.m_relpos2CrossNormal = Vector(0.8f);
+        r.c.m_angularComponentA = Vector(2.f);
+        r.c.m_angularComponentB = Vector(2.f);
+        r.c.m_appliedImpulse = Uniform(4.f);
+        r.c.m_jacDiagABInv = std::abs(Uniform(1.5f)) + 0.05f;
+        r.c.m_rhs = Uniform(6.f);
+        r.c.m_cfm = kind % 2 ? Uniform(0.1f) : 0.f;
+        // Limits loose, tight on either side, or a friction box around zero.
+        const btScalar w = kind % 4 == 0 ? 100.f : std::abs(Uniform(1.f));
+        r.c.m_lowerLimit = kind % 5 == 0 ? 0.f : -w;
+        r.c.m_upperLimit = w;
+        return r;
+    }
+};
+
+TEST_F(RowFixture, RowsGiveTheLibrarysNumbers) {
+    btSequentialImpulseConstraintSolver library;
+    const btSingleConstraintRowSolver rows[2] = {library.getScalarConstraintRowSolverGeneric(),
+                                                 library.getScalarConstraintRowSolverLowerLimit()};
+    const btSingleConstraintRowSolver ours[2] = {&engine::detail::SolveRow, &engine::detail::SolveLowerLimitRow};
+    int clamped[2] = {0, 0};
+    for (int kind = 0; kind < 4000; ++kind) {
+        for (int which = 0; which < 2; ++which) {
+            RowCase mine = Make(kind);
+            RowCase theirs = mine;
+            // Several passes on the same pair, so each pass starts from the last one's state.
+            for (int pass = 0; pass < 3; ++pass) {
+                const btScalar before = mine.c.m_appliedImpulse;
+                const btScalar r1 = ours[which](mine.a, mine.b, mine.c);
+                const btScalar r2 = rows[which](theirs.a, theirs.b, theirs.c);
+                ASSERT_TRUE(Same(r1, r2)) << "case " << kind << " row " << which << " pass " << pass;
+                ASSERT_TRUE(Same(mine.c.m_appliedImpulse, theirs.c.m_appliedImpulse)) << "case " << kind;
+                ASSERT_TRUE(Same(mine.a.m_deltaLinearVelocity, theirs.a.m_deltaLinearVelocity)) << "case " << kind;
+                ASSERT_TRUE(Same(mine.a.m_deltaAngularVelocity, theirs.a.m_deltaAngularVelocity)) << "case " << kind;
+                ASSERT_TRUE(Same(mine.b.m_deltaLinearVelocity, theirs.b.m_deltaLinearVelocity)) << "case " << kind;
+                ASSERT_TRUE(Same(mine.b.m_deltaAngularVelocity, theirs.b.m_deltaAngularVelocity)) << "case " << kind;
+                // The fourth lane stays as it was.
+                ASSERT_EQ(mine.a.m_deltaLinearVelocity.m_floats[3], 0.f);
+                if (mine.c.m_appliedImpulse == mine.c.m_lowerLimit || mine.c.m_appliedImpulse == mine.c.m_upperLimit)
+                    if (mine.c.m_appliedImpulse != before) ++clamped[which];
+            }
+        }
+    }
+    // Both limits were met along the way.
+    EXPECT_GT(clamped[0], 100);
+    EXPECT_GT(clamped[1], 100);
+}
+
+// A raw library world: ground, a stack of boxes, a hinged chain of capsules with limits and
+// forty passes, a ball, and a kinematic box pushing through the stack.
+struct Scene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    btBoxShape groundShape{btVector3(20, 0.5f, 20)};
+    btBoxShape boxShape{btVector3(0.4f, 0.4f, 0.4f)};
+    btCapsuleShape limbShape{0.08f, 0.4f};
+    btSphereShape ballShape{0.3f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
+    btRigidBody* pusher = nullptr;
+
+    explicit Scene(std::unique_ptr<btSequentialImpulseConstraintSolver> s) : solver(std::move(s)) {
+        world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
+        world->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+        Add(0.f, &groundShape, btVector3(0, -0.5f, 0));
+        for (int i = 0; i < 4; ++i) Add(1.f, &boxShape, btVector3(0.02f * i, 0.4f + 0.81f * i, 0))->setFriction(0.7f);
+        btRigidBody* last = nullptr;
+        for (int i = 0; i < 5; ++i) {
+            btRigidBody* limb = Add(1.5f - 0.2f * i, &limbShape, btVector3(3.f + 0.6f * i, 2.5f, 0.f));
+            if (last) {
+                auto hinge = std::make_unique<btHingeConstraint>(*last, *limb, btVector3(0.3f, 0, 0), btVector3(-0.3f, 0, 0),
+                                                                 btVector3(0, 0, 1), btVector3(0, 0, 1));
+                hinge->setLimit(-1.2f, 0.8f);
+                hinge->setOverrideNumSolverIterations(40);
+                world->addConstraint(hinge.get(), true);
+                joints.push_back(std::move(hinge));
+            }
+            last = limb;
+        }
+        Add(2.f, &ballShape, btVector3(-2.f, 3.f, 0.2f))->setLinearVelocity(btVector3(1.5f, 0, 0));
+        pusher = Add(0.f, &boxShape, btVector3(-3.f, 0.4f, 0.f), true);
+    }
+    ~Scene() {
+        for (auto& j : joints) world->removeConstraint(j.get());
+        for (auto& b : bodies) world->removeRigidBody(b.get());
+    }
+
+    btRigidBody* Add(btScalar mass, btCollisionShape* shape, const btVector3& at, bool kinematic = false) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform.setOrigin(at);
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        if (kinematic) {
+            bodies.back()->setCollisionFlags(bodies.back()->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            bodies.back()->setActivationState(DISABLE_DEACTIVATION);
+        }
+        world->addRigidBody(bodies.back().get());
+        return bodies.back().get();
+    }
+
+    void Step(int i) {
+        btTransform t = pusher->getWorldTransform();
+        t.setOrigin(btVector3(-3.f + 0.05f * i, 0.4f, 0.f));
+        pusher->setWorldTransform(t);
+        world->stepSimulation(0.02f, 0, 0.02f);
+    }
+};
+
+TEST(Solver, WorldStepsAsTheLibrarysSolver) {
+    Scene theirs(std::make_unique<btSequentialImpulseConstraintSolver>());
+    Scene mine(std::make_unique<Solver>());
+    const btVector3 chainStart = mine.bodies[9]->getWorldTransform().getOrigin();
+    for (int i = 0; i < 300; ++i) {
+        theirs.Step(i);
+        mine.Step(i);
+        for (size_t k = 0; k < mine.bodies.size(); ++k) {
+            const btRigidBody& a = *mine.bodies[k];
+            const btRigidBody& b = *theirs.bodies[k];
+            const btTransform& ta = a.getWorldTransform();
+            const btTransform& tb = b.getWorldTransform();
+            ASSERT_TRUE(Same(ta.getOrigin(), tb.getOrigin())) << "body " << k << " step " << i;
+            for (int r = 0; r < 3; ++r) ASSERT_TRUE(Same(ta.getBasis()[r], tb.getBasis()[r])) << "body " << k;
+            ASSERT_TRUE(Same(a.getLinearVelocity(), b.getLinearVelocity())) << "body " << k << " step " << i;
+            ASSERT_TRUE(Same(a.getAngularVelocity(), b.getAngularVelocity())) << "body " << k << " step " << i;
+        }
+    }
+    // Something happened: the chain fell and swung, the pusher knocked the stack about.
+    EXPECT_GT((mine.bodies[9]->getWorldTransform().getOrigin() - chainStart).length(), 1.f);
+    btScalar pushed = 0;
+    for (int k = 1; k <= 4; ++k) pushed = std::max(pushed, std::abs(mine.bodies[k]->getWorldTransform().getOrigin().x()));
+    EXPECT_GT(pushed, 0.5f);
+}
+
+}  // namespace
