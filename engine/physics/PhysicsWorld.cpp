@@ -109,6 +109,36 @@ bool Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObj
     return btCollisionDispatcher::needsCollision(a, b) && impl->ShouldPair(a, b);
 }
 
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config),
+      islands_(IslandManager::Replace(m_islandManager)) {}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    islands_->ObjectsChanged();
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* b) {
+    btDiscreteDynamicsWorld::addRigidBody(b);
+    islands_->ObjectsChanged();
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* b, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    islands_->ObjectsChanged();
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* b) {
+    btDiscreteDynamicsWorld::removeRigidBody(b);
+    islands_->ObjectsChanged();
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+    islands_->ObjectsChanged();
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     impl->BeforeSolve();
     btDiscreteDynamicsWorld::solveConstraints(info);

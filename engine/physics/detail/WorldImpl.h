@@ -4,6 +4,7 @@
 #include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/IslandManager.h"
 #include "engine/physics/detail/Solver.h"
 #include "engine/scene/Object.h"
 
@@ -39,8 +40,16 @@ public:
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* config);
     WorldImpl* impl = nullptr;
+
+    // The island manager keeps its list of moving objects until these change it.
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void addRigidBody(btRigidBody* b) override;
+    void addRigidBody(btRigidBody* b, int group, int mask) override;
+    void removeRigidBody(btRigidBody* b) override;
+    void removeCollisionObject(btCollisionObject* o) override;
 
     // Bounds of what the step moves: awake bodies, kinematic bodies posed since and triggers that
     // follow bodies (the library would walk every object of the world, the city's thousands of
@@ -53,6 +62,9 @@ protected:
     void saveKinematicState(btScalar dt) override;
     // Our motion states take no poses from the library (the write-back reads the bodies).
     void synchronizeMotionStates() override {}
+
+private:
+    IslandManager* islands_;
 };
 
 using PairKey = std::pair<uint64_t, uint64_t>;
