@@ -57,6 +57,11 @@ public:
     void updateAabbs() override;
 
 protected:
+    // As the library's, without its damping: bodies here carry none (drag is applied before
+    // integrating), and the library's would scale velocities by exactly one through two powers.
+    void predictUnconstraintMotion(btScalar dt) override;
+    // No body asks for swept contacts: only the hit fractions the library would reset remain.
+    void createPredictiveContacts(btScalar dt) override;
     void solveConstraints(btContactSolverInfo& info) override;
     void integrateTransforms(btScalar dt) override;
     void saveKinematicState(btScalar dt) override;

@@ -2,6 +2,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/math/Rotation.h"
+#include "engine/physics/detail/BulletState.h"
 #include "engine/scene/Time.h"
 
 #include <cmath>
@@ -249,3 +250,34 @@ TEST_F(PhysicsTest, CollidersOutliveTheirBodyOnlyUntilTheyAreDestroyed) {
 }
 
 }  // namespace physics_test
+
+// The step passes over the library's damping and swept contacts while no body has them; a body
+// given them through the library still gets both.
+TEST_F(PhysicsTest, LibraryDampingAndSweptContactsStillApplyToABodyThatHasThem) {
+    Physics::SetGravity(Vec3{0.f});
+    Rigidbody* damped = Ball(Vec3{0.f, 0.f, -20.f});
+    damped->SetDrag(0.f);
+    damped->SetAngularDrag(0.f);
+    Steps(1);
+    damped->State().body->setDamping(0.5f, 0.f);
+    damped->SetVelocity(Vec3{0.f, 0.f, 10.f});
+    Steps(10);
+    EXPECT_NEAR(damped->Velocity().z, 10.f * std::pow(0.5f, 0.2f), 1e-3f);
+
+    // A small fast ball against a thin wall: a step of 4 m passes through it unless swept.
+    Box(Vec3{10.f, 0.f, 0.f}, Vec3{0.05f, 4.f, 4.f});
+    for (bool swept : {false, true}) {
+        Rigidbody* shot = Ball(Vec3{0.f}, 0.05f, 0.1f);
+        shot->SetDrag(0.f);
+        Steps(1);
+        if (swept) {
+            shot->State().body->setCcdMotionThreshold(0.01f);
+            shot->State().body->setCcdSweptSphereRadius(0.04f);
+        }
+        shot->SetVelocity(Vec3{200.f, 0.f, 0.f});
+        Steps(10);
+        EXPECT_EQ(shot->transform().Position().x < 10.f, swept) << (swept ? "swept" : "not swept");
+        World::Get().DestroyImmediate(&shot->gameObject());
+        Steps(1);
+    }
+}
