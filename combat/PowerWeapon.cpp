@@ -38,6 +38,18 @@ void PowerWeapon::PowerHit(HitEntity* victim, const engine::Vec3& hitPoint) {
     if (auto* factions = Factions::FactionsManager::TryInstance()) factions->PlayerAttackHuman(victim);
 }
 
+bool PowerWeapon::CastPastOwner(const engine::Vec3& from, const engine::Vec3& direction, float length,
+                                engine::RaycastHit& hit) const {
+    const HitEntity* owner = player.Get();
+    const engine::Ray ray{from, direction};
+    if (!owner) return engine::Physics::Raycast(ray, &hit, length, layer, engine::QueryTriggerInteraction::Ignore);
+    // The beam leaves from the hero's head: his own body is looked past, never hit.
+    return engine::Physics::Raycast(ray, &hit, length, layer, engine::QueryTriggerInteraction::Ignore,
+                                    [owner](const engine::Collider& c) {
+                                        return c.gameObject().GetComponentInParent<HitEntity>() != owner;
+                                    });
+}
+
 // --- EGA_Laser ---
 
 void EGA_Laser::Start() {
@@ -55,7 +67,7 @@ void EGA_Laser::Update() {
         const engine::Vec3 dir = transform().Forward();
         engine::RaycastHit hit;
         engine::Vec3 end;
-        if (engine::Physics::Raycast(from, dir, &hit, MaxLength, layer, engine::QueryTriggerInteraction::Ignore)) {
+        if (CastPastOwner(from, dir, MaxLength, hit)) {
             end = hit.point;
             if (engine::GameObject* h = HitEffect.Get()) h->transform().SetPosition(hit.point + hit.normal * HitOffset);
             for (auto* p : effects_)
@@ -91,8 +103,7 @@ void EGA_Laser::DisablePrepare() {
 
 void FlameController::Update() {
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(transform().Position(), transform().Forward(), &hit, MaxLength, layer,
-                                 engine::QueryTriggerInteraction::Ignore))
+    if (CastPastOwner(transform().Position(), transform().Forward(), MaxLength, hit))
         if (HitEntity* e = hit.collider ? hit.collider->gameObject().GetComponentInParent<HitEntity>() : nullptr)
             PowerHit(e, hit.point);
 }

@@ -3,6 +3,7 @@
 // animation controller spawns their effect objects, and each power applies its own hits with its
 // own damage type, raises an alarm around the victim and reports the attack to the factions.
 #include "combat/Weapon.h"
+#include "engine/physics/PhysicsTypes.h"
 
 #include <cstdint>
 
@@ -33,6 +34,9 @@ public:
 protected:
     // The damage type every hit of this power applies.
     virtual Character::DamageType PowerDamageType() const = 0;
+    // The power's ray on `layer`, past the colliders of its player.
+    bool CastPastOwner(const engine::Vec3& from, const engine::Vec3& direction, float length,
+                       engine::RaycastHit& hit) const;
 };
 
 // The eye laser: a beam along its forward every frame; whatever hit entity it rests on takes a

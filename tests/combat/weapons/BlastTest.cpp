@@ -106,6 +106,31 @@ TEST_F(BlastTest, ALaserRestingOnATargetHitsItEveryFrame) {
     EXPECT_EQ(target->LastDamageType, Game::Character::DamageType::Energy);
 }
 
+TEST_F(BlastTest, TheLaserAndTheFlameLookPastTheirHerosOwnBodyToWhatIsBeyond) {
+    Dummy* hero = MakeDummy("Hero", {0, 0, 0}, {1, 2, 1}, 1000.f);
+    Dummy* target = MakeDummy("Target", {0, 0, 4}, {1, 2, 1}, 1000.f);
+    const struct {
+        const char* name;
+        engine::Vec3 from;
+    } cases[] = {{"from inside his head", {0, 0.8f, 0}}, {"from behind him", {0, 0, -2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int power = 0; power < 2; ++power) {
+            auto* go = engine::GameObject::Create("Power");
+            go->transform().SetPosition(c.from);
+            PowerWeapon* w = power == 0 ? static_cast<PowerWeapon*>(go->AddComponent<EGA_Laser>())
+                                        : static_cast<PowerWeapon*>(go->AddComponent<FlameController>());
+            w->Damage = 1.f;
+            w->player = hero;
+            const int before = target->hits;
+            Frames(10, 1.0 / 60.0);
+            EXPECT_EQ(hero->hits, 0) << (power == 0 ? "laser" : "flame");
+            EXPECT_EQ(target->hits - before, 10) << (power == 0 ? "laser" : "flame");
+            engine::World::Get().DestroyImmediate(go);
+        }
+    }
+}
+
 TEST_F(BlastTest, AThrownBalloonSparesThePlayerAndIgnoresOtherLayers) {
     auto* player = MakeDummy("Hero", {0, 0, 0});
     player->gameObject().SetTag("Player");
