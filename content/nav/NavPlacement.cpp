@@ -8,6 +8,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavMeshView.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/nav/NavTileStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 
@@ -39,6 +40,10 @@ void AddCity(engine::NavMesh& mesh, engine::GameObject& city) {
 }
 
 engine::GameObject* PlaceNavMesh(engine::GameObject* city) {
+#ifdef HEROCITY_CITY_NAV_TILES
+    // The city's tiles as the build baked them; whatever differs in play is baked then.
+    if (city) engine::nav::TileStore::Shared().OpenFile(HEROCITY_CITY_NAV_TILES);
+#endif
     auto* go = engine::GameObject::Create("NavMesh");
     auto* surface = go->AddComponent<engine::NavMeshSurface>();
     if (city) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavTileBaker.h"
+#include "engine/nav/NavTileFile.h"
 #include "engine/nav/NavTileStore.h"
 #include "engine/scene/GameObject.h"
 
@@ -737,6 +738,51 @@ int DetourNavMesh::BakeTileForMeasure(const Vec3& p) {
     nav::TileBaker baker(m.s);
     baker.Bake(job->input, job->layers);
     return static_cast<int>(job->layers.size());
+}
+
+int DetourNavMesh::WriteTileFile(const std::string& path, int threads) {
+    Impl& m = *impl_;
+    std::vector<TileKey> keys;
+    if (!m.geometry.Empty()) m.TilesOver(m.geometry.Bounds(), [&](TileKey k) { keys.push_back(k); });
+    std::vector<nav::TileInputKey> inputs(keys.size());
+    std::vector<nav::TileLayers> layers(keys.size());
+    struct Free {
+        std::vector<nav::TileLayers>& l;
+        ~Free() {
+            for (auto& x : l) nav::FreeLayers(x);
+        }
+    } freeLayers{layers};
+    for (size_t i = 0; i < keys.size(); ++i)
+        inputs[i] = nav::MakeInputKey(nav::GatherTile(m.geometry, m.s, keys[i].x, keys[i].y), m.s);
+
+    // Unchanged since the file was written: nothing to bake.
+    nav::TileFile existing;
+    if (existing.Open(path) && existing.TileCount() == keys.size()) {
+        bool same = true;
+        nav::TileLayers found;
+        for (size_t i = 0; same && i < keys.size(); ++i) {
+            same = existing.Find(inputs[i], found);
+            nav::FreeLayers(found);
+        }
+        if (same) return static_cast<int>(keys.size());
+    }
+
+    // Each thread bakes every n-th tile with a baker of its own.
+    const int n = std::clamp(threads, 1, 16);
+    auto bakeShare = [&](int first) {
+        nav::TileBaker baker(m.s);
+        for (size_t i = static_cast<size_t>(first); i < keys.size(); i += static_cast<size_t>(n))
+            baker.Bake(nav::GatherTile(m.geometry, m.s, keys[i].x, keys[i].y), layers[i]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < n; ++t) pool.emplace_back(bakeShare, t);
+    bakeShare(0);
+    for (auto& t : pool) t.join();
+
+    std::vector<nav::TileFile::Written> tiles;
+    tiles.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) tiles.push_back({&inputs[i], &layers[i]});
+    return nav::TileFile::Write(path, tiles) ? static_cast<int>(keys.size()) : -1;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -59,6 +60,13 @@ public:
     // Bakes the one grid tile holding `p` on the calling thread, without swapping it in; returns
     // the number of height layers (benchmarks).
     int BakeTileForMeasure(const Vec3& p);
+
+    // Bakes every grid tile over the added geometry on `threads` threads of the caller's and
+    // writes them, keyed by their input, as a tile file that a later mesh over the same
+    // geometry and settings takes its tiles from (see TileStore::OpenFile). When `path` already
+    // holds exactly these tiles' inputs it is left as it is. Returns the number of tiles, or -1
+    // when the file cannot be written.
+    int WriteTileFile(const std::string& path, int threads = 1);
 
     struct Impl;
 

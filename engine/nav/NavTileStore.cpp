@@ -1,5 +1,8 @@
 #include "engine/nav/NavTileStore.h"
 
+#include "engine/core/Log.h"
+#include "engine/nav/NavTileFile.h"
+
 #include <DetourAlloc.h>
 #include <DetourTileCacheBuilder.h>
 
@@ -45,6 +48,21 @@ TileInputKey MakeInputKey(const TileInput& in, const NavBakeSettings& s) {
 }
 
 TileStore::TileStore(size_t maxBytes) : maxBytes_(maxBytes) {}
+TileStore::~TileStore() = default;
+
+bool TileStore::OpenFile(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (file_ && filePath_ == path) return true;
+    }
+    auto file = std::make_unique<TileFile>();
+    const bool ok = file->Open(path);
+    if (ok) Log::Info("NavMesh: {} tiles baked ahead in {}", file->TileCount(), path);
+    std::lock_guard lock(mutex_);
+    file_ = ok ? std::move(file) : nullptr;
+    filePath_ = ok ? path : std::string();
+    return ok;
+}
 
 TileStore& TileStore::Shared() {
     // A few hundred tiles round a viewer, with room for where it has been.
@@ -70,6 +88,11 @@ bool TileStore::Find(const TileInputKey& key, TileLayers& out) {
         }
         lru_.splice(lru_.begin(), lru_, it->second);
         ++counts_.hits;
+        return true;
+    }
+    if (file_ && file_->Find(key, out)) {
+        ++counts_.hits;
+        ++counts_.fileHits;
         return true;
     }
     ++counts_.misses;
@@ -115,8 +138,9 @@ void TileStore::Clear() {
     std::lock_guard lock(mutex_);
     lru_.clear();
     byHash_.clear();
-    counts_.entries = 0;
-    counts_.bytes = 0;
+    file_.reset();
+    filePath_.clear();
+    counts_ = {};
 }
 
 TileStore::Counts TileStore::GetCounts() const {

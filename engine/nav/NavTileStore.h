@@ -6,17 +6,22 @@
 // key's words are compared before anything is used.
 //
 // One store per process (meshes come and go with their scenes), bounded in bytes, the least
-// recently used entries going first.
+// recently used entries going first. Behind it may stand a file of tiles baked ahead of play,
+// asked when the store itself holds nothing for an input.
 #include "engine/nav/NavTileBaker.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace engine::nav {
+
+class TileFile;
 
 // Everything a bake reads, as words, and their hash.
 struct TileInputKey {
@@ -28,6 +33,7 @@ TileInputKey MakeInputKey(const TileInput& in, const NavBakeSettings& s);
 class TileStore {
 public:
     explicit TileStore(size_t maxBytes);
+    ~TileStore();
     // The process's store.
     static TileStore& Shared();
 
@@ -35,10 +41,15 @@ public:
     bool Find(const TileInputKey& key, TileLayers& out);
     // Keeps copies of `layers` under `key` (replacing what the key held).
     void Add(const TileInputKey& key, const TileLayers& layers);
+    // Forgets what it holds, the file too, and starts its counts again.
     void Clear();
+    // Stands the tile file at `path` behind the store (in place of any before); false when it is
+    // missing or damaged (a warning), and the store then goes on without one.
+    bool OpenFile(const std::string& path);
 
     struct Counts {
         int64_t hits = 0, misses = 0;
+        int64_t fileHits = 0;  // hits answered by the file
         size_t entries = 0, bytes = 0;
     };
     Counts GetCounts() const;
@@ -56,6 +67,8 @@ private:
     std::list<Entry> lru_;  // most recently used first
     std::unordered_multimap<uint64_t, std::list<Entry>::iterator> byHash_;
     Counts counts_;
+    std::unique_ptr<TileFile> file_;
+    std::string filePath_;
 };
 
 }  // namespace engine::nav
