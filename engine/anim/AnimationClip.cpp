@@ -69,25 +69,6 @@ float AnimationClip::SampleTime(double normalizedTime) const {
     return static_cast<float>(n) * length;
 }
 
-const math::SlerpArc* AnimationClip::Arc(const BoneTrack& track, size_t key) const {
-    // Only this clip's own tracks, as they stand.
-    if (tracks.empty() || &track < tracks.data() || &track >= tracks.data() + tracks.size()) return nullptr;
-    const size_t t = static_cast<size_t>(&track - tracks.data());
-    if (arcs_.tracks.size() != tracks.size() ||
-        arcs_.tracks[t].size() + 1 != std::max<size_t>(track.rotation.size(), 1))
-        BuildArcs();
-    return key < arcs_.tracks[t].size() ? &arcs_.tracks[t][key] : nullptr;
-}
-
-void AnimationClip::BuildArcs() const {
-    arcs_.tracks.assign(tracks.size(), {});
-    for (size_t i = 0; i < tracks.size(); ++i) {
-        const auto& keys = tracks[i].rotation;
-        auto& arcs = arcs_.tracks[i];
-        for (size_t k = 0; k + 1 < keys.size(); ++k) arcs.push_back(math::MakeSlerpArc(keys[k].value, keys[k + 1].value));
-    }
-}
-
 Quat AnimationClip::SampleRotation(const BoneTrack& track, float seconds) const {
     const auto& keys = track.rotation;
     if (keys.empty()) return kIdentity;
@@ -95,9 +76,12 @@ Quat AnimationClip::SampleRotation(const BoneTrack& track, float seconds) const 
     float f;
     Bracket(keys, seconds, i, f);
     if (f == 0) return keys[i].value;
-    if (const math::SlerpArc* arc = Arc(track, i))
-        return math::SlerpAlong(keys[i].value, keys[i + 1].value, *arc, math::Clamp01(f));
-    return math::Slerp(keys[i].value, keys[i + 1].value, f);
+    auto& arcs = track.keyArcs.arcs;
+    if (arcs.size() + 1 != keys.size()) {
+        arcs.clear();
+        for (size_t k = 0; k + 1 < keys.size(); ++k) arcs.push_back(math::MakeSlerpArc(keys[k].value, keys[k + 1].value));
+    }
+    return math::SlerpAlong(keys[i].value, keys[i + 1].value, arcs[i], math::Clamp01(f));
 }
 
 Vec3 AnimationClip::SamplePosition(const BoneTrack& track, float seconds) const {

@@ -25,6 +25,19 @@ struct BoneTrack {
     std::string bone;
     std::vector<Keyframe<Quat>> rotation;
     std::vector<Keyframe<Vec3>> position;
+
+    // The arcs between consecutive rotation keys, worked out on the first sample (a built clip's
+    // keys no longer change); a copy of the track works them out anew.
+    struct KeyArcs {
+        KeyArcs() = default;
+        KeyArcs(const KeyArcs&) {}
+        KeyArcs& operator=(const KeyArcs&) {
+            arcs.clear();
+            return *this;
+        }
+        std::vector<math::SlerpArc> arcs;
+    };
+    mutable KeyArcs keyArcs;
 };
 
 // Calls the operation `functionName` on the animated object (GameObject::SendMessage) when
@@ -66,22 +79,6 @@ public:
     // Root displacement and turn between two normalised times of an unwrapped clock: a looping
     // clip adds a whole cycle's displacement per loop; others hold at their ends.
     void RootDelta(double fromNormalized, double toNormalized, Vec3& position, float& yawDegrees) const;
-
-private:
-    // Per track, the arcs between its rotation keys, worked out on the first sample (a built
-    // clip's keys no longer change); a copy of the clip works them out anew.
-    struct ArcCache {
-        ArcCache() = default;
-        ArcCache(const ArcCache&) {}
-        ArcCache& operator=(const ArcCache&) {
-            tracks.clear();
-            return *this;
-        }
-        std::vector<std::vector<math::SlerpArc>> tracks;
-    };
-    mutable ArcCache arcs_;
-    const math::SlerpArc* Arc(const BoneTrack& track, size_t key) const;
-    void BuildArcs() const;
 };
 
 }  // namespace engine

@@ -127,17 +127,6 @@ Animator::Param* Animator::MissingParam(int key, const char* what) {
     return nullptr;
 }
 
-bool Animator::HasParameter(int key) const {
-    return FindParam(key) != nullptr;
-}
-
-void Animator::SetFloat(int key, float value) {
-    if (Param* p = FindParam(key, "SetFloat")) {
-        p->f = value;
-        p->velocity = 0;
-    }
-}
-
 void Animator::SetFloat(int key, float value, float dampTime, float deltaTime) {
     Param* p = FindParam(key, "SetFloat");
     if (!p) return;
@@ -147,37 +136,6 @@ void Animator::SetFloat(int key, float value, float dampTime, float deltaTime) {
         return;
     }
     p->f = math::SmoothDamp(p->f, value, p->velocity, dampTime, deltaTime);
-}
-
-void Animator::SetInteger(int key, int value) {
-    if (Param* p = FindParam(key, "SetInteger")) p->i = value;
-}
-
-void Animator::SetBool(int key, bool value) {
-    if (Param* p = FindParam(key, "SetBool")) p->b = value;
-}
-
-void Animator::SetTrigger(int key) {
-    if (Param* p = FindParam(key, "SetTrigger")) p->b = true;
-}
-
-void Animator::ResetTrigger(int key) {
-    if (Param* p = FindParam(key, "ResetTrigger")) p->b = false;
-}
-
-float Animator::GetFloat(int key) const {
-    const Param* p = FindParam(key);
-    return p ? p->f : 0.f;
-}
-
-int Animator::GetInteger(int key) const {
-    const Param* p = FindParam(key);
-    return p ? p->i : 0;
-}
-
-bool Animator::GetBool(int key) const {
-    const Param* p = FindParam(key);
-    return p && p->b;
 }
 
 // ---------------------------------------------------------------- queries
@@ -198,11 +156,6 @@ void Animator::SetLayerWeight(int layer, float weight) {
     // The base layer always has full weight.
     if (layer <= 0 || layer >= layerCount()) return;
     layers_[static_cast<size_t>(layer)].weight = std::clamp(weight, 0.f, 1.f);
-}
-
-const AnimatorState* Animator::StateOf(int layer, const Play& p) const {
-    if (!controller_ || p.state < 0) return nullptr;
-    return controller_->layers[static_cast<size_t>(layer)]->states[static_cast<size_t>(p.state)].get();
 }
 
 AnimatorStateInfo Animator::Info(int layer, const Play& p) const {

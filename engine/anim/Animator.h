@@ -82,19 +82,42 @@ public:
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
     // --- parameters (an unknown key is logged once and ignored) ---
-    void SetFloat(int key, float value);
+    // Inline: controllers set a score of parameters per body each step.
+    void SetFloat(int key, float value) {
+        if (Param* p = FindParam(key, "SetFloat")) {
+            p->f = value;
+            p->velocity = 0;
+        }
+    }
     // Critically damped toward `value`: x'' = -2w x' - w^2 (x - value) with w = 2 / dampTime, the
     // same law as math::SmoothDamp, advanced by deltaTime; a dampTime <= 0 sets the value.
     void SetFloat(int key, float value, float dampTime, float deltaTime);
-    void SetInteger(int key, int value);
-    void SetBool(int key, bool value);
+    void SetInteger(int key, int value) {
+        if (Param* p = FindParam(key, "SetInteger")) p->i = value;
+    }
+    void SetBool(int key, bool value) {
+        if (Param* p = FindParam(key, "SetBool")) p->b = value;
+    }
     // A trigger stays raised until a transition consumes it or it is reset.
-    void SetTrigger(int key);
-    void ResetTrigger(int key);
-    float GetFloat(int key) const;
-    int GetInteger(int key) const;
-    bool GetBool(int key) const;
-    bool HasParameter(int key) const;
+    void SetTrigger(int key) {
+        if (Param* p = FindParam(key, "SetTrigger")) p->b = true;
+    }
+    void ResetTrigger(int key) {
+        if (Param* p = FindParam(key, "ResetTrigger")) p->b = false;
+    }
+    float GetFloat(int key) const {
+        const Param* p = FindParam(key);
+        return p ? p->f : 0.f;
+    }
+    int GetInteger(int key) const {
+        const Param* p = FindParam(key);
+        return p ? p->i : 0;
+    }
+    bool GetBool(int key) const {
+        const Param* p = FindParam(key);
+        return p && p->b;
+    }
+    bool HasParameter(int key) const { return FindParam(key) != nullptr; }
     // Name forms, hashing each call.
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
     void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
@@ -238,7 +261,10 @@ private:
     void EnsureBound();
     void BindBones();
     void RestoreRestPose();
-    const AnimatorState* StateOf(int layer, const Play& p) const;
+    const AnimatorState* StateOf(int layer, const Play& p) const {
+        if (!controller_ || p.state < 0) return nullptr;
+        return controller_->layers[static_cast<size_t>(layer)]->states[static_cast<size_t>(p.state)].get();
+    }
     AnimatorStateInfo Info(int layer, const Play& p) const;
     void UpdateBlendWeights(const AnimatorState& s, Play& p);
     void Advance(int layer, Play& p, double dt);

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <glm/geometric.hpp>
 
@@ -173,8 +174,10 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) {
 // ---------------------------------------------------------------- pose
 
 void Animator::SampleClip(const AnimationClip& clip, double normalizedTime, float weight) {
+    // Blend-tree children out of the blend are passed over before the lookup.
+    if (weight <= 0) return;
     auto it = clipBones_.find(&clip);
-    if (it == clipBones_.end() || weight <= 0) return;
+    if (it == clipBones_.end()) return;
     const float t = clip.SampleTime(normalizedTime);
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         int b = it->second[i];
@@ -184,7 +187,7 @@ void Animator::SampleClip(const AnimationClip& clip, double normalizedTime, floa
         if (!track.rotation.empty()) {
             Quat q = clip.SampleRotation(track, t);
             // Accumulate in one hemisphere so opposite signs of one rotation do not cancel.
-            if (math::Dot(q, restRotation_[bi]) < 0) q = Quat{-q.w, -q.x, -q.y, -q.z};
+            if (glm::dot(q, restRotation_[bi]) < 0) q = Quat{-q.w, -q.x, -q.y, -q.z};
             layerRot_[bi] += Vec4{q.x, q.y, q.z, q.w} * weight;
             layerRotW_[bi] += weight;
         }
@@ -235,7 +238,7 @@ void Animator::SamplePose() {
                 Vec4 acc = layerRot_[b];
                 // Weight a state gives no key for this bone falls back to the rest pose.
                 if (layerRotW_[b] < 1) acc += Vec4{rest.x, rest.y, rest.z, rest.w} * (1 - layerRotW_[b]);
-                Quat q = math::Normalize(Quat{acc.w, acc.x, acc.y, acc.z});
+                Quat q = glm::normalize(Quat{acc.w, acc.x, acc.y, acc.z});
                 poseRot_[b] = layerWeight >= 1 ? q : math::Slerp(poseRot_[b], q, layerWeight);
             }
             if (layerPosW_[b] > 0) {
@@ -298,7 +301,8 @@ void Animator::RootMotion(double deltaTime) {
     const Quat q = transform().Rotation();
     deltaPosition_ = q * (local * transform().LossyScale());
     // The turn is about the object's own up axis, applied after its rotation.
-    rootRotation_ = q * math::AngleAxis(yaw, vec3::Up);
+    // No turn (most frames): the identity AngleAxis gives for +0, without its sine and cosine.
+    rootRotation_ = q * (yaw == 0 && !std::signbit(yaw) ? kIdentity : math::AngleAxis(yaw, vec3::Up));
     deltaRotation_ = rootRotation_ * math::Inverse(q);
     rootPosition_ = transform().Position() + deltaPosition_;
     velocity_ = deltaTime > 0 ? deltaPosition_ / static_cast<float>(deltaTime) : Vec3{0.f};

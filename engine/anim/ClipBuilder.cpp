@@ -37,8 +37,9 @@ ClipBuilder& ClipBuilder::Wrap(AnimationWrapMode mode) {
 BoneTrack& ClipBuilder::Track(const std::string& bone) {
     for (auto& t : clip_.tracks)
         if (t.bone == bone) return t;
-    clip_.tracks.push_back(BoneTrack{bone, {}, {}});
-    return clip_.tracks.back();
+    BoneTrack& t = clip_.tracks.emplace_back();
+    t.bone = bone;
+    return t;
 }
 
 ClipBuilder& ClipBuilder::Key(double seconds, const std::string& bone, const Quat& rotation) {
