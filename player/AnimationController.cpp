@@ -332,7 +332,9 @@ void AnimationController::AnimOnGroundCheck() {
             if (ShouldStickToTheGround() && !isSuperFlying) {
                 const Vec3 pos = rbody->Position();
                 const float ground = sensor->CurrGroundSurfaceHeight();
-                const Vec3 facing = rbody->Rotation() * Vec3{0.f, 0.f, 1.f};
+                // Moving the body leaves its rotation as it is: read once, not again after the move.
+                const engine::Quat rotation = rbody->Rotation();
+                const Vec3 facing = rotation * Vec3{0.f, 0.f, 1.f};
                 // Sunk into the ground by a hard landing: stand on it at once.
                 if (pos.y < ground - 0.02f) rbody->SetPosition({pos.x, ground, pos.z});
                 // Standing on the ground already, the step below ends on it either way: only a body
@@ -345,7 +347,7 @@ void AnimationController::AnimOnGroundCheck() {
                     if (std::fabs(pos.y - ground) > 0.2f) speed = std::max(speed, advancedSettings.groundStickyEffect);
                     const Vec3 target{pos.x, ground, pos.z};
                     rbody->SetPosition(m::MoveTowards(pos, target, speed * StepTime() * advancedSettings.groundStickyEffect));
-                    rbody->SetRotation(YawOnly(rbody->Rotation()));
+                    rbody->SetRotation(YawOnly(rotation));
                 }
                 gliding = false;
                 SetUseGravity(false);

@@ -115,15 +115,27 @@ void AnimationClip::EventsPassed(double from, double to, bool includeStart,
     for (const auto& h : hits) out.push_back(h.second);
 }
 
+const AnimationClip::RootCycle& AnimationClip::Cycle() const {
+    RootCycle& c = rootCycle_;
+    if (!c.valid || c.length != length || c.positionKeys != rootPosition.size() || c.yawKeys != rootYaw.size()) {
+        c.valid = true;
+        c.length = length;
+        c.positionKeys = rootPosition.size();
+        c.yawKeys = rootYaw.size();
+        c.position = SampleVec(rootPosition, length) - SampleVec(rootPosition, 0);
+        c.yaw = SampleFloat(rootYaw, length) - SampleFloat(rootYaw, 0);
+    }
+    return c;
+}
+
 void AnimationClip::RootDelta(double from, double to, Vec3& position, float& yaw) const {
     auto rootAt = [&](double n, Vec3& p, float& y) {
         if (IsLooping()) {
             double cycles = std::floor(n);
             float t = static_cast<float>(n - cycles) * length;
-            Vec3 endP = SampleVec(rootPosition, length) - SampleVec(rootPosition, 0);
-            float endY = SampleFloat(rootYaw, length) - SampleFloat(rootYaw, 0);
-            p = endP * static_cast<float>(cycles) + SampleVec(rootPosition, t);
-            y = endY * static_cast<float>(cycles) + SampleFloat(rootYaw, t);
+            const RootCycle& cycle = Cycle();
+            p = cycle.position * static_cast<float>(cycles) + SampleVec(rootPosition, t);
+            y = cycle.yaw * static_cast<float>(cycles) + SampleFloat(rootYaw, t);
         } else {
             float t = static_cast<float>(std::clamp(n, 0.0, 1.0)) * length;
             p = SampleVec(rootPosition, t);

@@ -79,6 +79,25 @@ public:
     // Root displacement and turn between two normalised times of an unwrapped clock: a looping
     // clip adds a whole cycle's displacement per loop; others hold at their ends.
     void RootDelta(double fromNormalized, double toNormalized, Vec3& position, float& yawDegrees) const;
+
+private:
+    // A looping clip's displacement and turn over one whole cycle, worked out on the first root
+    // step (a built clip's curves no longer change); a copy works it out anew.
+    struct RootCycle {
+        RootCycle() = default;
+        RootCycle(const RootCycle&) {}
+        RootCycle& operator=(const RootCycle&) {
+            valid = false;
+            return *this;
+        }
+        bool valid = false;
+        float length = 0;
+        size_t positionKeys = 0, yawKeys = 0;
+        Vec3 position{0.f};
+        float yaw = 0;
+    };
+    mutable RootCycle rootCycle_;
+    const RootCycle& Cycle() const;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // A clip's rotation between two keys is the slerp of those keys, the shorter way round, on
 // every sample: the first, the next ones, per track, and in a copy whose keys were changed.
+// A looping clip's root steps add its whole cycle per loop, after its curve or length changed.
 #include "engine/anim/AnimationClip.h"
 #include "engine/math/Rotation.h"
 
@@ -57,6 +58,60 @@ TEST(ClipSampling, RotationsBetweenKeysAreTheSlerpOfTheKeys) {
     // A track that is not the clip's own is sampled as well.
     const BoneTrack loose = Track("loose", kIdentity, turned);
     ExpectSame(clip.SampleRotation(loose, 0.3f), math::Slerp(kIdentity, turned, 0.3f), "a track of no clip");
+}
+
+}  // namespace
+
+namespace {
+
+// A looping clip whose root walks 1 m in its first half second, then 0.6 m more by its end,
+// turning 30 degrees on the way; its curve goes on to 2 m at 2 s, past the clip's end.
+AnimationClip Walker() {
+    AnimationClip clip;
+    clip.length = 1.f;
+    clip.wrapMode = AnimationWrapMode::Loop;
+    clip.rootPosition = {{0.f, Vec3{0.f}},
+                         {0.5f, Vec3{0.f, 0.f, 1.f}},
+                         {1.f, Vec3{0.f, 0.f, 1.6f}},
+                         {2.f, Vec3{0.f, 0.f, 2.f}}};
+    clip.rootYaw = {{0.f, 0.f}, {1.f, 30.f}};
+    return clip;
+}
+
+TEST(ClipSampling, RootStepsOfALoopAddAWholeCycleEachTurnAndCopiesFollowTheirOwnCurves) {
+    struct Case {
+        double from, to;
+        float metres, degrees;
+    };
+    const Case cases[] = {
+        {0.0, 0.25, 0.5f, 7.5f},    // within the first half
+        {0.25, 0.75, 0.8f, 15.f},   // across a key
+        {0.75, 1.25, 0.8f, 15.f},   // across the wrap
+        {0.0, 3.0, 4.8f, 90.f},     // three whole cycles
+        {2.5, 0.5, -3.2f, -60.f},   // backward, two cycles
+    };
+    AnimationClip clip = Walker();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            Vec3 p;
+            float yaw;
+            clip.RootDelta(c.from, c.to, p, yaw);
+            EXPECT_NEAR(p.z, c.metres, 1e-5f) << c.from << " to " << c.to;
+            EXPECT_NEAR(yaw, c.degrees, 1e-4f) << c.from << " to " << c.to;
+        }
+
+    // A copy taken after stepping and given a farther end; then the original made twice as long.
+    AnimationClip farther = clip;
+    farther.rootPosition[2].value.z = 3.2f;
+    Vec3 p;
+    float yaw;
+    farther.RootDelta(0.0, 2.0, p, yaw);
+    EXPECT_NEAR(p.z, 6.4f, 1e-5f) << "the changed copy";
+    clip.RootDelta(0.0, 2.0, p, yaw);
+    EXPECT_NEAR(p.z, 3.2f, 1e-5f) << "the original";
+    clip.length = 2.f;
+    clip.RootDelta(0.0, 2.0, p, yaw);
+    EXPECT_NEAR(p.z, 4.f, 1e-5f) << "the original made longer";
 }
 
 }  // namespace
