@@ -135,29 +135,34 @@ void RectTransform::Apply() {
 // The parent's rectangle comes down the tree, so the pass costs one step per node rather than a
 // walk up to the root for every rectangle asked for.
 void RectTransform::ApplyWithin(const UiRect* parentRect) {
+    Transform& t = transform();
     if (parentRect) {
         const UiRect& pr = *parentRect;
         auto pivotPosition = [&] {
             return pr.min + pr.size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_) + anchoredPosition_;
         };
-        const Vec3 cur = transform().LocalPosition();
+        const Vec3 cur = t.LocalPosition();
         // Moved through its Transform (re-parented keeping its world placement, or placed
         // directly): the anchored position takes the move over.
         if (written_ && (cur.x != lastWritten_.x || cur.y != lastWritten_.y))
             anchoredPosition_ += Vec2(cur) - pivotPosition();
         const Vec2 p = pivotPosition();
-        if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition(Vec3(p, cur.z));
+        if (cur.x != p.x || cur.y != p.y) t.SetLocalPosition(Vec3(p, cur.z));
         lastWritten_ = p;
         written_ = true;
     }
+    if (t.Children().empty()) return;
     Vec2 size = sizeDelta_;
     if (parentRect) size += parentRect->size * (anchorMax_ - anchorMin_);
     const UiRect mine{-pivot_ * size, size};
-    for (Transform* child : transform().Children()) {
+    // A child's parent rectangle is the first on this object: this one, unless the object has two.
+    const bool parentOfChildren = gameObject().GetComponent<RectTransform>() == this;
+    for (Transform* child : t.Children()) {
+        GameObject& go = child->gameObject();
         // A hidden part is placed when it shows again (OnEnable).
-        if (!child->gameObject().ActiveInHierarchy()) continue;
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
-            if (rt->ParentRect() == this)
+        if (!go.ActiveInHierarchy()) continue;
+        if (auto* rt = go.GetComponent<RectTransform>()) {
+            if (parentOfChildren)
                 rt->ApplyWithin(&mine);
             else
                 rt->Apply();
