@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace engine::detail {
 
 namespace {
@@ -50,6 +54,37 @@ void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
 }
 
 }  // namespace
+
+void CollideLeaf(const btDbvtNode* root, const btDbvtNode* leaf, btDbvt::ICollide& policy,
+                 std::vector<const btDbvtNode*>& stack) {
+    if (!root || !leaf) return;
+#ifdef __SSE2__
+    const __m128 lo = _mm_loadu_ps(leaf->volume.Mins().m_floats), hi = _mm_loadu_ps(leaf->volume.Maxs().m_floats);
+    // As the library's test: min <= other max and other min <= max on each axis (false with NaN).
+    auto overlaps = [&](const btDbvtVolume& v) {
+        const __m128 ok = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(v.Mins().m_floats), hi),
+                                     _mm_cmple_ps(lo, _mm_loadu_ps(v.Maxs().m_floats)));
+        return (_mm_movemask_ps(ok) & 7) == 7;
+    };
+#else
+    auto overlaps = [&](const btDbvtVolume& v) { return Intersect(v, leaf->volume); };
+#endif
+    if (stack.size() < 64) stack.resize(64);
+    size_t top = 0;
+    stack[top++] = root;
+    while (top > 0) {
+        const btDbvtNode* n = stack[--top];
+        // The leaf met in its own tree pairs with nothing, as a pair of one node does.
+        if (n == leaf || !overlaps(n->volume)) continue;
+        if (n->isinternal()) {
+            if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+            stack[top++] = n->childs[0];
+            stack[top++] = n->childs[1];
+        } else {
+            policy.Process(n, leaf);
+        }
+    }
+}
 
 // As the library's own update, but for the reach of a refitted leaf and the held search.
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -107,8 +142,8 @@ void Broadphase::SearchPending() {
     for (btDbvtProxy* proxy : pending_) {
         if (!proxy) continue;
         SetPendingMark(proxy, -1);
-        m_sets[1].collideTTpersistentStack(m_sets[1].m_root, proxy->leaf, collider);
-        m_sets[0].collideTTpersistentStack(m_sets[0].m_root, proxy->leaf, collider);
+        CollideLeaf(m_sets[1].m_root, proxy->leaf, collider, stack_);
+        CollideLeaf(m_sets[0].m_root, proxy->leaf, collider, stack_);
     }
     pending_.clear();
 }

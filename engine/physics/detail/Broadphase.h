@@ -12,6 +12,12 @@
 
 namespace engine::detail {
 
+// The library's walk of a tree against one leaf of it or of another tree (its pair-stack walk with
+// the leaf as the second root), as a walk of the tree alone: the same overlaps reported to
+// `policy` in the same order, without the pair stack's upkeep. `stack` is scratch.
+void CollideLeaf(const btDbvtNode* root, const btDbvtNode* leaf, btDbvt::ICollide& policy,
+                 std::vector<const btDbvtNode*>& stack);
+
 class Broadphase : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -23,6 +29,7 @@ private:
     void SearchPending();
 
     std::vector<btDbvtProxy*> pending_;
+    std::vector<const btDbvtNode*> stack_;
 };
 
 }  // namespace engine::detail

@@ -2,6 +2,8 @@
 // changes: queries and contacts find what is there, nothing more and nothing less.
 #include "PhysicsFixture.h"
 
+#include "engine/physics/detail/Broadphase.h"
+
 #include <algorithm>
 #include <random>
 #include <set>
@@ -103,6 +105,44 @@ TEST_F(PhysicsTest, ACityOfSlabsIsFoundAsItSettlesAndChanges) {
     Rigidbody* ball = Ball(under.centre + Vec3{0.f, 2.f, 0.f}, 0.5f);
     Steps(100);
     EXPECT_NEAR(ball->transform().Position().y, under.centre.y + under.size.y * 0.5f + 0.5f, 0.03f);
+}
+
+// A leaf's search of a tree meets the same leaves in the same order as the library's pair walk
+// (the order pairs are found in orders the contacts): a leaf of the tree itself, one of another
+// tree, flat and overlapping boxes of every size.
+TEST(LeafSearch, MeetsWhatTheLibrarysWalkMeetsInItsOrder) {
+    struct Record : btDbvt::ICollide {
+        std::vector<std::pair<const btDbvtNode*, const btDbvtNode*>> met;
+        void Process(const btDbvtNode* a, const btDbvtNode* b) override { met.emplace_back(a, b); }
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> at(-60.f, 60.f), size(0.05f, 12.f);
+    btDbvt tree, other;
+    std::vector<btDbvtNode*> leaves, others;
+    auto box = [&] {
+        const btVector3 c(at(rng), at(rng) * 0.1f, at(rng));
+        const btVector3 h(size(rng), size(rng) * 0.2f, size(rng));
+        return btDbvtVolume::FromCE(c, h);
+    };
+    for (int i = 0; i < 900; ++i) leaves.push_back(tree.insert(box(), nullptr));
+    for (int i = 0; i < 60; ++i) others.push_back(other.insert(box(), nullptr));
+    std::vector<const btDbvtNode*> stack;
+    size_t total = 0;
+    for (const std::vector<btDbvtNode*>* from : {&leaves, &others}) {
+        for (const btDbvtNode* leaf : *from) {
+            Record theirs, mine;
+            tree.collideTTpersistentStack(tree.m_root, leaf, theirs);
+            engine::detail::CollideLeaf(tree.m_root, leaf, mine, stack);
+            ASSERT_EQ(mine.met, theirs.met);
+            total += mine.met.size();
+        }
+    }
+    EXPECT_GT(total, 2000u);
+    // An empty tree meets nothing.
+    btDbvt empty;
+    Record none;
+    engine::detail::CollideLeaf(empty.m_root, leaves[0], none, stack);
+    EXPECT_TRUE(none.met.empty());
 }
 
 }  // namespace
