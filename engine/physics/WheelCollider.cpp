@@ -250,7 +250,9 @@ Vec3 WheelCollider::MountPosition() const { return transform().TransformPoint(ce
 
 const Quat& WheelCollider::SteerTurn() const {
     if (steerAngle_ != pose_.steerKept) {
-        pose_.steerTurn = math::AngleAxis(steerAngle_, Vec3{0.f, 1.f, 0.f});
+        // A turn about up alone; it places models only, so single precision does.
+        const float half = glm::radians(steerAngle_) * 0.5f;
+        pose_.steerTurn = Quat{std::cos(half), 0.f, std::sin(half), 0.f};
         pose_.steerKept = steerAngle_;
     }
     return pose_.steerTurn;
