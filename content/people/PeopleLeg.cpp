@@ -1,8 +1,10 @@
-// The people leg of the scripted player: the hero goes up to the nearest passer-by (one standing
-// about first, who greets the hero coming close) and puts the eye laser on it until it falls, a
-// burnt ragdoll.
+// The people leg of the scripted player: the hero goes up to the nearest passer-by on foot (one
+// standing about first, who greets the hero coming close; the greeting is waited for a few seconds)
+// and puts the eye laser on it until it falls, a burnt ragdoll.
+#include "combat/BaseControllerNPC.h"
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
+#include "combat/HumanoidBehaiviour.h"
 #include "combat/NpcCensus.h"
 #include "combat/TalkingObject.h"
 #include "combat/WeaponController.h"
@@ -31,12 +33,15 @@ constexpr float kGreetDistance = 1.3f;
 constexpr float kFireDistance = 14.f;
 // A beam lasts a second and a half; the next one follows it.
 constexpr double kBeamEvery = 1.6;
+// A greeting that has not come by then is not waited for.
+constexpr double kGreetingWait = 5.0;
 
 struct Run {
     engine::Weak<Game::Character::Player> hero;
     engine::Weak<BaseNPC> target;
     int killedBefore = 0;
     bool greeted = false;
+    double chosenAt = 0;
     double lastBeam = -1e9;
 };
 
@@ -58,6 +63,11 @@ BaseNPC* Nearest(const Vec3& from) {
     for (const auto& w : NpcCensus::Get().active) {
         BaseNPC* npc = w.Get();
         if (!npc || !npc->gameObject().ActiveInHierarchy() || !npc->StatusNpc || npc->StatusNpc->Dead) continue;
+        // A rider's ride keeps the hero off and rolls away faster than he walks.
+        if (const auto* calm = npc->CurrentController();
+            calm && calm->behaiviour != Game::Enemy::HumanoidBehaiviour::Walk &&
+            calm->behaiviour != Game::Enemy::HumanoidBehaiviour::Idel)
+            continue;
         // One who would greet the hero counts as much nearer.
         const float d = FlatDistance(from, npc->transform().Position()) - (Greets(npc) ? 1e4f : 0.f);
         if (d < bestDistance) {
@@ -97,6 +107,7 @@ void AddPeopleLeg() {
             r.target = npc;
             if (!npc) return false;
             r.greeted = !Greets(npc);
+            r.chosenAt = t;
         }
         const Vec3 heroPos = hero->transform().Position();
         const Vec3 npcPos = npc->transform().Position();
@@ -107,7 +118,7 @@ void AddPeopleLeg() {
             hero::PutHeroDown(*hero, Vec3{back.x, npcPos.y + 0.05f, back.z}, npcPos - back);
             return false;
         }
-        if (distance <= kGreetDistance) r.greeted = true;
+        if (distance <= kGreetDistance || t - r.chosenAt >= kGreetingWait) r.greeted = true;
         const Vec3 aim = npcPos + Vec3(0.f, 1.2f, 0.f);
         combat::LookAt(aim);
         // Up to the passer-by for a greeting first. A passer-by walks as fast as the hero walks
