@@ -99,7 +99,7 @@ bool ByFraction(const Found& a, const Found& b) {
 
 // Hits along a ray: the nearest only, the nearest `capacity` (0: all), or the nearest that
 // `accept` takes. Its hit fraction is the bound past which nothing more is wanted.
-struct RayCollector : btCollisionWorld::RayResultCallback {
+struct RayCollector final : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     uint32_t mask;
     bool triggers;

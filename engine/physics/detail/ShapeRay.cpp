@@ -40,9 +40,12 @@ bool RayEntersBox(const btVector3& half, const btVector3& from, const btVector3&
 ShapeRay RayEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                   const btVector3& to, btScalar& fraction, btVector3& normal) {
     if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return ShapeRay::Unhandled;
+    // The half extents with the margin, as the box gives them, without its three virtual calls.
+    const auto& box = static_cast<const btBoxShape&>(shape);
+    const btScalar margin = box.getMarginNV();
+    const btVector3 half = box.getHalfExtentsWithoutMargin() + btVector3(margin, margin, margin);
     btVector3 n;
-    if (!RayEntersBox(static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), pose.invXform(from),
-                      pose.getBasis().transpose() * (to - from), fraction, n))
+    if (!RayEntersBox(half, pose.invXform(from), pose.getBasis().transpose() * (to - from), fraction, n))
         return ShapeRay::Miss;
     normal = pose.getBasis() * n;
     return ShapeRay::Hit;
