@@ -61,18 +61,22 @@ RangedWeapon::ShotResult RangedWeapon::CastShot(const HitEntity* owner, const en
     ShotResult r;
     r.length = maxDistance;
     r.point = origin + direction * maxDistance;
-    for (const engine::RaycastHit& h :
-         engine::Physics::RaycastAll(origin, direction, maxDistance, mask, engine::QueryTriggerInteraction::Ignore)) {
-        HitEntity* e = h.collider ? h.collider->gameObject().GetComponentInParent<HitEntity>() : nullptr;
-        if (owner && e == owner) continue;
-        r.hit = true;
-        r.point = h.point;
-        r.length = h.distance;
-        if (e && !e->Dead) {
-            r.entity = e;
-            r.enemy = !Friendly(e, owner);
-        }
-        break;
+    // Only the nearest hit off the owner is wanted: the walk looks past the owner's colliders and
+    // stops short of everything beyond that hit.
+    const engine::Physics::ColliderFilter offOwner = [owner](const engine::Collider& c) {
+        return !owner || c.gameObject().GetComponentInParent<HitEntity>() != owner;
+    };
+    engine::RaycastHit h;
+    if (!engine::Physics::Raycast(engine::Ray{origin, direction}, &h, maxDistance, mask,
+                                  engine::QueryTriggerInteraction::Ignore, offOwner))
+        return r;
+    HitEntity* e = h.collider->gameObject().GetComponentInParent<HitEntity>();
+    r.hit = true;
+    r.point = h.point;
+    r.length = h.distance;
+    if (e && !e->Dead) {
+        r.entity = e;
+        r.enemy = !Friendly(e, owner);
     }
     return r;
 }
