@@ -1,9 +1,11 @@
 #pragma once
 // The navigation mesh on Recast and Detour: tiles of a fixed grid, rasterised from the added
 // geometry on one worker thread into compressed height layers, and turned into Detour tiles on
-// the main thread (obstacles are carved then, from the tile cache).
+// the main thread (obstacles are carved then, from the tile cache). A tile whose input was baked
+// before, in this process or into a tile file ahead of play (nav::TileStore), takes those layers
+// without a bake.
 //
-// Swap-in is deterministic: a tile queued in poll N is swapped in at poll N + latency exactly
+// Swap-in is deterministic, wherever the layers come from: a tile queued in poll N is swapped in at poll N + latency exactly
 // (the main thread waits in the rare case that the worker has not finished it by then), and at
 // most `submitsPerPoll` tiles are queued per poll, so headless runs with a seed repeat exactly.
 #include "engine/nav/NavMesh.h"
