@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <string_view>
+#include <unordered_map>
 #include <glm/geometric.hpp>
 
 namespace engine {
@@ -103,15 +105,19 @@ void Animator::BindBones() {
         restRotation_.push_back(t->LocalRotation());
         return static_cast<int>(bones_.size() - 1);
     };
+    // The clips of a controller animate a few bones many times over: each name is found once.
+    std::unordered_map<std::string_view, int> boneOfName;
     auto bindClip = [&](const AnimationClip* clip) {
         if (!clip || clipBones_.count(clip)) return;
         auto& map = clipBones_[clip];
         for (const auto& track : clip->tracks) {
-            Transform* t = FindBone(track.bone);
-            if (!t)
+            auto [known, fresh] = boneOfName.try_emplace(track.bone, -1);
+            if (fresh)
+                if (Transform* t = FindBone(track.bone)) known->second = indexOf(t);
+            if (known->second < 0)
                 Log::Warning("Clip '{}' animates '{}', which '{}' does not have", clip->name, track.bone,
                              Name());
-            map.push_back(t ? indexOf(t) : -1);
+            map.push_back(known->second);
         }
     };
     for (const auto& layer : controller_->layers)
