@@ -83,7 +83,8 @@ void SimpleHumanoidController::Update() {
 
 void SimpleHumanoidController::LerpLookToPoint(const engine::Vec3& point) {
     BaseNPC* npc = CurrentControlledNpc.Get();
-    auto* body = npc ? npc->GetComponent<engine::Rigidbody>() : nullptr;
+    Locomotion* locomotion = locomotion_.Get();
+    engine::Rigidbody* body = npc && locomotion ? locomotion->Body() : nullptr;
     if (!body) return;
     engine::Vec3 d = point - npc->transform().Position();
     d.y = 0.f;

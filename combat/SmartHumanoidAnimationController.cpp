@@ -34,8 +34,9 @@ void SmartHumanoidAnimationController::DeInit() {
 }
 
 bool SmartHumanoidAnimationController::CantMove() const {
+    static const int forceGet = engine::Animator::StringToHash("ForceGet");
     const engine::Animator* a = animator_.Get();
-    return a && a->HasController() && a->GetBool("ForceGet");
+    return a && a->HasController() && a->GetBool(forceGet);
 }
 
 void SmartHumanoidAnimationController::Move(const Input& newInput) {

@@ -50,9 +50,11 @@ bool SurfaceSensor::CheckDue() {
                           (!rb || std::fabs(rb->Velocity().y) <= kStandingVerticalSpeed) &&
                           std::hypot(at.x - checkedAt.x, at.z - checkedAt.z) <= kStrideBetweenChecks;
     int interval = 1;
-    if (standing)
-        if (const auto* animation = engine::World::Get().GetSystem<engine::AnimationSystem>())
-            interval = animation->PoseInterval(at);
+    if (standing) {
+        // The world's systems live as long as it: looked up once.
+        if (!animation) animation = engine::World::Get().GetSystem<engine::AnimationSystem>();
+        if (animation) interval = animation->PoseInterval(at);
+    }
     if (++stepsSinceCheck < interval) return false;
     stepsSinceCheck = 0;
     return true;

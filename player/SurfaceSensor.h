@@ -13,6 +13,7 @@
 #include <cstdint>
 
 namespace engine {
+class AnimationSystem;
 class Rigidbody;
 }
 
@@ -49,6 +50,7 @@ private:
     bool CheckDue();
 
     engine::Weak<engine::Rigidbody> body;
+    const engine::AnimationSystem* animation = nullptr;
     float previousGroundHeight = defaultSurfaceHeight;
     engine::Vec3 checkedAt{0.f};
     int stepsSinceCheck = 0;
