@@ -82,6 +82,35 @@ inline __m128 Combine(__m128 p0, __m128 p1, __m128 p2, const Vec3& c) {
     return _mm_add_ps(_mm_add_ps(_mm_mul_ps(p0, _mm_set1_ps(c.x)), _mm_mul_ps(p1, _mm_set1_ps(c.y))),
                       _mm_mul_ps(p2, _mm_set1_ps(c.z)));
 }
+inline __m128 Combine(__m128 p0, __m128 p1, __m128 p2, __m128 c) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(p0, Lanes<0, 0, 0, 0>(c)), _mm_mul_ps(p1, Lanes<1, 1, 1, 1>(c))),
+                      _mm_mul_ps(p2, Lanes<2, 2, 2, 2>(c)));
+}
+
+// The columns of the rotation's matrix times the scale, term by term as the library's mat3_cast
+// makes them (doubling is adding to itself, the same bits). Lane w holds nothing.
+inline void LocalColumns(__m128 q, const Vec3& s, __m128& c0, __m128& c1, __m128& c2) {
+    const __m128 negY = _mm_castsi128_ps(_mm_set_epi32(0, 0, INT32_MIN, 0));
+    const __m128 negZ = _mm_castsi128_ps(_mm_set_epi32(0, INT32_MIN, 0, 0));
+    // Built with the diagonal term, 1 - 2 * (a + b), in lane 0 and 2 * (c +- d) beside it.
+    auto column = [](__m128 first, __m128 second) {
+        const __m128 sum = _mm_add_ps(first, second);
+        const __m128 d = _mm_add_ps(sum, sum);
+        return _mm_move_ss(d, _mm_sub_ss(_mm_set_ss(1.f), d));
+    };
+    // [yy + zz, xy + wz, xz - wy]
+    c0 = column(_mm_mul_ps(Lanes<1, 0, 0, 0>(q), Lanes<1, 1, 2, 0>(q)),
+                _mm_xor_ps(_mm_mul_ps(Lanes<2, 3, 3, 0>(q), Lanes<2, 2, 1, 0>(q)), negZ));
+    // [xx + zz, xy - wz, yz + wx], then ordered [r10, r11, r12]
+    c1 = Lanes<1, 0, 2, 3>(column(_mm_mul_ps(Lanes<0, 0, 1, 0>(q), Lanes<0, 1, 2, 0>(q)),
+                                  _mm_xor_ps(_mm_mul_ps(Lanes<2, 3, 3, 0>(q), Lanes<2, 2, 0, 0>(q)), negY)));
+    // [xx + yy, xz + wy, yz - wx], then ordered [r20, r21, r22]
+    c2 = Lanes<1, 2, 0, 3>(column(_mm_mul_ps(Lanes<0, 0, 1, 0>(q), Lanes<0, 2, 2, 0>(q)),
+                                  _mm_xor_ps(_mm_mul_ps(Lanes<1, 3, 3, 0>(q), Lanes<1, 1, 0, 0>(q)), negZ)));
+    c0 = _mm_mul_ps(c0, _mm_set1_ps(s.x));
+    c1 = _mm_mul_ps(c1, _mm_set1_ps(s.y));
+    c2 = _mm_mul_ps(c2, _mm_set1_ps(s.z));
+}
 
 // normalize(a * b) for quaternions, lane by lane with the scalar code's terms in its order.
 inline __m128 NormalizedProduct(const Quat& qa, const Quat& qb) {
@@ -106,12 +135,12 @@ inline __m128 NormalizedProduct(const Quat& qa, const Quat& qb) {
 // out, in the order a 4x4 product would add it up (the same values, without the zero terms).
 void Transform::RecomputeStale() const {
     if (parent_) parent_->Recompute();
-    const Mat3 r = glm::mat3_cast(localRotation_);
-    const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+#if defined(__SSE2__)
+    // Four lanes at a time: the same products and sums, so the same bits.
+    __m128 c0, c1, c2;
+    LocalColumns(_mm_loadu_ps(&localRotation_.x), localScale_, c0, c1, c2);
     if (parent_) {
         const Mat4& pw = parent_->world_;
-#if defined(__SSE2__)
-        // Four lanes at a time: the same products and sums, so the same bits.
         const __m128 p0 = _mm_loadu_ps(&pw[0].x), p1 = _mm_loadu_ps(&pw[1].x), p2 = _mm_loadu_ps(&pw[2].x);
         _mm_storeu_ps(&world_[0].x, Xyz(Combine(p0, p1, p2, c0)));
         _mm_storeu_ps(&world_[1].x, Xyz(Combine(p0, p1, p2, c1)));
@@ -119,7 +148,18 @@ void Transform::RecomputeStale() const {
         const __m128 t = _mm_add_ps(Combine(p0, p1, p2, localPosition_), _mm_loadu_ps(&pw[3].x));
         _mm_storeu_ps(&world_[3].x, _mm_or_ps(Xyz(t), _mm_set_ps(1.f, 0.f, 0.f, 0.f)));
         _mm_storeu_ps(&worldRotation_.x, NormalizedProduct(parent_->worldRotation_, localRotation_));
+    } else {
+        _mm_storeu_ps(&world_[0].x, Xyz(c0));
+        _mm_storeu_ps(&world_[1].x, Xyz(c1));
+        _mm_storeu_ps(&world_[2].x, Xyz(c2));
+        world_[3] = Vec4(localPosition_, 1.f);
+        worldRotation_ = localRotation_;
+    }
 #else
+    const Mat3 r = glm::mat3_cast(localRotation_);
+    const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+    if (parent_) {
+        const Mat4& pw = parent_->world_;
         const Vec3 p0(pw[0]), p1(pw[1]), p2(pw[2]), p3(pw[3]);
         const Vec3& t = localPosition_;
         world_[0] = Vec4(p0 * c0.x + p1 * c0.y + p2 * c0.z, 0.f);
@@ -127,16 +167,15 @@ void Transform::RecomputeStale() const {
         world_[2] = Vec4(p0 * c2.x + p1 * c2.y + p2 * c2.z, 0.f);
         world_[3] = Vec4(p0 * t.x + p1 * t.y + p2 * t.z + p3, 1.f);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-#endif
-        chainVersion_ = std::max(version_, parent_->chainVersion_);
     } else {
         world_[0] = Vec4(c0, 0.f);
         world_[1] = Vec4(c1, 0.f);
         world_[2] = Vec4(c2, 0.f);
         world_[3] = Vec4(localPosition_, 1.f);
         worldRotation_ = localRotation_;
-        chainVersion_ = version_;
     }
+#endif
+    chainVersion_ = parent_ ? std::max(version_, parent_->chainVersion_) : version_;
     dirty_ = false;
 }
 
