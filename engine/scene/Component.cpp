@@ -6,8 +6,7 @@ namespace engine {
 
 Component::Component() = default;
 
-// Out of line: code that sees only this class's header calls these too.
-Transform& Component::transform() const { return owner_->transform(); }
+// Out of line: code that sees only this class's header calls it too.
 const std::string& Component::Name() const { return owner_->Name(); }
 Component::~Component() = default;
 

@@ -19,7 +19,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& Name() const;
 
     // Enabled flag: always true for plain components; behaviours toggle it.
@@ -81,6 +81,7 @@ private:
     friend class World;
     friend class Behaviour;
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept here so the accessor inlines without its class
     int executionOrder_ = 0;
     uint64_t creation_ = 0;
     bool awoken_ = false;
