@@ -13,21 +13,6 @@
 
 namespace engine {
 
-struct World::Clock {
-    double deltaTime = 0;
-    double unscaledDeltaTime = 0;
-    double fixedDeltaTime = 0.02;
-    double timeScale = 1;
-    double time = 0;
-    double fixedTime = 0;
-    double levelLoadTime = 0;
-    double realtime = 0;
-    double maximumDeltaTime = 1.0 / 3.0;
-    int64_t frameCount = 0;
-    int64_t fixedStepCount = 0;
-    bool inFixed = false;
-};
-
 namespace detail {
 struct RoutineEntry {
     uint64_t id = 0;
@@ -86,7 +71,6 @@ template <typename F>
 }  // namespace
 
 struct World::Impl {
-    Clock clock;
     std::unique_ptr<Scene> active = std::make_unique<Scene>("", Scene::Kind::Regular);
     std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent);
     std::unique_ptr<Scene> templates = std::make_unique<Scene>("Templates", Scene::Kind::TemplateStore);
@@ -114,17 +98,12 @@ struct World::Impl {
     std::vector<std::function<void()>> frameEnd;
 };
 
-namespace {
 // Never destroyed by the exit handlers: a process ending without a reset (exit() called mid-frame,
 // as when the display goes away) would tear the objects down after the statics they use. Held by a
 // plain pointer, it stays reachable, so leak checks pass it by.
-World*& Instance() {
-    static World* w = nullptr;
-    return w;
-}
-}  // namespace
+World* World::instance_ = nullptr;
 
-World::World() : impl_(std::make_unique<Impl>()) {}
+World::World() : impl_(std::make_unique<Impl>()) { detail::frameClock = detail::Clock{}; }
 
 World::~World() {
     for (auto& e : impl_->routines)
@@ -132,16 +111,15 @@ World::~World() {
     impl_->routines.clear();
 }
 
-World& World::Get() {
-    World*& w = Instance();
-    if (!w) w = new World();
-    return *w;
+World& World::Make() {
+    instance_ = new World();
+    return *instance_;
 }
 
 void World::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
 
 void World::Reset() {
-    auto& w = Instance();
+    World*& w = instance_;
     if (w) {
         World& self = *w;
         for (auto& h : ResetHooks()) h();
@@ -159,8 +137,6 @@ void World::Reset() {
     SceneManager::ClearListeners();
     w = new World();
 }
-
-World::Clock& World::clock() { return impl_->clock; }
 
 Scene& World::ActiveScene() { return *impl_->active; }
 Scene& World::PersistentScene() { return *impl_->persistent; }
@@ -364,7 +340,7 @@ static void ForBehaviours(World::Impl& im, uint8_t hookBit, const char* hook, F&
 
 void World::Frame(double realDt) {
     Impl& im = *impl_;
-    Clock& k = im.clock;
+    detail::Clock& k = detail::frameClock;
     inFrame_ = true;
     if (realDt < 0) realDt = 0;
     k.unscaledDeltaTime = realDt;
@@ -400,7 +376,7 @@ void World::Frame(double realDt) {
 
 void World::FixedStep() {
     Impl& im = *impl_;
-    Clock& k = im.clock;
+    detail::Clock& k = detail::frameClock;
     k.fixedTime += k.fixedDeltaTime;
     k.inFixed = true;
     k.deltaTime = k.fixedDeltaTime;
@@ -441,7 +417,7 @@ void World::LoadSceneNow(const std::string& name, const std::function<void(Scene
     }
     im.building = nullptr;
     EndBuild();
-    im.clock.levelLoadTime = im.clock.time;
+    detail::frameClock.levelLoadTime = detail::frameClock.time;
     SceneManager::NotifyLoaded(*im.active);
 }
 
@@ -454,7 +430,7 @@ void World::Destroy(GameObject* go, double delay) {
         return;
     }
     if (delay > 0) {
-        impl_->destroys.push_back({go, go->LifeToken(), true, impl_->clock.time + delay});
+        impl_->destroys.push_back({go, go->LifeToken(), true, detail::frameClock.time + delay});
         return;
     }
     if (go->destroyPending_) return;
@@ -467,7 +443,7 @@ void World::Destroy(GameObject* go, double delay) {
 void World::Destroy(Component* c, double delay) {
     if (!c || !c->Alive()) return;
     if (delay > 0) {
-        impl_->destroys.push_back({c, c->LifeToken(), false, impl_->clock.time + delay});
+        impl_->destroys.push_back({c, c->LifeToken(), false, detail::frameClock.time + delay});
         return;
     }
     if (c->destroyPending_) return;
@@ -485,7 +461,7 @@ void World::DestroyImmediate(Component* c) {
 
 void World::ProcessDestroys() {
     Impl& im = *impl_;
-    double now = im.clock.time;
+    double now = detail::frameClock.time;
     // Delayed ones that are due become immediate requests.
     for (size_t i = 0; i < im.destroys.size(); ++i) {
         auto& d = im.destroys[i];
@@ -709,7 +685,7 @@ bool World::RoutineRunning(RoutineId id) const {
 
 void World::ResumeRoutines(WaitKind phase) {
     Impl& im = *impl_;
-    Clock& k = im.clock;
+    detail::Clock& k = detail::frameClock;
     size_t n = im.routines.size();
     for (size_t i = 0; i < n; ++i) {
         detail::RoutineEntry* e = im.routines[i].get();
@@ -768,7 +744,7 @@ void World::ResumeRoutines(WaitKind phase) {
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     RoutineEntry* e = h.promise().entry;
     if (!e) return;
-    auto& k = World::Get().clock();
+    auto& k = detail::frameClock;
     e->kind = kind;
     e->pred = std::move(pred);
     // Between frames, the wait belongs to the frame that just ended.
@@ -812,7 +788,7 @@ void Routine::promise_type::unhandled_exception() {
 
 void World::AddInvoke(Behaviour* owner, const std::string& name, double delay, std::function<void()> fn, double repeat) {
     if (!owner) return;
-    impl_->invokes.push_back({owner, owner->LifeToken(), name, impl_->clock.time + std::max(0.0, delay), repeat,
+    impl_->invokes.push_back({owner, owner->LifeToken(), name, detail::frameClock.time + std::max(0.0, delay), repeat,
                               std::move(fn)});
 }
 
@@ -829,7 +805,7 @@ bool World::IsInvoking(const Behaviour* owner, const std::string& name) const {
 
 void World::RunInvokes() {
     Impl& im = *impl_;
-    double now = im.clock.time;
+    double now = detail::frameClock.time;
     size_t n = im.invokes.size();
     for (size_t i = 0; i < n; ++i) {
         InvokeEntry& e = im.invokes[i];
@@ -850,28 +826,12 @@ void World::RunInvokes() {
 
 // ---------------------------------------------------------------- Time
 
-double Time::DeltaTime() { return World::Get().clock().deltaTime; }
-double Time::UnscaledDeltaTime() { return World::Get().clock().unscaledDeltaTime; }
-double Time::FixedDeltaTime() { return World::Get().clock().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(double dt) {
-    if (dt > 0) World::Get().clock().fixedDeltaTime = dt;
+    if (dt > 0) detail::frameClock.fixedDeltaTime = dt;
 }
-double Time::TimeScale() { return World::Get().clock().timeScale; }
-void Time::SetTimeScale(double s) { World::Get().clock().timeScale = s < 0 ? 0 : s; }
-double Time::Now() {
-    auto& k = World::Get().clock();
-    return k.inFixed ? k.fixedTime : k.time;
-}
-double Time::FixedTime() { return World::Get().clock().fixedTime; }
-double Time::TimeSinceLevelLoad() { return Now() - World::Get().clock().levelLoadTime; }
-double Time::RealtimeSinceStartup() { return World::Get().clock().realtime; }
-double Time::UnscaledTime() { return World::Get().clock().realtime; }
-int64_t Time::FrameCount() { return World::Get().clock().frameCount; }
-int64_t Time::FixedStepCount() { return World::Get().clock().fixedStepCount; }
-bool Time::InFixedStep() { return World::Get().clock().inFixed; }
-double Time::MaximumDeltaTime() { return World::Get().clock().maximumDeltaTime; }
+void Time::SetTimeScale(double s) { detail::frameClock.timeScale = s < 0 ? 0 : s; }
 void Time::SetMaximumDeltaTime(double dt) {
-    if (dt > 0) World::Get().clock().maximumDeltaTime = dt;
+    if (dt > 0) detail::frameClock.maximumDeltaTime = dt;
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class Behaviour;
 
 class World {
 public:
-    static World& Get();
+    static World& Get() { return instance_ ? *instance_ : Make(); }
     // Destroys every scene, system, routine and delayed call and restarts the clocks; for tests
     // and for a clean shutdown. Registries (scenes, templates, operations) are kept.
     static void Reset();
@@ -119,8 +119,6 @@ public:
     void CancelInvoke(Behaviour* owner, const std::string* name);
     bool IsInvoking(const Behaviour* owner, const std::string& name) const;
 
-    struct Clock;
-    Clock& clock();
     static void SetRegistrySlot(Component* c, int list, size_t index);
     static uint8_t SlotBits(const Component* c);
     void Unregister(Component* c);
@@ -130,6 +128,8 @@ public:
     struct Impl;
 
 private:
+    static World* instance_;
+    static World& Make();
     World();
     struct SystemEntry {
         std::type_index type;

@@ -18,8 +18,11 @@ TEST(Time, StepsFollowScaledTimeWithACapPerFrame) {
     EXPECT_EQ(Time::FixedStepCount(), 50);
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 2.0, 1e-9);
 
-    // A long hitch is capped at the maximum frame time.
+    // A reset starts the clocks over, the time scale too; a long hitch is capped at the maximum
+    // frame time.
     World::Reset();
+    EXPECT_EQ(Time::TimeScale(), 1.0);
+    EXPECT_EQ(Time::FrameCount(), 0);
     World::Get().Frame(5.0);
     EXPECT_LE(Time::FixedStepCount(), static_cast<int64_t>(Time::MaximumDeltaTime() / 0.02) + 1);
     World::Reset();
