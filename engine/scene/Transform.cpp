@@ -239,7 +239,20 @@ void Transform::SetForward(const Vec3& f) { SetRotation(math::LookRotation(f, ve
 void Transform::SetUp(const Vec3& u) { SetRotation(math::FromToRotation(vec3::Up, u)); }
 void Transform::SetRight(const Vec3& r) { SetRotation(math::FromToRotation(vec3::Right, r)); }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+#if defined(__SSE2__)
+    // (m0 * x + m1 * y) + (m2 * z + m3), as the library's matrix-vector product adds it up.
+    const Mat4& m = LocalToWorldMatrix();
+    const __m128 a = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0].x), _mm_set1_ps(p.x)),
+                                _mm_mul_ps(_mm_loadu_ps(&m[1].x), _mm_set1_ps(p.y)));
+    const __m128 b = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[2].x), _mm_set1_ps(p.z)), _mm_loadu_ps(&m[3].x));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_add_ps(a, b));
+    return Vec3(out[0], out[1], out[2]);
+#else
+    return Vec3(LocalToWorldMatrix() * Vec4(p, 1.f));
+#endif
+}
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(InverseMatrix() * Vec4(p, 1.f));
 }

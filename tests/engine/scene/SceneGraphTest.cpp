@@ -217,6 +217,8 @@ TEST_F(Graph, WorldPosesAreTheBitsOfThePlainSums) {
             }
             EXPECT_TRUE(sameBits(t.LocalToWorldMatrix(), world)) << c.what << ", depth " << i;
             EXPECT_TRUE(sameBits(t.Rotation(), rotation)) << c.what << ", depth " << i;
+            for (const Vec3& point : {Vec3(0.f), Vec3(1.5f, -2.f, 0.25f), Vec3(-1e4f, 3e3f, 7.f)})
+                EXPECT_TRUE(sameBits(t.TransformPoint(point), Vec3(world * Vec4(point, 1.f)))) << c.what << ", depth " << i;
             EXPECT_EQ(std::signbit(t.LocalToWorldMatrix()[0][3]), false) << c.what << ", depth " << i;
             EXPECT_EQ(t.LocalToWorldMatrix()[3][3], 1.f) << c.what << ", depth " << i;
         }
