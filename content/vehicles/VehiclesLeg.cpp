@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 namespace content::vehicles {
@@ -120,6 +121,7 @@ PlayerInteractionsManager* Access() { return PlayerInteractionsManager::Instance
 constexpr const char* kPhaseNames[] = {"to car", "enter car", "drive", "stop car", "leave car", "to helicopter",
                                       "enter helicopter", "spin up", "climb", "cruise", "descend",
                                       "leave helicopter", "done"};
+static_assert(std::size(kPhaseNames) == size_t(Phase::Done) + 1, "a name for every phase");
 
 void Enter(Phase p, double t) {
     // Where the leg's time goes, for whoever tunes the route's budgets.
