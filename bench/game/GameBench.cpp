@@ -26,6 +26,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr double kFrameStep = 1.0 / 60;
@@ -76,7 +78,9 @@ void ApplyFullTraffic() {
 
 void BM_GameHeadlessAutoplay(benchmark::State& state) {
     const int traffic = static_cast<int>(state.range(0));
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "herocity-bench-game";
+    // One folder per process: two benches at once must not share a profile.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("herocity-bench-game-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     engine::Files::SetPersistentDataPath(data.string());
     engine::World::Reset();
