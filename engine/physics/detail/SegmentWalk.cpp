@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace engine::detail {
 
 namespace {
@@ -25,13 +29,47 @@ struct Segment {
     }
 };
 
+#ifdef __SSE2__
+// Which way the segment runs along each axis (true: toward lower values) is fixed for a walk, so
+// the face of a box met first on an axis is known without comparing the two. The three axes are
+// worked at once: per lane the same difference and product as one axis alone, and the largest
+// entry and smallest exit taken as "greater replaces, else keep", which gives the same entry and
+// the same verdict whatever order the axes are taken in.
+template <bool DownX, bool DownY, bool DownZ>
+struct Slabs {
+    __m128 from, inverse, down, axes;
+    explicit Slabs(const Segment& s)
+        : from(_mm_setr_ps(s.from[0], s.from[1], s.from[2], 0.f)),
+          inverse(_mm_setr_ps(s.inverse[0], s.inverse[1], s.inverse[2], 0.f)),
+          down(_mm_castsi128_ps(_mm_setr_epi32(DownX ? -1 : 0, DownY ? -1 : 0, DownZ ? -1 : 0, 0))),
+          axes(_mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))) {}
+    // Where the segment enters `box`, if it does at a fraction no more than `bound`.
+    bool Enters(const btDbvtVolume& box, btScalar bound, btScalar& entry) const {
+        const __m128 mins = _mm_loadu_ps(box.Mins().m_floats), maxs = _mm_loadu_ps(box.Maxs().m_floats);
+        const __m128 swap = _mm_and_ps(_mm_xor_ps(mins, maxs), down);
+        const __m128 nearFace = _mm_xor_ps(mins, swap), farFace = _mm_xor_ps(maxs, swap);
+        // The fourth lane: the walk's own start (0) and bound, so the reductions take them in.
+        const __m128 nearT = _mm_and_ps(_mm_mul_ps(_mm_sub_ps(nearFace, from), inverse), axes);
+        const __m128 farT = _mm_or_ps(_mm_and_ps(_mm_mul_ps(_mm_sub_ps(farFace, from), inverse), axes),
+                                      _mm_andnot_ps(axes, _mm_set1_ps(bound)));
+        __m128 lo = _mm_max_ps(nearT, _mm_shuffle_ps(nearT, nearT, _MM_SHUFFLE(1, 0, 3, 2)));
+        lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+        __m128 hi = _mm_min_ps(farT, _mm_shuffle_ps(farT, farT, _MM_SHUFFLE(1, 0, 3, 2)));
+        hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+        entry = _mm_cvtss_f32(lo);
+        return _mm_comile_ss(lo, hi) != 0;
+    }
+};
+#else
 // Which way the segment runs along each axis (true: toward lower values) is fixed for a walk, so
 // the face of a box met first on an axis is known without comparing the two: one product per
 // face. The fractions are those of the test that compares both, bit for bit.
 template <bool DownX, bool DownY, bool DownZ>
 struct Slabs {
+    Segment s;
+    explicit Slabs(const Segment& seg) : s(seg) {}
     template <int Axis, bool Down>
-    static void Clip(const btDbvtVolume& box, const Segment& s, btScalar& lo, btScalar& hi) {
+    void Clip(const btDbvtVolume& box, btScalar& lo, btScalar& hi) const {
         const btScalar nearFace = Down ? box.Maxs()[Axis] : box.Mins()[Axis];
         const btScalar farFace = Down ? box.Mins()[Axis] : box.Maxs()[Axis];
         const btScalar nearT = (nearFace - s.from[Axis]) * s.inverse[Axis];
@@ -40,15 +78,16 @@ struct Slabs {
         hi = farT < hi ? farT : hi;
     }
     // Where the segment enters `box`, if it does at a fraction no more than `bound`.
-    static bool Enters(const Segment& s, const btDbvtVolume& box, btScalar bound, btScalar& entry) {
+    bool Enters(const btDbvtVolume& box, btScalar bound, btScalar& entry) const {
         btScalar lo = 0, hi = bound;
-        Clip<0, DownX>(box, s, lo, hi);
-        Clip<1, DownY>(box, s, lo, hi);
-        Clip<2, DownZ>(box, s, lo, hi);
+        Clip<0, DownX>(box, lo, hi);
+        Clip<1, DownY>(box, lo, hi);
+        Clip<2, DownZ>(box, lo, hi);
         entry = lo;
         return lo <= hi;
     }
 };
+#endif
 
 // The walk's stack: on the call's own stack while it fits (trees run 20 to 30 deep), on the heap
 // past that.
@@ -77,12 +116,12 @@ private:
 
 template <typename Test>
 void Walk(const btDbvt* const* trees, int count, const Segment& segment, SegmentVisitor& visitor) {
-    const Segment seg = segment;  // a copy of its own stays in registers across the visits
+    const Test seg(segment);  // a copy of its own stays in registers across the visits
     PendingStack stack;
     for (int i = 0; i < count; ++i) {
         btScalar entry;
         const btDbvtNode* root = trees[i]->m_root;
-        if (root && Test::Enters(seg, root->volume, visitor.bound, entry)) stack.push({root, entry});
+        if (root && seg.Enters(root->volume, visitor.bound, entry)) stack.push({root, entry});
     }
     while (!stack.empty()) {
         const Pending p = stack.pop();
@@ -95,8 +134,8 @@ void Walk(const btDbvt* const* trees, int count, const Segment& segment, Segment
         btScalar e0, e1;
         const btDbvtNode* c0 = p.node->childs[0];
         const btDbvtNode* c1 = p.node->childs[1];
-        const bool in0 = Test::Enters(seg, c0->volume, visitor.bound, e0);
-        const bool in1 = Test::Enters(seg, c1->volume, visitor.bound, e1);
+        const bool in0 = seg.Enters(c0->volume, visitor.bound, e0);
+        const bool in1 = seg.Enters(c1->volume, visitor.bound, e1);
         // The nearer child goes on top.
         if (in0 && in1 && e0 < e1) {
             stack.push({c1, e1});
