@@ -93,6 +93,7 @@ void SmartHumanoidController::Awake() {
         // The body's locomotion moves it; the agent only plans and steers.
         agent->updatePosition = false;
         agent->updateRotation = false;
+        agent->offMeshReach = OffMeshTargetReach;
         agent->SetEnabled(false);
     }
     personaltargetsToAttackPredicate_ = [this](const HitEntity* t) {
@@ -379,8 +380,9 @@ void SmartHumanoidController::UpdateEnemyState(HitEntity& target) {
     const float sqr = SqrDistanceTo(target);
     if (sqr <= attackDistance_ * attackDistance_ && TargetInSightLine(&target)) {
         const engine::NavMeshAgent* agent = NavMeshAgent.Get();
+        // The path's own end: short of the target when that is off the mesh.
         const bool straight = !agent || !agent->HasPath() ||
-                              glm::length(agent->SteeringTarget() - agent->Destination()) < TargetCornersError;
+                              glm::length(agent->SteeringTarget() - agent->Path().corners.back()) < TargetCornersError;
         attackEnemy_ = flying || straight;
         const float follow = attackDistance_ - 2.f;
         if (attackEnemy_ && sqr <= follow * follow) moveToDestination_ = false;

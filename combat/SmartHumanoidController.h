@@ -58,6 +58,9 @@ public:
     static constexpr float FlyingCheckHigh = 1.f;
     // Below this share of its health a neutral character runs away.
     static constexpr float NeutralFleeHealth = 0.3f;
+    // A target off the walkable mesh (on the road, by a wall) is chased to the mesh point nearest
+    // it within this reach: half a wide road and its kerb.
+    static constexpr float OffMeshTargetReach = 12.f;
 
     bool DebugLog = false;
     ActionType NPCActionType = ActionType::Neutral;

@@ -564,7 +564,7 @@ bool DetourNavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t are
         return false;
     }
     if (!m.Nearest(to, ext, f, endRef, end)) {
-        WarnOffMesh("path end", to);
+        path.endOffMesh = true;
         return false;
     }
     static thread_local std::vector<dtPolyRef> polys(kMaxPathPolys);

@@ -40,10 +40,13 @@ struct NavPath {
     NavPathStatus status = NavPathStatus::Invalid;
     std::vector<Vec3> corners;
     std::vector<int> areas;
+    // Set when planning failed because no mesh lies near the end (the caller may aim nearby).
+    bool endOffMesh = false;
     void Clear() {
         status = NavPathStatus::Invalid;
         corners.clear();
         areas.clear();
+        endOffMesh = false;
     }
     float Length() const;
 };
@@ -96,7 +99,8 @@ public:
 
     // --- queries ---
     // Plans a path; false (and an invalid path) when either end is off the mesh or nothing
-    // connects them. A partial path ends at the reachable point nearest the target.
+    // connects them. A partial path ends at the reachable point nearest the target. An end off
+    // the mesh is no warning (targets stand on roads and roofs): the path's endOffMesh says so.
     virtual bool CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask, NavPath& path) = 0;
     // The mesh point nearest `p` within `maxDistance`.
     virtual bool SamplePosition(const Vec3& p, float maxDistance, uint32_t areaMask, NavHit& hit) = 0;

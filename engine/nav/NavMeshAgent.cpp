@@ -17,6 +17,10 @@ constexpr float kArrived = 0.05f;
 constexpr float kStrayDistance = 2.f;
 // Re-planning after a mesh change waits this long since the last plan (tiles stream in often).
 constexpr float kMeshChangeRepath = 0.25f;
+// A destination found off the mesh is taken as the same one within this distance, and is asked
+// for again (a tile may have come in, a carving car driven off) after this pause.
+constexpr float kSameOffMeshTarget = 0.5f;
+constexpr float kOffMeshPause = 2.f;
 
 Vec2 Flat(const Vec3& v) { return {v.x, v.z}; }
 
@@ -56,11 +60,34 @@ bool NavMeshAgent::Plan() {
     NavMesh& mesh = NavMesh::Get();
     sinceRepath_ = 0.f;
     meshVersion_ = mesh.Version();
-    const bool ok = mesh.CalculatePath(Position(), destination_, areaMask, path_);
+    const Vec3 from = Position();
+    const bool known = offMesh_.active && offMesh_.age < kOffMeshPause &&
+                       glm::distance(offMesh_.target, destination_) <= kSameOffMeshTarget;
+    bool ok = false;
+    if (known) {
+        ok = PlanOffMesh(mesh, from);
+    } else {
+        offMesh_.active = false;
+        ok = mesh.CalculatePath(from, destination_, areaMask, path_);
+        if (!ok && path_.endOffMesh) {
+            NavHit hit;
+            offMesh_ = {destination_, Vec3{0.f}, false, true, 0.f};
+            offMesh_.hasNearest = offMeshReach > 0.f && mesh.SamplePosition(destination_, offMeshReach, areaMask, hit);
+            offMesh_.nearest = hit.position;
+            ok = PlanOffMesh(mesh, from);
+        }
+    }
     corner_ = path_.corners.size() > 1 ? 1 : 0;
     if (!ok) path_.Clear();
     else WidenCorners(mesh);
     return ok;
+}
+
+// To the mesh point nearest the destination: the path ends short of it.
+bool NavMeshAgent::PlanOffMesh(NavMesh& mesh, const Vec3& from) {
+    if (!offMesh_.hasNearest || !mesh.CalculatePath(from, offMesh_.nearest, areaMask, path_)) return false;
+    path_.status = NavPathStatus::Partial;
+    return true;
 }
 
 void NavMeshAgent::WidenCorners(NavMesh& mesh) {
@@ -211,6 +238,7 @@ void NavMeshAgent::MeshReplaced() {
     // Planned again at the next step: the new mesh may still be empty now.
     meshVersion_ = 0;
     path_.Clear();
+    offMesh_.active = false;
     sinceRepath_ = repathInterval;
 }
 
@@ -218,6 +246,7 @@ void NavMeshAgent::Step(float dt) {
     if (!registered_) return;
     NavMesh& mesh = NavMesh::Get();
     sinceRepath_ += dt;
+    offMesh_.age += dt;
     if (hasDestination_) {
         const bool soon = sinceRepath_ >= kMeshChangeRepath;
         const bool meshChanged = mesh.Version() != meshVersion_;

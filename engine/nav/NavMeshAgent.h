@@ -7,7 +7,9 @@
 // SteeringTarget() or DesiredVelocity() and move. Enabling the agent never moves the object.
 //
 // The path is planned at once by SetDestination and planned again when the mesh changes (tiles,
-// obstacles), every `repathInterval` seconds, and when the object strays from the path.
+// obstacles), every `repathInterval` seconds, and when the object strays from the path. A
+// destination off the mesh is asked for again only once it moves or after a pause; meanwhile,
+// with an `offMeshReach`, the agent heads for the mesh point nearest it.
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Behaviour.h"
 
@@ -33,6 +35,9 @@ public:
     bool updateRotation = true;
     uint32_t areaMask = NavArea::AllAreas;
     float repathInterval = 1.f;
+    // How far from a destination off the mesh (a target on the road, by a wall) the agent still
+    // looks for the mesh point nearest it, to plan a partial path there; 0 plans none.
+    float offMeshReach = 0.f;
 
     // --- destination and path ---
     // Plans a path from where the agent stands; false (and no path) when none exists.
@@ -80,6 +85,7 @@ public:
 private:
     Vec3 Position() const;
     bool Plan();
+    bool PlanOffMesh(NavMesh& mesh, const Vec3& from);
     void WidenCorners(NavMesh& mesh);
     void AdvanceCorners();
     bool Strayed() const;
@@ -94,6 +100,15 @@ private:
     bool registered_ = false;
     float sinceRepath_ = 0.f;
     uint64_t meshVersion_ = 0;
+    // The last destination found off the mesh and the mesh point nearest it.
+    struct OffMeshGoal {
+        Vec3 target{0.f};
+        Vec3 nearest{0.f};
+        bool hasNearest = false;
+        bool active = false;
+        float age = 0.f;
+    };
+    OffMeshGoal offMesh_;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The people in a fight: how a character chooses between fighting and running, when it gives up a
 // chase and calms down, and, on the game's own characters with their weapons and animation, an
-// officer shooting a target from range, falling back on its fists without ammunition, and the
-// pool handing the next officer the template's ammunition again.
+// officer shooting a target from range (also one on the road, off the walkable mesh), falling
+// back on its fists without ammunition, and the pool handing the next officer the template's
+// ammunition again.
 #include "combat/BaseNPC.h"
 #include "combat/BaseStatusNPC.h"
 #include "combat/Faction.h"
@@ -22,6 +23,7 @@
 #include "content/people/PeopleContent.h"
 #include "core/PoolManager.h"
 #include "core/SectorManager.h"
+#include "engine/nav/DetourNavMesh.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -39,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -364,6 +367,28 @@ TEST_F(ArmedFightTest, AnOfficerWithAPistolWalksIntoRangeAndHitsItsTarget) {
     EXPECT_LT(distance, 15.5f);
     EXPECT_GT(distance, 8.f);
     EXPECT_NE(dynamic_cast<Game::Weapons::RangedWeapon*>(weapons->CurrentWeapon()), nullptr);
+}
+
+TEST_F(ArmedFightTest, AnOfficerChasesATargetOnTheRoadToTheKerbAndShootsFromThere) {
+    // The walkable mesh ends at x = 0, where the road (ground, but no mesh) begins.
+    engine::NavMesh::Install(std::make_unique<engine::DetourNavMesh>());
+    auto* pavement = GameObject::Create("Pavement");
+    pavement->SetLayer(engine::PhysicsLayer::Terrain);
+    pavement->transform().SetPosition({-30.f, -0.5f, 0.f});
+    pavement->AddComponent<engine::BoxCollider>(Vec3(60.f, 1.f, 60.f));
+    engine::NavMesh& mesh = engine::NavMesh::Get();
+    mesh.AddStaticGeometry(*pavement);
+    mesh.UpdateAround({-30.f, 0.f, 0.f}, 50.f);
+    mesh.BakeNow();
+
+    BaseNPC* officer = Officer({-40.f, 0.f, 0.f});
+    HitEntity* target = Dummy({7.f, 0.f, 0.f}, Faction::Gang);
+    SmartHumanoidController* smart = Fight(officer, target);
+    ASSERT_NE(smart, nullptr);
+    const float start = target->Health.Current;
+    EXPECT_TRUE(Run(15.0, [&] { return target->Health.Current < start; }));
+    EXPECT_LT(FlatDistance(officer->transform().Position(), target->transform().Position()), 15.5f);
+    EXPECT_LT(officer->transform().Position().x, 0.5f);  // stayed on the pavement
 }
 
 TEST_F(ArmedFightTest, WithoutAmmunitionTheOfficerFightsWithItsFists) {

@@ -184,6 +184,59 @@ TEST_F(NavTest, WarpMovesOntoTheMeshOrRefusesOffIt) {
     EXPECT_NEAR(agent->transform().Position().x, 10.f, 0.01f);
 }
 
+TEST_F(NavTest, ADestinationOffTheMeshIsApproachedAtItsNearestPointAndAskedForAgainOnlyWhenItMovesOrLater) {
+    NavMesh& mesh = NavMesh::Get();
+    mesh.AddStaticGeometry(*Yard(false));
+    Bake();
+    auto paths = [&] { return mesh.Stats().paths; };
+    NavMeshAgent* agent = Agent({0.f, 0.f, 0.f}, false);
+    agent->offMeshReach = 12.f;
+
+    // 6 m past the yard's edge (x = 50): a partial path to the edge.
+    const Vec3 road{56.f, 0.f, 10.f};
+    int64_t before = paths();
+    ASSERT_TRUE(agent->SetDestination(road));
+    EXPECT_EQ(paths() - before, 2);  // the ask, then the plan to the nearest point
+    EXPECT_EQ(agent->PathStatus(), engine::NavPathStatus::Partial);
+    EXPECT_NEAR(agent->Path().corners.back().x, 50.f, 0.8f);
+    EXPECT_NEAR(agent->Path().corners.back().z, 10.f, 0.5f);
+    EXPECT_EQ(agent->Destination(), road);
+
+    // The same target again (twice a second, by a fighter), and the agent's own re-plans: the
+    // mesh is not asked for the off-mesh point again, only for the way to the edge.
+    before = paths();
+    ASSERT_TRUE(agent->SetDestination(road + Vec3{0.2f, 0.f, 0.f}));
+    EXPECT_EQ(paths() - before, 1);
+    Frames(50);  // one second: a re-plan by interval
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_LE(paths() - before, 3);
+
+    // Moved: asked for again.
+    agent->repathInterval = 100.f;  // only the calls below plan from here on
+    before = paths();
+    ASSERT_TRUE(agent->SetDestination(road + Vec3{0.f, 0.f, 5.f}));
+    EXPECT_EQ(paths() - before, 2);
+    EXPECT_NEAR(agent->Path().corners.back().z, 15.f, 0.5f);
+    // After the pause, asked for again too (the mesh may have come to it).
+    Frames(110);
+    before = paths();
+    ASSERT_TRUE(agent->SetDestination(road + Vec3{0.f, 0.f, 5.f}));
+    EXPECT_EQ(paths() - before, 2);
+
+    // Beyond the reach: no path, and none asked for while it stays there.
+    const Vec3 far{300.f, 0.f, 0.f};
+    EXPECT_FALSE(agent->SetDestination(far));
+    EXPECT_FALSE(agent->HasPath());
+    before = paths();
+    EXPECT_FALSE(agent->SetDestination(far));
+    EXPECT_EQ(paths(), before);
+
+    // Without a reach an off-mesh destination plans nothing, as before.
+    NavMeshAgent* plain = Agent({0.f, 0.f, 0.f}, false);
+    EXPECT_FALSE(plain->SetDestination(road));
+    EXPECT_FALSE(plain->HasPath());
+}
+
 TEST_F(NavTest, DisabledAgentsLeaveTheSystemAndStopMoving) {
     NavMesh::InstallStub();
     NavMeshAgent* agent = Agent({0.f, 0.f, 0.f}, true);

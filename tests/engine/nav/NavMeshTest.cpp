@@ -103,11 +103,12 @@ TEST_F(NavTest, QueriesOffTheMeshReportNoPathAndLogAtMostAWarning) {
     engine::LogCapture log;
     const struct {
         Vec3 from, to;
+        bool endOffMesh;
     } cases[] = {
-        {{500.f, 0.f, 500.f}, {0.f, 0.f, 10.f}},   // start far away
-        {{0.f, 0.f, -10.f}, {0.f, 30.f, 10.f}},    // end high above
-        {{0.f, -30.f, 0.f}, {0.f, 0.f, 10.f}},     // start deep below the yard
-        {{900.f, 0.f, 0.f}, {-900.f, 0.f, 0.f}},   // both off
+        {{500.f, 0.f, 500.f}, {0.f, 0.f, 10.f}, false},   // start far away
+        {{0.f, 0.f, -10.f}, {0.f, 30.f, 10.f}, true},     // end high above
+        {{0.f, -30.f, 0.f}, {0.f, 0.f, 10.f}, false},     // start deep below the yard
+        {{900.f, 0.f, 0.f}, {-900.f, 0.f, 0.f}, false},   // both off: the start is told
     };
     for (const auto& c : cases) {
         NavPath path;
@@ -115,7 +116,13 @@ TEST_F(NavTest, QueriesOffTheMeshReportNoPathAndLogAtMostAWarning) {
         EXPECT_FALSE(mesh.CalculatePath(c.from, c.to, NavArea::AllAreas, path));
         EXPECT_EQ(path.status, NavPathStatus::Invalid);
         EXPECT_TRUE(path.corners.empty());
+        EXPECT_EQ(path.endOffMesh, c.endOffMesh);
     }
+    // A path planned after a failed one does not keep its mark.
+    NavPath path;
+    ASSERT_FALSE(mesh.CalculatePath({0.f, 0.f, -10.f}, {0.f, 30.f, 10.f}, NavArea::AllAreas, path));
+    ASSERT_TRUE(mesh.CalculatePath({0.f, 0.f, -10.f}, {30.f, 0.f, 10.f}, NavArea::AllAreas, path));
+    EXPECT_FALSE(path.endOffMesh);
     NavHit hit;
     EXPECT_FALSE(mesh.SamplePosition({0.f, 0.f, 300.f}, 2.f, NavArea::AllAreas, hit));
     EXPECT_FALSE(hit.hit);
