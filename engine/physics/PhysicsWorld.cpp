@@ -322,19 +322,30 @@ void WorldImpl::UpdateBounds() {
         btRigidBody* b = st.body.get();
         if (!st.inWorld) continue;
         for (Collider* t : st.triggers)
-            if (btCollisionObject* o = t->State().object.get()) boundsBatch.push_back(o);
+            if (btCollisionObject* o = t->State().object.get()) boundsBatch.push_back({o->getWorldArrayIndex(), o});
         if (!b->isActive()) continue;
         if (b->isKinematicObject()) {
             if (!st.kinematicPosed) continue;
             st.kinematicPosed = false;
         }
-        boundsBatch.push_back(b);
+        boundsBatch.push_back({b->getWorldArrayIndex(), b});
     }
     std::sort(boundsBatch.begin(), boundsBatch.end(),
-              [](const btCollisionObject* a, const btCollisionObject* b) {
-                  return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-              });
-    for (btCollisionObject* o : boundsBatch) world.updateSingleAabb(o);
+              [](const BoundsEntry& a, const BoundsEntry& b) { return a.index < b.index; });
+    for (const BoundsEntry& e : boundsBatch) {
+        btCollisionObject* o = e.object;
+        btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        // A trigger's own object takes a pose only from the pose sync, which refreshes its bounds
+        // at once: worked out again they would be the ones its proxy holds. Only the proxy's
+        // stage is renewed (with the library's own call, so its counts and lists are the same).
+        if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && proxy &&
+            o->getActivationState() != DISABLE_SIMULATION) {
+            const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+            broadphase.setAabb(proxy, lo, hi, &dispatcher);
+        } else {
+            world.updateSingleAabb(o);
+        }
+    }
 }
 
 void WorldImpl::BeforeIntegrate(btScalar dt) {

@@ -120,7 +120,13 @@ struct WorldImpl {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Rigidbody*> nestedWrites;         // write-back scratch: bodies under other bodies
-    std::vector<btCollisionObject*> boundsBatch;  // objects whose bounds the step refreshes
+    // Objects whose bounds the step refreshes, with their place in the library's order of objects
+    // (read once, not at every comparison of the sort).
+    struct BoundsEntry {
+        int index;
+        btCollisionObject* object;
+    };
+    std::vector<BoundsEntry> boundsBatch;
     std::vector<Joint*> joints;
     std::vector<Collider*> dirtyColliders;
     std::vector<Rigidbody*> dirtyBodies;

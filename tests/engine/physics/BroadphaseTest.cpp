@@ -1,8 +1,11 @@
 // The broadphase's tree of objects at rest, rebuilt as a city's worth of statics settles and
-// changes: queries and contacts find what is there, nothing more and nothing less.
+// changes: queries and contacts find what is there, nothing more and nothing less. Triggers that
+// follow bodies keep true bounds and stay out of that tree.
 #include "PhysicsFixture.h"
 
 #include "engine/physics/detail/Broadphase.h"
+#include "engine/physics/detail/BulletState.h"
+#include "engine/scene/Behaviour.h"
 
 #include <algorithm>
 #include <random>
@@ -13,6 +16,11 @@ using namespace engine;
 using physics_test::PhysicsTest;
 
 namespace {
+
+struct EnterCount : Behaviour {
+    int enters = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+};
 
 struct Slab {
     GameObject* go;
@@ -143,6 +151,56 @@ TEST(LeafSearch, MeetsWhatTheLibrarysWalkMeetsInItsOrder) {
     Record none;
     engine::detail::CollideLeaf(empty.m_root, leaves[0], none, stack);
     EXPECT_TRUE(none.met.empty());
+}
+
+// Triggers that follow bodies keep the bounds of their shapes where they are, and stay among the
+// moving objects, whether their body falls, sleeps, is posed now and then or holds still while the
+// trigger moves alone under it.
+TEST_F(PhysicsTest, TriggersOnBodiesKeepTheirBoundsThroughEveryKindOfMove) {
+    Box(Vec3{0.f, -0.5f, 0.f}, Vec3{40.f, 1.f, 40.f});
+    Box(Vec3{8.f, 1.f, 0.f}, Vec3{1.f, 2.f, 1.f});  // the posed body's sensor runs into it
+    auto sensorOn = [](Transform& parent, const Vec3& at) {
+        auto* go = GameObject::Create("Sensor", &parent);
+        go->transform().SetLocalPosition(at);
+        auto* c = go->AddComponent<BoxCollider>(Vec3{0.6f, 0.4f, 0.8f});
+        c->SetIsTrigger(true);
+        return c;
+    };
+    Rigidbody* falling = Ball(Vec3{0.f, 4.f, 0.f});
+    Rigidbody* resting = Ball(Vec3{-5.f, 0.5f, 0.f});
+    auto* posedGo = GameObject::Create("Posed");
+    posedGo->transform().SetPosition(Vec3{0.f, 1.f, 5.f});
+    posedGo->AddComponent<SphereCollider>(0.3f);
+    posedGo->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* stillGo = GameObject::Create("Still");
+    stillGo->transform().SetPosition(Vec3{0.f, 1.f, -5.f});
+    stillGo->AddComponent<SphereCollider>(0.3f);
+    stillGo->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    std::vector<Collider*> sensors = {sensorOn(falling->transform(), Vec3{0.f, 0.f, 0.6f}),
+                                      sensorOn(resting->transform(), Vec3{0.6f, 0.f, 0.f}),
+                                      sensorOn(posedGo->transform(), Vec3{0.f, 0.f, 0.f}),
+                                      sensorOn(stillGo->transform(), Vec3{0.f, 0.f, 0.6f})};
+    auto* enters = sensors[2]->gameObject().AddComponent<EnterCount>();
+    const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (int step = 0; step < 240; ++step) {
+        if (step % 3 == 0) posedGo->transform().SetPosition(Vec3{step * 0.05f, 1.f, 0.f});
+        if (step % 50 == 10) sensors[3]->transform().SetLocalPosition(Vec3{0.f, 0.f, 0.6f + step * 0.01f});
+        Steps(1);
+        for (Collider* c : sensors) {
+            btCollisionObject* o = c->State().object.get();
+            ASSERT_NE(o, nullptr);
+            btVector3 lo, hi;
+            o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            ASSERT_EQ(proxy->m_aabbMin, lo - reach) << c->transform().Parent()->gameObject().Name()
+                                                   << ", step " << step;
+            ASSERT_EQ(proxy->m_aabbMax, hi + reach);
+            EXPECT_NE(proxy->stage, btDbvtBroadphase::STAGECOUNT) << "a follower went to the tree at rest";
+        }
+    }
+    EXPECT_TRUE(resting->IsSleeping());
+    EXPECT_LT(falling->transform().Position().y, 0.6f);
+    EXPECT_EQ(enters->enters, 1);
 }
 
 }  // namespace
