@@ -51,14 +51,15 @@ const Transform* GroupTop(const Transform& t, const Transform*& tooLarge) {
 
 float MaxAbs(const Vec3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-// How far the world box of a mesh under `t` can reach from `top`'s origin, in `top`'s own units,
-// from local values only: each step up adds the offset and multiplies by the largest scale (a
-// rotation keeps lengths). A box's axis-aligned world extents grow by at most sqrt(3) times its
-// half-diagonal. Negative when `top` is not above `t`.
-float ReachBelow(const Transform* t, const Transform* top, const Bounds& local) {
-    float reach = glm::length(local.center) + 1.7320509f * glm::length(local.extents);
-    for (; t && t != top; t = t->Parent()) reach = glm::length(t->LocalPosition()) + MaxAbs(t->LocalScale()) * reach;
-    return t ? reach : -1.f;
+// How far the world box of a mesh can reach from its transform's origin: a box's axis-aligned
+// world extents grow by at most sqrt(3) times its half-diagonal.
+float OwnReach(const Bounds& local) { return glm::length(local.center) + 1.7320509f * glm::length(local.extents); }
+
+// A reach in a transform's units carried into its parent's: the offset is added and the largest
+// scale multiplies (a rotation keeps lengths). Never decreasing in `reach`, so the largest of
+// several reaches carried up is the largest carried up of each.
+float ReachInParent(const Transform& t, float reach) {
+    return glm::length(t.LocalPosition()) + MaxAbs(t.LocalScale()) * reach;
 }
 }  // namespace
 
@@ -172,24 +173,35 @@ void RenderSystem::JoinGroup(size_t i) {
         groups_[static_cast<size_t>(it->second)].top = top;
     }
     e.group = it->second;
-    ++groups_[static_cast<size_t>(e.group)].members;
+    Group& g = groups_[static_cast<size_t>(e.group)];
+    e.part = static_cast<int>(g.parts.size());
+    GroupPart part;
+    part.watch = watches_[i].get();
+    part.ownReach = OwnReach(e.mesh->bounds());
+    part.layerBit = e.layerBit;
+    g.parts.push_back(part);
+    g.laidOut = false;
 }
 
 void RenderSystem::LeaveGroup(size_t i) {
     Entry& e = entries_[i];
     if (e.group < 0) return;
     Group& g = groups_[static_cast<size_t>(e.group)];
-    if (e.stale) {
-        auto& w = g.waiting;
-        w.erase(std::find(w.begin(), w.end(), watches_[i].get()));
-        e.stale = false;
-    }
-    if (--g.members == 0) {
+    const size_t k = static_cast<size_t>(e.part);
+    if (g.parts[k].waiting) --g.waiting;
+    e.stale = false;
+    g.parts[k] = g.parts.back();
+    entries_[g.parts[k].watch->index].part = e.part;
+    g.parts.pop_back();
+    g.laidOut = false;
+    if (g.parts.empty()) {
         groupOf_.erase(g.top);
         g.top = nullptr;
+        g.nodes.clear();
         if (!g.listed) freeGroups_.push_back(e.group);  // else freed when the list is next read
     }
     e.group = -1;
+    e.part = -1;
 }
 
 // A moved entry of a group waits, its bounds untaken, until its group's sphere is in a view.
@@ -198,7 +210,8 @@ void RenderSystem::Wait(EntryWatch& w) {
     if (e.stale) return;
     e.stale = true;
     Group& g = groups_[static_cast<size_t>(e.group)];
-    g.waiting.push_back(&w);
+    g.parts[static_cast<size_t>(e.part)].waiting = true;
+    ++g.waiting;
     if (!g.listed) {
         g.listed = true;
         waitingGroups_.push_back(e.group);
@@ -337,13 +350,20 @@ void RenderSystem::Refresh() {
             const uint32_t bit = Layers::Bit(e.renderer->gameObject().Layer());
             if (bit == e.layerBit) continue;
             e.layerBit = bit;
+            if (e.group >= 0) groups_[static_cast<size_t>(e.group)].parts[static_cast<size_t>(e.part)].layerBit = bit;
             if (e.batched) Changed(e.renderer);  // merged with its new layer's
         }
     }
     if (Mesh::EditCount() != meshEdits_) {
         meshEdits_ = Mesh::EditCount();
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].mesh && entries_[i].mesh->Version() != entries_[i].meshVersion) Queue(*watches_[i]);
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& e = entries_[i];
+            if (!e.mesh || e.mesh->Version() == e.meshVersion) continue;
+            Queue(*watches_[i]);
+            if (e.group >= 0)
+                groups_[static_cast<size_t>(e.group)].parts[static_cast<size_t>(e.part)].ownReach =
+                    OwnReach(e.mesh->bounds());
+        }
     }
     for (EntryWatch* w : polled_)
         if (!entries_[w->index].batched) Update(w->index);
@@ -366,6 +386,77 @@ void RenderSystem::Refresh() {
 
 // ---------------------------------------------------------------- planning
 
+// Lays out the chains from the group's parts up to its top, each transform once, parents first.
+void RenderSystem::LayOut(Group& g) {
+    g.nodes.clear();
+    g.beyond = 0;
+    nodeOf_.clear();
+    for (GroupPart& part : g.parts) {
+        chain_.clear();
+        const Transform* t = entries_[part.watch->index].transform;
+        for (; t && t != g.top; t = t->Parent()) chain_.push_back(t);
+        if (!t) {
+            part.node = kBeyond;
+            ++g.beyond;
+            continue;
+        }
+        int up = -1;
+        for (size_t k = chain_.size(); k-- > 0;) {
+            auto [it, fresh] = nodeOf_.try_emplace(chain_[k], static_cast<int>(g.nodes.size()));
+            if (fresh) g.nodes.push_back({chain_[k], chain_[k]->Parent(), up});
+            up = it->second;
+        }
+        part.node = up;
+    }
+    g.laidOut = true;
+}
+
+// How far the group's waiting parts can reach from the top's origin, in the top's own units, from
+// local values only; the layers they are on. Parts no longer below the top are taken on their own.
+// Each transform's reach is carried up once for all the parts below it, which gives the same value
+// as carrying each part's up its own chain.
+float RenderSystem::GroupReach(Group& g, uint32_t& layers) {
+    // A part not below the top may have come back below it: looked for at every plan.
+    if (!g.laidOut || g.beyond > 0) LayOut(g);
+    float reach = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        nodeReach_.assign(g.nodes.size(), -1.f);
+        reach = 0;
+        layers = 0;
+        for (const GroupPart& part : g.parts) {
+            if (!part.waiting || part.node == kBeyond) continue;
+            layers |= part.layerBit;
+            float& r = part.node < 0 ? reach : nodeReach_[static_cast<size_t>(part.node)];
+            r = std::max(r, part.ownReach);
+        }
+        // Children come after their parents: from the back, each transform is known to be alive (a
+        // part's own, or the parent of one checked before it) before it is read.
+        for (size_t k = g.nodes.size(); k-- > 0;) {
+            const GroupNode& n = g.nodes[k];
+            if (n.transform->Parent() != n.parent) {
+                LayOut(g);
+                changed = true;
+                break;
+            }
+            const float below = nodeReach_[k];
+            if (below < 0) continue;
+            float& r = n.up < 0 ? reach : nodeReach_[static_cast<size_t>(n.up)];
+            r = std::max(r, ReachInParent(*n.transform, below));
+        }
+    }
+    if (g.beyond > 0) {
+        for (GroupPart& part : g.parts) {
+            if (!part.waiting || part.node != kBeyond) continue;
+            part.waiting = false;
+            --g.waiting;
+            entries_[part.watch->index].stale = false;
+            Update(part.watch->index);
+        }
+    }
+    return reach;
+}
+
 // Takes the bounds of the waiting entries of every group whose sphere some view may see; the
 // others wait on, and are culled in every view without being looked at.
 void RenderSystem::TakeWaiting() {
@@ -377,27 +468,13 @@ void RenderSystem::TakeWaiting() {
             freeGroups_.push_back(gi);
             continue;
         }
-        float reach = 0;
+        if (g.waiting == 0) continue;
         uint32_t layers = 0;
-        bool seen = false;
-        for (size_t k = 0; k < g.waiting.size();) {
-            EntryWatch* w = g.waiting[k];
-            Entry& e = entries_[w->index];
-            const float r = ReachBelow(e.transform, g.top, e.mesh->bounds());
-            if (r < 0) {  // moved out from below the top: looked at on its own
-                e.stale = false;
-                g.waiting[k] = g.waiting.back();
-                g.waiting.pop_back();
-                Update(w->index);
-                continue;
-            }
-            reach = std::max(reach, r);
-            layers |= e.layerBit;
-            ++k;
-        }
-        if (g.waiting.empty()) continue;
+        const float reach = GroupReach(g, layers);
+        if (g.waiting == 0) continue;
         Vec3 c(0.f);
         float radius = -1;
+        bool seen = false;
         for (const View& v : views_) {
             if (!(v.mask & layers)) continue;
             if (radius < 0) {
@@ -419,11 +496,13 @@ void RenderSystem::TakeWaiting() {
             stillWaiting_.push_back(gi);
             continue;
         }
-        for (EntryWatch* w : g.waiting) {
-            entries_[w->index].stale = false;
-            Update(w->index);
+        for (GroupPart& part : g.parts) {
+            if (!part.waiting) continue;
+            part.waiting = false;
+            entries_[part.watch->index].stale = false;
+            Update(part.watch->index);
         }
-        g.waiting.clear();
+        g.waiting = 0;
     }
     waitingGroups_.swap(stillWaiting_);
 }

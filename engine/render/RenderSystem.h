@@ -112,14 +112,35 @@ private:
         uint64_t meshVersion = 0;
         Renderer* renderer = nullptr;
         int group = -1;      // in groups_, for renderers below a small moving object
+        int part = -1;       // in its group's parts
         bool stale = false;  // moved, bounds not taken yet: waits in its group
     };
-    // Entries below one object's top whose bounds wait until the top's sphere is in a view.
+    // A member of a group, with what its group's sphere needs of it kept beside the others.
+    struct GroupPart {
+        EntryWatch* watch = nullptr;
+        int node = -1;        // its transform in the group's nodes; -1: the top; kBeyond: not below it
+        float ownReach = 0;   // of its mesh's box around its own origin
+        uint32_t layerBit = 0;
+        bool waiting = false;  // moved, bounds not taken yet
+    };
+    // A transform on the chain from a part up to the top, as it was when the chains were laid out.
+    struct GroupNode {
+        const Transform* transform = nullptr;
+        const Transform* parent = nullptr;  // compared only: the chain changed when it differs
+        int up = -1;                        // its parent's node (after it); -1: the parent is the top
+    };
+    static constexpr int kBeyond = -2;
+    // Entries below one object's top whose bounds wait until the top's sphere is in a view. The
+    // parts' chains are laid out once, parents first, shared stretches once, and read again only
+    // when a part joins or leaves or a chain's parent changed.
     struct Group {
         const Transform* top = nullptr;  // compared only: read once reached from a member
-        std::vector<EntryWatch*> waiting;
-        int members = 0;
-        bool listed = false;  // in waitingGroups_
+        std::vector<GroupPart> parts;
+        std::vector<GroupNode> nodes;
+        int waiting = 0;
+        int beyond = 0;        // parts not below the top when laid out
+        bool laidOut = false;  // nodes hold the parts' present chains
+        bool listed = false;   // in waitingGroups_
     };
     struct View {
         Frustum frustum;
@@ -136,6 +157,9 @@ private:
     std::vector<int> freeGroups_;
     std::unordered_map<const Transform*, int> groupOf_;
     std::vector<int> waitingGroups_, stillWaiting_;
+    std::vector<float> nodeReach_;                              // scratch of TakeWaiting
+    std::unordered_map<const Transform*, int> nodeOf_;          // scratch of LayOut
+    std::vector<const Transform*> chain_;                       // scratch of LayOut
     std::vector<View> views_;
     // Opaque instances of a camera waiting to be grouped by material and mesh.
     struct PendingKey {
@@ -166,6 +190,8 @@ private:
     void JoinGroup(size_t i);
     void LeaveGroup(size_t i);
     void Wait(EntryWatch& w);
+    void LayOut(Group& g);
+    float GroupReach(Group& g, uint32_t& layers);
     void TakeWaiting();
     void Plan();
     void PlanCamera(class Camera& cam, const Frustum& frustum, CameraPlan& out);

@@ -248,6 +248,44 @@ TEST_F(RenderSystemTest, PartsOfAnObjectOutOfViewAreCulledTogetherAndDrawnOnceAn
     }
 }
 
+// A part's chain up to its top may change while it waits: moved under another joint of the same
+// object, it is judged by its new chain; a joint it left may be gone by the next plan.
+TEST_F(RenderSystemTest, PartsWhoseChainChangesWhileTheyWaitAreJudgedByTheirNewChain) {
+    auto grey = Material::Create(Color::Gray());
+    Transform& top = GameObject::Create("top")->transform();
+    Transform& nearJoint = GameObject::Create("near", &top)->transform();
+    Transform& farJoint = GameObject::Create("far", &top)->transform();
+    farJoint.SetLocalPosition({0, 0, 130});  // with the top at z -110: in front of the camera
+    Transform* mid = &GameObject::Create("mid", &nearJoint)->transform();
+    auto part = [&](Transform& parent) {
+        return &CreatePrimitive(PrimitiveType::Box, "part", &parent, grey)->transform();
+    };
+    Transform* moved = part(*mid);
+    Transform* stays = part(nearJoint);
+    auto shown = [&] {
+        Frame();
+        const RenderStats& s = RenderSystem::Get().LastFrame();
+        return std::pair{s.visibleRenderers, s.culledRenderers};
+    };
+    top.SetPosition({0, 0, -110});
+    EXPECT_EQ(shown(), std::pair(0, 2));
+    top.SetPosition({0, 0, -111});
+    EXPECT_EQ(shown(), std::pair(0, 2));
+
+    moved->SetParent(&farJoint, false);
+    top.SetPosition({0, 0, -110});
+    EXPECT_EQ(shown(), std::pair(1, 1));
+
+    // The joint it left goes while the parts wait.
+    moved->SetParent(&nearJoint, false);
+    World::Get().DestroyImmediate(&mid->gameObject());
+    top.SetPosition({0, 0, -111});
+    EXPECT_EQ(shown(), std::pair(0, 2));
+    stays->SetParent(&farJoint, false);
+    top.SetPosition({0, 0, -110});
+    EXPECT_EQ(shown(), std::pair(1, 1));
+}
+
 TEST_F(RenderSystemTest, TransparentObjectsDrawAfterOpaqueBackToFront) {
     auto glass = Material::Create(Color(1, 1, 1, 0.5f));
     Box({0, 0, 0}, glass, false);
