@@ -93,6 +93,7 @@ void RenderSystem::Add(Renderer* r) {
     e.renderer = r;
     e.transform = &r->transform();
     entries_.push_back(e);
+    culls_.emplace_back();
     keys_.emplace_back();
     auto w = std::make_unique<EntryWatch>();
     w->system = this;
@@ -110,11 +111,13 @@ void RenderSystem::Remove(Renderer* r) {
     SetPolled(*watches_[i], false);
     LeaveGroup(static_cast<size_t>(i));
     entries_[i] = entries_.back();
+    culls_[i] = culls_.back();
     keys_[i] = std::move(keys_.back());
     watches_[i] = std::move(watches_.back());  // the removed entry's watch ends here
     watches_[i]->index = static_cast<size_t>(i);
     entries_[i].renderer->systemIndex = i;
     entries_.pop_back();
+    culls_.pop_back();
     keys_.pop_back();
     watches_.pop_back();
     r->systemIndex = -1;
@@ -131,7 +134,7 @@ void RenderSystem::Changed(Renderer* r) {
 void RenderSystem::Reread(size_t i) {
     Entry& e = entries_[i];
     Renderer* r = e.renderer;
-    e.layerBit = Layers::Bit(r->gameObject().Layer());
+    culls_[i].layerBit = Layers::Bit(r->gameObject().Layer());
     e.mesh = r->DrawMesh();
     e.followsTransform = e.mesh && r->BoundsFollowTransform();
     e.version = 0;  // no transform has it: the bounds are taken at the next refresh
@@ -178,7 +181,7 @@ void RenderSystem::JoinGroup(size_t i) {
     GroupPart part;
     part.watch = watches_[i].get();
     part.ownReach = OwnReach(e.mesh->bounds());
-    part.layerBit = e.layerBit;
+    part.layerBit = culls_[i].layerBit;
     g.parts.push_back(part);
     g.laidOut = false;
 }
@@ -189,7 +192,7 @@ void RenderSystem::LeaveGroup(size_t i) {
     Group& g = groups_[static_cast<size_t>(e.group)];
     const size_t k = static_cast<size_t>(e.part);
     if (g.parts[k].waiting) --g.waiting;
-    e.stale = false;
+    culls_[i].stale = false;
     g.parts[k] = g.parts.back();
     entries_[g.parts[k].watch->index].part = e.part;
     g.parts.pop_back();
@@ -207,8 +210,9 @@ void RenderSystem::LeaveGroup(size_t i) {
 // A moved entry of a group waits, its bounds untaken, until its group's sphere is in a view.
 void RenderSystem::Wait(EntryWatch& w) {
     Entry& e = entries_[w.index];
-    if (e.stale) return;
-    e.stale = true;
+    Cull& c = culls_[w.index];
+    if (c.stale) return;
+    c.stale = true;
     Group& g = groups_[static_cast<size_t>(e.group)];
     g.parts[static_cast<size_t>(e.part)].waiting = true;
     ++g.waiting;
@@ -269,7 +273,7 @@ void RenderSystem::Batch(size_t i) {
         b.dirty = true;
         keys_[i].push_back(key);
     }
-    e.batched = true;
+    culls_[i].batched = true;
     e.version = r->transform().Version();
     e.meshVersion = mesh->Version();
 }
@@ -285,7 +289,7 @@ void RenderSystem::Unbatch(size_t i) {
         if (m.empty()) batches_.erase(it);
     }
     keys_[i].clear();
-    e.batched = false;
+    culls_[i].batched = false;
 }
 
 void RenderSystem::Rebuild(StaticBatch& b) {
@@ -319,20 +323,21 @@ void RenderSystem::Rebuild(StaticBatch& b) {
 void RenderSystem::Update(size_t i) {
     Entry& e = entries_[i];
     Renderer* r = e.renderer;
-    if (e.batched) {
+    Cull& c = culls_[i];
+    if (c.batched) {
         // Static objects that moved or changed their mesh or material are merged again.
         if (e.transform->Version() != e.version || e.mesh->Version() != e.meshVersion ||
             keys_[i].front().material != MaterialFor(*r, 0))
             Changed(r);
-        if (e.batched) return;  // else it is culled on its own from now on
+        if (c.batched) return;  // else it is culled on its own from now on
     }
     if (!e.followsTransform) {
-        e.bounds = r->WorldBounds();
+        c.bounds = r->WorldBounds();
         return;
     }
     const uint64_t v = e.transform->Version(), mv = e.mesh->Version();
     if (v != e.version || mv != e.meshVersion) {
-        e.bounds = r->WorldBounds();
+        c.bounds = r->WorldBounds();
         e.version = v;
         e.meshVersion = mv;
     }
@@ -347,11 +352,12 @@ void RenderSystem::Refresh() {
         layerChanges_ = layerChanges;
         for (size_t i = 0; i < entries_.size(); ++i) {
             Entry& e = entries_[i];
+            Cull& c = culls_[i];
             const uint32_t bit = Layers::Bit(e.renderer->gameObject().Layer());
-            if (bit == e.layerBit) continue;
-            e.layerBit = bit;
+            if (bit == c.layerBit) continue;
+            c.layerBit = bit;
             if (e.group >= 0) groups_[static_cast<size_t>(e.group)].parts[static_cast<size_t>(e.part)].layerBit = bit;
-            if (e.batched) Changed(e.renderer);  // merged with its new layer's
+            if (c.batched) Changed(e.renderer);  // merged with its new layer's
         }
     }
     if (Mesh::EditCount() != meshEdits_) {
@@ -366,14 +372,14 @@ void RenderSystem::Refresh() {
         }
     }
     for (EntryWatch* w : polled_)
-        if (!entries_[w->index].batched) Update(w->index);
+        if (!culls_[w->index].batched) Update(w->index);
     // By index: a merge taken again queues its entry once more.
     for (size_t k = 0; k < moved_.size(); ++k) {
         EntryWatch* w = moved_[k];
         if (!w) continue;
         w->queueSlot = -1;
         const Entry& e = entries_[w->index];
-        if (e.group >= 0 && !e.batched) {
+        if (e.group >= 0 && !culls_[w->index].batched) {
             Wait(*w);
             continue;
         }
@@ -450,7 +456,7 @@ float RenderSystem::GroupReach(Group& g, uint32_t& layers) {
             if (!part.waiting || part.node != kBeyond) continue;
             part.waiting = false;
             --g.waiting;
-            entries_[part.watch->index].stale = false;
+            culls_[part.watch->index].stale = false;
             Update(part.watch->index);
         }
     }
@@ -499,7 +505,7 @@ void RenderSystem::TakeWaiting() {
         for (GroupPart& part : g.parts) {
             if (!part.waiting) continue;
             part.waiting = false;
-            entries_[part.watch->index].stale = false;
+            culls_[part.watch->index].stale = false;
             Update(part.watch->index);
         }
         g.waiting = 0;
@@ -566,15 +572,16 @@ void RenderSystem::PlanCamera(Camera& cam, const Frustum& frustum, CameraPlan& o
     std::vector<DrawInstance>& instances = pendingInstances_;
     grouped.clear();
     instances.clear();
-    for (const Entry& e : entries_) {
-        if (e.batched || !(mask & e.layerBit)) continue;
-        const Bounds& bounds = e.bounds;
-        if (e.stale || !frustum.Intersects(bounds)) {
+    for (size_t i = 0; i < culls_.size(); ++i) {
+        const Cull& c = culls_[i];
+        if (c.batched || !(mask & c.layerBit)) continue;
+        const Bounds& bounds = c.bounds;
+        if (c.stale || !frustum.Intersects(bounds)) {
             ++stats_.culledRenderers;
             continue;
         }
         ++stats_.visibleRenderers;
-        Renderer* r = e.renderer;
+        Renderer* r = entries_[i].renderer;
         const float distance = glm::length(bounds.center - out.position);
         if (const Mesh* mesh = r->DrawMesh()) {
             const Mat4 model = r->DrawMatrix();

@@ -99,12 +99,17 @@ private:
     protected:
         void OnTransformStale() override { system->Queue(*this); }
     };
-    // One per registered renderer, packed: culling reads only this, so a culled renderer is never
-    // touched. Bounds are kept while the transform and mesh keep their versions.
-    struct Entry {
+    // What culling reads of a registered renderer, kept apart from the rest so a pass over all of
+    // them reads packed memory and a culled renderer is never touched. Bounds are kept while the
+    // transform and mesh keep their versions.
+    struct Cull {
         Bounds bounds;
         uint32_t layerBit = 0;
         bool batched = false;
+        bool stale = false;  // moved, bounds not taken yet: waits in its group
+    };
+    // The rest of what is kept per registered renderer (same index as its Cull).
+    struct Entry {
         bool followsTransform = false;  // bounds from transform and mesh alone
         const Transform* transform = nullptr;
         const Mesh* mesh = nullptr;
@@ -113,7 +118,6 @@ private:
         Renderer* renderer = nullptr;
         int group = -1;      // in groups_, for renderers below a small moving object
         int part = -1;       // in its group's parts
-        bool stale = false;  // moved, bounds not taken yet: waits in its group
     };
     // A member of a group, with what its group's sphere needs of it kept beside the others.
     struct GroupPart {
@@ -146,6 +150,7 @@ private:
         Frustum frustum;
         uint32_t mask = 0;
     };
+    std::vector<Cull> culls_;
     std::vector<Entry> entries_;
     std::vector<std::vector<BatchKey>> keys_;  // per entry: one per submesh of a merged renderer
     std::vector<std::unique_ptr<EntryWatch>> watches_;  // per entry
