@@ -155,7 +155,7 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
 };
 
 // The objects along a ray, nearer first and only up to the collector's bound: boxes are met in
-// closed form, every other shape by the library's own test.
+// closed form, every other shape by the library's own test (unless the segment passes it clear).
 struct RayWalk final : detail::SegmentVisitor {
     btVector3 from, to;
     btTransform fromPose, toPose;
@@ -183,8 +183,14 @@ struct RayWalk final : detail::SegmentVisitor {
         const detail::ShapeRay met = detail::RayEntry(*shape, o->getWorldTransform(), from, to, fraction, normal);
         if (met == detail::ShapeRay::Hit && fraction < cb.m_closestHitFraction) {
             cb.AddHit(o, normal, fraction);
-        } else if (met == detail::ShapeRay::Unhandled && !SkipsCurved(o)) {
-            btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
+        } else if (met == detail::ShapeRay::Unhandled &&
+                   detail::RayMayMeet(*shape, o->getWorldTransform(), from, to, detail::kCastSlack) &&
+                   !SkipsCurved(o)) {
+            if (shape->isCompound())
+                detail::RayTestChildren(fromPose, toPose, *o, *static_cast<const btCompoundShape*>(shape), cb,
+                                        detail::kCastSlack);
+            else
+                btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
         }
         bound = cb.m_closestHitFraction;
     }

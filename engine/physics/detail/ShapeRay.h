@@ -14,6 +14,22 @@ enum class ShapeRay { Miss, Hit, Unhandled };
 ShapeRay RayEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                   const btVector3& to, btScalar& fraction, btVector3& normal);
 
+// The library's ray cast against a sphere or a capsule reports a hit only within a centimetre of
+// its surface: a segment that passes farther than this from the surface everywhere is a miss.
+// (Against a box it may report one well off the box's faces, so boxes are always cast.)
+inline constexpr btScalar kCastSlack = 0.05f;
+
+// False only when the segment from `from` to `to` passes `shape`, a sphere or a capsule, by more
+// than `slack` everywhere. True for other shapes.
+bool RayMayMeet(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
+                btScalar slack);
+
+// The library's ray test of a body of several shapes (`object`'s compound shape), child by child
+// in the library's order with each hit carrying its child's index, leaving out the spheres and
+// capsules the segment passes by more than `slack`.
+void RayTestChildren(const btTransform& fromPose, const btTransform& toPose, const btCollisionObject& object,
+                     const btCompoundShape& compound, btCollisionWorld::RayResultCallback& result, btScalar slack);
+
 // The segment `from` + t * `delta` (t in [0, 1]) against the box of half extents `half` about the
 // origin, in the box's own space. False on a miss and when it starts inside.
 bool RayEntersBox(const btVector3& half, const btVector3& from, const btVector3& delta, btScalar& fraction,
