@@ -101,7 +101,7 @@ void TrafficDriver::Init(engine::Rigidbody* rb, engine::GameObject* initialPoint
     blockingCarTime_ = -1e9;
     deadlockTime_ = backOffTime_ = 0.f;
     backOffs_ = 0;
-    backedOffOnLane_ = false;
+    backedOffOnLane_ = knockedOverOnLane_ = false;
     braked_ = false;
     for (auto& w : wheels_) {
         w->SetMotorTorque(0.f);
@@ -159,7 +159,7 @@ float TrafficDriver::LaneError() const {
 void TrafficDriver::NextSegment() {
     TrafficManager* m = TrafficManager::Instance();
     if (!TrafficManager::GetNextRoute(fromPoint_, toPoint_, line_)) return;
-    backedOffOnLane_ = false;
+    backedOffOnLane_ = knockedOverOnLane_ = false;
     m->CalcTargetPoint(fromPoint_, toPoint_, line_, startLine_, target_);
 }
 
@@ -172,6 +172,8 @@ void TrafficDriver::Drive(float dt) {
     }
     if (!IsControlled) return;
     if (!OnGround()) {
+        if (const engine::Rigidbody* rb = RootBody.Get(); rb && rb->transform().Up().y < TippedUp)
+            knockedOverOnLane_ = true;
         ReleaseIfHeld(dt, true);
         return;
     }
@@ -203,7 +205,13 @@ void TrafficDriver::Drive(float dt) {
         if (glm::length(pos - target_) < 3.f) NextSegment();
         const Vec3 d = engine::math::Normalized(target_ - startLine_);
         const Vec3 n = glm::cross(d, Vec3(0.f, 1.f, 0.f));
-        Vec3 toT = engine::math::Normalized(target_ - pos);
+        // Aimed at the lane a little ahead of the car rather than at its far end, so a car coming
+        // out of a turn wide of its lane gets back onto it within a car's length or two.
+        const float along = glm::dot(pos - startLine_, d);
+        const float laneLength = glm::length(target_ - startLine_);
+        const float ahead = std::max(along, 0.f) + LookAheadDistance;
+        const Vec3 aim = ahead < laneLength ? startLine_ + d * ahead : target_;
+        Vec3 toT = engine::math::Normalized(aim - pos);
         const Vec3 f = bt.Forward();
         const float off = LaneError();
         float align = glm::dot(toT, f);
@@ -213,8 +221,8 @@ void TrafficDriver::Drive(float dt) {
         }
         // Sideways lane error on the straight part of a lane, past the turn out of the point it
         // starts at (the turns at the points are by design).
-        const float along = glm::dot(pos - startLine_, d);
-        if (along > 15.f && along < glm::length(target_ - startLine_) - 5.f && !backedOffOnLane_ &&
+        if (bt.Up().y < TippedUp) knockedOverOnLane_ = true;
+        if (along > 15.f && along < laneLength - 5.f && !backedOffOnLane_ && !knockedOverOnLane_ &&
             engine::Time::TimeSinceLevelLoad() - initTime_ > 3.0)
             maxLaneError_ = std::max(maxLaneError_, std::abs(glm::dot(pos - startLine_, n)));
 

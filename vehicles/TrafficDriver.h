@@ -59,6 +59,11 @@ public:
     static constexpr float BackOffSpeed = 2.f;  // m/s
     // How much room behind the car a back-off needs.
     static constexpr float BackOffRoom = 5.f;
+    // m: how far ahead along its lane the driver aims.
+    static constexpr float LookAheadDistance = 12.f;
+    // Up axis tilted this far (about 45 degrees, more than a motorcycle leans in traffic) counts
+    // as tipped over.
+    static constexpr float TippedUp = 0.7f;
 
     engine::Weak<engine::Rigidbody> RootBody;
     engine::Weak<engine::GameObject> InitialPoint;
@@ -95,8 +100,8 @@ public:
     float Speed() const { return speed_; }
     // Distance of the body from the current lane line.
     float LaneError() const;
-    // Longest lane error seen while driving on a straight lane (not after backing off on it), and
-    // seconds standing now.
+    // Longest lane error seen while driving on a straight lane (not after backing off on it or
+    // being tipped over on it), and seconds standing now.
     float MaxLaneError() const { return maxLaneError_; }
     float StandingTime() const { return standingTime_; }
     engine::BoxCollider* LookAhead() const { return trigger_.Get(); }
@@ -163,6 +168,8 @@ private:
     int backOffs_ = 0;
     // A back-off puts the car beside its lane: the lane error leaves out the rest of that lane.
     bool backedOffOnLane_ = false;
+    // Likewise a collision that tips the car over throws it off its lane.
+    bool knockedOverOnLane_ = false;
     bool braked_ = false;
 
     static inline int PseudoObstacleLayerNumber = -1;

@@ -80,8 +80,8 @@ protected:
     }
 
     // `setUp` sets what the manager reads when it starts.
-    // A straight two-way street along x from -h to h, split every 25 units.
-    static std::string Street(float h) {
+    // A straight two-way street along x from -h to h, split every `split` units.
+    static std::string Street(float h, float split = 25.f) {
         Game::Traffic::RoadMap road;
         Game::Traffic::RoadPoint* a = road.Add();
         Game::Traffic::RoadPoint* b = road.Add();
@@ -90,7 +90,7 @@ protected:
         a->LineCount = b->LineCount = 1;
         a->RoadLinks.push_back({b, 0.5f});
         b->RoadLinks.push_back({a, 0.5f});
-        Game::Traffic::RoadMapPreprocessor::SplitLongLinks(road, 25.f);
+        Game::Traffic::RoadMapPreprocessor::SplitLongLinks(road, split);
         return Game::Traffic::RoadMapText::Write(road);
     }
 

@@ -24,7 +24,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/math/Rotation.h"
+#include "engine/math/Vector.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/Time.h"
 
@@ -261,6 +263,40 @@ TEST_F(PoliceBlock, APoliceTankSentTheWrongWayTurnsRoundComesInReachAndFires) {
     ASSERT_NE(turret, nullptr);
     pilot->OnSensorStay(*turret, Game::Vehicle::Autopilot::Sensor::Front);
     EXPECT_FALSE(pilot->SensorFlag(Game::Vehicle::Autopilot::Sensor::Front));
+}
+
+TEST_F(TrafficBlock, ACarPushedWideOfItsLaneIsBackOnItWithinAFewCarLengths) {
+    // Long lanes: the end of the lane is far ahead, as on a city block after a turn.
+    MakeManager(Street(150.f, 100.f), 1);
+    Run(4.0);
+    auto drivers = Drivers();
+    ASSERT_EQ(drivers.size(), 1u);
+    TrafficDriver* d = drivers[0];
+    engine::Rigidbody* body = d->RootBody.Get();
+    const auto along = [&] {
+        const Vec3 lane = engine::math::Normalized(d->Target() - d->StartLine());
+        return glm::dot(body->transform().Position() - d->StartLine(), lane);
+    };
+    // Early on a lane with most of it ahead.
+    for (int i = 0; i < 1200 && !(along() > 5.f && along() < 30.f); ++i) Run(1.0 / 60.0);
+    ASSERT_GT(along(), 5.f);
+    ASSERT_LT(along(), 30.f);
+    ASSERT_LT(d->LaneError(), 0.2f);
+    ASSERT_GT(std::abs(d->Speed()), 4.f);
+    // Sideways off the lane, still heading along it, as a car coming wide out of a turn.
+    const Vec3 side = glm::cross(engine::math::Normalized(d->Target() - d->StartLine()), Vec3(0.f, 1.f, 0.f));
+    body->SetPosition(body->Position() + side * 2.5f);
+    const float from = along();
+    float worstAfter = 0.f;
+    float reached = from;
+    for (int i = 0; i < 600 && along() >= reached && along() < from + 30.f; ++i) {
+        reached = along();
+        if (reached > from + 10.f) worstAfter = std::max(worstAfter, d->LaneError());
+        Run(1.0 / 60.0);
+    }
+    EXPECT_GT(reached, from + 20.f);
+    // Ten metres on it is back within half a metre of its lane, and stays there.
+    EXPECT_LT(worstAfter, 0.5f);
 }
 
 TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
