@@ -222,6 +222,15 @@ void RenderSystem::Wait(EntryWatch& w) {
     }
 }
 
+// Told while the transform is at hand: a group's part need not be looked at again by the refresh.
+void RenderSystem::Moved(EntryWatch& w) {
+    if (entries_[w.index].group >= 0 && !culls_[w.index].batched) {
+        Wait(w);
+        return;
+    }
+    Queue(w);
+}
+
 void RenderSystem::Queue(EntryWatch& w) {
     if (w.queueSlot >= 0) return;
     w.queueSlot = static_cast<int>(moved_.size());

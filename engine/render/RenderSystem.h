@@ -88,7 +88,8 @@ private:
         bool dirty = true;
     };
     // Queues its entry for the next refresh when the renderer's transform goes stale, so only
-    // renderers that moved (or whose parents did) are looked at again.
+    // renderers that moved (or whose parents did) are looked at again; a part of a group waits
+    // in its group at once.
     class EntryWatch final : public TransformWatch {
     public:
         RenderSystem* system = nullptr;
@@ -97,7 +98,7 @@ private:
         int polledSlot = -1;  // in polled_, for bounds that follow more than the transform
 
     protected:
-        void OnTransformStale() override { system->Queue(*this); }
+        void OnTransformStale() override { system->Moved(*this); }
     };
     // What culling reads of a registered renderer, kept apart from the rest so a pass over all of
     // them reads packed memory and a culled renderer is never touched. Bounds are kept while the
@@ -187,6 +188,7 @@ private:
     void Unbatch(size_t i);
     void Batch(size_t i);
     void Reread(size_t i);
+    void Moved(EntryWatch& w);
     void Queue(EntryWatch& w);
     void Unqueue(EntryWatch& w);
     void SetPolled(EntryWatch& w, bool polled);
