@@ -26,9 +26,23 @@ struct Clip {
     UiRect rect;
 };
 
-void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
+// The canvas groups above `t`, for the walk down from it; null when there are none.
+const CanvasGroup::Chain* GroupsAbove(const Transform& t, std::vector<CanvasGroup::Chain>& chains) {
+    std::vector<const GameObject*> with;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        if (p->gameObject().GetComponent<CanvasGroup>()) with.push_back(&p->gameObject());
+    chains.resize(with.size());  // not grown again: the links stay
+    const CanvasGroup::Chain* chain = nullptr;
+    for (size_t k = with.size(); k-- > 0;)
+        if (chains[k].Take(*with[k], chain)) chain = &chains[k];
+    return chain;
+}
+
+void Collect(const Transform& t, Clip clip, const CanvasGroup::Chain* groups, std::vector<Canvas::Entry>& out) {
     const GameObject& go = t.gameObject();
     if (!go.ActiveInHierarchy()) return;
+    CanvasGroup::Chain own;
+    if (go.GetComponent<CanvasGroup>() && own.Take(go, groups)) groups = &own;
     bool hideOwn = false;
     Clip childClip = clip;
     auto addClip = [&](const RectTransform& rt) {
@@ -50,7 +64,7 @@ void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
             Component* comp = c.get();
             if (comp->DestroyPending()) continue;
             if (auto* g = graphics ? dynamic_cast<Graphic*>(comp) : nullptr) {
-                if (g->Enabled()) out.push_back({g, 0, true, clip.on, clip.rect});
+                if (g->Enabled()) out.push_back({g, 0, true, clip.on, clip.rect, CanvasGroup::Chain::Alpha(groups)});
             } else if (auto* m = masks ? dynamic_cast<Mask*>(comp) : nullptr) {
                 if (m->Enabled()) {
                     mask = true;
@@ -67,7 +81,7 @@ void Collect(const Transform& t, Clip clip, std::vector<Canvas::Entry>& out) {
         out[i].depth = static_cast<int>(i);
         out[i].visible = !hideOwn;
     }
-    for (const Transform* child : t.Children()) Collect(*child, childClip, out);
+    for (const Transform* child : t.Children()) Collect(*child, childClip, groups, out);
 }
 
 }  // namespace
@@ -161,7 +175,8 @@ void Canvas::ForceUpdateCanvases() {
 
 std::vector<Canvas::Entry> Canvas::Graphics() const {
     std::vector<Entry> out;
-    Collect(transform(), {}, out);
+    std::vector<CanvasGroup::Chain> above;
+    Collect(transform(), {}, GroupsAbove(transform(), above), out);
     return out;
 }
 
@@ -183,12 +198,13 @@ std::vector<RaycastResult> Canvas::Raycast(const Vec2& p) const {
 
 void Canvas::Draw(UiDrawList& list) const {
     std::vector<Entry> entries = g_entries.Take();
-    Collect(transform(), {}, entries);
+    std::vector<CanvasGroup::Chain> above;
+    Collect(transform(), {}, GroupsAbove(transform(), above), entries);
     for (const Entry& e : entries) {
         if (!e.visible) continue;
         const Graphic& g = *e.graphic;
         Vec4 c = g.color * g.Tint();
-        c.w *= CanvasGroup::EffectiveAlpha(g.gameObject());
+        c.w *= e.alpha;
         list.Begin(&g.gameObject(), g.transform().LocalToWorldMatrix(), g.Texture(), g.GlyphFont());
         list.SetClip(e.clipped, e.clip);
         g.Populate(list, c);

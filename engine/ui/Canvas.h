@@ -40,6 +40,7 @@ public:
         bool visible = true;  // false for a mask's hidden graphic
         bool clipped = false;
         UiRect clip;
+        float alpha = 1.f;  // of its canvas groups
     };
     // Active, enabled graphics below this canvas in hierarchy order.
     std::vector<Entry> Graphics() const;

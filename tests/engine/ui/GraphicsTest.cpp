@@ -111,6 +111,41 @@ TEST_F(GraphicsTest, ColourCarriesTintAndGroupAlpha) {
     EXPECT_NEAR(list.Vertices()[list.Indices()[list.Find(&rt->gameObject())->firstIndex]].color.w, 0.4f, 1e-6f);
 }
 
+// Group alpha is gathered on the way down the tree: a branch's groups must not reach its
+// siblings, groups above the canvas count, and a disabled group or one past a group that ignores
+// its parents does not. Each graphic draws with exactly the alpha its object reports.
+TEST_F(GraphicsTest, GroupAlphaReachesOnlyItsOwnBranchAndStopsWhereAGroupIgnoresItsParents) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    root->transform().SetParent(&holder->transform(), false);
+    RectTransform* grouped = Box("Grouped", root, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    grouped->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    RectTransform* inGroup = Box("InGroup", grouped, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* sibling = Box("Sibling", root, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* own = Box("Own", sibling, {0.5f, 0.5f}, {0, 0}, {50, 50});
+    auto* off = own->gameObject().AddComponent<CanvasGroup>();
+    off->alpha = 0.1f;
+    off->SetEnabled(false);
+    auto* alone = own->gameObject().AddComponent<CanvasGroup>();
+    alone->alpha = 0.8f;
+    alone->ignoreParentGroups = true;
+    own->gameObject().AddComponent<CanvasGroup>()->alpha = 0.3f;  // past the one that ignores
+    const struct {
+        RectTransform* rt;
+        float alpha;
+    } cases[] = {{inGroup, 0.25f}, {sibling, 0.5f}, {own, 0.8f}};
+    for (const auto& c : cases) Add(c.rt);
+    Canvas::DrawAll(list);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rt->gameObject().Name());
+        const UiDrawCommand* cmd = list.Find(&c.rt->gameObject());
+        ASSERT_NE(cmd, nullptr);
+        const float drawn = list.Vertices()[list.Indices()[cmd->firstIndex]].color.w;
+        EXPECT_FLOAT_EQ(drawn, c.alpha);
+        EXPECT_EQ(drawn, CanvasGroup::EffectiveAlpha(c.rt->gameObject()));
+    }
+}
+
 TEST_F(GraphicsTest, MasksClipTheirChildrenAndCanHideTheirOwnGraphic) {
     RectTransform* view = Box("View", root, {0, 0}, {100, 100}, {200, 200});
     Add(view);
