@@ -581,15 +581,43 @@ void RenderSystem::PlanCamera(Camera& cam, const Frustum& frustum, CameraPlan& o
     std::vector<DrawInstance>& instances = pendingInstances_;
     grouped.clear();
     instances.clear();
+    std::vector<uint32_t>& inView = inView_;
+    inView.clear();
     for (size_t i = 0; i < culls_.size(); ++i) {
         const Cull& c = culls_[i];
         if (c.batched || !(mask & c.layerBit)) continue;
-        const Bounds& bounds = c.bounds;
-        if (c.stale || !frustum.Intersects(bounds)) {
+        if (c.stale || !frustum.Intersects(c.bounds)) {
             ++stats_.culledRenderers;
             continue;
         }
         ++stats_.visibleRenderers;
+        inView.push_back(static_cast<uint32_t>(i));
+        __builtin_prefetch(&entries_[i]);
+    }
+    // The renderers in view lie far apart in memory, each with its transform, mesh and materials:
+    // they are asked for ahead of their turn so that their loads overlap, what they point to once
+    // they are in.
+    constexpr size_t kAhead = 4;
+    auto ask = [&](size_t k) {
+        const Entry& e = entries_[inView[k]];
+        __builtin_prefetch(e.renderer);
+        __builtin_prefetch(e.transform);
+        __builtin_prefetch(reinterpret_cast<const char*>(e.transform) + 128);  // its world matrix
+    };
+    auto askBehind = [&](size_t k) {
+        const Renderer* r = entries_[inView[k]].renderer;
+        const auto& mats = r->sharedMaterials();
+        if (!mats.empty()) __builtin_prefetch(mats.data());
+        if (const Mesh* mesh = r->DrawMesh(); mesh && mesh->SubMeshCount() > 0) __builtin_prefetch(&mesh->Triangles(0));
+    };
+    const size_t n = inView.size();
+    for (size_t k = 0; k < std::min(2 * kAhead, n); ++k) ask(k);
+    for (size_t k = 0; k < std::min(kAhead, n); ++k) askBehind(k);
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n) ask(k + 2 * kAhead);
+        if (k + kAhead < n) askBehind(k + kAhead);
+        const size_t i = inView[k];
+        const Bounds& bounds = culls_[i].bounds;
         Renderer* r = entries_[i].renderer;
         const float distance = glm::length(bounds.center - out.position);
         if (const Mesh* mesh = r->DrawMesh()) {

@@ -174,6 +174,7 @@ private:
         int submesh;
         uint32_t index;  // in pendingInstances_
     };
+    std::vector<uint32_t> inView_;  // entries a camera sees, in order
     std::vector<PendingKey> pendingKeys_;
     std::vector<DrawInstance> pendingInstances_;
     const Transform* lastTop_ = nullptr;  // compared only
