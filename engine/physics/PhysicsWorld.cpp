@@ -258,8 +258,8 @@ bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* 
 
 void WorldImpl::BeforeSolve() {
     // Materials may change every step: combine them for every contact now (once per run of
-    // points of the same collider pair). The solver skips pairs that both sleep; they are
-    // combined again in the step that wakes them.
+    // points of the same collider pair). The solver skips pairs that both sleep, and never takes
+    // a trigger's; sleepers are combined again in the step that wakes them.
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -267,6 +267,7 @@ void WorldImpl::BeforeSolve() {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
         if (o0->getActivationState() == ISLAND_SLEEPING && o1->getActivationState() == ISLAND_SLEEPING)
             continue;
         // Points on an object of one shape all belong to one collider.
