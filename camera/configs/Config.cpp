@@ -315,10 +315,12 @@ void Config::UpdateBlend() {
     if (Params.empty() || target == Params.end()) return;
     float t = GetTransitionTime(currentMode_);
     if (t > 0 && t < 1 && TransitCallback) TransitCallback(currentMode_, t);
+    size_t at = 0;
     for (const auto& [key, firstParam] : Params.begin()->second) {
-        auto cur = currParams_.find(key);
-        auto old = oldParams_.find(key);
-        auto to = target->second.find(key);
+        auto cur = currParams_.find(key, at);
+        auto old = oldParams_.find(key, at);
+        auto to = target->second.find(key, at);
+        ++at;
         if (cur == currParams_.end() || old == oldParams_.end() || to == target->second.end()) continue;
         cur->second->Interpolate(*old->second, *to->second, t);
     }

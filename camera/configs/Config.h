@@ -165,13 +165,13 @@ private:
     template <typename P>
     const P* FindAs(const std::string& mode, const std::string& key) const {
         const Param* p = Find(mode, key);
-        return p ? &dynamic_cast<const P&>(*p) : nullptr;
+        return p ? &ParamAs<P>(*p) : nullptr;
     }
     template <typename P>
     const P& Blended(const std::string& key) const {
         auto it = currParams_.find(key);
         if (it == currParams_.end()) throw std::out_of_range("camera table has no key " + key);
-        return dynamic_cast<const P&>(*it->second);
+        return ParamAs<P>(*it->second);
     }
     // Every mode holds every key of the first mode and has a blend time.
     void CompleteModes();

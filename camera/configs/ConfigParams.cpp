@@ -96,11 +96,11 @@ bool BoolParam::Deserialize(const ValueArray& a) {
 }
 
 void BoolParam::Interpolate(const Param&, const Param& to, float) {
-    value = dynamic_cast<const BoolParam&>(to).value;
+    value = ParamAs<BoolParam>(to).value;
 }
 
 void BoolParam::Set(const Param& other) {
-    value = dynamic_cast<const BoolParam&>(other).value;
+    value = ParamAs<BoolParam>(other).value;
 }
 
 // --- Range ---
@@ -119,15 +119,15 @@ bool RangeParam::Deserialize(const ValueArray& a) {
 }
 
 void RangeParam::Interpolate(const Param& from, const Param& to, float t) {
-    const auto& a = dynamic_cast<const RangeParam&>(from);
-    const auto& b = dynamic_cast<const RangeParam&>(to);
+    const auto& a = ParamAs<RangeParam>(from);
+    const auto& b = ParamAs<RangeParam>(to);
     value = Interpolation::LerpS2(a.value, b.value, t);
     min = Interpolation::LerpS2(a.min, b.min, t);
     max = Interpolation::LerpS2(a.max, b.max, t);
 }
 
 void RangeParam::Set(const Param& other) {
-    const auto& o = dynamic_cast<const RangeParam&>(other);
+    const auto& o = ParamAs<RangeParam>(other);
     value = o.value;
     min = o.min;
     max = o.max;
@@ -147,12 +147,12 @@ bool Vector3Param::Deserialize(const ValueArray& a) {
 }
 
 void Vector3Param::Interpolate(const Param& from, const Param& to, float t) {
-    value = Interpolation::LerpS2(dynamic_cast<const Vector3Param&>(from).value,
-                                  dynamic_cast<const Vector3Param&>(to).value, t);
+    value = Interpolation::LerpS2(ParamAs<Vector3Param>(from).value,
+                                  ParamAs<Vector3Param>(to).value, t);
 }
 
 void Vector3Param::Set(const Param& other) {
-    value = dynamic_cast<const Vector3Param&>(other).value;
+    value = ParamAs<Vector3Param>(other).value;
 }
 
 // --- Vector2 ---
@@ -169,12 +169,12 @@ bool Vector2Param::Deserialize(const ValueArray& a) {
 }
 
 void Vector2Param::Interpolate(const Param& from, const Param& to, float t) {
-    value = Interpolation::LerpS2(dynamic_cast<const Vector2Param&>(from).value,
-                                  dynamic_cast<const Vector2Param&>(to).value, t);
+    value = Interpolation::LerpS2(ParamAs<Vector2Param>(from).value,
+                                  ParamAs<Vector2Param>(to).value, t);
 }
 
 void Vector2Param::Set(const Param& other) {
-    value = dynamic_cast<const Vector2Param&>(other).value;
+    value = ParamAs<Vector2Param>(other).value;
 }
 
 // --- String ---
@@ -195,11 +195,11 @@ bool StringParam::Deserialize(const ValueArray& a) {
 }
 
 void StringParam::Interpolate(const Param&, const Param& to, float) {
-    value = dynamic_cast<const StringParam&>(to).value;
+    value = ParamAs<StringParam>(to).value;
 }
 
 void StringParam::Set(const Param& other) {
-    value = dynamic_cast<const StringParam&>(other).value;
+    value = ParamAs<StringParam>(other).value;
 }
 
 // --- Selection ---
@@ -224,11 +224,11 @@ bool SelectionParam::Deserialize(const ValueArray& a) {
 }
 
 void SelectionParam::Interpolate(const Param&, const Param& to, float) {
-    index = dynamic_cast<const SelectionParam&>(to).index;
+    index = ParamAs<SelectionParam>(to).index;
 }
 
 void SelectionParam::Set(const Param& other) {
-    index = dynamic_cast<const SelectionParam&>(other).index;
+    index = ParamAs<SelectionParam>(other).index;
 }
 
 int32_t SelectionParam::Find(std::string_view text) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,18 @@ public:
 
     static std::unique_ptr<Param> Create(ConfigValue kind);
 };
+
+// `p` as its kind: the kinds are final, so the type's identity is all dynamic_cast would check
+// (and cheaper to read each frame); std::bad_cast for another kind.
+template <typename P>
+const P& ParamAs(const Param& p) {
+    if (typeid(p) != typeid(P)) throw std::bad_cast();
+    return static_cast<const P&>(p);
+}
+template <typename P>
+P& ParamAs(Param& p) {
+    return const_cast<P&>(ParamAs<P>(static_cast<const Param&>(p)));
+}
 
 struct BoolParam final : Param {
     bool value = false;

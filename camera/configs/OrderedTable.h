@@ -2,6 +2,7 @@
 // A map from text to T that keeps insertion order and holds move-only values (the tables own
 // their parameters). Lookups are linear: tables hold a few dozen keys.
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,16 @@ public:
     }
     const_iterator find(std::string_view key) const {
         return std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == key; });
+    }
+    // The same as find, looking first at position `hint` (tables built from one list of keys hold
+    // them in the same order, so a walk over one finds the others' entries at once).
+    iterator find(std::string_view key, size_t hint) {
+        if (hint < entries_.size() && entries_[hint].first == key) return entries_.begin() + static_cast<std::ptrdiff_t>(hint);
+        return find(key);
+    }
+    const_iterator find(std::string_view key, size_t hint) const {
+        if (hint < entries_.size() && entries_[hint].first == key) return entries_.begin() + static_cast<std::ptrdiff_t>(hint);
+        return find(key);
     }
     bool contains(std::string_view key) const { return find(key) != end(); }
     // The value under the key; a new key is added at the end with a default value.

@@ -32,7 +32,8 @@ Animator::Animator(std::shared_ptr<AnimatorController> controller) {
 Animator::~Animator() = default;
 
 void Animator::OnEnable() {
-    AnimationSystem::Instance().Add(this);
+    system_ = &AnimationSystem::Instance();
+    system_->Add(this);
     registered_ = true;
     // A body taken from a pool shows its pose at once.
     framesSincePose_ = framesSinceEvaluation_ = -1;
@@ -41,6 +42,7 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     if (auto* s = World::Get().GetSystem<AnimationSystem>()) s->Remove(this);
     registered_ = false;
+    system_ = nullptr;
 }
 
 // ---------------------------------------------------------------- controller
@@ -469,7 +471,8 @@ void Animator::Dispatch() {
 
 AnimatorRates Animator::CurrentRates() const {
     if (cullingMode != AnimatorCullingMode::ReduceWithDistance) return {};
-    const auto* system = World::Get().GetSystem<AnimationSystem>();
+    // The registered one is kept: a lookup among the world's systems costs more than the rates.
+    const auto* system = system_ ? system_ : World::Get().GetSystem<AnimationSystem>();
     return system ? system->RatesAt(transform().Position()) : AnimatorRates{};
 }
 

@@ -37,6 +37,7 @@
 
 namespace engine {
 
+class AnimationSystem;
 class GameObject;
 class Transform;
 
@@ -311,6 +312,7 @@ private:
     std::vector<const AnimationEvent*> passed_;
     uint64_t generation_ = 0;  // bumped by Rebind and SetController, to drop stale notices
     bool registered_ = false;
+    AnimationSystem* system_ = nullptr;  // the system it is registered with (while enabled)
 
     // Skeleton binding.
     bool bound_ = false;

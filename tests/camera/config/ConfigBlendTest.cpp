@@ -7,6 +7,8 @@
 #include "camera/configs/RPGConfig.h"
 #include "camera/configs/ThirdPersonConfig.h"
 
+#include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace camera_test {
@@ -112,6 +114,26 @@ TEST_F(ConfigBlend, BlendedCopiesNeverShareWithTheTargets) {
     table->SetFloat("Aim", "FOV", 10);  // the target only
     EXPECT_FLOAT_EQ(table->GetFloat("FOV"), 40);
     EXPECT_FLOAT_EQ(table->GetFloat("Default", "FOV"), 60);
+}
+
+TEST_F(ConfigBlend, AModeHoldingItsKeysInAnotherOrderBlendsTheSame) {
+    table->Params["Aim"].erase("FOV");
+    table->Params["Aim"]["FOV"] = std::make_unique<RangeParam>(30.f, 20.f, 90.f);  // now last
+    table->SetCameraMode("Aim");
+    Frame(0.125);
+    EXPECT_NEAR(table->GetFloat("FOV"), 60 - 30 * 0.625f, 1e-4);
+    EXPECT_NEAR(table->GetFloat("FollowCoef"), 1 - 0.625f, 1e-5);
+    Frame(0.125);
+    EXPECT_FLOAT_EQ(table->GetFloat("FOV"), 30);
+    EXPECT_FLOAT_EQ(table->GetFloatMax("FOV"), 90);
+}
+
+TEST_F(ConfigBlend, ParametersOfAnotherKindAreRefused) {
+    table->Params["Aim"]["FOV"] = std::make_unique<BoolParam>(true);
+    table->SetCameraMode("Aim");
+    EXPECT_THROW(table->UpdateBlend(), std::bad_cast);
+    EXPECT_THROW(table->GetVector3("FOV"), std::bad_cast);
+    EXPECT_THROW(RangeParam{}.Set(Vector3Param{}), std::bad_cast);
 }
 
 TEST_F(ConfigFixture, IdenticalModesStillSwitchAndCallBack) {
