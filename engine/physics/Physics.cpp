@@ -47,7 +47,12 @@ bool AcceptsObject(const btCollisionObject* o, uint32_t mask, bool triggers) {
         return (mask & Layers::Bit(tag->object->Layer())) != 0;
     }
     if (tag->single) return Accepts(tag->single, mask, triggers);
-    return tag->body && !tag->body->State().children.empty();
+    if (!tag->body) return false;
+    // A body of several shapes, each on its own object's layer: worth testing only if one of them
+    // could be reported.
+    for (const Collider* c : tag->body->State().children)
+        if (Accepts(c, mask, triggers)) return true;
+    return false;
 }
 
 // True when `p` lies inside the convex collider `c`.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 using namespace engine;
 using physics_test::PhysicsTest;
@@ -236,6 +237,41 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"turned capsule", 2, {0.5f, 3.f, 1.f}, {0.f, 0.f, 90.f}, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 4.5f,
                   {0.f, 0.f, -1.f}},
         EntryCase{"from inside a capsule", 2, {0.5f, 3.f, 1.f}, {}, {0.f, 1.4f, 5.f}, {0.f, 1.f, 0.f}, -1.f, {}}));
+
+// A body whose shapes lie on different layers: each query reports the shapes its mask takes.
+TEST_F(PhysicsTest, ABodysShapesAreFilteredByTheirOwnLayers) {
+    Physics::SetGravity(Vec3{0.f});
+    auto* root = GameObject::Create("Car");
+    root->SetLayer(12);
+    root->transform().SetPosition(Vec3{0.f, 0.f, 5.f});
+    root->AddComponent<BoxCollider>(Vec3{1.f});
+    root->AddComponent<Rigidbody>();
+    auto* roof = GameObject::Create("Roof", &root->transform());
+    roof->SetLayer(14);
+    roof->transform().SetLocalPosition(Vec3{0.f, 0.f, 2.f});
+    roof->AddComponent<SphereCollider>(0.5f);
+    Steps(1);
+    const Collider* body = root->GetComponent<Collider>();
+    const Collider* top = roof->GetComponent<Collider>();
+    struct Case {
+        uint32_t mask;
+        std::vector<const Collider*> found;
+    };
+    for (const Case& c : {Case{Layers::kAll, {body, top}}, Case{1u << 12, {body}}, Case{1u << 14, {top}},
+                          Case{1u << 3, {}}}) {
+        std::vector<const Collider*> rays, overlaps, sweeps;
+        for (const RaycastHit& h : Physics::RaycastAll(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, 20.f, c.mask)) rays.push_back(h.collider);
+        for (const RaycastHit& h : Physics::SphereCastAll(Vec3{0.f, 0.f, -2.f}, 0.2f, Vec3{0.f, 0.f, 1.f}, 20.f, c.mask))
+            sweeps.push_back(h.collider);
+        for (Collider* f : Physics::OverlapSphere(Vec3{0.f, 0.f, 6.f}, 1.f, c.mask)) overlaps.push_back(f);
+        std::sort(overlaps.begin(), overlaps.end());
+        std::vector<const Collider*> sorted = c.found;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(rays, c.found) << c.mask;
+        EXPECT_EQ(sweeps, c.found) << c.mask;
+        EXPECT_EQ(overlaps, sorted) << c.mask;
+    }
+}
 
 TEST_F(PhysicsTest, SphereCastSkipsStartOverlapsAndOverlapsFindBodiesAndStatics) {
     GameObject* near = Box(Vec3{0.f}, Vec3{1.f});
