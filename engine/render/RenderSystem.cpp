@@ -476,7 +476,20 @@ float RenderSystem::GroupReach(Group& g, uint32_t& layers) {
 // others wait on, and are culled in every view without being looked at.
 void RenderSystem::TakeWaiting() {
     stillWaiting_.clear();
-    for (int gi : waitingGroups_) {
+    // A group's laid-out transforms are read from far apart in memory: those of the next group
+    // are asked for while this one is worked out, so that their loads overlap.
+    auto ask = [&](size_t k) {
+        if (k >= waitingGroups_.size()) return;
+        const Group& g = groups_[static_cast<size_t>(waitingGroups_[k])];
+        for (const GroupNode& n : g.nodes) {
+            __builtin_prefetch(n.transform);                                       // its parent
+            __builtin_prefetch(reinterpret_cast<const char*>(n.transform) + 64);  // its local values
+        }
+    };
+    ask(0);
+    for (size_t k = 0; k < waitingGroups_.size(); ++k) {
+        ask(k + 1);
+        const int gi = waitingGroups_[k];
         Group& g = groups_[static_cast<size_t>(gi)];
         g.listed = false;
         if (!g.top) {  // emptied since it was listed
