@@ -57,6 +57,8 @@ std::vector<std::function<void()>>& ResetHooks() {
 // kLive: OnEnable delivered and OnDisable not yet, which holds exactly while the component is
 // active and enabled (every change of either is delivered at once); kStarted: Start has run.
 enum : uint8_t { kLive = 1, kUpdateHook = 2, kFixedUpdateHook = 4, kLateUpdateHook = 8, kStarted = 16 };
+constexpr uint8_t kCalled = kLive | kStarted;
+constexpr uint8_t kPhaseHooks[3] = {kUpdateHook, kFixedUpdateHook, kLateUpdateHook};
 
 template <typename F>
 [[gnu::always_inline]] inline void Guard(Component* c, const char* hook, F&& f) {
@@ -76,16 +78,19 @@ struct World::Impl {
     std::unique_ptr<Scene> templates = std::make_unique<Scene>("Templates", Scene::Kind::TemplateStore);
     Scene* building = nullptr;
 
-    // Behaviours sorted by (execution order, creation); null slots are compacted between phases.
+    // Behaviours sorted by (execution order, creation). A destroyed one leaves a null slot; slots
+    // are compacted between phases once a quarter of them are empty, since moving one means
+    // writing its new slot into every behaviour after it.
     std::vector<Component*> behaviours;
-    // Per slot of `behaviours`: enabled (kLive) and the phase hooks its class has, so the loops
-    // pass over the rest without touching them.
+    // Per slot of `behaviours`: enabled (kLive), started and the phase hooks its class has.
     std::vector<uint8_t> behaviourBits;
-    // Per phase hook (Update, FixedUpdate, LateUpdate): the slots whose class has it, in order, so
-    // a phase never passes over the behaviours that lack its hook.
-    std::vector<uint32_t> hookSlots[3];
+    size_t emptySlots = 0;
+    // Per phase hook (Update, FixedUpdate, LateUpdate): the slots to call, those started, live and
+    // with the hook, in slot order. A slot joins when it becomes so and leaves when it stops, so a
+    // phase walks no pooled, disabled or dead behaviour.
+    std::vector<uint32_t> callSlots[3];
+    uint64_t callSlotsChanged = 0;  // bumped on every join and leave, for the phase walking a list
     std::vector<Component*> newBehaviours;
-    bool behavioursDirty = false;
     uint64_t nextCreation = 1;
 
     std::vector<Weak<Component>> pendingAwake;
@@ -254,7 +259,7 @@ void World::RunStarts() {
             Component* c = w.Get();
             if (!c || c->started_ || !c->IsActiveAndEnabled()) continue;
             c->started_ = true;
-            if (c->regList_ == 1) impl_->behaviourBits[c->regIndex_] = SlotBits(c);
+            if (c->regList_ == 1) SetSlotBits(*impl_, c->regIndex_, SlotBits(c));
             Guard(c, "Start", [&] { c->Start(); });
         }
     }
@@ -267,50 +272,106 @@ bool BehaviourLess(const Component* a, const Component* b) {
 }
 }  // namespace
 
-// Merges new behaviours and drops destroyed ones; only between phases, never while iterating.
-static void SyncBehaviours(World::Impl& im) {
-    bool changed = false;
-    if (im.behavioursDirty) {
-        std::erase(im.behaviours, nullptr);
-        im.behavioursDirty = false;
-        changed = true;
+// A slot's new bits; it joins or leaves the phases' call lists as they say.
+void World::SetSlotBits(Impl& im, size_t slot, uint8_t bits) {
+    const uint8_t old = im.behaviourBits[slot];
+    im.behaviourBits[slot] = bits;
+    const bool was = (old & kCalled) == kCalled, is = (bits & kCalled) == kCalled;
+    for (int h = 0; h < 3; ++h) {
+        const bool in = was && (old & kPhaseHooks[h]), stays = is && (bits & kPhaseHooks[h]);
+        if (in == stays) continue;
+        auto& list = im.callSlots[h];
+        const auto it = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(slot));
+        if (stays)
+            list.insert(it, static_cast<uint32_t>(slot));
+        else if (it != list.end() && *it == slot)
+            list.erase(it);
+        ++im.callSlotsChanged;
+    }
+}
+
+// Merges new behaviours and, once enough slots are empty, drops them; only between phases, never
+// while iterating. Slot bits move with their behaviours (they follow every change as it happens),
+// so only new behaviours and those whose slot moves are touched.
+void World::SyncBehaviours(Impl& im) {
+    const bool compact = im.emptySlots > 0 && im.emptySlots * 4 >= im.behaviours.size();
+    if (!compact && im.newBehaviours.empty()) return;
+    auto& list = im.behaviours;
+    auto& bits = im.behaviourBits;
+    size_t from = list.size();  // the first slot whose behaviour changes
+    if (compact) {
+        size_t out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]) {
+                from = std::min(from, i);
+                continue;
+            }
+            list[out] = list[i];
+            bits[out] = bits[i];
+            ++out;
+        }
+        list.resize(out);
+        bits.resize(out);
+        im.emptySlots = 0;
     }
     if (!im.newBehaviours.empty()) {
         std::erase(im.newBehaviours, nullptr);
         std::sort(im.newBehaviours.begin(), im.newBehaviours.end(), BehaviourLess);
-        size_t mid = im.behaviours.size();
-        im.behaviours.insert(im.behaviours.end(), im.newBehaviours.begin(), im.newBehaviours.end());
-        std::inplace_merge(im.behaviours.begin(), im.behaviours.begin() + static_cast<long>(mid), im.behaviours.end(),
-                           BehaviourLess);
-        im.newBehaviours.clear();
-        changed = true;
     }
-    if (changed) {
-        im.behaviourBits.resize(im.behaviours.size());
-        for (auto& slots : im.hookSlots) slots.clear();
-        for (size_t i = 0; i < im.behaviours.size(); ++i) {
-            World::SetRegistrySlot(im.behaviours[i], 1, i);
-            im.behaviourBits[i] = World::SlotBits(im.behaviours[i]);
-            const uint8_t hooks = im.behaviourBits[i];
-            if (hooks & kUpdateHook) im.hookSlots[0].push_back(static_cast<uint32_t>(i));
-            if (hooks & kFixedUpdateHook) im.hookSlots[1].push_back(static_cast<uint32_t>(i));
-            if (hooks & kLateUpdateHook) im.hookSlots[2].push_back(static_cast<uint32_t>(i));
+    if (!im.newBehaviours.empty()) {
+        // New behaviours are the latest created, so they mostly sort near the end: find the first
+        // one's place walking back from there, then merge only what lies after it.
+        const Component* first = im.newBehaviours.front();
+        size_t pos = list.size();
+        while (pos > 0 && (!list[pos - 1] || BehaviourLess(first, list[pos - 1]))) --pos;
+        std::vector<Component*> tail(list.begin() + static_cast<long>(pos), list.end());
+        std::vector<uint8_t> tailBits(bits.begin() + static_cast<long>(pos), bits.end());
+        list.resize(pos);
+        bits.resize(pos);
+        size_t t = 0;
+        for (Component* c : im.newBehaviours) {
+            for (; t < tail.size() && (!tail[t] || BehaviourLess(tail[t], c)); ++t) {
+                if (!tail[t]) {
+                    --im.emptySlots;
+                    continue;
+                }
+                list.push_back(tail[t]);
+                bits.push_back(tailBits[t]);
+            }
+            list.push_back(c);
+            bits.push_back(SlotBits(c));
         }
+        for (; t < tail.size(); ++t) {
+            if (!tail[t]) {
+                --im.emptySlots;
+                continue;
+            }
+            list.push_back(tail[t]);
+            bits.push_back(tailBits[t]);
+        }
+        im.newBehaviours.clear();
+        from = std::min(from, pos);
     }
+    for (size_t i = from; i < list.size(); ++i) SetRegistrySlot(list[i], 1, i);
+    for (int h = 0; h < 3; ++h) {
+        auto& calls = im.callSlots[h];
+        calls.clear();
+        const uint8_t need = kCalled | kPhaseHooks[h];
+        for (size_t i = 0; i < bits.size(); ++i)
+            if ((bits[i] & need) == need) calls.push_back(static_cast<uint32_t>(i));
+    }
+    ++im.callSlotsChanged;
 }
 
-// Calls the started, active and enabled behaviours that have the phase's hook. The slot bits
-// follow every change as it happens (a hook may change others), so a behaviour passed over is
-// never touched.
+// Calls the started, active and enabled behaviours that have the phase's hook. The call lists
+// follow every change as it happens (a hook may enable or disable others): after a change the
+// walk goes on from the first slot past the one it called.
 template <typename F>
-static void ForBehaviours(World::Impl& im, uint8_t hookBit, const char* hook, F&& call) {
+void World::ForBehaviours(Impl& im, uint8_t hookBit, const char* hook, F&& call) {
     SyncBehaviours(im);
-    const uint8_t need = kLive | kStarted | hookBit;
-    const std::vector<uint32_t>* slots = hookBit == kUpdateHook        ? &im.hookSlots[0]
-                                         : hookBit == kFixedUpdateHook ? &im.hookSlots[1]
-                                         : hookBit == kLateUpdateHook  ? &im.hookSlots[2]
-                                                                       : nullptr;
-    if (!slots) {
+    const uint8_t need = kCalled | hookBit;
+    const int phase = hookBit == kUpdateHook ? 0 : hookBit == kFixedUpdateHook ? 1 : hookBit == kLateUpdateHook ? 2 : -1;
+    if (phase < 0) {
         size_t n = im.behaviours.size();
         for (size_t i = 0; i < n; ++i) {
             if ((im.behaviourBits[i] & need) != need) continue;
@@ -322,17 +383,18 @@ static void ForBehaviours(World::Impl& im, uint8_t hookBit, const char* hook, F&
     }
     // Each behaviour lives in its own allocation: the ones a few calls ahead are asked for early.
     constexpr size_t kAhead = 4;
-    const size_t m = slots->size();
-    for (size_t k = 0; k < m; ++k) {
-        if (k + kAhead < m) {
-            const size_t j = (*slots)[k + kAhead];
-            if ((im.behaviourBits[j] & need) == need) __builtin_prefetch(im.behaviours[j]);
-        }
-        const size_t i = (*slots)[k];
-        if ((im.behaviourBits[i] & need) != need) continue;
+    const std::vector<uint32_t>& slots = im.callSlots[phase];
+    for (size_t k = 0; k < slots.size();) {
+        if (k + kAhead < slots.size()) __builtin_prefetch(im.behaviours[slots[k + kAhead]]);
+        const uint32_t i = slots[k];
         Component* c = im.behaviours[i];
-        assert(c && c->Started() && c->IsActiveAndEnabled());
+        assert(c && c->Started() && c->IsActiveAndEnabled() && (im.behaviourBits[i] & need) == need);
+        const uint64_t changes = im.callSlotsChanged;
         Guard(c, hook, [&] { call(c); });
+        if (im.callSlotsChanged == changes)
+            ++k;
+        else
+            k = static_cast<size_t>(std::upper_bound(slots.begin(), slots.end(), i) - slots.begin());
     }
 }
 
@@ -571,14 +633,14 @@ uint8_t World::SlotBits(const Component* c) {
 
 void World::SetNotified(Component* c, bool notified) {
     c->enabledNotified_ = notified;
-    if (c->regList_ == 1) impl_->behaviourBits[c->regIndex_] = SlotBits(c);
+    if (c->regList_ == 1) SetSlotBits(*impl_, c->regIndex_, SlotBits(c));
 }
 
 void World::Unregister(Component* c) {
     if (c->regList_ == 1 && c->regIndex_ < impl_->behaviours.size() && impl_->behaviours[c->regIndex_] == c) {
+        SetSlotBits(*impl_, c->regIndex_, 0);
         impl_->behaviours[c->regIndex_] = nullptr;
-        impl_->behaviourBits[c->regIndex_] = 0;
-        impl_->behavioursDirty = true;
+        ++impl_->emptySlots;
     } else if (c->regList_ == 2 && c->regIndex_ < impl_->newBehaviours.size() &&
                impl_->newBehaviours[c->regIndex_] == c) {
         impl_->newBehaviours[c->regIndex_] = nullptr;

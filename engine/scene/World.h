@@ -136,6 +136,10 @@ private:
         std::unique_ptr<System> system;
     };
     void InsertSystem(std::type_index type, std::unique_ptr<System> s);
+    static void SetSlotBits(Impl& im, size_t slot, uint8_t bits);
+    static void SyncBehaviours(Impl& im);
+    template <typename F>
+    static void ForBehaviours(Impl& im, uint8_t hookBit, const char* hook, F&& call);
     void RunStarts();
     void FixedStep();
     void ResumeRoutines(WaitKind phase);

@@ -237,3 +237,73 @@ TEST_F(SceneFixture, PhaseLoopsFollowEnablingAndActivationWithinThePhase) {
         EXPECT_EQ(updates, c.updates) << c.what;
     }
 }
+
+namespace {
+class Ordered : public UpdateOnly {
+public:
+    explicit Ordered(int order) { SetExecutionOrder(order); }
+};
+class RearToggler : public Toggler {
+public:
+    RearToggler() { SetExecutionOrder(5); }
+};
+
+std::vector<std::string> UpdatesOfAFrame() {
+    World::Get().Frame(0.01);
+    std::vector<std::string> updates;
+    for (const std::string& line : Take())
+        if (line.ends_with(".Update")) updates.push_back(line);
+    return updates;
+}
+}  // namespace
+
+// Destroyed behaviours leave gaps that are closed only now and then, and new ones are merged in
+// behind the walk's back: the calls must still go by execution order, then creation, every frame.
+TEST_F(SceneFixture, PhaseLoopsKeepTheOrderAcrossDestroysAndNewBehaviours) {
+    std::vector<GameObject*> a;
+    for (int i = 0; i < 12; ++i) {
+        a.push_back(GameObject::Create("a" + std::to_string(i)));
+        a.back()->AddComponent<UpdateOnly>();
+    }
+    auto* rear = GameObject::Create("rear")->AddComponent<RearToggler>();
+    UpdatesOfAFrame();
+
+    // A few gaps, kept.
+    World::Get().DestroyImmediate(a[1]);
+    World::Get().DestroyImmediate(a[5]);
+    GameObject::Create("n0")->AddComponent<UpdateOnly>();
+    GameObject::Create("e0")->AddComponent<Ordered>(-10);
+    const std::vector<std::string> first = {"e0.Update", "a0.Update", "a2.Update",  "a3.Update",
+                                            "a4.Update", "a6.Update", "a7.Update",  "a8.Update",
+                                            "a9.Update", "a10.Update", "a11.Update", "n0.Update"};
+    EXPECT_EQ(UpdatesOfAFrame(), first);
+
+    // Enough gaps that they are closed; new ones at both ends and between.
+    for (int i : {2, 3, 4, 6, 8}) World::Get().DestroyImmediate(a[static_cast<size_t>(i)]);
+    GameObject::Create("z")->AddComponent<Ordered>(10);
+    GameObject::Create("n1")->AddComponent<UpdateOnly>();
+    GameObject::Create("e1")->AddComponent<Ordered>(-10);
+    const std::vector<std::string> second = {"e0.Update", "e1.Update",  "a0.Update",  "a7.Update", "a9.Update",
+                                             "a10.Update", "a11.Update", "n0.Update", "n1.Update", "z.Update"};
+    EXPECT_EQ(UpdatesOfAFrame(), second);
+
+    // Behind the walk, a change waits for the next frame; ahead of it, it counts at once.
+    auto* e0 = GameObject::Find("e0")->GetComponent<Ordered>();
+    auto* z = GameObject::Find("z")->GetComponent<Ordered>();
+    rear->act = [&] {
+        e0->SetEnabled(false);
+        z->SetEnabled(false);
+    };
+    std::vector<std::string> expected = second;
+    expected.pop_back();
+    EXPECT_EQ(UpdatesOfAFrame(), expected) << "disabled behind and ahead";
+    expected.erase(expected.begin());
+    EXPECT_EQ(UpdatesOfAFrame(), expected) << "the frame after";
+    rear->act = [&] {
+        e0->SetEnabled(true);
+        z->SetEnabled(true);
+    };
+    expected.push_back("z.Update");
+    EXPECT_EQ(UpdatesOfAFrame(), expected) << "enabled behind and ahead";
+    EXPECT_EQ(UpdatesOfAFrame(), second) << "the frame after";
+}
