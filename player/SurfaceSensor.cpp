@@ -53,7 +53,7 @@ bool SurfaceSensor::CheckDue() {
     if (standing) {
         // The world's systems live as long as it: looked up once.
         if (!animation) animation = engine::World::Get().GetSystem<engine::AnimationSystem>();
-        if (animation) interval = animation->PoseInterval(at);
+        if (animation) interval = animation->CheckInterval(at);
     }
     if (++stepsSinceCheck < interval) return false;
     stepsSinceCheck = 0;

@@ -55,8 +55,8 @@ AnimatorRates AnimationSystem::RatesAt(const Vec3& position) const {
     const bool outOfView =
         viewValid_ ? !view_.IntersectsSphere(position, bodyRadius) : math::Dot(d, t.Forward()) < 0;
     AnimatorRates r;
-    r.pose = outOfView ? 8 : distanceSq <= 4 * near * near ? 2 : 4;
-    r.evaluation = distanceSq > lowRateDistance * lowRateDistance ? r.pose : 1;
+    r.pose = outOfView ? hiddenPoseInterval : distanceSq <= 4 * near * near ? 2 : 4;
+    if (distanceSq > lowRateDistance * lowRateDistance) r.evaluation = outOfView ? hiddenEvaluationInterval : r.pose;
     r.ik = !outOfView && distanceSq <= ikDistance * ikDistance;
     return r;
 }

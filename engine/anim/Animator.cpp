@@ -504,7 +504,8 @@ void Animator::Evaluate(double deltaTime) {
     uint64_t gen = generation_;
     Dispatch();
     if (gen != generation_ || !controller_ || !IsActiveAndEnabled()) return;
-    // 3: pose.
+    // 3: pose. One held out of view is older than any in-view interval: due at the first
+    // evaluation in view.
     const bool pose = framesSincePose_ < 0 || framesSincePose_ >= rates.pose;
     if (pose) {
         framesSincePose_ = 0;

@@ -45,10 +45,11 @@ class Transform;
 enum class AnimatorCullingMode {
     AlwaysAnimate,  // every evaluation
     // Every evaluation near the animation system's viewer (or with none); farther away, and
-    // behind it, every few evaluations. Up to its low-rate distance the state machine, events
-    // and root motion still run every evaluation and only the pose and IK passes wait; beyond it
-    // all of them wait, run once over the time gathered, so events still fire once each and
-    // root motion adds up (the frames between move the body at the last evaluation's rate).
+    // out of its view, every few evaluations. Up to its low-rate distance the state machine,
+    // events and root motion still run every evaluation and only the pose and IK passes wait;
+    // beyond it all of them wait, run once over the time gathered, so events still fire once
+    // each and root motion adds up (the frames between move the body at the last evaluation's
+    // rate). Out of view only the pose waits longer: nothing shows it.
     ReduceWithDistance,
 };
 

@@ -6,6 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Operations.h"
 
+#include <tuple>
+#include <utility>
+
 using namespace engine;
 using namespace animtest;
 
@@ -52,7 +55,7 @@ TEST_F(PoseCulling, FarAndBehindTheViewerWritesLessOftenAndWalksAsBefore) {
         {"near", {0, 0, 10}, M::ReduceWithDistance, true, 16},
         {"in front, up to twice the near distance", {3, 0, 30}, M::ReduceWithDistance, true, 8},
         {"in front, farther", {0, 0, 60}, M::ReduceWithDistance, true, 4},
-        {"behind", {0, 0, -30}, M::ReduceWithDistance, true, 2},
+        {"behind (held until seen)", {0, 0, -30}, M::ReduceWithDistance, true, 1},
         {"behind but near", {0, 0, -10}, M::ReduceWithDistance, true, 16},
         {"far, always animated", {0, 0, 60}, M::AlwaysAnimate, true, 16},
         {"far, no viewer", {0, 0, 60}, M::ReduceWithDistance, false, 16},
@@ -70,22 +73,22 @@ TEST_F(PoseCulling, FarAndBehindTheViewerWritesLessOftenAndWalksAsBefore) {
     }
 }
 
-TEST_F(PoseCulling, OutOfTheCamerasViewWritesAsSeldomAsBehindIt) {
+TEST_F(PoseCulling, OutOfTheCamerasViewHoldsItsPoseAsBehindIt) {
     struct Case {
         const char* what;
         Vec3 position;
-        int writes;  // of 16 evaluations
+        int writes;  // of 16 evaluations after the first frame's
         bool besideTheLeftEdge = false;  // `position` is then 1 m outside the view's left side
     };
     // A 60 degree camera at the origin looking down +Z.
     const Case cases[] = {
         {"in view, up to twice the near distance", {3, 0, 30}, 8},
         {"in view, farther", {10, 0, 60}, 4},
-        {"off to the side", {60, 0, 20}, 2},
+        {"off to the side (held until seen)", {60, 0, 20}, 0},
         {"off to the side but near", {15, 0, 5}, 16},
         {"just off the edge, within a body's reach of it", {0, 0, 60}, 4, true},
-        {"above the view", {0, 70, 40}, 2},
-        {"behind", {0, 0, -30}, 2},
+        {"above the view", {0, 70, 40}, 0},
+        {"behind", {0, 0, -30}, 0},
     };
     for (const Case& c : cases) {
         World::Reset();
@@ -112,7 +115,7 @@ TEST_F(PoseCulling, APoseIsWrittenAtOnceOnEnablingAndAfterARebind) {
     AnimationSystem::Instance().SetViewer(viewer);
     Animator* a = MakeAnimated(SwingController());
     a->cullingMode = AnimatorCullingMode::ReduceWithDistance;
-    a->transform().SetPosition({0, 0, -30});  // every eighth evaluation
+    a->transform().SetPosition({0, 0, -30});  // held out of view
     PoseWrites(a, 3);
     a->SetEnabled(false);
     a->SetEnabled(true);
@@ -154,32 +157,41 @@ std::shared_ptr<AnimatorController> WalkThenStandController() {
     return c;
 }
 
+// A fresh world with a viewer at the origin looking down +Z and two walkers: one animated in full,
+// one reducing with distance.
+std::pair<Animator*, Animator*> FullAndReduced() {
+    World::Reset();
+    GameObject* viewer = GameObject::Create("Viewer");
+    AnimationSystem::Instance().SetViewer(viewer);
+    Animator* full = MakeAnimated(WalkThenStandController(), "Full");
+    Animator* low = MakeAnimated(WalkThenStandController(), "Low");
+    low->cullingMode = AnimatorCullingMode::ReduceWithDistance;
+    return {full, low};
+}
+
 TEST_F(PoseCulling, BeyondTheLowRateDistanceTheWholeEvaluationWaitsAndStillAddsUp) {
     struct Case {
         const char* what;
         Vec3 position;
         int interval;  // frames per evaluation
+        int poseInterval;
     };
     const Case cases[] = {
-        {"in front, between the low-rate distance and twice the near distance", {0, 0, 35}, 2},
-        {"in front, farther", {0, 0, 70}, 4},
-        {"behind", {0, 0, -50}, 8},
+        {"in front, between the low-rate distance and twice the near distance", {0, 0, 35}, 2, 2},
+        {"in front, farther", {0, 0, 70}, 4, 4},
+        {"behind", {0, 0, -50}, 8, 32},
     };
     constexpr int kWalk = 96, kFrames = kWalk + 48 + 1;  // ends on an evaluation
     for (const Case& c : cases) {
-        World::Reset();
-        GameObject* viewer = GameObject::Create("Viewer");
-        AnimationSystem::Instance().SetViewer(viewer);
-        Animator* full = MakeAnimated(WalkThenStandController(), "Full");
-        Animator* low = MakeAnimated(WalkThenStandController(), "Low");
-        low->cullingMode = AnimatorCullingMode::ReduceWithDistance;
+        Animator *full, *low;
+        std::tie(full, low) = FullAndReduced();
         for (Animator* a : {full, low}) {
             a->applyRootMotion = true;
             a->transform().SetPosition(c.position);
             a->gameObject().AddComponent<StepCounter>();
         }
         Transform* bone = low->transform().Find("Bone");
-        int evaluations = 0, stillFrames = 0;
+        int poses = 0, stillFrames = 0;
         for (int i = 0; i < kFrames; ++i) {
             // Raised just before an evaluation, so both take it in the same frame.
             if (i == kWalk) {
@@ -191,7 +203,7 @@ TEST_F(PoseCulling, BeyondTheLowRateDistanceTheWholeEvaluationWaitsAndStillAddsU
             full->Evaluate(1.0 / 60);
             low->Evaluate(1.0 / 60);
             if (i >= kWalk) continue;
-            if (bone->LocalRotation() != before) ++evaluations;
+            if (bone->LocalRotation() != before) ++poses;
             if (low->transform().Position() == at) ++stillFrames;
             // Motion handed out between evaluations is turned with the body as it was then, so a
             // turning walk drifts by millimetres; a frame's walk is 3 cm.
@@ -202,7 +214,7 @@ TEST_F(PoseCulling, BeyondTheLowRateDistanceTheWholeEvaluationWaitsAndStillAddsU
                     << c.what << ", frame " << i;
             }
         }
-        EXPECT_EQ(evaluations, kWalk / c.interval) << c.what;
+        EXPECT_EQ(poses, kWalk / c.poseInterval) << c.what;
         EXPECT_EQ(stillFrames, 0) << c.what << ": the frames between evaluations move the body";
         // Across the cross-fade into the stand a long step weighs the motion as a whole.
         EXPECT_GT(glm::distance(low->transform().Position(), c.position), 2.f) << c.what;
@@ -216,11 +228,8 @@ TEST_F(PoseCulling, BeyondTheLowRateDistanceTheWholeEvaluationWaitsAndStillAddsU
 }
 
 TEST_F(PoseCulling, ABodyComingNearEvaluatesAtOnceWithTheTimeGathered) {
-    GameObject* viewer = GameObject::Create("Viewer");
-    AnimationSystem::Instance().SetViewer(viewer);
-    Animator* full = MakeAnimated(WalkThenStandController(), "Full");
-    Animator* low = MakeAnimated(WalkThenStandController(), "Low");
-    low->cullingMode = AnimatorCullingMode::ReduceWithDistance;
+    Animator *full, *low;
+    std::tie(full, low) = FullAndReduced();
     low->transform().SetPosition({0, 0, -50});  // every eighth frame
     for (int i = 0; i < 5; ++i) {
         full->Evaluate(1.0 / 60);
@@ -233,6 +242,47 @@ TEST_F(PoseCulling, ABodyComingNearEvaluatesAtOnceWithTheTimeGathered) {
     low->Evaluate(1.0 / 60);
     EXPECT_NEAR(low->GetCurrentAnimatorStateInfo(0).normalizedTime,
                 full->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-6);
+}
+
+TEST_F(PoseCulling, APoseHeldOutOfViewIsWrittenWithinTheInViewIntervalOnceSeen) {
+    struct Case {
+        const char* what;
+        Vec3 seenAt;
+        int within;  // frames after coming into view
+    };
+    const Case cases[] = {
+        {"far in front (evaluated every fourth frame there)", {0, 0, 70}, 4},
+        {"in front, within the low-rate distance", {0, 0, 25}, 1},
+        {"near", {0, 0, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        Animator *full, *low;
+        std::tie(full, low) = FullAndReduced();
+        low->transform().SetPosition({0, 0, -50});
+        Transform* lowBone = low->transform().Find("Bone");
+        Transform* fullBone = full->transform().Find("Bone");
+        auto frame = [&] {
+            full->Evaluate(1.0 / 60);
+            low->Evaluate(1.0 / 60);
+        };
+        frame();
+        const Quat first = lowBone->LocalRotation();
+        // Two frames past its last evaluation out of view.
+        for (int i = 0; i < 9; ++i) frame();
+        EXPECT_EQ(lowBone->LocalRotation(), first) << c.what << ": held while out of view";
+        low->transform().SetPosition(c.seenAt);
+        int frames = 0;
+        while (lowBone->LocalRotation() == first && frames < 8) {
+            frame();
+            ++frames;
+        }
+        EXPECT_GE(frames, 1) << c.what;
+        EXPECT_LE(frames, c.within) << c.what;
+        EXPECT_NEAR(low->GetCurrentAnimatorStateInfo(0).normalizedTime,
+                    full->GetCurrentAnimatorStateInfo(0).normalizedTime, 1e-6)
+            << c.what;
+        EXPECT_LT(math::Angle(lowBone->LocalRotation(), fullBone->LocalRotation()), 0.01f) << c.what;
+    }
 }
 
 class IKCounter : public Behaviour {
