@@ -58,6 +58,12 @@ std::vector<std::function<void()>>& ResetHooks() {
 // active and enabled (every change of either is delivered at once); kStarted: Start has run.
 enum : uint8_t { kLive = 1, kUpdateHook = 2, kFixedUpdateHook = 4, kLateUpdateHook = 8, kStarted = 16 };
 constexpr uint8_t kCalled = kLive | kStarted;
+
+struct CallKey {
+    int order;
+    uint64_t creation;
+    bool operator<(const CallKey& o) const { return order != o.order ? order < o.order : creation < o.creation; }
+};
 constexpr uint8_t kPhaseHooks[3] = {kUpdateHook, kFixedUpdateHook, kLateUpdateHook};
 
 template <typename F>
@@ -78,15 +84,16 @@ struct World::Impl {
     std::unique_ptr<Scene> templates = std::make_unique<Scene>("Templates", Scene::Kind::TemplateStore);
     Scene* building = nullptr;
 
-    // Behaviours sorted by (execution order, creation). A destroyed one leaves a null slot; slots
-    // are compacted between phases once a quarter of them are empty, since moving one means
-    // writing its new slot into every behaviour after it.
+    // Behaviours by slot. A behaviour keeps its slot from its first phase to its destruction (a
+    // freed slot is taken again), so nothing is moved or renumbered as others come and go.
     std::vector<Component*> behaviours;
-    // Per slot of `behaviours`: enabled (kLive), started and the phase hooks its class has.
+    // Per slot: enabled (kLive), started and the phase hooks its class has.
     std::vector<uint8_t> behaviourBits;
-    size_t emptySlots = 0;
+    // Per slot: where it comes in a phase, by execution order, then creation.
+    std::vector<CallKey> behaviourKeys;
+    std::vector<uint32_t> freeSlots;
     // Per phase hook (Update, FixedUpdate, LateUpdate): the slots to call, those started, live and
-    // with the hook, in slot order. A slot joins when it becomes so and leaves when it stops, so a
+    // with the hook, in call order. A slot joins when it becomes so and leaves when it stops, so a
     // phase walks no pooled, disabled or dead behaviour.
     std::vector<uint32_t> callSlots[3];
     uint64_t callSlotsChanged = 0;  // bumped on every join and leave, for the phase walking a list
@@ -266,9 +273,14 @@ void World::RunStarts() {
 }
 
 namespace {
-bool BehaviourLess(const Component* a, const Component* b) {
-    if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
-    return a->CreationIndex() < b->CreationIndex();
+// The first slot of `list` that comes after `key` (at `key` too when `inclusive`).
+size_t CallPosition(const World::Impl& im, const std::vector<uint32_t>& list, const CallKey& key, bool inclusive) {
+    const auto& keys = im.behaviourKeys;
+    const auto it = inclusive ? std::lower_bound(list.begin(), list.end(), key,
+                                                 [&](uint32_t s, const CallKey& k) { return keys[s] < k; })
+                              : std::upper_bound(list.begin(), list.end(), key,
+                                                 [&](const CallKey& k, uint32_t s) { return k < keys[s]; });
+    return static_cast<size_t>(it - list.begin());
 }
 }  // namespace
 
@@ -281,7 +293,7 @@ void World::SetSlotBits(Impl& im, size_t slot, uint8_t bits) {
         const bool in = was && (old & kPhaseHooks[h]), stays = is && (bits & kPhaseHooks[h]);
         if (in == stays) continue;
         auto& list = im.callSlots[h];
-        const auto it = std::lower_bound(list.begin(), list.end(), static_cast<uint32_t>(slot));
+        const auto it = list.begin() + static_cast<long>(CallPosition(im, list, im.behaviourKeys[slot], true));
         if (stays)
             list.insert(it, static_cast<uint32_t>(slot));
         else if (it != list.end() && *it == slot)
@@ -290,90 +302,44 @@ void World::SetSlotBits(Impl& im, size_t slot, uint8_t bits) {
     }
 }
 
-// Merges new behaviours and, once enough slots are empty, drops them; only between phases, never
-// while iterating. Slot bits move with their behaviours (they follow every change as it happens),
-// so only new behaviours and those whose slot moves are touched.
+// Gives new behaviours their slots; only between phases, never while iterating.
 void World::SyncBehaviours(Impl& im) {
-    const bool compact = im.emptySlots > 0 && im.emptySlots * 4 >= im.behaviours.size();
-    if (!compact && im.newBehaviours.empty()) return;
-    auto& list = im.behaviours;
-    auto& bits = im.behaviourBits;
-    size_t from = list.size();  // the first slot whose behaviour changes
-    if (compact) {
-        size_t out = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i]) {
-                from = std::min(from, i);
-                continue;
-            }
-            list[out] = list[i];
-            bits[out] = bits[i];
-            ++out;
+    if (im.newBehaviours.empty()) return;
+    for (Component* c : im.newBehaviours) {
+        if (!c) continue;
+        uint32_t slot;
+        if (!im.freeSlots.empty()) {
+            slot = im.freeSlots.back();
+            im.freeSlots.pop_back();
+            im.behaviours[slot] = c;
+            im.behaviourKeys[slot] = {c->ExecutionOrder(), c->CreationIndex()};
+        } else {
+            slot = static_cast<uint32_t>(im.behaviours.size());
+            im.behaviours.push_back(c);
+            im.behaviourBits.push_back(0);
+            im.behaviourKeys.push_back({c->ExecutionOrder(), c->CreationIndex()});
         }
-        list.resize(out);
-        bits.resize(out);
-        im.emptySlots = 0;
+        SetRegistrySlot(c, 1, slot);
+        SetSlotBits(im, slot, SlotBits(c));
     }
-    if (!im.newBehaviours.empty()) {
-        std::erase(im.newBehaviours, nullptr);
-        std::sort(im.newBehaviours.begin(), im.newBehaviours.end(), BehaviourLess);
-    }
-    if (!im.newBehaviours.empty()) {
-        // New behaviours are the latest created, so they mostly sort near the end: find the first
-        // one's place walking back from there, then merge only what lies after it.
-        const Component* first = im.newBehaviours.front();
-        size_t pos = list.size();
-        while (pos > 0 && (!list[pos - 1] || BehaviourLess(first, list[pos - 1]))) --pos;
-        std::vector<Component*> tail(list.begin() + static_cast<long>(pos), list.end());
-        std::vector<uint8_t> tailBits(bits.begin() + static_cast<long>(pos), bits.end());
-        list.resize(pos);
-        bits.resize(pos);
-        size_t t = 0;
-        for (Component* c : im.newBehaviours) {
-            for (; t < tail.size() && (!tail[t] || BehaviourLess(tail[t], c)); ++t) {
-                if (!tail[t]) {
-                    --im.emptySlots;
-                    continue;
-                }
-                list.push_back(tail[t]);
-                bits.push_back(tailBits[t]);
-            }
-            list.push_back(c);
-            bits.push_back(SlotBits(c));
-        }
-        for (; t < tail.size(); ++t) {
-            if (!tail[t]) {
-                --im.emptySlots;
-                continue;
-            }
-            list.push_back(tail[t]);
-            bits.push_back(tailBits[t]);
-        }
-        im.newBehaviours.clear();
-        from = std::min(from, pos);
-    }
-    for (size_t i = from; i < list.size(); ++i) SetRegistrySlot(list[i], 1, i);
-    for (int h = 0; h < 3; ++h) {
-        auto& calls = im.callSlots[h];
-        calls.clear();
-        const uint8_t need = kCalled | kPhaseHooks[h];
-        for (size_t i = 0; i < bits.size(); ++i)
-            if ((bits[i] & need) == need) calls.push_back(static_cast<uint32_t>(i));
-    }
-    ++im.callSlotsChanged;
+    im.newBehaviours.clear();
 }
 
-// Calls the started, active and enabled behaviours that have the phase's hook. The call lists
-// follow every change as it happens (a hook may enable or disable others): after a change the
-// walk goes on from the first slot past the one it called.
+// Calls the started, active and enabled behaviours that have the phase's hook, in call order.
+// The call lists follow every change as it happens (a hook may enable or disable others): after a
+// change the walk goes on from the first behaviour due after the one it called.
 template <typename F>
 void World::ForBehaviours(Impl& im, uint8_t hookBit, const char* hook, F&& call) {
     SyncBehaviours(im);
     const uint8_t need = kCalled | hookBit;
     const int phase = hookBit == kUpdateHook ? 0 : hookBit == kFixedUpdateHook ? 1 : hookBit == kLateUpdateHook ? 2 : -1;
     if (phase < 0) {
-        size_t n = im.behaviours.size();
-        for (size_t i = 0; i < n; ++i) {
+        std::vector<uint32_t> order;
+        for (size_t i = 0; i < im.behaviours.size(); ++i)
+            if ((im.behaviourBits[i] & need) == need) order.push_back(static_cast<uint32_t>(i));
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t a, uint32_t b) { return im.behaviourKeys[a] < im.behaviourKeys[b]; });
+        for (uint32_t i : order) {
             if ((im.behaviourBits[i] & need) != need) continue;
             Component* c = im.behaviours[i];
             assert(c && c->Started() && c->IsActiveAndEnabled());
@@ -389,12 +355,10 @@ void World::ForBehaviours(Impl& im, uint8_t hookBit, const char* hook, F&& call)
         const uint32_t i = slots[k];
         Component* c = im.behaviours[i];
         assert(c && c->Started() && c->IsActiveAndEnabled() && (im.behaviourBits[i] & need) == need);
+        const CallKey key = im.behaviourKeys[i];
         const uint64_t changes = im.callSlotsChanged;
         Guard(c, hook, [&] { call(c); });
-        if (im.callSlotsChanged == changes)
-            ++k;
-        else
-            k = static_cast<size_t>(std::upper_bound(slots.begin(), slots.end(), i) - slots.begin());
+        k = im.callSlotsChanged == changes ? k + 1 : CallPosition(im, slots, key, false);
     }
 }
 
@@ -640,7 +604,7 @@ void World::Unregister(Component* c) {
     if (c->regList_ == 1 && c->regIndex_ < impl_->behaviours.size() && impl_->behaviours[c->regIndex_] == c) {
         SetSlotBits(*impl_, c->regIndex_, 0);
         impl_->behaviours[c->regIndex_] = nullptr;
-        ++impl_->emptySlots;
+        impl_->freeSlots.push_back(static_cast<uint32_t>(c->regIndex_));
     } else if (c->regList_ == 2 && c->regIndex_ < impl_->newBehaviours.size() &&
                impl_->newBehaviours[c->regIndex_] == c) {
         impl_->newBehaviours[c->regIndex_] = nullptr;

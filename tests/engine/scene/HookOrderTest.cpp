@@ -257,8 +257,8 @@ std::vector<std::string> UpdatesOfAFrame() {
 }
 }  // namespace
 
-// Destroyed behaviours leave gaps that are closed only now and then, and new ones are merged in
-// behind the walk's back: the calls must still go by execution order, then creation, every frame.
+// Destroyed behaviours free their places for new ones, which come in before, between and after
+// the others: the calls must still go by execution order, then creation, every frame.
 TEST_F(SceneFixture, PhaseLoopsKeepTheOrderAcrossDestroysAndNewBehaviours) {
     std::vector<GameObject*> a;
     for (int i = 0; i < 12; ++i) {
@@ -268,7 +268,7 @@ TEST_F(SceneFixture, PhaseLoopsKeepTheOrderAcrossDestroysAndNewBehaviours) {
     auto* rear = GameObject::Create("rear")->AddComponent<RearToggler>();
     UpdatesOfAFrame();
 
-    // A few gaps, kept.
+    // Freed places taken again by new ones.
     World::Get().DestroyImmediate(a[1]);
     World::Get().DestroyImmediate(a[5]);
     GameObject::Create("n0")->AddComponent<UpdateOnly>();
@@ -278,7 +278,7 @@ TEST_F(SceneFixture, PhaseLoopsKeepTheOrderAcrossDestroysAndNewBehaviours) {
                                             "a9.Update", "a10.Update", "a11.Update", "n0.Update"};
     EXPECT_EQ(UpdatesOfAFrame(), first);
 
-    // Enough gaps that they are closed; new ones at both ends and between.
+    // More freed than taken; new ones at both ends and between.
     for (int i : {2, 3, 4, 6, 8}) World::Get().DestroyImmediate(a[static_cast<size_t>(i)]);
     GameObject::Create("z")->AddComponent<Ordered>(10);
     GameObject::Create("n1")->AddComponent<UpdateOnly>();
