@@ -3,7 +3,7 @@
 
 namespace engine {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     BoxCollider() = default;
     explicit BoxCollider(const Vec3& size, const Vec3& center = Vec3{0.f}) : size_(size), center_(center) {}

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -258,6 +259,21 @@ const Quat& WheelCollider::SteerTurn() const {
     return pose_.steerTurn;
 }
 
+Quat WheelCollider::SteerAboutUp() const {
+    // As math::AngleAxis(steerAngle_, up_) works it out, with the half angle's sine and cosine
+    // kept while the steer angle holds (rear wheels never steer).
+    if (steerAngle_ != steerHalf_.deg || !steerHalf_.valid) {
+        const double half = 0.5 * steerAngle_ * (3.14159265358979323846 / 180.0);
+        steerHalf_ = {steerAngle_, std::sin(half), std::cos(half), true};
+    }
+    const Vec3& a = up_;
+    const double len = std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z);
+    if (len < 1e-12) return Quat{1.f, 0.f, 0.f, 0.f};
+    const double s = steerHalf_.sin / len;
+    return Quat{static_cast<float>(steerHalf_.cos), static_cast<float>(a.x * s), static_cast<float>(a.y * s),
+                static_cast<float>(a.z * s)};
+}
+
 void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     const Transform& t = transform();
     const float len = SuspensionLength();
@@ -375,7 +391,8 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
         const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
         if (!tag->object || !(mask >> tag->object->Layer() & 1u)) continue;
         const Collider* c = tag->collider ? tag->collider : tag->single;
-        const auto* box = dynamic_cast<const BoxCollider*>(c);
+        // BoxCollider is final: comparing types is the cast's answer without its search.
+        const auto* box = c && typeid(*c) == typeid(BoxCollider) ? static_cast<const BoxCollider*>(c) : nullptr;
         if (!box || c->IsTrigger()) {
             needRay = true;
             continue;
@@ -418,7 +435,7 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     hit_.normal = groundNormal;
     hit_.collider = groundCollider;
     // The rolling direction on the ground plane, turned by the steer angle.
-    const Vec3 fwd = math::AngleAxis(steerAngle_, up_) * forwardAxis_;
+    const Vec3 fwd = SteerAboutUp() * forwardAxis_;
     Vec3 n0 = hit_.normal;
     Vec3 f = fwd - n0 * glm::dot(fwd, n0);
     float fl = glm::length(f);

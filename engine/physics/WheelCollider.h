@@ -180,6 +180,15 @@ private:
     };
     mutable PoseCache pose_;
     const Quat& SteerTurn() const;
+    // The steer turn about this step's up axis, for the rolling direction (physics: the library's
+    // double-precision turn, bit for bit).
+    Quat SteerAboutUp() const;
+    struct SteerHalf {
+        float deg = 0.f;
+        double sin = 0.0, cos = 1.0;
+        bool valid = false;
+    };
+    mutable SteerHalf steerHalf_;
     // Turns the wheel on by this step's spin.
     void Spin(float dt);
 };

@@ -160,6 +160,24 @@ TEST_F(WheelTest, MotorDrivesForwardAndPositiveSteerTurnsRight) {
     }
 }
 
+TEST_F(WheelTest, TheTyreRollsAlongEachNewSteerAngle) {
+    MakeCar();
+    Steps(50);
+    WheelCollider* front = wheels[1];
+    ASSERT_GT(front->transform().LocalPosition().z, 0.f);
+    // Back to angles met before as well: each step rolls along the angle set now.
+    for (float steer : {0.f, 30.f, -30.f, 30.f, 12.5f, 0.f}) {
+        front->SetSteerAngle(steer);
+        Steps(1);
+        WheelHit hit;
+        ASSERT_TRUE(front->GetGroundHit(hit));
+        const float rad = glm::radians(steer);
+        EXPECT_NEAR(hit.forwardDir.x, std::sin(rad), 1e-3f) << steer;
+        EXPECT_NEAR(hit.forwardDir.z, std::cos(rad), 1e-3f) << steer;
+        EXPECT_NEAR(hit.forwardDir.y, 0.f, 1e-3f) << steer;
+    }
+}
+
 TEST_F(WheelTest, LiftedOrSwitchedOffWheelsCarryNothing) {
     MakeCar(5.f);
     Steps(1);
