@@ -80,11 +80,12 @@ Settings::Settings() {
     for (auto& row : layerMatrix) row = 0xFFFFFFFFu;
 }
 
-Settings& GetSettings() {
+Settings* g_settings = nullptr;
+
+Settings& MakeSettings() {
     static Settings s;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
+    if (!g_settings) {
+        g_settings = &s;
         World::AddResetHook([] { s = Settings(); });
     }
     return s;
@@ -643,6 +644,7 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
         st.comFrame.setRotation(ToBt(st.inertiaRot));
         inertia = ToBt(st.inertia);
     }
+    st.comInverse = st.comFrame.inverse();
     st.localInertia = inertia;
 
     btCollisionShape* bodyShape = nullptr;
@@ -650,11 +652,10 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
         st.shape = std::make_unique<btEmptyShape>();
         bodyShape = st.shape.get();
     } else {
-        btTransform comInv = st.comFrame.inverse();
         for (size_t i = 0; i < st.children.size(); ++i) {
             auto& cs = st.children[i]->State();
             cs.childIndex = static_cast<int>(i);
-            cs.childLocal = comInv * local[i];
+            cs.childLocal = st.comInverse * local[i];
         }
         auto& first = st.children[0]->State();
         if (st.children.size() == 1 && st.movingChildren.empty() && first.Convex() &&

@@ -16,7 +16,7 @@ using detail::ToBt;
 
 namespace detail {
 void BodyState::ObjectPose(Vec3& p, Quat& q) const {
-    btTransform t = body->getWorldTransform() * comFrame.inverse();
+    btTransform t = body->getWorldTransform() * comInverse;
     p = FromBt(t.getOrigin());
     q = FromBt(t.getRotation());
 }

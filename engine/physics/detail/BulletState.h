@@ -77,7 +77,12 @@ struct Settings {
         return a < 0 || b < 0 || a >= 32 || b >= 32 || (layerMatrix[a] >> b & 1u) != 0;
     }
 };
-Settings& GetSettings();
+// Made on first use; filters and queries read them for every candidate, so the read is inline.
+Settings& MakeSettings();
+extern Settings* g_settings;
+inline Settings& GetSettings() {
+    return g_settings ? *g_settings : MakeSettings();
+}
 
 struct ColliderState {
     bool registered = false;
@@ -139,6 +144,7 @@ struct BodyState {
     MoveWatch watch;      // on the body's transform while registered
     bool queued = false;  // in the world's moved list
     btTransform comFrame = btTransform::getIdentity();  // centre-of-mass frame in object space
+    btTransform comInverse = btTransform::getIdentity();  // its inverse, worked out with it
     bool comSet = false;
     Vec3 com{0.f};
     bool inertiaSet = false;
