@@ -51,33 +51,40 @@ Quat Euler(float xDeg, float yDeg, float zDeg) {
 
 Quat Euler(const Vec3& deg) { return Euler(deg.x, deg.y, deg.z); }
 
-Vec3 EulerAngles(const Quat& qIn) {
+namespace {
+// q normalised in double, with the entries of M = Ry * Rx * Rz (mRC = row R, column C) that the
+// pitch and roll are read from; false for a zero q.
+//   row 0: cy cz + sy sx sz, -cy sz + sy sx cz, sy cx
+//   row 1: cx sz,            cx cz,             -sx
+struct Unit {
+    double w, x, y, z;
+    double m10, m11, m12, cosX;
+};
+bool Normalised(const Quat& qIn, Unit& u) {
     double w = qIn.w, x = qIn.x, y = qIn.y, z = qIn.z;
     double n = std::sqrt(w * w + x * x + y * y + z * z);
-    if (n < 1e-30) return vec3::Zero;
+    if (n < 1e-30) return false;
     w /= n, x /= n, y /= n, z /= n;
-    // Rotation matrix M = Ry * Rx * Rz, mRC = row R, column C:
-    //   row 0: cy cz + sy sx sz, -cy sz + sy sx cz, sy cx
-    //   row 1: cx sz,            cx cz,             -sx
-    //   row 2: ...
-    double m00 = 1.0 - 2.0 * (y * y + z * z), m01 = 2.0 * (x * y - w * z), m02 = 2.0 * (x * z + w * y);
-    double m10 = 2.0 * (x * y + w * z), m11 = 1.0 - 2.0 * (x * x + z * z), m12 = 2.0 * (y * z - w * x);
+    u.w = w, u.x = x, u.y = y, u.z = z;
+    u.m10 = 2.0 * (x * y + w * z), u.m11 = 1.0 - 2.0 * (x * x + z * z), u.m12 = 2.0 * (y * z - w * x);
     // Pitch from atan2 (well conditioned near +-90, unlike asin).
-    double cosX = std::hypot(m10, m11);
-    double ax, az;
-    double sinX, cosXn;
-    if (cosX > 1e-6) {
-        ax = std::atan2(-m12, cosX);
-        az = std::atan2(m10, m11);
-        sinX = std::sin(ax);
-        cosXn = std::cos(ax);
-    } else {
-        // Gimbal lock: the whole turn goes into y.
-        ax = m12 < 0.0 ? kPi / 2 : -kPi / 2;
-        az = 0.0;
-        sinX = m12 < 0.0 ? 1.0 : -1.0;
-        cosXn = 0.0;
-    }
+    u.cosX = std::hypot(u.m10, u.m11);
+    return true;
+}
+bool Locked(const Unit& u) { return !(u.cosX > 1e-6); }
+// In radians; at gimbal lock the whole turn goes into y, and the roll reads 0.
+double Pitch(const Unit& u) { return Locked(u) ? (u.m12 < 0.0 ? kPi / 2 : -kPi / 2) : std::atan2(-u.m12, u.cosX); }
+double Roll(const Unit& u) { return Locked(u) ? 0.0 : std::atan2(u.m10, u.m11); }
+}  // namespace
+
+Vec3 EulerAngles(const Quat& qIn) {
+    Unit u;
+    if (!Normalised(qIn, u)) return vec3::Zero;
+    const double w = u.w, x = u.x, y = u.y, z = u.z;
+    double m00 = 1.0 - 2.0 * (y * y + z * z), m01 = 2.0 * (x * y - w * z), m02 = 2.0 * (x * z + w * y);
+    const double ax = Pitch(u), az = Roll(u);
+    const double sinX = Locked(u) ? (u.m12 < 0.0 ? 1.0 : -1.0) : std::sin(ax);
+    const double cosXn = Locked(u) ? 0.0 : std::cos(ax);
     // Yaw fitted to the remaining rotation Ry = M * (Rx * Rz)^T, so that Euler(result) reproduces q
     // even where x and z are ill-conditioned (near gimbal lock).
     double sz = std::sin(az), cz = std::cos(az);
@@ -85,6 +92,16 @@ Vec3 EulerAngles(const Quat& qIn) {
     double rySin = m00 * sinX * sz + m01 * sinX * cz + m02 * cosXn;  // row 0 . (Rx Rz) row 2
     double ay = std::atan2(rySin, ryCos);
     return {Wrap360(ax * kRad2DegD), Wrap360(ay * kRad2DegD), Wrap360(az * kRad2DegD)};
+}
+
+float EulerAngleX(const Quat& q) {
+    Unit u;
+    return Normalised(q, u) ? Wrap360(Pitch(u) * kRad2DegD) : 0.f;
+}
+
+float EulerAngleZ(const Quat& q) {
+    Unit u;
+    return Normalised(q, u) ? Wrap360(Roll(u) * kRad2DegD) : 0.f;
 }
 
 Quat FromToRotation(const Vec3& fromIn, const Vec3& toIn) {

@@ -11,6 +11,9 @@ Quat Euler(const Vec3& deg);
 // Pitch x is read in [0, 90] or [270, 360) (x > 0 pitches the nose down). At gimbal lock
 // (x = 90 or 270) the whole turn goes into y and z reads 0.
 Vec3 EulerAngles(const Quat& q);
+// EulerAngles(q).x and .z, without working out the others.
+float EulerAngleX(const Quat& q);
+float EulerAngleZ(const Quat& q);
 
 Quat AngleAxis(float deg, const Vec3& axis);
 // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.

@@ -908,7 +908,8 @@ void WorldImpl::WriteBack(Rigidbody& body) {
         // it, with any direct write since), so it cannot creep and a written lean stays.
         const int axis = rot == RigidbodyConstraints::FreezeRotationZ ? 2 : 0;
         Vec3 e = math::EulerAngles(q);
-        e[axis] = math::EulerAngles(r->transform().Rotation())[axis];
+        const Quat& held = r->transform().Rotation();
+        e[axis] = axis == 2 ? math::EulerAngleZ(held) : math::EulerAngleX(held);
         q = math::Euler(e);
         btTransform frame = st.BodyFrameFor(p, q);
         st.body->setWorldTransform(frame);

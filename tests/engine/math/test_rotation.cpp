@@ -139,6 +139,25 @@ TEST(MathRotation, EulerAnglesNearGimbalLock) {
             }
 }
 
+// The single angles read the same bits as the full read-back, at and round gimbal lock too, for
+// quaternions of any length and for the zero quaternion.
+TEST(MathRotation, SingleEulerAnglesAreTheFullReadBacksOwn) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> d(-720.f, 720.f), scale(0.25f, 4.f);
+    std::vector<Quat> qs = {Quat{0.f, 0.f, 0.f, 0.f}, Quat{1.f, 0.f, 0.f, 0.f}};
+    for (float x : {90.f, -90.f, 89.9999f, 90.0001f, 270.f})
+        for (float y : {0.f, 30.f, 160.f}) qs.push_back(Euler(x, y, 45.f));
+    for (int i = 0; i < 2000; ++i) {
+        Quat q = Euler(d(rng), d(rng), d(rng));
+        qs.push_back(i % 2 ? q : q * scale(rng));
+    }
+    for (const Quat& q : qs) {
+        const Vec3 e = EulerAngles(q);
+        EXPECT_EQ(EulerAngleX(q), e.x) << q.w << " " << q.x << " " << q.y << " " << q.z;
+        EXPECT_EQ(EulerAngleZ(q), e.z) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
+}
+
 TEST(MathRotation, GimbalLockPutsTheTurnIntoYaw) {
     // At x = 90 (looking straight down) only y - z is defined; z reads 0.
     for (float y : {0.f, 30.f, 100.f, -60.f})
