@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 TEST(NavViewScreenshot, DevelopmentBuildsDrawTheMeshOverTheCity) {
@@ -15,13 +17,15 @@ TEST(NavViewScreenshot, DevelopmentBuildsDrawTheMeshOverTheCity) {
     GTEST_SKIP() << "the mesh view is placed in development builds only";
 #endif
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "herocity_nav_view.png";
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("herocity_nav_view-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(out);
     // The GL driver's leaks show as an unknown module no suppression can name (see the city test).
     const std::string cmd = std::string("SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 '") + HEROCITY_EXE +
                             "' --scene NavWalk --frames 20 --screenshot '" + out.string() + "' >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto img = engine::Bitmap::Load(out.string());
+    std::filesystem::remove(out);  // each run names its own file: leave none behind
     ASSERT_TRUE(img.has_value());
     int cyan = 0, yellow = 0;
     for (int y = 0; y < img->height; ++y)

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct Rgb {
@@ -30,11 +32,13 @@ Rgb Mean(const engine::Bitmap& img, float x0, float y0, float x1, float y1) {
             ++n;
         }
     const double l = (r + g + b) / (3.0 * 255.0 * n);
-    return {static_cast<float>(r / n / 255.0), static_cast<float>(g / n / 255.0), static_cast<float>(b / n / 255.0),
-            static_cast<float>(std::sqrt(std::max(0.0, l2 / n - l * l)))};
+    return {static_cast<float>(r / n / 255.0), static_cast<float>(g / n / 255.0),
+            static_cast<float>(b / n / 255.0), static_cast<float>(std::sqrt(std::max(0.0, l2 / n - l * l)))};
 }
 
-bool IsSky(Rgb c) { return c.b > c.r + 0.08f && c.b > 0.45f; }
+bool IsSky(Rgb c) {
+    return c.b > c.r + 0.08f && c.b > 0.45f;
+}
 bool IsRoad(Rgb c) {
     const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
     return hi < 0.45f && hi - lo < 0.08f;
@@ -42,7 +46,8 @@ bool IsRoad(Rgb c) {
 
 TEST(CityScreenshot, StreetLevelViewShowsRoadBuildingsAndSky) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "herocity_city_street.png";
+    const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                      ("herocity_city_street-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(out);
     // The GL driver is unloaded before the leak check, so its leaks show as an unknown module that
     // no suppression can name; our own code's leaks are checked by the in-process scene tests.
@@ -50,6 +55,7 @@ TEST(CityScreenshot, StreetLevelViewShowsRoadBuildingsAndSky) {
                             "' --scene CityStreetView --frames 20 --screenshot '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto img = engine::Bitmap::Load(out.string());
+    std::filesystem::remove(out);  // each run names its own file: leave none behind
     ASSERT_TRUE(img.has_value());
     // Sky at the top middle between the towers, road across the bottom middle, buildings left and
     // right.
@@ -58,7 +64,8 @@ TEST(CityScreenshot, StreetLevelViewShowsRoadBuildingsAndSky) {
     const Rgb left = Mean(*img, 0.02f, 0.05f, 0.15f, 0.55f);
     const Rgb right = Mean(*img, 0.85f, 0.05f, 0.98f, 0.55f);
     EXPECT_TRUE(IsSky(sky)) << sky.r << " " << sky.g << " " << sky.b;
-    EXPECT_TRUE(IsRoad(road) && road.spread < 0.03f) << road.r << " " << road.g << " " << road.b << " " << road.spread;
+    EXPECT_TRUE(IsRoad(road) && road.spread < 0.03f)
+        << road.r << " " << road.g << " " << road.b << " " << road.spread;
     // Facades: not sky, and striped by their windows where the road is plain.
     for (const Rgb& side : {left, right}) {
         EXPECT_FALSE(IsSky(side)) << side.r << " " << side.g << " " << side.b;

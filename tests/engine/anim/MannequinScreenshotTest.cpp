@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Share of the pixels in a box (fractions of the image from the top-left) that are near `want`
@@ -32,7 +34,8 @@ float ShareLike(const engine::Bitmap& img, const engine::Color& want, float x0, 
 
 TEST(MannequinScreenshot, TheCameraShowsTheWalkingHeroInItsColours) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under xvfb-run -a)";
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "herocity_anim_demo.png";
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("herocity_anim_demo-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(out);
     // The windowed run's leak report is switched off: a display library unloaded at exit leaves
     // allocations of an unnamed module that no suppression can match. The headless runs check
@@ -41,6 +44,7 @@ TEST(MannequinScreenshot, TheCameraShowsTheWalkingHeroInItsColours) {
                             "' --scene AnimDemo --frames 40 --screenshot '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto img = engine::Bitmap::Load(out.string());
+    std::filesystem::remove(out);  // each run names its own file: leave none behind
     ASSERT_TRUE(img.has_value());
     const auto hero = content::HeroColors();
     // The shirt fills the middle; the trousers are below it; the corners show the world around.

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include <unistd.h>
+
 using namespace engine;
 
 namespace {
@@ -42,18 +44,20 @@ Rgb Patch(const Bitmap& img, Vec2 p) {
 
 TEST(DemoScreenshot, ShowsBoxesGroundAndSkyWhereTheCameraPutsThem) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "herocity-demo-shot";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("herocity-demo-shot-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string png = (dir / "out.png").string();
     // A real window; the graphics driver's own leaks are suppressed as in every test.
-    const std::string cmd = std::string("SDL_VIDEODRIVER=x11 LSAN_OPTIONS=suppressions='") + HEROCITY_SOURCE_DIR +
-                            "/tests/lsan.supp' '" + HEROCITY_EXE + "' --scene " +
+    const std::string cmd = std::string("SDL_VIDEODRIVER=x11 LSAN_OPTIONS=suppressions='") +
+                            HEROCITY_SOURCE_DIR + "/tests/lsan.supp' '" + HEROCITY_EXE + "' --scene " +
                             content::kRenderDemoScene + " --frames 60 --size 1280x720 --screenshot '" + png +
-                            "' --data-dir '" + (dir / "data").string() + "' > '" + (dir / "log.txt").string() +
-                            "' 2>&1";
+                            "' --data-dir '" + (dir / "data").string() + "' > '" +
+                            (dir / "log.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << (dir / "log.txt");
     auto shot = Bitmap::Load(png);
+    std::filesystem::remove_all(dir);  // each run names its own folder: leave none behind
     ASSERT_TRUE(shot);
     ASSERT_GT(shot->width, 0);
 
@@ -67,19 +71,24 @@ TEST(DemoScreenshot, ShowsBoxesGroundAndSkyWhereTheCameraPutsThem) {
     ASSERT_NE(cam, nullptr);
     auto at = [&](Vec3 world) { return Vec2(cam->WorldToScreenPoint(world)); };
 
-    const Rgb red = Patch(*shot, at({0, 1, -1}));   // front face of the red box
+    const Rgb red = Patch(*shot, at({0, 1, -1}));  // front face of the red box
     const Rgb blue = Patch(*shot, at({-4.5f, 1, 1}));
     const Rgb yellow = Patch(*shot, at({4.5f, 1, 1}));
     const Rgb ground = Patch(*shot, at({0, 0, -9}));
     const Rgb sky = Patch(*shot, Vec2(cam->ViewportToScreenPoint({0.5f, 0.93f, 0})));
-    EXPECT_TRUE(red.r > 120 && red.r > 2 * red.g && red.r > 2 * red.b) << red.r << "," << red.g << "," << red.b;
-    EXPECT_TRUE(blue.b > 120 && blue.b > blue.r + 40 && blue.b > blue.g + 40) << blue.r << "," << blue.g << "," << blue.b;
-    EXPECT_TRUE(yellow.r > 120 && yellow.g > 100 && yellow.b < yellow.g / 2) << yellow.r << "," << yellow.g << "," << yellow.b;
-    EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 20) << ground.r << "," << ground.g << "," << ground.b;
+    EXPECT_TRUE(red.r > 120 && red.r > 2 * red.g && red.r > 2 * red.b)
+        << red.r << "," << red.g << "," << red.b;
+    EXPECT_TRUE(blue.b > 120 && blue.b > blue.r + 40 && blue.b > blue.g + 40)
+        << blue.r << "," << blue.g << "," << blue.b;
+    EXPECT_TRUE(yellow.r > 120 && yellow.g > 100 && yellow.b < yellow.g / 2)
+        << yellow.r << "," << yellow.g << "," << yellow.b;
+    EXPECT_TRUE(ground.g > ground.r + 20 && ground.g > ground.b + 20)
+        << ground.r << "," << ground.g << "," << ground.b;
     EXPECT_TRUE(sky.b > 150 && sky.b > sky.r + 30) << sky.r << "," << sky.g << "," << sky.b;
     // The map camera looks straight down on the red box: its texture's centre is red.
     const Rgb map = Patch(*shot, {static_cast<float>(shot->width) - 270 + 128, 14 + 128});
-    EXPECT_TRUE(map.r > 120 && map.r > 2 * map.g && map.r > 2 * map.b) << map.r << "," << map.g << "," << map.b;
+    EXPECT_TRUE(map.r > 120 && map.r > 2 * map.g && map.r > 2 * map.b)
+        << map.r << "," << map.g << "," << map.b;
     // Lit: the box faces differ in brightness between the sunny top and the front.
     const Rgb top = Patch(*shot, at({0, 2, 0}));
     EXPECT_NE(top.r, red.r);
