@@ -36,9 +36,10 @@ void NavSystem::Install(std::unique_ptr<NavMesh> mesh) {
 void NavSystem::OnUpdate(double dt) {
     mesh_->Poll();
     for (NavMeshObstacle* o : obstacles_) o->Sync();
-    // An agent may disable itself or others while stepping: walk a copy.
-    const std::vector<NavMeshAgent*> agents = agents_;
-    for (NavMeshAgent* a : agents)
+    // An agent may disable itself or others while stepping: walk a copy (kept, so no frame
+    // allocates one).
+    walking_.assign(agents_.begin(), agents_.end());
+    for (NavMeshAgent* a : walking_)
         if (std::find(agents_.begin(), agents_.end(), a) != agents_.end()) a->Step(static_cast<float>(dt));
 }
 

@@ -39,6 +39,7 @@ public:
 private:
     std::unique_ptr<NavMesh> mesh_;
     std::vector<NavMeshAgent*> agents_;
+    std::vector<NavMeshAgent*> walking_;
     std::vector<NavMeshObstacle*> obstacles_;
 };
 
