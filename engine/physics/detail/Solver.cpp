@@ -37,13 +37,30 @@ inline void RowVelocities(const btSolverBody& a, const btSolverBody& b, const bt
     vb = _mm_cvtss_f32(_mm_movehl_ps(pairs, pairs));
 }
 
-inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+// `linear` is the row's normal times the body's inverse mass.
+inline void ApplyLinearImpulse(btSolverBody& body, __m128 linear, const btVector3& angular, btScalar impulse) {
     if (!body.m_originalBody) return;
     const __m128 j = _mm_set1_ps(impulse);
-    const __m128 lin = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.m_invMass)), j), Load(body.m_linearFactor));
+    const __m128 lin = _mm_mul_ps(_mm_mul_ps(linear, j), Load(body.m_linearFactor));
     const __m128 ang = _mm_mul_ps(Load(angular), _mm_mul_ps(j, Load(body.m_angularFactor)));
     _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats, _mm_add_ps(Load(body.m_deltaLinearVelocity), Xyz(lin)));
     _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats, _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(ang)));
+}
+
+inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
+    ApplyLinearImpulse(body, _mm_mul_ps(Load(normal), Load(body.m_invMass)), angular, impulse);
+}
+
+inline __m128 LinearShare(const btVector3& normal, const btSolverBody& body) {
+    return _mm_mul_ps(Load(normal), Load(body.m_invMass));
+}
+
+inline void StoreShare(btVector3& to, __m128 v) {
+    _mm_storeu_ps(to.m_floats, v);
+}
+
+inline __m128 Share(const btVector3& v) {
+    return _mm_load_ps(v.m_floats);
 }
 
 #else
@@ -54,14 +71,32 @@ inline void RowVelocities(const btSolverBody& a, const btSolverBody& b, const bt
     vb = c.m_contactNormal2.dot(b.m_deltaLinearVelocity) + c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
 }
 
+inline void ApplyLinearImpulse(btSolverBody& body, const btVector3& linear, const btVector3& angular,
+                               btScalar impulse) {
+    body.internalApplyImpulse(linear, angular, impulse);
+}
+
 inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
     body.internalApplyImpulse(normal * body.internalGetInvMass(), angular, impulse);
 }
 
+inline btVector3 LinearShare(const btVector3& normal, const btSolverBody& body) {
+    return normal * body.internalGetInvMass();
+}
+
+inline void StoreShare(btVector3& to, const btVector3& v) {
+    to = v;
+}
+
+inline const btVector3& Share(const btVector3& v) {
+    return v;
+}
+
 #endif
 
+// The row's new impulse within its limits; returns the change.
 template <bool kUpperLimit>
-inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+inline btScalar Impulse(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     btScalar va, vb;
     RowVelocities(a, b, c, va, vb);
     const btScalar applied = c.m_appliedImpulse;
@@ -78,10 +113,41 @@ inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& 
     } else {
         c.m_appliedImpulse = sum;
     }
+    return delta;
+}
+
+// In double, as the library reports it.
+inline btScalar Residual(btScalar delta, double scale) {
+    return static_cast<btScalar>(static_cast<double>(delta) * scale);
+}
+
+template <bool kUpperLimit>
+inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    const btScalar delta = Impulse<kUpperLimit>(a, b, c);
     ApplyImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
     ApplyImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-    // In double, as the library reports it.
-    return static_cast<btScalar>(static_cast<double>(delta) * (1. / static_cast<double>(c.m_jacDiagABInv)));
+    return Residual(delta, 1. / static_cast<double>(c.m_jacDiagABInv));
+}
+
+template <bool kUpperLimit>
+inline btScalar Row(const Solver::RowRef& r) {
+    btSolverConstraint& c = *r.row;
+    const btScalar delta = Impulse<kUpperLimit>(*r.a, *r.b, c);
+    ApplyLinearImpulse(*r.a, Share(r.linearA), c.m_angularComponentA, delta);
+    ApplyLinearImpulse(*r.b, Share(r.linearB), c.m_angularComponentB, delta);
+    return Residual(delta, r.residualScale);
+}
+
+Solver::RowRef Ref(btSolverConstraint& c, btSolverBody* pool) {
+    Solver::RowRef r;
+    r.row = &c;
+    r.a = &pool[c.m_solverBodyIdA];
+    r.b = &pool[c.m_solverBodyIdB];
+    StoreShare(r.linearA, LinearShare(c.m_contactNormal1, *r.a));
+    StoreShare(r.linearB, LinearShare(c.m_contactNormal2, *r.b));
+    r.residualScale = 1. / static_cast<double>(c.m_jacDiagABInv);
+    r.contact = nullptr;
+    return r;
 }
 
 }  // namespace
@@ -94,6 +160,36 @@ btScalar SolveLowerLimitRow(btSolverBody& a, btSolverBody& b, const btSolverCons
     return Row<false>(a, b, c);
 }
 
+void Solver::LayOut(const btContactSolverInfo& info) {
+    btSolverBody* pool = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+    pool_ = pool;
+    poolSize_ = m_tmpSolverBodyPool.size();
+    joints_.clear();
+    extra_.clear();
+    contacts_.clear();
+    frictions_.clear();
+    const int joints = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < joints; ++j) {
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        joints_.push_back(Ref(c, pool));
+        if (c.m_overrideNumSolverIterations > info.m_numIterations) extra_.push_back(joints_.back());
+    }
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; ++j)
+        contacts_.push_back(Ref(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], pool));
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; ++j) {
+        btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+        frictions_.push_back(Ref(c, pool));
+        frictions_.back().contact = &m_tmpSolverContactConstraintPool[c.m_frictionIndex];
+    }
+}
+
+bool Solver::LaidOut() const {
+    return m_tmpSolverBodyPool.size() == poolSize_ &&
+           (poolSize_ == 0 || &m_tmpSolverBodyPool[0] == pool_);
+}
+
 btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                       btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                       int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
@@ -101,17 +197,15 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
         m_tmpSolverContactRollingFrictionConstraintPool.size() > 0)
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
             iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    // The rows, their order and their bodies hold through a solve's passes.
+    if (iteration == 0 || !LaidOut()) LayOut(info);
     btScalar residual = 0.f;
-    btSolverBody* pool = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
     // Joint rows run as many passes as their joint asks for; the rest only the world's.
-    const int joints = m_tmpSolverNonContactConstraintPool.size();
-    for (int j = 0; j < joints; ++j) {
-        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-        if (iteration < c.m_overrideNumSolverIterations) {
-            const btScalar r = Row<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
-            residual = btMax(residual, r * r);
+    for (const RowRef& r : iteration < info.m_numIterations ? joints_ : extra_)
+        if (iteration < r.row->m_overrideNumSolverIterations) {
+            const btScalar d = Row<true>(r);
+            residual = btMax(residual, d * d);
         }
-    }
     if (iteration >= info.m_numIterations) return residual;
     for (int j = 0; j < numConstraints; ++j) {
         btTypedConstraint* tc = constraints[j];
@@ -121,23 +215,20 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
         tc->solveConstraintObsolete(m_tmpSolverBodyPool[ia], m_tmpSolverBodyPool[ib], info.m_timeStep);
     }
     // The pool may have grown above.
-    pool = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
-    const int contacts = m_tmpSolverContactConstraintPool.size();
-    for (int j = 0; j < contacts; ++j) {
-        const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-        const btScalar r = Row<false>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
-        residual = btMax(residual, r * r);
+    if (!LaidOut()) LayOut(info);
+    for (const RowRef& r : contacts_) {
+        const btScalar d = Row<false>(r);
+        residual = btMax(residual, d * d);
     }
     // Friction after all contacts, bounded by its contact's impulse.
-    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
-    for (int j = 0; j < frictions; ++j) {
-        btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-        const btScalar total = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
+    for (const RowRef& r : frictions_) {
+        btSolverConstraint& c = *r.row;
+        const btScalar total = r.contact->m_appliedImpulse;
         if (total > btScalar(0)) {
             c.m_lowerLimit = -(c.m_friction * total);
             c.m_upperLimit = c.m_friction * total;
-            const btScalar r = Row<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
-            residual = btMax(residual, r * r);
+            const btScalar d = Row<true>(r);
+            residual = btMax(residual, d * d);
         }
     }
     return residual;

@@ -7,6 +7,8 @@
 // friction) are left to the library.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace engine::detail {
 
 // One row: an equality row between limits (joints, friction) and a row with a lower limit only
@@ -15,10 +17,32 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
 btScalar SolveLowerLimitRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c);
 
 class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    // A row with what its passes read that stays the same through a solve: its bodies, each
+    // body's share of the linear impulse (normal times inverse mass) and the row's inverse
+    // effective mass in double, as the residual takes it.
+    struct alignas(16) RowRef {
+        btVector3 linearA, linearB;
+        double residualScale;
+        btSolverConstraint* row;
+        btSolverBody* a;
+        btSolverBody* b;
+        const btSolverConstraint* contact;  // a friction row's contact
+    };
+
 protected:
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
                                   int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+
+private:
+    // The rows in pass order, laid out at a solve's first pass and again only if the body pool
+    // moved. `extra_` holds the joint rows that run more passes than the world's.
+    void LayOut(const btContactSolverInfo& info);
+    bool LaidOut() const;
+    std::vector<RowRef> joints_, extra_, contacts_, frictions_;
+    const btSolverBody* pool_ = nullptr;
+    int poolSize_ = 0;
 };
 
 }  // namespace engine::detail

@@ -105,7 +105,8 @@ TEST_F(RowFixture, RowsGiveTheLibrarysNumbers) {
 }
 
 // A raw library world: ground, a stack of boxes, a hinged chain of capsules with limits and
-// forty passes, a ball, and a kinematic box pushing through the stack.
+// forty passes, a ball, a kinematic box pushing through the stack and a chain whose joints ask
+// for five passes and for the world's ten.
 struct Scene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -140,6 +141,20 @@ struct Scene {
         }
         Add(2.f, &ballShape, btVector3(-2.f, 3.f, 0.2f))->setLinearVelocity(btVector3(1.5f, 0, 0));
         pusher = Add(0.f, &boxShape, btVector3(-3.f, 0.4f, 0.f), true);
+        // A second chain whose joints ask for fewer passes than the world and for the world's.
+        last = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            btRigidBody* limb = Add(1.f, &limbShape, btVector3(3.f + 0.6f * i, 3.5f, 1.f));
+            if (last) {
+                auto hinge = std::make_unique<btHingeConstraint>(*last, *limb, btVector3(0.3f, 0, 0), btVector3(-0.3f, 0, 0),
+                                                                 btVector3(0, 0, 1), btVector3(0, 0, 1));
+                hinge->setLimit(-0.9f, 0.6f);
+                if (i == 1) hinge->setOverrideNumSolverIterations(5);
+                world->addConstraint(hinge.get(), true);
+                joints.push_back(std::move(hinge));
+            }
+            last = limb;
+        }
     }
     ~Scene() {
         for (auto& j : joints) world->removeConstraint(j.get());
