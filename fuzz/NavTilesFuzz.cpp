@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the navigation tile file reader: whatever opens is asked for the tiles
-// its own index names, and every layer handed out must be as long as its header says.
+// its own index names, every layer handed out must be as long as its header says, and finished
+// tiles come one per layer, each a Detour tile of that layer's place.
 #include "FuzzCommon.h"
 #include "engine/nav/NavTileFile.h"
 
 #include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <DetourTileCacheBuilder.h>
 #include <unistd.h>
 
@@ -43,16 +45,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         nav::TileInputKey key;
         for (uint32_t k = 0; k < n; ++k) key.words.push_back(Word(data, size, offset + 1 + k));
         key.hash = nav::HashWords(key.words);
-        nav::TileLayers layers;
-        if (file.Find(key, layers)) {
+        nav::TileLayers layers, built;
+        if (file.Find(key, layers, &built)) {
             for (const auto& [layer, bytes] : layers) {
                 dtTileCacheLayerHeader h;
                 std::memcpy(&h, layer, sizeof h);
                 const int want = dtAlign4(sizeof h) + 3 * h.width * h.height;
                 if (bytes != want) __builtin_trap();
             }
+            if (!built.empty() && built.size() != layers.size()) __builtin_trap();
+            for (size_t l = 0; l < built.size(); ++l) {
+                if (!built[l].first) continue;
+                dtMeshHeader m;
+                dtTileCacheLayerHeader h;
+                std::memcpy(&m, built[l].first, sizeof m);
+                std::memcpy(&h, layers[l].first, sizeof h);
+                if (m.magic != DT_NAVMESH_MAGIC || m.x != h.tx || m.y != h.ty || m.layer != h.tlayer) __builtin_trap();
+            }
         }
         nav::FreeLayers(layers);
+        nav::FreeLayers(built);
     }
     return 0;
 }

@@ -19,6 +19,8 @@
 #include <cfloat>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -75,10 +77,15 @@ struct BakeJob {
     nav::TileInput input;
     nav::TileInputKey inputKey;  // empty when the bake goes by no store
     bool fromStore = false;
-    // Results: compressed layers (owned until added to the tile cache).
+    // Results: compressed layers (owned until added to the tile cache), and from a tile file the
+    // finished Detour tile of each layer (owned until added to the mesh).
     nav::TileLayers layers;
+    nav::TileLayers built;
     bool done = false;
-    ~BakeJob() { nav::FreeLayers(layers); }
+    ~BakeJob() {
+        nav::FreeLayers(layers);
+        nav::FreeLayers(built);
+    }
 };
 
 struct Worker {
@@ -280,7 +287,10 @@ struct DetourNavMesh::Impl {
         it->second.inFlight = false;
         if (job.generation != it->second.generation) return;  // stale: queued again by the next poll
         RemoveTile(job.key);
+        const bool finished = !job.built.empty() && job.built.size() == job.layers.size();
+        std::vector<int> builtLayer;  // the height layer each finished tile is of
         for (auto& [data, size] : job.layers) {
+            if (finished) builtLayer.push_back(LayerOf(data));
             dtCompressedTileRef ref = 0;
             if (dtStatusSucceed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) data = nullptr;
         }
@@ -294,9 +304,84 @@ struct DetourNavMesh::Impl {
             RemoveFromCache(ob.ref);
             ob.ref = AddToCache(ob.center, ob.half, ob.yaw);
         }
-        cache->buildNavMeshTilesAt(job.key.x, job.key.y, mesh);
+        if (finished) AddFinished(job, builtLayer);
+        else cache->buildNavMeshTilesAt(job.key.x, job.key.y, mesh);
         it->second.bakedGeneration = job.generation;
         ++version;
+    }
+
+    static int LayerOf(const unsigned char* layer) {
+        dtTileCacheLayerHeader h;
+        std::memcpy(&h, layer, sizeof h);
+        return h.tlayer;
+    }
+
+    // What buildNavMeshTilesAt does for the tile, call for call on the mesh, with the finished
+    // tiles in place of building them: nothing is carved into a tile as it comes in (an obstacle
+    // is rasterised only into the tiles it was applied to), so the build would give these bytes.
+    void AddFinished(BakeJob& job, const std::vector<int>& builtLayer) {
+        dtCompressedTileRef refs[kMaxLayersPerTile];
+        const int n = cache->getTilesAt(job.key.x, job.key.y, refs, kMaxLayersPerTile);
+        for (int i = 0; i < n; ++i) {
+            const dtCompressedTile* t = cache->getTileByRef(refs[i]);
+            const auto layer = std::find(builtLayer.begin(), builtLayer.end(), t->header->tlayer);
+            if (layer == builtLayer.end()) {
+                if (dtStatusFailed(cache->buildNavMeshTile(refs[i], mesh))) return;
+                continue;
+            }
+            auto& [data, size] = job.built[static_cast<size_t>(layer - builtLayer.begin())];
+            mesh->removeTile(mesh->getTileRefAt(t->header->tx, t->header->ty, t->header->tlayer), nullptr, nullptr);
+            if (!data) continue;  // a layer without polygons leaves its place empty
+            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) return;
+            data = nullptr;
+        }
+    }
+
+    // The finished tile of each of `layers` (none for a layer without polygons), as it stands
+    // before the mesh links it; on a mesh holding no tiles, which it is left as. Nothing when a
+    // layer fails to build: play then builds them all.
+    void BuildFinished(const nav::TileLayers& layers, nav::TileLayers& out) {
+        std::vector<dtCompressedTileRef> refs;
+        bool ok = true;
+        for (const auto& [data, size] : layers) {
+            dtCompressedTileRef ref = 0;
+            // Not the cache's to free: the caller keeps the layers.
+            ok = ok && dtStatusSucceed(cache->addTile(data, size, 0, &ref));
+            if (ref) refs.push_back(ref);
+        }
+        for (size_t i = 0; ok && i < refs.size(); ++i) {
+            const dtTileCacheLayerHeader* h = cache->getTileByRef(refs[i])->header;
+            ok = dtStatusSucceed(cache->buildNavMeshTile(refs[i], mesh));
+            const dtMeshTile* tile = mesh->getTileAt(h->tx, h->ty, h->tlayer);
+            unsigned char* copy = nullptr;
+            if (ok && tile && tile->header) {
+                copy = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(tile->dataSize), DT_ALLOC_PERM));
+                ok = copy != nullptr;
+                if (copy) {
+                    std::memcpy(copy, tile->data, static_cast<size_t>(tile->dataSize));
+                    ClearLinks(copy);
+                }
+            }
+            out.emplace_back(copy, copy ? tile->dataSize : 0);
+            mesh->removeTile(mesh->getTileRefAt(h->tx, h->ty, h->tlayer), nullptr, nullptr);
+        }
+        for (dtCompressedTileRef ref : refs) cache->removeTile(ref, nullptr, nullptr);
+        if (!ok) nav::FreeLayers(out);
+    }
+
+    // Back to the bytes dtCreateNavMeshData made: the links addTile wrote cleared (it writes
+    // them all again when the tile is added).
+    static void ClearLinks(unsigned char* data) {
+        dtMeshHeader h;
+        std::memcpy(&h, data, sizeof h);
+        const size_t polysAt = static_cast<size_t>(dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(12 * h.vertCount));
+        const size_t linksAt = polysAt + static_cast<size_t>(dtAlign4(static_cast<int>(sizeof(dtPoly)) * h.polyCount));
+        for (int i = 0; i < h.polyCount; ++i) {
+            const unsigned int none = 0;
+            std::memcpy(data + polysAt + sizeof(dtPoly) * static_cast<size_t>(i) + offsetof(dtPoly, firstLink), &none,
+                        sizeof none);
+        }
+        std::memset(data + linksAt, 0, sizeof(dtLink) * static_cast<size_t>(h.maxLinkCount));
     }
 
     std::shared_ptr<BakeJob> MakeJob(TileKey k, uint64_t generation) {
@@ -390,7 +475,7 @@ struct DetourNavMesh::Impl {
         if (s.bakeShortcuts) {
             job->inputKey = nav::MakeInputKey(job->input, s);
             // Baked before from the same input: the same swap-in path, without the worker.
-            if (nav::TileStore::Shared().Find(job->inputKey, job->layers)) {
+            if (nav::TileStore::Shared().Find(job->inputKey, job->layers, &job->built)) {
                 job->fromStore = true;
                 job->done = true;
                 return;
@@ -779,9 +864,16 @@ int DetourNavMesh::WriteTileFile(const std::string& path, int threads) {
     bakeShare(0);
     for (auto& t : pool) t.join();
 
+    // Each tile's finished Detour tiles, built from its layers alone on a mesh of the same
+    // settings, as a swap-in in play would build them.
+    std::vector<nav::TileLayers> built(keys.size());
+    Free freeBuilt{built};
+    DetourNavMesh scratch(m.s);
+    for (size_t i = 0; i < keys.size(); ++i) scratch.impl_->BuildFinished(layers[i], built[i]);
+
     std::vector<nav::TileFile::Written> tiles;
     tiles.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) tiles.push_back({&inputs[i], &layers[i]});
+    for (size_t i = 0; i < keys.size(); ++i) tiles.push_back({&inputs[i], &layers[i], &built[i]});
     return nav::TileFile::Write(path, tiles) ? static_cast<int>(keys.size()) : -1;
 }
 

@@ -3,7 +3,8 @@
 // geometry on one worker thread into compressed height layers, and turned into Detour tiles on
 // the main thread (obstacles are carved then, from the tile cache). A tile whose input was baked
 // before, in this process or into a tile file ahead of play (nav::TileStore), takes those layers
-// without a bake.
+// without a bake; from a tile file it also takes the finished Detour tiles, which it adds to the
+// mesh as they are instead of building them from the layers.
 //
 // Swap-in is deterministic, wherever the layers come from: a tile queued in poll N is swapped in at poll N + latency exactly
 // (the main thread waits in the rare case that the worker has not finished it by then), and at
@@ -63,8 +64,8 @@ public:
     // the number of height layers (benchmarks).
     int BakeTileForMeasure(const Vec3& p);
 
-    // Bakes every grid tile over the added geometry on `threads` threads of the caller's and
-    // writes them, keyed by their input, as a tile file that a later mesh over the same
+    // Bakes every grid tile over the added geometry on `threads` threads of the caller's, builds
+    // their finished Detour tiles and writes both, keyed by their input, as a tile file that a later mesh over the same
     // geometry and settings takes its tiles from (see TileStore::OpenFile). When `path` already
     // holds exactly these tiles' inputs it is left as it is. Returns the number of tiles, or -1
     // when the file cannot be written.

@@ -1,12 +1,14 @@
 #pragma once
-// A file of tiles baked ahead of play: per tile the whole input its bake read (as a store key)
-// and the layers it gave. Written once by a tool; read-only while the game runs, so runs sharing
-// it cannot disturb each other.
+// A file of tiles baked ahead of play: per tile the whole input its bake read (as a store key),
+// the layers it gave and the finished Detour tiles those layers make, so that play neither bakes
+// nor builds them. Written once by a tool; read-only while the game runs, so runs sharing it
+// cannot disturb each other.
 //
 // Nothing from the file is trusted before it is checked: the header and index are checked when
 // it is opened (sizes against the file's, a checksum over the index), and an entry when it is
 // read (its checksum, its key equal word for word to the asking tile's, each layer's header and
-// size). A damaged file or entry is a warning and the tile is baked as if the file were missing.
+// size, each finished tile's header, sizes and indices). A damaged file or entry is a warning and
+// the tile is baked as if the file were missing.
 #include "engine/nav/NavTileStore.h"
 
 #include <cstdint>
@@ -22,6 +24,7 @@ public:
     struct Written {
         const TileInputKey* key = nullptr;
         const TileLayers* layers = nullptr;
+        const TileLayers* built = nullptr;  // one per layer (empty when it makes no polygons), or none
     };
     // Writes the tiles through a temporary file and a rename; false (and an error) on failure.
     static bool Write(const std::string& path, const std::vector<Written>& tiles);
@@ -31,9 +34,10 @@ public:
     bool IsOpen() const { return in_.is_open(); }
     size_t TileCount() const { return index_.size(); }
 
-    // Appends copies of the layers stored for `key` (allocated with dtAlloc); false when the file
-    // holds no entry with this very input, or the entry is damaged.
-    bool Find(const TileInputKey& key, TileLayers& out);
+    // Appends copies of the layers stored for `key` (allocated with dtAlloc), and to `built` the
+    // finished tiles when the entry holds them; false when the file holds no entry with this very
+    // input, or the entry is damaged.
+    bool Find(const TileInputKey& key, TileLayers& out, TileLayers* built = nullptr);
 
 private:
     struct Slot {

@@ -70,7 +70,7 @@ TileStore& TileStore::Shared() {
     return store;
 }
 
-bool TileStore::Find(const TileInputKey& key, TileLayers& out) {
+bool TileStore::Find(const TileInputKey& key, TileLayers& out, TileLayers* built) {
     std::lock_guard lock(mutex_);
     auto [first, last] = byHash_.equal_range(key.hash);
     for (auto it = first; it != last; ++it) {
@@ -90,9 +90,11 @@ bool TileStore::Find(const TileInputKey& key, TileLayers& out) {
         ++counts_.hits;
         return true;
     }
-    if (file_ && file_->Find(key, out)) {
+    const size_t builtBefore = built ? built->size() : 0;
+    if (file_ && file_->Find(key, out, built)) {
         ++counts_.hits;
         ++counts_.fileHits;
+        if (built && built->size() > builtBefore) ++counts_.finishedHits;
         return true;
     }
     ++counts_.misses;

@@ -38,7 +38,8 @@ public:
     static TileStore& Shared();
 
     // Copies of the stored layers (allocated with dtAlloc) appended to `out`; false on a miss.
-    bool Find(const TileInputKey& key, TileLayers& out);
+    // Layers from the file come with their finished tiles, appended to `built` when given.
+    bool Find(const TileInputKey& key, TileLayers& out, TileLayers* built = nullptr);
     // Keeps copies of `layers` under `key` (replacing what the key held).
     void Add(const TileInputKey& key, const TileLayers& layers);
     // Forgets what it holds, the file too, and starts its counts again.
@@ -50,6 +51,7 @@ public:
     struct Counts {
         int64_t hits = 0, misses = 0;
         int64_t fileHits = 0;  // hits answered by the file
+        int64_t finishedHits = 0;  // of those, with their finished tiles
         size_t entries = 0, bytes = 0;
     };
     Counts GetCounts() const;

@@ -1,6 +1,7 @@
-// Tiles baked ahead into a file: a mesh over the same geometry takes all its tiles from the file
-// and gets the polygons of its own bake; a damaged file is a warning, never an error, and the
-// tiles are baked as without it; a file already holding the tiles' inputs is not written again.
+// Tiles baked ahead into a file: a mesh over the same geometry takes all its tiles, finished, from
+// the file and gets the polygons, links and paths of its own bake; a damaged file, or a finished
+// tile that does not fit its layer, is a warning, never an error, and the tiles are baked as
+// without it; a file already holding the tiles' inputs is not written again.
 #include "NavFixture.h"
 
 #include "engine/core/Files.h"
@@ -8,8 +9,11 @@
 #include "engine/nav/NavTileFile.h"
 #include "engine/nav/NavTileStore.h"
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <tuple>
@@ -22,6 +26,13 @@ namespace nav = engine::nav;
 namespace fs = std::filesystem;
 
 using Edges = std::vector<std::tuple<float, float, float, float, float, float, int, bool>>;
+// Edges, then the corners of a few paths (across the wall, round the deck's legs, up to it).
+struct Mesh {
+    Edges edges;
+    std::vector<std::vector<Vec3>> paths;
+    int tiles = 0;  // Detour tiles: one per height layer
+    bool operator==(const Mesh&) const = default;
+};
 
 class NavTileFileTest : public NavTest {
 protected:
@@ -40,17 +51,33 @@ protected:
     }
 
     // The mesh round the origin as a fresh mesh bakes it, with the store as it stands.
-    Edges Bake() {
+    Edges Bake() { return BakeMesh().edges; }
+    Mesh BakeMesh() {
         engine::DetourNavMesh mesh;
         mesh.AddStaticGeometry(*yard_);
         mesh.UpdateAround({0.f, 0.f, 0.f}, 30.f);
         mesh.BakeNow();
-        Edges out;
+        Mesh out;
         mesh.ForEachEdge([&](const Vec3& a, const Vec3& b, int area, bool border) {
-            out.emplace_back(a.x, a.y, a.z, b.x, b.y, b.z, area, border);
+            out.edges.emplace_back(a.x, a.y, a.z, b.x, b.y, b.z, area, border);
         });
-        std::sort(out.begin(), out.end());
+        std::sort(out.edges.begin(), out.edges.end());
+        out.tiles = mesh.Stats().tiles;
+        const std::pair<Vec3, Vec3> ends[]{{{0.f, 0.f, -8.f}, {0.f, 0.f, 8.f}},
+                                           {{12.f, 0.f, 12.f}, {28.f, 0.f, 26.f}},
+                                           {{-10.f, 0.f, 5.f}, {20.f, 3.2f, 20.f}}};
+        for (const auto& [from, to] : ends) {
+            engine::NavPath path;
+            mesh.CalculatePath(from, to, engine::NavArea::AllAreas, path);
+            out.paths.push_back(path.corners);
+        }
         return out;
+    }
+    // A deck on legs over the ground, so that tiles under it have two height layers.
+    void AddDeck() {
+        Box(yard_, {20.f, 3.f, 20.f}, {10.f, 0.4f, 10.f});
+        for (const float x : {15.5f, 24.5f})
+            for (const float z : {15.5f, 24.5f}) Box(yard_, {x, 1.4f, z}, {1.f, 2.8f, 1.f});
     }
     int Write() {
         engine::DetourNavMesh mesh;
@@ -63,15 +90,21 @@ protected:
 };
 
 TEST_F(NavTileFileTest, MeshTakesEveryTileFromTheFileWithTheSamePolygons) {
-    const Edges baked = Bake();
+    const int flatTiles = BakeMesh().tiles;
+    AddDeck();
+    const Mesh bakedMesh = BakeMesh();
+    EXPECT_GT(bakedMesh.tiles, flatTiles);  // under the deck, two layers
+    const Edges& baked = bakedMesh.edges;
     ASSERT_FALSE(baked.empty());
+    for (const auto& corners : bakedMesh.paths) EXPECT_GE(corners.size(), 2u);
     nav::TileStore& store = nav::TileStore::Shared();
     store.Clear();
     ASSERT_GT(Write(), 4);
     ASSERT_TRUE(store.OpenFile(path_));
-    EXPECT_EQ(Bake(), baked);
+    EXPECT_EQ(BakeMesh(), bakedMesh);
     const auto counts = store.GetCounts();
     EXPECT_GT(counts.fileHits, 4);
+    EXPECT_EQ(counts.finishedHits, counts.fileHits);
     EXPECT_EQ(counts.misses, 0);
 
     // The wall moved: the tiles it touches are not in the file and are baked.
@@ -126,6 +159,71 @@ TEST_F(NavTileFileTest, DamagedFileWarnsAndTheTilesAreBaked) {
     engine::LogCapture log;
     EXPECT_FALSE(nav::TileStore::Shared().OpenFile(path_));
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// A finished tile is taken only when it fits its layer and its indices stay within it: the file's
+// checksums are made good again after each change, as a crafted file would have them.
+TEST_F(NavTileFileTest, FinishedTileThatDoesNotFitItsLayerIsDamage) {
+    const Edges baked = Bake();
+    ASSERT_GT(Write(), 4);
+    const std::string whole = *engine::Files::ReadAllText(path_);
+    std::vector<uint32_t> words(whole.size() / 4);
+    std::memcpy(words.data(), whole.data(), words.size() * 4);
+    // The entry of the tile at the origin and where its first finished tile starts.
+    size_t row = 0, entry = 0, tileAt = 0;
+    dtMeshHeader h{};
+    for (; row < words[2]; ++row) {
+        entry = static_cast<size_t>(words[5 + 7 * row + 2]);
+        size_t at = entry + 1 + words[entry];
+        const uint32_t layers = words[at++];
+        for (uint32_t l = 0; l < layers; ++l) at += 1 + (words[at] + 3) / 4;
+        ASSERT_EQ(words[at++], layers);
+        ASSERT_GT(words[at], sizeof(dtMeshHeader));
+        tileAt = at + 1;
+        std::memcpy(&h, &words[tileAt], sizeof h);
+        if (h.x == 0 && h.y == 0) break;
+    }
+    ASSERT_LT(row, words[2]);
+    const size_t rowAt = 5 + 7 * row, entryWords = words[rowAt + 4];
+    const size_t polyAt = tileAt * 4 + static_cast<size_t>(dtAlign4(sizeof h) + dtAlign4(12 * h.vertCount));
+
+    struct Case {
+        const char* name;
+        std::function<void(unsigned char*)> change;  // on the file's bytes
+    };
+    const std::vector<Case> cases{
+        {"another tile's place", [&](unsigned char* b) { ++reinterpret_cast<dtMeshHeader*>(b + tileAt * 4)->x; }},
+        {"more detail triangles than the data holds",
+         [&](unsigned char* b) { ++reinterpret_cast<dtMeshHeader*>(b + tileAt * 4)->detailTriCount; }},
+        {"a corner past the vertices",
+         [&](unsigned char* b) { reinterpret_cast<dtPoly*>(b + polyAt)->verts[1] = static_cast<unsigned short>(h.vertCount); }},
+        {"a neighbour past the polygons",
+         [&](unsigned char* b) { reinterpret_cast<dtPoly*>(b + polyAt)->neis[0] = static_cast<unsigned short>(h.polyCount + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint32_t> w = words;
+        c.change(reinterpret_cast<unsigned char*>(w.data()));
+        const std::vector<uint32_t> changed(w.begin() + static_cast<std::ptrdiff_t>(entry),
+                                            w.begin() + static_cast<std::ptrdiff_t>(entry + entryWords));
+        const uint64_t entrySum = nav::HashWords(changed);
+        w[rowAt + 5] = static_cast<uint32_t>(entrySum);
+        w[rowAt + 6] = static_cast<uint32_t>(entrySum >> 32);
+        const uint64_t indexSum = nav::HashWords(std::vector<uint32_t>(w.begin() + 5, w.begin() + 5 + 7 * w[2]));
+        w[3] = static_cast<uint32_t>(indexSum);
+        w[4] = static_cast<uint32_t>(indexSum >> 32);
+        std::string bytes(w.size() * 4, '\0');
+        std::memcpy(bytes.data(), w.data(), bytes.size());
+        ASSERT_TRUE(engine::Files::WriteAllText(path_, bytes));
+        nav::TileStore& store = nav::TileStore::Shared();
+        store.Clear();
+        engine::LogCapture log;
+        ASSERT_TRUE(store.OpenFile(path_));
+        EXPECT_EQ(Bake(), baked);
+        EXPECT_TRUE(log.Contains("damaged", engine::LogLevel::Warning));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+        EXPECT_EQ(store.GetCounts().misses, 1);
+    }
 }
 
 TEST_F(NavTileFileTest, FileHoldingTheseInputsIsLeftAndAChangeWritesItAgain) {
