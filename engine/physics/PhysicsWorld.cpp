@@ -6,7 +6,6 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletState.h"
-#include "engine/physics/detail/TreeRebuild.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -849,7 +848,7 @@ void WorldImpl::KeepFixedTreeTight() {
     }
     const bool batch = fixed.m_leaves > fixedTreeLeaves + fixedTreeLeaves / 8 + 16;
     if (!fixedTreeChanged || (!batch && steps < fixedTreeRebuildAt)) return;
-    RebuildTree(fixed);
+    broadphase.RebuildFixedTree();
     fixedTreeChanged = false;
     fixedTreeLeaves = fixed.m_leaves;
     fixedTreeRebuildAt = steps + kRebuildSteps;

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/ShapeRay.h"
 #include "engine/scene/GameObject.h"
@@ -35,16 +36,40 @@ constexpr int kRestSteps = 25;
 // its order, less the body's own shapes and triggers, which no wheel stands on.
 class NearObjects {
 public:
-    const std::vector<const btCollisionObject*>& Find(const btDbvtBroadphase& broadphase, const Vec3& lo,
-                                                      const Vec3& hi, const Rigidbody* body) {
+    // The leaves of the tree of objects at rest round a body's wheels, found for a wider box and
+    // kept while that tree holds: a step's search keeps those in its own box, in the walk's order
+    // (a leaf in the box lies in every node above it, so the wider walk meets it in the same turn).
+    struct FixedReach {
+        uint64_t changes = 0;
+        bool valid = false;
+        btDbvtVolume box;
+        std::vector<const btDbvtNode*> leaves;
+    };
+
+    const std::vector<const btCollisionObject*>& Find(const detail::Broadphase& broadphase, const Vec3& lo,
+                                                      const Vec3& hi, const Rigidbody* body, FixedReach& fixed) {
         out_.clear();
         const btDbvtVolume box = btDbvtVolume::FromMM(detail::ToBt(lo), detail::ToBt(hi));
-        for (const btDbvt& tree : broadphase.m_sets) Walk(tree, box, body);
+        Walk(broadphase.m_sets[0], box, [&](const btDbvtNode* n) { Take(n, body); });
+        if (!fixed.valid || fixed.changes != broadphase.FixedTreeChanges() || !fixed.box.Contain(box)) {
+            // Wide enough for a car at speed to keep it for several steps.
+            const Vec3 reach{kFixedReach};
+            fixed.box = btDbvtVolume::FromMM(detail::ToBt(lo - reach), detail::ToBt(hi + reach));
+            fixed.leaves.clear();
+            Walk(broadphase.m_sets[1], fixed.box, [&](const btDbvtNode* n) { fixed.leaves.push_back(n); });
+            fixed.changes = broadphase.FixedTreeChanges();
+            fixed.valid = true;
+        }
+        for (const btDbvtNode* n : fixed.leaves)
+            if (Intersect(n->volume, box)) Take(n, body);
         return out_;
     }
 
 private:
-    void Walk(const btDbvt& tree, const btDbvtVolume& box, const Rigidbody* body) {
+    static constexpr float kFixedReach = 2.f;
+
+    template <typename Leaf>
+    void Walk(const btDbvt& tree, const btDbvtVolume& box, Leaf&& leaf) {
         if (!tree.m_root) return;
         stack_.clear();
         stack_.push_back(tree.m_root);
@@ -57,10 +82,14 @@ private:
                 stack_.push_back(n->childs[1]);
                 continue;
             }
-            const auto* o = static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);
-            const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
-            if (tag && !tag->trigger && tag->owner != body && tag->body != body) out_.push_back(o);
+            leaf(n);
         } while (!stack_.empty());
+    }
+
+    void Take(const btDbvtNode* n, const Rigidbody* body) {
+        const auto* o = static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);
+        const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
+        if (tag && !tag->trigger && tag->owner != body && tag->body != body) out_.push_back(o);
     }
 
     std::vector<const btCollisionObject*> out_;
@@ -95,6 +124,7 @@ private:
         Rigidbody* body = nullptr;  // compared only until the wheels confirm it
         uint64_t bodyId = 0;
         std::vector<WheelCollider*> wheels;
+        NearObjects::FixedReach fixed;
     };
 
     // Whether every wheel still has the body it was grouped under.
@@ -151,8 +181,8 @@ private:
             lo = glm::min(lo, glm::min(a, b));
             hi = glm::max(hi, glm::max(a, b));
         }
-        const auto& near = near_.Find(*static_cast<const btDbvtBroadphase*>(physics_->Bullet().getBroadphase()),
-                                      lo - Vec3{0.01f}, hi + Vec3{0.01f}, body);
+        const auto& near = near_.Find(*static_cast<const detail::Broadphase*>(physics_->Bullet().getBroadphase()),
+                                      lo - Vec3{0.01f}, hi + Vec3{0.01f}, body, g.fixed);
         int grounded = 0;
         bool driven = false;
         for (WheelCollider* w : g.wheels) {

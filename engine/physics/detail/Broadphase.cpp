@@ -1,5 +1,7 @@
 #include "engine/physics/detail/Broadphase.h"
 
+#include "engine/physics/detail/TreeRebuild.h"
+
 #include <utility>
 
 #ifdef __SSE2__
@@ -94,6 +96,7 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     bool search = false;
     if (proxy->stage == STAGECOUNT) {
         // Moving again: out of the tree of objects at rest.
+        ++fixedChanges_;
         m_sets[1].remove(proxy->leaf);
         proxy->leaf = m_sets[0].insert(aabb, proxy);
         search = true;
@@ -134,6 +137,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
         pending_[static_cast<size_t>(mark - 1)] = nullptr;
         SetPendingMark(proxy, -1);
     }
+    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++fixedChanges_;
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -150,7 +154,20 @@ void Broadphase::SearchPending() {
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     SearchPending();
+    // The library moves the proxies of the stage it turns to into the tree of objects at rest, and
+    // reorders that tree while it has steps of its optimisation left.
+    if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges_;
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void Broadphase::resetPool(btDispatcher* dispatcher) {
+    ++fixedChanges_;
+    btDbvtBroadphase::resetPool(dispatcher);
+}
+
+void Broadphase::RebuildFixedTree() {
+    ++fixedChanges_;
+    RebuildTree(m_sets[1]);
 }
 
 }  // namespace engine::detail

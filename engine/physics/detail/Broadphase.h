@@ -8,6 +8,7 @@
 // searched for.
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::detail {
@@ -24,12 +25,20 @@ public:
                  btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+    // Counts the changes of the tree of objects at rest (a leaf in or out, the tree rebuilt):
+    // while it holds, a search of that tree has the same answer for the same box.
+    uint64_t FixedTreeChanges() const { return fixedChanges_; }
+    // Rebuilds the tree of objects at rest in one go.
+    void RebuildFixedTree();
 
 private:
     void SearchPending();
 
     std::vector<btDbvtProxy*> pending_;
     std::vector<const btDbvtNode*> stack_;
+    uint64_t fixedChanges_ = 0;
 };
 
 }  // namespace engine::detail

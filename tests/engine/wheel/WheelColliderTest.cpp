@@ -320,3 +320,32 @@ TEST_F(WheelTest, ASleepingCarHitOrTeleportedProbesAgain) {
 }
 
 }  // namespace
+
+// The ground round a car's wheels is kept between steps while nothing at rest comes, goes or
+// moves: a plate put under the wheels, moved and taken away must each be stood on at once, also
+// once it has come to rest among the fixed objects.
+TEST_F(WheelTest, TheGroundUnderTheWheelsIsFoundAgainWhenObjectsAtRestComeMoveAndGo) {
+    MakeCar();
+    AllWheels(1.f, 50000.f);  // held still on its brakes, but driven: it never sleeps
+    Steps(50);
+    const Collider* ground = GameObject::Find("Ground")->GetComponent<BoxCollider>();
+    auto standOn = [&](const Collider* c, float top, const char* what) {
+        for (int i = 0; i < 10; ++i) {
+            Steps(1);
+            for (auto* w : wheels) {
+                WheelHit hit;
+                ASSERT_TRUE(w->GetGroundHit(hit)) << what << ", step " << i;
+                EXPECT_EQ(hit.collider, c) << what << ", step " << i;
+                EXPECT_NEAR(hit.point.y, top, 0.01f) << what << ", step " << i;
+            }
+        }
+    };
+    auto* plate = GameObject::Create("Plate");
+    plate->transform().SetPosition(Vec3{0.f, 0.02f, 0.f});
+    auto* box = plate->AddComponent<BoxCollider>(Vec3{4.f, 0.04f, 6.f});
+    standOn(box, 0.04f, "a plate put down");
+    plate->transform().SetPosition(Vec3{0.f, 0.f, 0.f});
+    standOn(box, 0.02f, "the plate moved down");
+    World::Get().DestroyImmediate(plate);
+    standOn(ground, 0.f, "the plate gone");
+}
