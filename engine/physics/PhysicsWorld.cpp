@@ -80,6 +80,7 @@ Settings::Settings() {
 }
 
 Settings* g_settings = nullptr;
+uint64_t g_filterChanges = 0;
 
 Settings& MakeSettings() {
     static Settings s;
@@ -93,6 +94,7 @@ Settings& MakeSettings() {
 void BodyState::ChildrenChanged() {
     tag.single = children.size() == 1 ? children[0] : nullptr;
     tag.id = tag.single ? tag.single->InstanceId() : 0;
+    FilterInputsChanged();
 }
 
 // ---------------------------------------------------------------- Bullet subclasses
@@ -231,6 +233,25 @@ bool Stands(const ObjectTag* tag) {
     return tag->collider || (tag->body && !tag->body->State().children.empty());
 }
 
+// What the pair filter needs of an object, kept in the object's first user index, with the count
+// of changes it was worked out at in its second: the filter then reads the object alone instead of
+// its tag, its game object and its colliders (cold for the city's static ones) for every pair.
+constexpr int kFilterLayer = 0x3F;   // the layer plus one, 0 without an object
+constexpr int kFilterOwned = 1 << 6;  // made moving with a body
+constexpr int kFilterAllIgnoring = 1 << 7;  // stands for colliders that all have ignored pairs
+
+int FilterWord(const btCollisionObject* o, const ObjectTag* tag, int stamp) {
+    if (o->getUserIndex2() == stamp) return o->getUserIndex();
+    int word = tag->object ? tag->object->Layer() + 1 : 0;
+    if (tag->owner) word |= kFilterOwned;
+    auto ignoring = [](const Collider* c) { return c->State().ignores > 0; };
+    if (Stands(tag) && EachCollider(tag, ignoring)) word |= kFilterAllIgnoring;
+    auto* own = const_cast<btCollisionObject*>(o);
+    own->setUserIndex(word);
+    own->setUserIndex2(stamp);
+    return word;
+}
+
 }  // namespace
 
 bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -241,16 +262,18 @@ bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* 
     auto* ta = static_cast<const ObjectTag*>(a->getUserPointer());
     auto* tb = static_cast<const ObjectTag*>(b->getUserPointer());
     if (!ta || !tb) return true;
-    if (ta->owner && ta->owner == tb->owner) return false;
+    // Objects start with -1 in the index; the stamp only takes that after four billion changes.
+    const int stamp = static_cast<int>(static_cast<uint32_t>(GameObject::LayerChanges() + g_filterChanges));
+    const int wa = FilterWord(a, ta, stamp), wb = FilterWord(b, tb, stamp);
+    // An owner may since have gone (the bit is set with it): the tags tell.
+    if ((wa & kFilterOwned) && (wb & kFilterOwned) && ta->owner && ta->owner == tb->owner) return false;
     const Settings& settings = GetSettings();
-    if (!settings.allLayersCollide &&
-        !settings.LayersCollide(ta->object ? ta->object->Layer() : -1, tb->object ? tb->object->Layer() : -1))
+    if (!settings.allLayersCollide && !settings.LayersCollide((wa & kFilterLayer) - 1, (wb & kFilterLayer) - 1))
         return false;
     if (ignored.empty()) return true;
     // Ignored when every collider pair of the two objects is: only objects whose colliders all
     // have ignored pairs can be.
-    auto ignoring = [](const Collider* c) { return c->State().ignores > 0; };
-    if (!Stands(ta) || !Stands(tb) || !EachCollider(ta, ignoring) || !EachCollider(tb, ignoring)) return true;
+    if (!(wa & kFilterAllIgnoring) || !(wb & kFilterAllIgnoring)) return true;
     return !EachCollider(ta, [&](const Collider* x) {
         return EachCollider(tb, [&](const Collider* y) { return Ignored(x, y); });
     });
@@ -1283,6 +1306,7 @@ PhysicsWorld::~PhysicsWorld() {
         st.movingChildren.clear();
     }
     for (auto& [key, pair] : w.ignored) pair.first->State().ignores = pair.second->State().ignores = 0;
+    detail::FilterInputsChanged();
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -1455,6 +1479,7 @@ void PhysicsWorld::PairIgnoreChanged(Collider* a, Collider* b, bool ignore) {
         --b->State().ignores;
         s.erase(it);
     }
+    detail::FilterInputsChanged();
 }
 
 bool PhysicsWorld::PairIgnored(const Collider* a, const Collider* b) const {
@@ -1472,6 +1497,7 @@ void PhysicsWorld::ForgetIgnores(const Collider* c) {
             --it->second.first->State().ignores;
             --it->second.second->State().ignores;
             it = s.erase(it);
+            detail::FilterInputsChanged();
         } else {
             ++it;
         }

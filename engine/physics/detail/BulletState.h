@@ -37,6 +37,13 @@ inline btTransform ToBt(const Vec3& p, const Quat& q) {
     return btTransform(ToBt(q), ToBt(p));
 }
 
+// Counts changes of what pair filters read of an object besides its layer (its owner, a body's
+// shapes, ignored pairs): an object's filter word is worked out again only after one.
+extern uint64_t g_filterChanges;
+inline void FilterInputsChanged() {
+    ++g_filterChanges;
+}
+
 // What a Bullet collision object stands for (its user pointer).
 // Filters read it for every pair and ray candidate: what they need sits here, one hop away.
 struct ObjectTag {

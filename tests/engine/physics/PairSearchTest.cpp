@@ -1,6 +1,7 @@
 // Pairs found by the broadphase: moves between steps are searched at the next step (teleports
 // included, objects removed meanwhile forgotten), queries see moves at once, bodies without
-// shapes pair with nothing, and ignored pairs hold per collider pair until either one goes.
+// shapes pair with nothing, ignored pairs hold per collider pair until either one goes, and layers
+// and ignored pairs changed while a pair touches part it at the next step.
 #include "PhysicsFixture.h"
 
 #include "engine/scene/Behaviour.h"
@@ -17,9 +18,10 @@ namespace {
 class Log : public Behaviour {
 public:
     std::vector<std::string> entered;
-    int collisions = 0;
+    int collisions = 0, exits = 0;
     void OnTriggerEnter(Collider& c) override { entered.push_back(c.gameObject().Name()); }
     void OnCollisionEnter(const Collision&) override { ++collisions; }
+    void OnCollisionExit(const Collision&) override { ++exits; }
 };
 
 Rigidbody* FloatingBall(const char* name, const Vec3& pos) {
@@ -215,6 +217,94 @@ TEST_F(PhysicsTest, IgnoredPairsHoldPerColliderPairAndGoWithEitherCollider) {
     GameObject* c = Box(Vec3{0.f}, Vec3{1.f});
     GameObject* d = Box(Vec3{0.f, 0.f, 0.f}, Vec3{1.f});
     EXPECT_FALSE(Physics::GetIgnoreCollision(c->GetComponent<Collider>(), d->GetComponent<Collider>()));
+}
+
+TEST_F(PhysicsTest, LayersAndIgnoredPairsChangedWhileTouchingPartThePairAtTheNextStep) {
+    // A body of two shapes rests on the ground; then something changes, and the pair parts or
+    // holds. Each change comes after the pair has been filtered many times.
+    struct Case {
+        const char* name;
+        void (*change)(GameObject& body, Collider& left, Collider& right, GameObject& ground, GameObject& other);
+        int exits;  // of the body's two collider pairs with the ground
+    };
+    const Case cases[] = {
+        {"body to a layer that ignores the ground's",
+         [](GameObject& body, Collider&, Collider&, GameObject&, GameObject&) { body.SetLayer(21); }, 2},
+        {"ground to a layer that ignores the body's",
+         [](GameObject&, Collider&, Collider&, GameObject& ground, GameObject&) { ground.SetLayer(22); }, 2},
+        {"layer changed and changed back",
+         [](GameObject& body, Collider&, Collider&, GameObject&, GameObject&) {
+             body.SetLayer(21);
+             body.SetLayer(0);
+         },
+         0},
+        {"another object's layer",
+         [](GameObject&, Collider&, Collider&, GameObject&, GameObject& other) { other.SetLayer(21); }, 0},
+        {"one of its shapes ignores the ground",
+         [](GameObject&, Collider& left, Collider&, GameObject& ground, GameObject&) {
+             Physics::IgnoreCollision(&left, ground.GetComponent<Collider>());
+         },
+         1},
+        {"both of its shapes ignore the ground",
+         [](GameObject&, Collider& left, Collider& right, GameObject& ground, GameObject&) {
+             Physics::IgnoreCollision(&left, ground.GetComponent<Collider>());
+             Physics::IgnoreCollision(&right, ground.GetComponent<Collider>());
+         },
+         2},
+        {"both ignored, then one not",
+         [](GameObject&, Collider& left, Collider& right, GameObject& ground, GameObject&) {
+             Physics::IgnoreCollision(&left, ground.GetComponent<Collider>());
+             Physics::IgnoreCollision(&right, ground.GetComponent<Collider>());
+             Physics::IgnoreCollision(&right, ground.GetComponent<Collider>(), false);
+         },
+         1},
+        {"both ignore another collider",
+         [](GameObject&, Collider& left, Collider& right, GameObject&, GameObject& other) {
+             Physics::IgnoreCollision(&left, other.GetComponent<Collider>());
+             Physics::IgnoreCollision(&right, other.GetComponent<Collider>());
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        Physics::IgnoreLayerCollision(21, 0);
+        Physics::IgnoreLayerCollision(22, 0);
+        GameObject* ground = Box(Vec3{0.f, -0.5f, 0.f}, Vec3{10.f, 1.f, 10.f});
+        GameObject* other = Box(Vec3{30.f, 0.f, 0.f}, Vec3{1.f});
+        auto* body = GameObject::Create("Body");
+        body->transform().SetPosition(Vec3{0.f, 0.6f, 0.f});
+        auto* left = GameObject::Create("Left", &body->transform());
+        left->transform().SetLocalPosition(Vec3{-0.6f, 0.f, 0.f});
+        auto* right = GameObject::Create("Right", &body->transform());
+        right->transform().SetLocalPosition(Vec3{0.6f, 0.f, 0.f});
+        Collider* l = left->AddComponent<SphereCollider>(0.5f);
+        Collider* r = right->AddComponent<SphereCollider>(0.5f);
+        auto* log = body->AddComponent<Log>();
+        body->AddComponent<Rigidbody>();
+        Steps(50);
+        ASSERT_GT(log->collisions, 0);
+        ASSERT_NEAR(body->transform().Position().y, 0.5f, 0.05f);
+        ASSERT_EQ(log->exits, 0);
+        c.change(*body, *l, *r, *ground, *other);
+        Steps(1);
+        EXPECT_EQ(log->exits, c.exits);
+    }
+
+    // A body whose every shape comes to ignore a wall while it flies (after it met a trigger on
+    // the way) passes through the wall it meets afterwards.
+    World::Reset();
+    Physics::SetGravity(Vec3{0.f});
+    Box(Vec3{2.f, 0.f, 0.f}, Vec3{1.f}, true);
+    GameObject* wall = Box(Vec3{8.f, 0.f, 0.f}, Vec3{1.f, 10.f, 10.f});
+    Rigidbody* ball = FloatingBall("Ball", Vec3{0.f});
+    ball->SetVelocity(Vec3{5.f, 0.f, 0.f});
+    Steps(30);
+    ASSERT_GT(ball->transform().Position().x, 2.5f);
+    ASSERT_LT(ball->transform().Position().x, 5.f);
+    Physics::IgnoreCollision(ball->GetComponent<Collider>(), wall->GetComponent<Collider>());
+    Steps(60);
+    EXPECT_GT(ball->transform().Position().x, 8.5f);  // stopped at 7 by the wall
 }
 
 }  // namespace
