@@ -3,7 +3,9 @@
 // all over the city, and the library's general convex test (an iterative search) for each of
 // those pairs every step was the largest part of its narrow phase. The result is the library's
 // own: the closest points of the capsule's axis and the box's inner box, rounded by the capsule's
-// radius and the box's margin; pairs whose inner shapes overlap go to the library's test.
+// radius and the box's margin; pairs whose inner shapes overlap go to the library's test. A pair
+// of objects that have not moved since its last contacts keeps them as they are (people standing
+// on the pavement): worked out again, the one new point would take its own place unchanged.
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::detail {
@@ -35,6 +37,8 @@ private:
     btPersistentManifold* manifold_;
     bool ownManifold_ = false;
     bool boxFirst_;
+    bool posed_ = false;  // the poses below are those of the last contacts
+    btTransform lastPose0_, lastPose1_;
 };
 
 // The closest point of the segment from `a` to `b` to the box of half extents `half` about the
