@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/SegmentWalk.h"
 #include "engine/physics/detail/ShapeRay.h"
@@ -291,9 +292,16 @@ void RayQuery(std::vector<Found>& hits, std::vector<Collider*>& inside, const Ve
     cb.capacity = ask.capacity;
     cb.accept = ask.accept;
     RayWalk walk(from, to, cb);
-    auto* broadphase = static_cast<btDbvtBroadphase*>(w->Bullet().getBroadphase());
-    const btDbvt* trees[] = {&broadphase->m_sets[1], &broadphase->m_sets[0]};
-    detail::WalkSegment(trees, 2, from, to, walk);
+    // The moving objects' tree first, then the tree of those at rest: the order of the library's
+    // pair of roots on one stack.
+    auto* broadphase = static_cast<detail::Broadphase*>(w->Bullet().getBroadphase());
+    const btDbvt* moving = &broadphase->m_sets[0];
+    const btDbvt& fixed = broadphase->m_sets[1];
+    detail::WalkSegment(&moving, 1, from, to, walk);
+    if (!broadphase->FixedBlocks().Walk(fixed, broadphase->FixedTreeChanges(), from, to, walk)) {
+        const btDbvt* rest = &fixed;
+        detail::WalkSegment(&rest, 1, from, to, walk);
+    }
     std::sort(hits.begin(), hits.end(), ByFraction);
 }
 

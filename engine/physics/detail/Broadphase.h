@@ -6,6 +6,8 @@
 // order first queued, when the step computes its pairs. Queries read only the trees, which stay
 // current at every update. A proxy whose filter mask is empty (it pairs with nothing) is never
 // searched for.
+#include "engine/physics/detail/SegmentWalk.h"
+
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
@@ -21,6 +23,9 @@ void CollideLeaf(const btDbvtNode* root, const btDbvtNode* leaf, btDbvt::ICollid
 
 class Broadphase : public btDbvtBroadphase {
 public:
+    // The leaves of the tree of objects at rest that rays read by block, kept with the tree.
+    BlockLeaves& FixedBlocks() { return fixedBlocks_; }
+
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
@@ -36,6 +41,7 @@ public:
 private:
     void SearchPending();
 
+    BlockLeaves fixedBlocks_;
     std::vector<btDbvtProxy*> pending_;
     std::vector<const btDbvtNode*> stack_;
     uint64_t fixedChanges_ = 0;

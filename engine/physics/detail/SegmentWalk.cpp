@@ -1,6 +1,7 @@
 #include "engine/physics/detail/SegmentWalk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #ifdef __SSE2__
@@ -89,16 +90,26 @@ struct Slabs {
 };
 #endif
 
-// The walk's stack: on the call's own stack while it fits (trees run 20 to 30 deep), on the heap
-// past that.
-class PendingStack {
+// Pending nodes on the call's own stack while they fit (trees run 20 to 30 deep), on the heap
+// past that: the walk's stack, and the leaves of a block a segment enters.
+template <size_t N>
+class PendingList {
 public:
     bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    const Pending& operator[](size_t i) const { return data_[i]; }
     void push(const Pending& p) {
         if (size_ == capacity_) Grow();
         data_[size_++] = p;
     }
     Pending pop() { return data_[--size_]; }
+    // Kept in order of entry, the first added first among equals.
+    void insertByEntry(const Pending& p) {
+        if (size_ == capacity_) Grow();
+        size_t i = size_++;
+        for (; i > 0 && data_[i - 1].entry > p.entry; --i) data_[i] = data_[i - 1];
+        data_[i] = p;
+    }
 
 private:
     void Grow() {
@@ -108,16 +119,16 @@ private:
         data_ = heap_.data();
         capacity_ = heap_.size();
     }
-    Pending local_[96];
+    Pending local_[N];
     std::vector<Pending> heap_;
     Pending* data_ = local_;
-    size_t size_ = 0, capacity_ = 96;
+    size_t size_ = 0, capacity_ = N;
 };
 
 template <typename Test>
-void Walk(const btDbvt* const* trees, int count, const Segment& segment, SegmentVisitor& visitor) {
-    const Test seg(segment);  // a copy of its own stays in registers across the visits
-    PendingStack stack;
+void Walk(const btDbvt* const* trees, int count, const Test& test, SegmentVisitor& visitor) {
+    const Test seg = test;  // a copy of its own stays in registers across the visits
+    PendingList<96> stack;
     for (int i = 0; i < count; ++i) {
         btScalar entry;
         const btDbvtNode* root = trees[i]->m_root;
@@ -147,22 +158,112 @@ void Walk(const btDbvt* const* trees, int count, const Segment& segment, Segment
     }
 }
 
+// The slab test for the way the segment runs, handed to `f`.
+template <typename F>
+void WithSlabs(const Segment& seg, F&& f) {
+    const int down = (seg.inverse[0] < 0 ? 1 : 0) | (seg.inverse[1] < 0 ? 2 : 0) | (seg.inverse[2] < 0 ? 4 : 0);
+    switch (down) {
+        case 0: return f(Slabs<false, false, false>(seg));
+        case 1: return f(Slabs<true, false, false>(seg));
+        case 2: return f(Slabs<false, true, false>(seg));
+        case 3: return f(Slabs<true, true, false>(seg));
+        case 4: return f(Slabs<false, false, true>(seg));
+        case 5: return f(Slabs<true, false, true>(seg));
+        case 6: return f(Slabs<false, true, true>(seg));
+        default: return f(Slabs<true, true, true>(seg));
+    }
+}
+
+// The cell holding `x`, when it is one a block key can name.
+bool CellOf(btScalar x, int64_t& cell) {
+    constexpr btScalar kLimit = btScalar(1 << 20);
+    const btScalar c = std::floor(x / BlockLeaves::kCell);
+    if (!(c > -kLimit && c < kLimit)) return false;  // also false for NaN
+    cell = static_cast<int64_t>(c);
+    return true;
+}
+
 }  // namespace
 
 void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, const btVector3& to,
                  SegmentVisitor& visitor) {
-    const Segment seg(from, to);
-    const int down = (seg.inverse[0] < 0 ? 1 : 0) | (seg.inverse[1] < 0 ? 2 : 0) | (seg.inverse[2] < 0 ? 4 : 0);
-    switch (down) {
-        case 0: return Walk<Slabs<false, false, false>>(trees, count, seg, visitor);
-        case 1: return Walk<Slabs<true, false, false>>(trees, count, seg, visitor);
-        case 2: return Walk<Slabs<false, true, false>>(trees, count, seg, visitor);
-        case 3: return Walk<Slabs<true, true, false>>(trees, count, seg, visitor);
-        case 4: return Walk<Slabs<false, false, true>>(trees, count, seg, visitor);
-        case 5: return Walk<Slabs<true, false, true>>(trees, count, seg, visitor);
-        case 6: return Walk<Slabs<false, true, true>>(trees, count, seg, visitor);
-        default: return Walk<Slabs<true, true, true>>(trees, count, seg, visitor);
+    WithSlabs(Segment(from, to), [&](const auto& test) { Walk(trees, count, test, visitor); });
+}
+
+bool BlockLeaves::Walk(const btDbvt& tree, uint64_t version, const btVector3& from, const btVector3& to,
+                       SegmentVisitor& visitor) {
+    // The block of two cells along each axis from the cell of the segment's lowest corner.
+    const btVector3 lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
+    int64_t cell[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!CellOf(lo[i], cell[i])) return false;
+        const btScalar hi = std::max(from[i], to[i]);
+        if (!(hi < static_cast<btScalar>(cell[i] + 2) * kCell)) return false;
     }
+    // A tree that stays as it is for long while rays go everywhere: its lists are made again.
+    constexpr size_t kMostEntries = size_t(1) << 18;
+    if (&tree != tree_ || version != version_ || tree.m_leaves != leaves_ || entries_.size() > kMostEntries) {
+        blocks_.clear();
+        entries_.clear();
+        tree_ = &tree;
+        version_ = version;
+        leaves_ = tree.m_leaves;
+    }
+    if (visitor.bound <= 0) return true;
+    const uint64_t key = (static_cast<uint64_t>(cell[0] & 0x1FFFFF) << 42) |
+                         (static_cast<uint64_t>(cell[1] & 0x1FFFFF) << 21) | static_cast<uint64_t>(cell[2] & 0x1FFFFF);
+    auto found = blocks_.find(key);
+    const Span span = found != blocks_.end()
+                          ? found->second
+                          : Fill(tree, key,
+                                 btVector3(static_cast<btScalar>(cell[0]), static_cast<btScalar>(cell[1]),
+                                           static_cast<btScalar>(cell[2])) *
+                                     kCell);
+    // Every leaf is tested before any is visited: a visit may start another query, which may
+    // add blocks.
+    PendingList<32> entered;
+    WithSlabs(Segment(from, to), [&](const auto& test) {
+        const auto seg = test;
+        const btScalar bound = visitor.bound;
+        for (uint32_t i = span.begin; i < span.end; ++i) {
+            btScalar e;
+            if (seg.Enters(entries_[i].volume, bound, e)) entered.insertByEntry({entries_[i].leaf, e});
+        }
+    });
+    for (size_t i = 0; i < entered.size(); ++i) {
+        if (visitor.bound <= 0) break;
+        if (entered[i].entry > visitor.bound) continue;
+        visitor.Visit(entered[i].node);
+    }
+    return true;
+}
+
+const BlockLeaves::Span& BlockLeaves::Fill(const btDbvt& tree, uint64_t key, const btVector3& corner) {
+    // A little wider than the block, so that no rounding of a segment inside it reaches a leaf
+    // left out.
+    const btScalar slack = btScalar(0.01);
+    const btDbvtVolume block = btDbvtVolume::FromMM(corner - btVector3(slack, slack, slack),
+                                                    corner + btVector3(2 * kCell + slack, 2 * kCell + slack,
+                                                                       2 * kCell + slack));
+    Span span{static_cast<uint32_t>(entries_.size()), 0};
+    if (tree.m_root) {
+        stack_.clear();
+        stack_.push_back(tree.m_root);
+        while (!stack_.empty()) {
+            const btDbvtNode* n = stack_.back();
+            stack_.pop_back();
+            if (!Intersect(n->volume, block)) continue;
+            if (n->isinternal()) {
+                // The second child first, as the library's own walks of a box take them.
+                stack_.push_back(n->childs[0]);
+                stack_.push_back(n->childs[1]);
+            } else {
+                entries_.push_back({n->volume, n});
+            }
+        }
+    }
+    span.end = static_cast<uint32_t>(entries_.size());
+    return blocks_.emplace(key, span).first->second;
 }
 
 }  // namespace engine::detail

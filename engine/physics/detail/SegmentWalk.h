@@ -5,6 +5,10 @@
 // box the segment crosses in both trees of the broadphase.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 namespace engine::detail {
 
 class SegmentVisitor {
@@ -22,5 +26,40 @@ protected:
 // no more than the visitor's bound, as the bound stands when the leaf comes up.
 void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, const btVector3& to,
                  SegmentVisitor& visitor);
+
+// The leaves of a tree that changes rarely (the broadphase's tree of objects at rest), listed per
+// block of space the first time a short segment there asks: most rays are a few metres long and
+// meet a handful of the leaves around them, which a walk from the root reaches through dozens of
+// scattered inner nodes. The lists hold while the owner's count of changes to the tree's leaves
+// stays at `version` (inner nodes may be rebuilt: leaves keep their nodes and boxes).
+class BlockLeaves {
+public:
+    static constexpr btScalar kCell = 4;  // a block spans two cells along each axis
+
+    // The leaves of `tree` whose box the segment enters within the visitor's bound, as the bound
+    // stands when each comes up, in order of entry: the leaves a WalkSegment over the tree alone
+    // meets. False, meeting nothing, when no block holds the whole segment.
+    bool Walk(const btDbvt& tree, uint64_t version, const btVector3& from, const btVector3& to,
+              SegmentVisitor& visitor);
+
+    size_t BlockCount() const { return blocks_.size(); }
+
+private:
+    struct Entry {
+        btDbvtVolume volume;
+        const btDbvtNode* leaf;
+    };
+    struct Span {
+        uint32_t begin, end;
+    };
+    const Span& Fill(const btDbvt& tree, uint64_t key, const btVector3& corner);
+
+    std::unordered_map<uint64_t, Span> blocks_;
+    std::vector<Entry> entries_;
+    std::vector<const btDbvtNode*> stack_;
+    const btDbvt* tree_ = nullptr;
+    uint64_t version_ = 0;
+    int leaves_ = -1;
+};
 
 }  // namespace engine::detail

@@ -322,6 +322,49 @@ TEST_F(PhysicsTest, QueriesFollowABodysChildShapes) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
+// Objects at rest sit in the broadphase's tree of resting objects, whose leaves short rays read
+// from lists kept by block: the lists must follow objects that come to rest, move and go.
+TEST_F(PhysicsTest, QueriesFollowObjectsThatRestMoveAndGo) {
+    GameObject* wall = Box(Vec3{0.f, 0.f, 2.f}, Vec3{2.f});
+    const Vec3 forward{0.f, 0.f, 1.f};
+    Steps(5);  // at rest
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f}, forward, &hit, 3.f));
+    EXPECT_EQ(hit.collider, wall->GetComponent<Collider>());
+    EXPECT_NEAR(hit.distance, 1.f, 1e-4f);
+
+    // (Queries of one step sync once: the moves are pushed by hand.)
+    wall->transform().SetPosition(Vec3{0.f, 0.f, 2.5f});
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f}, forward, &hit, 3.f));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+    Steps(5);
+    EXPECT_TRUE(Physics::CheckSphere(Vec3{0.f, 0.f, 1.3f}, 0.5f));
+    wall->transform().SetPosition(Vec3{0.f, 10.f, 2.f});
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast(Vec3{0.f}, forward, nullptr, 3.f));
+    EXPECT_TRUE(Physics::Raycast(Vec3{0.f, 10.f, 0.f}, forward, nullptr, 3.f));
+    EXPECT_FALSE(Physics::CheckSphere(Vec3{0.f, 0.f, 1.3f}, 0.5f));
+    EXPECT_EQ(Physics::OverlapSphere(Vec3{0.f, 10.f, 1.3f}, 0.5f), std::vector<Collider*>{wall->GetComponent<Collider>()});
+
+    // A ball that falls onto a slab and sleeps there joins the resting tree.
+    Box(Vec3{0.f, -1.f, 0.f}, Vec3{4.f, 0.2f, 4.f});
+    Rigidbody* ball = Ball(Vec3{0.f, 0.f, 0.f}, 0.3f);
+    Steps(300);
+    ASSERT_TRUE(ball->IsSleeping());
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 1.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 3.f));
+    EXPECT_EQ(hit.rigidbody, ball);
+    EXPECT_EQ(Physics::OverlapSphere(Vec3{0.f, -0.5f, 0.f}, 0.1f).size(), 1u);
+
+    World::Get().DestroyImmediate(&ball->gameObject());
+    World::Get().DestroyImmediate(wall);
+    ASSERT_TRUE(Physics::Raycast(Vec3{0.f, 1.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 3.f));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.distance, 1.9f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vec3{0.f, 10.f, 0.f}, forward, nullptr, 3.f));
+    EXPECT_TRUE(Physics::OverlapSphere(Vec3{0.f, -0.5f, 0.f}, 0.1f).empty());
+}
+
 TEST_F(PhysicsTest, QueriesSeeMovedObjectsAndEditedCapsules) {
     GameObject* wall = Box(Vec3{0.f, 0.f, 5.f}, Vec3{2.f});
     EXPECT_TRUE(Physics::Raycast(Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, nullptr, 10.f));

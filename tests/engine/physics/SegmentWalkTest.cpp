@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+using engine::detail::BlockLeaves;
 using engine::detail::SegmentVisitor;
 using engine::detail::WalkSegment;
 
@@ -35,6 +36,26 @@ struct Recorder final : SegmentVisitor {
     std::vector<const btDbvtNode*> met;
     void Visit(const btDbvtNode* leaf) override { met.push_back(leaf); }
 };
+
+// The leaves of `tree` the segment crosses within the bound, by brute force.
+std::set<const btDbvtNode*> Crossed(const btDbvt& tree, const btVector3& from, const btVector3& to, btScalar bound,
+                                    btScalar& nearest) {
+    struct Leaves final : btDbvt::ICollide {
+        std::vector<const btDbvtNode*> all;
+        void Process(const btDbvtNode* leaf) override { all.push_back(leaf); }
+    } leaves;
+    if (tree.m_root) btDbvt::enumLeaves(tree.m_root, leaves);
+    std::set<const btDbvtNode*> out;
+    nearest = bound;
+    for (const btDbvtNode* leaf : leaves.all) {
+        btScalar e;
+        if (Crosses(leaf->volume, from, to, bound, e)) {
+            out.insert(leaf);
+            nearest = std::min(nearest, e);
+        }
+    }
+    return out;
+}
 
 // Takes each box met as the nearest so far, as a closest-hit ray does.
 struct Closest final : SegmentVisitor {
@@ -134,4 +155,115 @@ TEST(SegmentWalkTest, EmptyTreesAndABoundOfZeroMeetNothing) {
     Recorder through;
     WalkSegment(roots, 2, btVector3(-5, 0, 0), btVector3(5, 0, 0), through);
     EXPECT_EQ(through.met.size(), 1u);
+}
+
+namespace {
+
+// Short segments, as sensors and ground checks cast, around a tree's boxes and across block edges.
+std::vector<Case> ShortSegments(unsigned seed, const Trees& trees) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> pos(-70.f, 70.f), len(0.f, 5.f), unit(-1.f, 1.f);
+    std::vector<Case> out;
+    for (int i = 0; i < 400; ++i) {
+        const btVector3 a(pos(rng), pos(rng) * 0.1f, pos(rng));
+        out.push_back({a, a - btVector3(0, len(rng), 0)});
+        out.push_back({a, a + btVector3(unit(rng), unit(rng), unit(rng)) * len(rng)});
+        out.push_back({a, a});
+        // On a block's edge, and leaving it toward lower values.
+        const btVector3 edge(std::round(a.x() / 4) * 4, a.y(), std::round(a.z() / 4) * 4);
+        out.push_back({edge, edge - btVector3(len(rng), 0.5f, 0)});
+        const btDbvtVolume& box = trees.leaves[static_cast<size_t>(i) % trees.leaves.size()]->volume;
+        out.push_back({box.Center(), box.Center() + btVector3(0, -len(rng), len(rng) * 0.5f)});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(BlockLeavesTest, ShortSegmentsMeetTheLeavesTheTreeWalkMeetsInOrderOfEntry) {
+    for (unsigned seed : {1u, 2u}) {
+        Trees trees(seed);
+        BlockLeaves blocks;
+        size_t served = 0;
+        for (const Case& c : ShortSegments(seed + 20, trees)) {
+            for (btScalar bound : {btScalar(1), btScalar(0.4)}) {
+                Recorder all;
+                all.bound = bound;
+                if (!blocks.Walk(trees.fixed, 0, c.from, c.to, all)) {
+                    EXPECT_TRUE(all.met.empty());
+                    continue;
+                }
+                ++served;
+                btScalar nearest;
+                const auto expected = Crossed(trees.fixed, c.from, c.to, bound, nearest);
+                const std::set<const btDbvtNode*> met(all.met.begin(), all.met.end());
+                ASSERT_EQ(met.size(), all.met.size()) << "a leaf met twice";
+                ASSERT_EQ(met, expected) << "from " << c.from.x() << "," << c.from.y() << "," << c.from.z() << " to "
+                                         << c.to.x() << "," << c.to.y() << "," << c.to.z();
+                btScalar last = 0;
+                for (const btDbvtNode* leaf : all.met) {
+                    btScalar e;
+                    ASSERT_TRUE(Crosses(leaf->volume, c.from, c.to, bound, e));
+                    EXPECT_GE(e, last);
+                    last = e;
+                }
+
+                Closest closest;
+                closest.bound = bound;
+                closest.from = c.from;
+                closest.to = c.to;
+                ASSERT_TRUE(blocks.Walk(trees.fixed, 0, c.from, c.to, closest));
+                ASSERT_EQ(closest.bound, nearest);
+            }
+        }
+        // Nearly all of them fit a block; the blocks are listed once each.
+        EXPECT_GT(served, ShortSegments(seed + 20, trees).size());
+        EXPECT_GT(blocks.BlockCount(), 10u);
+    }
+}
+
+TEST(BlockLeavesTest, LongOrFarSegmentsAreLeftToTheTreeWalk) {
+    btDbvt tree;
+    tree.insert(btDbvtVolume::FromMM(btVector3(-50, -1, -50), btVector3(50, 0, 50)), nullptr);
+    BlockLeaves blocks;
+    const btScalar far = btScalar(1e9);
+    const btScalar nan = std::nanf("");
+    const std::pair<btVector3, btVector3> refused[] = {
+        {btVector3(0, 1, 0), btVector3(9, 1, 0)},         // longer than a block
+        {btVector3(3.9f, 1, 0), btVector3(8.1f, 1, 0)},   // short, but across two blocks' far edges
+        {btVector3(far, 1, 0), btVector3(far, 0, 0)},     // past the cells a key names
+        {btVector3(nan, 1, 0), btVector3(0, 0, 0)},
+    };
+    for (const auto& [from, to] : refused) {
+        Recorder r;
+        EXPECT_FALSE(blocks.Walk(tree, 0, from, to, r)) << from.x() << " to " << to.x();
+        EXPECT_TRUE(r.met.empty());
+    }
+    Recorder down;
+    EXPECT_TRUE(blocks.Walk(tree, 0, btVector3(4.1f, 1, 0), btVector3(7.9f, -1, 0), down));
+    EXPECT_EQ(down.met.size(), 1u);
+}
+
+TEST(BlockLeavesTest, ListsFollowTheTreesVersion) {
+    btDbvt tree;
+    btDbvtNode* ground = tree.insert(btDbvtVolume::FromMM(btVector3(-50, -1, -50), btVector3(50, 0, 50)), nullptr);
+    BlockLeaves blocks;
+    const btVector3 from(1, 2, 1), to(1, -2, 1);
+    Recorder first;
+    ASSERT_TRUE(blocks.Walk(tree, 0, from, to, first));
+    ASSERT_EQ(first.met, std::vector<const btDbvtNode*>{ground});
+
+    // A box that came to rest on the ground, above it.
+    btDbvtNode* crate = tree.insert(btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(2, 1, 2)), nullptr);
+    Recorder second;
+    ASSERT_TRUE(blocks.Walk(tree, 1, from, to, second));
+    EXPECT_EQ(second.met, (std::vector<const btDbvtNode*>{crate, ground}));
+
+    // The ground taken away (its node freed) and another leaf put in its place: a list kept from
+    // before would name the freed node.
+    tree.remove(ground);
+    btDbvtNode* lower = tree.insert(btDbvtVolume::FromMM(btVector3(-50, -1.5f, -50), btVector3(50, -0.5f, 50)), nullptr);
+    Recorder third;
+    ASSERT_TRUE(blocks.Walk(tree, 2, from, to, third));
+    EXPECT_EQ(third.met, (std::vector<const btDbvtNode*>{crate, lower}));
 }
