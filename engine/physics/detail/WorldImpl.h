@@ -36,6 +36,10 @@ public:
     using btCollisionDispatcher::btCollisionDispatcher;
     WorldImpl* impl = nullptr;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    // As the library's, but a pair its filter has come to turn away while awake (a layer or an
+    // ignored pair changed while it touched) drops its contacts, which the solver would go on
+    // taking for as long as the two stay near.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 };
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {

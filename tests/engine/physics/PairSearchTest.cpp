@@ -1,7 +1,8 @@
 // Pairs found by the broadphase: moves between steps are searched at the next step (teleports
 // included, objects removed meanwhile forgotten), queries see moves at once, bodies without
 // shapes pair with nothing, ignored pairs hold per collider pair until either one goes, and layers
-// and ignored pairs changed while a pair touches part it at the next step.
+// and ignored pairs changed while a pair touches part it at the next step (and let go of a body
+// it held up).
 #include "PhysicsFixture.h"
 
 #include "engine/scene/Behaviour.h"
@@ -289,6 +290,12 @@ TEST_F(PhysicsTest, LayersAndIgnoredPairsChangedWhileTouchingPartThePairAtTheNex
         c.change(*body, *l, *r, *ground, *other);
         Steps(1);
         EXPECT_EQ(log->exits, c.exits);
+        // A pair the filter turns away as a whole no longer holds the body up.
+        Steps(50);
+        if (c.exits == 2)
+            EXPECT_LT(body->transform().Position().y, -1.f);
+        else
+            EXPECT_NEAR(body->transform().Position().y, 0.5f, 0.05f);
     }
 
     // A body whose every shape comes to ignore a wall while it flies (after it met a trigger on
