@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace engine::detail {
@@ -15,15 +14,6 @@ namespace {
 
 // Below this axis-to-inner-box distance the contact normal is not well defined.
 constexpr btScalar kOverlap = btScalar(1e-4);
-
-bool SameBits(const btTransform& a, const btTransform& b) {
-    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
-}
-
-// The wrapped object's own pose, not a compound child's (contacts are kept in object space).
-bool OwnPose(const btCollisionObjectWrapper* w) {
-    return &w->getWorldTransform() == &w->getCollisionObject()->getWorldTransform();
-}
 
 btScalar DistanceSquared(const btVector3& p, const btVector3& half, btVector3& onBox) {
     for (int i = 0; i < 3; ++i) onBox[i] = std::clamp(p[i], -half[i], half[i]);
@@ -94,17 +84,10 @@ CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
 
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo& info, btManifoldResult* out) {
-    const bool own = OwnPose(body0) && OwnPose(body1);
-    if (posed_ && own && ownManifold_ && SameBits(body0->getWorldTransform(), lastPose0_) &&
-        SameBits(body1->getWorldTransform(), lastPose1_)) {
-        // The same point again and a refresh from the same poses: the points only age.
-        for (int i = 0; i < manifold_->getNumContacts(); ++i) ++manifold_->getContactPoint(i).m_lifeTime;
+    // Its one point worked out again takes its own place unchanged.
+    if (poses_.Same(body0, body1) && ownManifold_) {
+        AgeContacts(manifold_);
         return;
-    }
-    posed_ = own;
-    if (own) {
-        lastPose0_ = body0->getWorldTransform();
-        lastPose1_ = body1->getWorldTransform();
     }
     if (!manifold_) {
         manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());

@@ -6,6 +6,8 @@
 // radius and the box's margin; pairs whose inner shapes overlap go to the library's test. A pair
 // of objects that have not moved since its last contacts keeps them as they are (people standing
 // on the pavement): worked out again, the one new point would take its own place unchanged.
+#include "engine/physics/detail/KeptContacts.h"
+
 #include <btBulletDynamicsCommon.h>
 
 namespace engine::detail {
@@ -37,8 +39,7 @@ private:
     btPersistentManifold* manifold_;
     bool ownManifold_ = false;
     bool boxFirst_;
-    bool posed_ = false;  // the poses below are those of the last contacts
-    btTransform lastPose0_, lastPose1_;
+    KeptPoses poses_;
 };
 
 // The closest point of the segment from `a` to `b` to the box of half extents `half` about the

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the physics system's Bullet world and bookkeeping.
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/BoxBoxAlgorithm.h"
 #include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
@@ -103,6 +104,7 @@ struct WorldImpl {
 
     btDefaultCollisionConfiguration config;
     CapsuleBoxAlgorithm::CreateFunc capsuleBox{false}, boxCapsule{true};
+    BoxBoxAlgorithm::CreateFunc boxBox;
     Dispatcher dispatcher;
     Broadphase broadphase;
     Solver solver;

@@ -1,5 +1,4 @@
-// Capsules against boxes: the closest points of an axis and a box, resting heights, deep starts,
-// and contacts kept while neither object moves.
+// Capsules against boxes: the closest points of an axis and a box, resting heights, deep starts.
 #include "PhysicsFixture.h"
 
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
@@ -121,78 +120,6 @@ TEST_F(PhysicsTest, CapsulesArePushedOutOfBoxesAndStoppedByWalls) {
     EXPECT_GT(furthest, 8.5f);
     EXPECT_LT(furthest, 8.6f + 3.f * 0.02f);
     EXPECT_LE(body->Velocity().z, 0.f);
-}
-
-// A pair whose objects keep their poses keeps its contacts: they equal those worked out anew from
-// the same poses. The second pair is given an equal pose written with a negative zero at every
-// other step, so its contacts are always worked out again.
-TEST(CapsuleBoxStill, KeptContactsEqualThoseWorkedOutAgain) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    detail::CapsuleBoxAlgorithm::CreateFunc capsuleBox(false);
-    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
-    btCapsuleShape capsule(0.4f, 1.f);
-    btBoxShape box(btVector3(2.f, 0.5f, 2.f));
-    struct Pair {
-        btCollisionObject capsule, box;
-        btCollisionAlgorithm* algorithm = nullptr;
-    } pairs[2];
-    for (Pair& p : pairs) {
-        p.capsule.setCollisionShape(&capsule);
-        p.box.setCollisionShape(&box);
-    }
-    btDispatcherInfo info;
-    auto process = [&](Pair& p) {
-        btCollisionObjectWrapper w0(nullptr, &capsule, &p.capsule, p.capsule.getWorldTransform(), -1, -1);
-        btCollisionObjectWrapper w1(nullptr, &box, &p.box, p.box.getWorldTransform(), -1, -1);
-        if (!p.algorithm) p.algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        btManifoldResult result(&w0, &w1);
-        p.algorithm->processCollision(&w0, &w1, info, &result);
-    };
-    auto manifold = [](Pair& p) {
-        btManifoldArray m;
-        p.algorithm->getAllContactManifolds(m);
-        return m.size() == 1 ? m[0] : nullptr;
-    };
-    // Lying across the box and rocking end to end leaves a point at each end; then it holds still.
-    for (int step = 0; step < 16; ++step) {
-        const bool still = step >= 8;
-        const float tilt = still || step % 2 == 0 ? 0.01f : -0.01f;
-        btTransform pose(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI + tilt), btVector3(0.2f, 0.89f, 0.1f));
-        for (int k = 0; k < 2; ++k) {
-            btTransform own = pose;
-            if (k == 1 && step % 2 == 1) own.getBasis()[0][2] = -0.f;  // exactly zero about z
-            pairs[k].capsule.setWorldTransform(own);
-            process(pairs[k]);
-            // As the solver leaves them for the next step.
-            if (btPersistentManifold* m = manifold(pairs[k]))
-                for (int i = 0; i < m->getNumContacts(); ++i) m->getContactPoint(i).m_appliedImpulse += 0.5f + i;
-        }
-        btPersistentManifold* kept = manifold(pairs[0]);
-        btPersistentManifold* fresh = manifold(pairs[1]);
-        ASSERT_TRUE(kept && fresh);
-        ASSERT_EQ(kept->getNumContacts(), fresh->getNumContacts()) << "step " << step;
-        if (still) {
-            ASSERT_GT(kept->getNumContacts(), 1);
-        }
-        for (int i = 0; i < kept->getNumContacts(); ++i) {
-            const btManifoldPoint& a = kept->getContactPoint(i);
-            const btManifoldPoint& b = fresh->getContactPoint(i);
-            SCOPED_TRACE(testing::Message() << "step " << step << " point " << i);
-            EXPECT_EQ(a.m_localPointA, b.m_localPointA);
-            EXPECT_EQ(a.m_localPointB, b.m_localPointB);
-            EXPECT_EQ(a.m_positionWorldOnA, b.m_positionWorldOnA);
-            EXPECT_EQ(a.m_positionWorldOnB, b.m_positionWorldOnB);
-            EXPECT_EQ(a.m_normalWorldOnB, b.m_normalWorldOnB);
-            EXPECT_EQ(a.m_distance1, b.m_distance1);
-            EXPECT_EQ(a.m_appliedImpulse, b.m_appliedImpulse);
-            EXPECT_EQ(a.getLifeTime(), b.getLifeTime());
-        }
-    }
-    for (Pair& p : pairs) {
-        p.algorithm->~btCollisionAlgorithm();
-        dispatcher.freeCollisionAlgorithm(p.algorithm);
-    }
 }
 
 }  // namespace
