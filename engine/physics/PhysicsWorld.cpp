@@ -170,7 +170,17 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isStaticOrKinematicObject()) continue;
-        if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(dt);
+        const bool damped = body->getLinearDamping() != 0 || body->getAngularDamping() != 0;
+        if (!body->isActive() && !damped)
+            if (auto* tag = static_cast<const ObjectTag*>(body->getUserPointer()); tag && tag->body) {
+                auto& st = tag->body->State();
+                st.restStep = impl->steps;
+                st.restLinear = body->getLinearVelocity();
+                st.restAngular = body->getAngularVelocity();
+                st.restDt = dt;
+                continue;
+            }
+        if (damped) body->applyDamping(dt);
         body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
     }
 }
@@ -363,6 +373,18 @@ void WorldImpl::SaveKinematicStates(btScalar dt) {
     }
 }
 
+void WorldImpl::PredictAtRest(BodyState& st) const {
+    // Passed over at the last step (a later one that predicted it left its pose up to date).
+    btRigidBody* b = st.body.get();
+    if (st.restStep != steps - 1 || b->isActive()) return;
+    const btVector3 lin = b->getLinearVelocity(), ang = b->getAngularVelocity();
+    b->setLinearVelocity(st.restLinear);
+    b->setAngularVelocity(st.restAngular);
+    b->predictIntegratedTransform(st.restDt, b->getInterpolationWorldTransform());
+    b->setLinearVelocity(lin);
+    b->setAngularVelocity(ang);
+}
+
 void WorldImpl::UpdateBounds() {
     // Static colliders are refreshed as they move, by the pose sync; the rest go in the library's
     // order of objects, which orders the pairs found. Triggers that follow a body are refreshed
@@ -404,6 +426,8 @@ void WorldImpl::BeforeIntegrate(btScalar dt) {
         auto& st = r->State();
         btRigidBody* b = st.body.get();
         if (!b || !st.inWorld || r->IsKinematic() || !b->isActive()) continue;
+        // Integrated: its predicted pose becomes its pose.
+        st.restStep = -1;
         btVector3 v = b->getLinearVelocity();
         btVector3 w = b->getAngularVelocity();
         v *= std::max(0.f, 1.f - r->Drag() * dt);
@@ -729,6 +753,7 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
     st.motion.pose = st.BodyFrameFor(objPos, objRot);
     st.kinematicPosed = true;
     st.kinematicStill = false;
+    st.restStep = -1;
     btRigidBody::btRigidBodyConstructionInfo ci(mass, &st.motion, bodyShape, bodyInertia);
     ci.m_linearDamping = 0;
     ci.m_angularDamping = 0;
@@ -840,6 +865,7 @@ void WorldImpl::SyncPoses() {
             } else {
                 st.body->setWorldTransform(frame);
                 st.body->setInterpolationWorldTransform(frame);
+                st.restStep = -1;
                 st.body->activate(true);
                 if (v != st.version) world.updateSingleAabb(st.body.get());
             }
@@ -871,6 +897,7 @@ void WorldImpl::SyncPoses() {
         }
         if (changed) {
             compound->recalculateLocalAabb();
+            PredictAtRest(st);
             world.updateSingleAabb(st.body.get());
         }
     }

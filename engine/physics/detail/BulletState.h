@@ -170,6 +170,11 @@ struct BodyState {
     // zero and its bounds are where they were).
     bool kinematicPosed = true, kinematicStill = false;
     int nesting = 0;  // bodies above it in the hierarchy (ragdoll bones), counted when built
+    // The step that last passed the body over asleep instead of predicting its pose (the pose only
+    // its bounds could read), with the velocities and time step the prediction would have taken.
+    int64_t restStep = -1;
+    btVector3 restLinear{0.f, 0.f, 0.f}, restAngular{0.f, 0.f, 0.f};
+    btScalar restDt = 0.f;
     // Object pose from the Bullet body.
     void ObjectPose(Vec3& p, Quat& q) const;
     btTransform BodyFrameFor(const Vec3& p, const Quat& q) const { return ToBt(p, q) * comFrame; }

@@ -64,6 +64,8 @@ public:
 protected:
     // As the library's, without its damping: bodies here carry none (drag is applied before
     // integrating), and the library's would scale velocities by exactly one through two powers.
+    // A sleeping body's predicted pose is read only by a refresh of its bounds while it sleeps
+    // (which works it out then): it is not predicted every step.
     void predictUnconstraintMotion(btScalar dt) override;
     // No body asks for swept contacts: only the hit fractions the library would reset remain.
     void createPredictiveContacts(btScalar dt) override;
@@ -176,6 +178,8 @@ struct WorldImpl {
     void BeforeSolve();
     void BeforeIntegrate(btScalar dt);
     void SaveKinematicStates(btScalar dt);
+    // Before a refresh of a sleeping body's bounds: the pose the step would have predicted for it.
+    void PredictAtRest(BodyState& st) const;
     void UpdateBounds();
 
     std::shared_ptr<btCollisionShape> ShareShape(btCollisionShape* made);

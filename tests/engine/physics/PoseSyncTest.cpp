@@ -1,6 +1,7 @@
 // The pose sync follows only what moved: moves below a parent, re-parenting, bodies leaving and
 // rejoining the world, and a body's own shapes and followers.
 #include "PhysicsFixture.h"
+#include "engine/physics/detail/BulletState.h"
 
 #include <functional>
 #include <ostream>
@@ -140,6 +141,40 @@ TEST_F(PhysicsTest, BodyPartsAndFollowersMoveWithTheBodyAndOnTheirOwn) {
     EXPECT_EQ(Below(-3.f, -10.f), part);
     EXPECT_EQ(Below(0.f, -7.f), trigger);
     EXPECT_EQ(Below(10.f, 3.f), nullptr);
+}
+
+// A body that falls asleep while still drifting slowly, then has a part of its own moved: its
+// bounds are worked out round its pose at rest, not round the pose it was drifting to.
+TEST_F(PhysicsTest, ASleepingBodysBoundsFollowItsPartsAroundItsPoseAtRest) {
+    Physics::SetGravity(Vec3{0.f});
+    auto* root = GameObject::Create("Body");
+    root->AddComponent<BoxCollider>(Vec3{1.f});
+    auto* rb = root->AddComponent<Rigidbody>();
+    auto* arm = GameObject::Create("Arm", &root->transform());
+    arm->AddComponent<BoxCollider>(Vec3{1.f});
+    arm->transform().SetLocalPosition({3, 0, 0});
+    Steps(1);
+    rb->SetVelocity({0.5f, 0.f, 0.f});  // under the sleep threshold: it drifts off to sleep
+    int steps = 0;
+    while (!rb->IsSleeping() && steps < 400) {
+        Steps(1);
+        ++steps;
+    }
+    ASSERT_TRUE(rb->IsSleeping());
+    Steps(2);
+    arm->transform().SetLocalPosition({-3, 0, 0});
+    Steps(1);
+    ASSERT_TRUE(rb->IsSleeping());
+    btRigidBody* body = rb->State().body.get();
+    btVector3 lo, hi;
+    body->getCollisionShape()->getAabb(body->getWorldTransform(), lo, hi);
+    const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(proxy->m_aabbMin[k], lo[k] - gContactBreakingThreshold, 1e-4f) << "axis " << k;
+        EXPECT_NEAR(proxy->m_aabbMax[k], hi[k] + gContactBreakingThreshold, 1e-4f) << "axis " << k;
+    }
+    // The part's new place is inside them.
+    EXPECT_EQ(Below(root->transform().Position().x - 3.f, 0.f), arm->GetComponent<Collider>());
 }
 
 }  // namespace
