@@ -1,5 +1,7 @@
 #include "engine/physics/detail/Solver.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define HEROCITY_SOLVER_SSE 1
@@ -183,6 +185,60 @@ void Solver::LayOut(const btContactSolverInfo& info) {
         frictions_.push_back(Ref(c, pool));
         frictions_.back().contact = &m_tmpSolverContactConstraintPool[c.m_frictionIndex];
     }
+    // Joint rows run the most passes, on chains of bodies whose rows follow one another.
+    Interleave(joints_);
+    if (extra_.size() == joints_.size())
+        extra_ = joints_;  // every joint row asks for more passes
+    else
+        Interleave(extra_);
+}
+
+void Solver::Interleave(std::vector<RowRef>& rows) {
+    // Rows are placed in slots of two, each in the first slot with room after the last slot of
+    // every row before it on one of its bodies; rows of a slot share no body. The fixed body
+    // (no original body) takes no impulses, so rows on it alone are free of one another.
+    constexpr int kWidth = 2;
+    const size_t n = rows.size();
+    if (n < 3) return;
+    lastSlot_.assign(static_cast<size_t>(poolSize_), -1);
+    fill_.assign(n, 0);
+    nextFree_.resize(n + 1);
+    for (size_t s = 0; s <= n; ++s) nextFree_[s] = static_cast<int>(s);
+    slotOf_.resize(n);
+    // The first slot with room at or after s (full slots point past themselves).
+    auto freeFrom = [&](int s) {
+        int root = s;
+        while (nextFree_[static_cast<size_t>(root)] != root) root = nextFree_[static_cast<size_t>(root)];
+        while (nextFree_[static_cast<size_t>(s)] != root) {
+            const int up = nextFree_[static_cast<size_t>(s)];
+            nextFree_[static_cast<size_t>(s)] = root;
+            s = up;
+        }
+        return root;
+    };
+    int slots = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const RowRef& r = rows[j];
+        const size_t ia = static_cast<size_t>(r.a - pool_), ib = static_cast<size_t>(r.b - pool_);
+        const bool movesA = r.a->m_originalBody != nullptr, movesB = r.b->m_originalBody != nullptr;
+        int earliest = 0;
+        if (movesA) earliest = std::max(earliest, lastSlot_[ia] + 1);
+        if (movesB) earliest = std::max(earliest, lastSlot_[ib] + 1);
+        const int s = freeFrom(earliest);
+        slotOf_[j] = s;
+        if (++fill_[static_cast<size_t>(s)] == kWidth) nextFree_[static_cast<size_t>(s)] = s + 1;
+        slots = std::max(slots, s + 1);
+        if (movesA) lastSlot_[ia] = s;
+        if (movesB) lastSlot_[ib] = s;
+    }
+    if (static_cast<size_t>(slots) == n) return;  // a chain: nothing to interleave
+    // Rows by slot, in their order within each.
+    slotStart_.assign(static_cast<size_t>(slots) + 1, 0);
+    for (size_t j = 0; j < n; ++j) ++slotStart_[static_cast<size_t>(slotOf_[j]) + 1];
+    for (int s = 0; s < slots; ++s) slotStart_[static_cast<size_t>(s) + 1] += slotStart_[static_cast<size_t>(s)];
+    scratch_.resize(n);
+    for (size_t j = 0; j < n; ++j) scratch_[static_cast<size_t>(slotStart_[static_cast<size_t>(slotOf_[j])]++)] = rows[j];
+    rows.swap(scratch_);
 }
 
 bool Solver::LaidOut() const {

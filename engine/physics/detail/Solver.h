@@ -40,7 +40,12 @@ private:
     // moved. `extra_` holds the joint rows that run more passes than the world's.
     void LayOut(const btContactSolverInfo& info);
     bool LaidOut() const;
-    std::vector<RowRef> joints_, extra_, contacts_, frictions_;
+    // Puts rows of other bodies between rows that share a body, keeping the order of the rows of
+    // each body: a pass over them gives the same numbers, and the processor can work on two rows
+    // at once instead of waiting on each row's result for the next.
+    void Interleave(std::vector<RowRef>& rows);
+    std::vector<RowRef> joints_, extra_, contacts_, frictions_, scratch_;
+    std::vector<int> lastSlot_, fill_, nextFree_, slotOf_, slotStart_;
     const btSolverBody* pool_ = nullptr;
     int poolSize_ = 0;
 };
