@@ -201,7 +201,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 void DynamicsWorld::integrateTransforms(btScalar dt) {
-    impl->BeforeIntegrate(dt);
+    impl->BeforeIntegrate(m_nonStaticRigidBodies, dt);
     btDiscreteDynamicsWorld::integrateTransforms(dt);
 }
 
@@ -421,11 +421,16 @@ void WorldImpl::UpdateBounds() {
     }
 }
 
-void WorldImpl::BeforeIntegrate(btScalar dt) {
-    for (Rigidbody* r : bodies) {
+void WorldImpl::BeforeIntegrate(const btAlignedObjectArray<btRigidBody*>& moving, btScalar dt) {
+    // The library's list of moving bodies: the kinematic and static ones stay out of it.
+    for (int i = 0; i < moving.size(); ++i) {
+        btRigidBody* b = moving[i];
+        if (!b->isActive()) continue;
+        auto* tag = static_cast<const ObjectTag*>(b->getUserPointer());
+        if (!tag || !tag->body) continue;
+        Rigidbody* r = tag->body;
         auto& st = r->State();
-        btRigidBody* b = st.body.get();
-        if (!b || !st.inWorld || r->IsKinematic() || !b->isActive()) continue;
+        if (st.body.get() != b || !st.inWorld || r->IsKinematic()) continue;
         // Integrated: its predicted pose becomes its pose.
         st.restStep = -1;
         btVector3 v = b->getLinearVelocity();
@@ -933,8 +938,10 @@ void WorldImpl::KeepFixedTreeTight() {
 
 void WorldImpl::ApplyPushes(float dt) {
     (void)dt;
-    for (Rigidbody* r : bodies) {
+    // Only bodies pushed since the last step carry pushes.
+    for (Rigidbody* r : pushed) {
         auto& st = r->State();
+        st.pushQueued = false;
         if (!st.inWorld || r->IsKinematic()) {
             st.dv = st.dw = st.dwDirect = Vec3{0.f};
             continue;
@@ -950,6 +957,7 @@ void WorldImpl::ApplyPushes(float dt) {
         b->activate(true);
         st.dv = st.dw = st.dwDirect = Vec3{0.f};
     }
+    pushed.clear();
 }
 
 void WorldImpl::WriteBack() {
@@ -1458,6 +1466,8 @@ void PhysicsWorld::Register(Rigidbody* r) {
     st.registered = true;
     st.listIndex = impl_->bodies.size();
     impl_->bodies.push_back(r);
+    // Pushed while away: applied at the next step, as pushes since then are.
+    if (st.dv != Vec3{0.f} || st.dw != Vec3{0.f} || st.dwDirect != Vec3{0.f}) QueuePush(r);
     st.dirty = false;
     impl_->MarkBody(r);
     impl_->WatchMoves(st.watch, r->transform(), nullptr, r);
@@ -1475,6 +1485,11 @@ void PhysicsWorld::Unregister(Rigidbody* r) {
         st.cachedAngular = FromBt(st.body->getAngularVelocity());
     }
     st.registered = false;
+    if (st.pushQueued) {
+        // Its pushes stay with it until it comes back.
+        w.pushed.erase(std::find(w.pushed.begin(), w.pushed.end(), r));
+        st.pushQueued = false;
+    }
     w.StopBodyWatch(r);
     w.RemoveBody(r);
     std::vector<Collider*> members = st.children;
@@ -1498,6 +1513,13 @@ void PhysicsWorld::Unregister(Rigidbody* r) {
     w.bodies.pop_back();
     w.dirtyBodies.erase(std::remove(w.dirtyBodies.begin(), w.dirtyBodies.end(), r), w.dirtyBodies.end());
     st.dirty = false;
+}
+
+void PhysicsWorld::QueuePush(Rigidbody* r) {
+    auto& st = r->State();
+    if (st.pushQueued || !st.registered) return;
+    st.pushQueued = true;
+    impl_->pushed.push_back(r);
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody* r) {

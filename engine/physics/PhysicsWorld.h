@@ -59,6 +59,8 @@ public:
     void Register(Rigidbody* b);
     void Unregister(Rigidbody* b);
     void MarkDirty(Rigidbody* b);
+    // A registered body's first push since the last step (the step applies the pushed ones).
+    void QueuePush(Rigidbody* b);
     void Register(Joint* j);
     void Unregister(Joint* j);
     void PairIgnoreChanged(Collider* a, Collider* b, bool ignore);

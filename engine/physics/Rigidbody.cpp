@@ -23,6 +23,12 @@ void BodyState::ObjectPose(Vec3& p, Quat& q) const {
 }  // namespace detail
 
 namespace {
+// After a push: the step applies the pushes of the bodies that have one.
+void Pushed(Rigidbody* b) {
+    if (b->State().pushQueued || !b->State().registered) return;
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->QueuePush(b);
+}
+
 void Dirty(Rigidbody* b) {
     if (b->State().registered)
         if (PhysicsWorld* w = PhysicsWorld::Find()) w->MarkDirty(b);
@@ -159,6 +165,7 @@ void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
         case ForceMode::Impulse: state_->dv += f / mass_; break;
         case ForceMode::VelocityChange: state_->dv += f; break;
     }
+    Pushed(this);
 }
 
 void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) { AddForce(transform().Rotation() * f, mode); }
@@ -173,6 +180,7 @@ void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
         case ForceMode::Acceleration: state_->dwDirect += t * dt; break;
         case ForceMode::VelocityChange: state_->dwDirect += t; break;
     }
+    Pushed(this);
 }
 
 void Rigidbody::AddRelativeTorque(const Vec3& t, ForceMode mode) { AddTorque(transform().Rotation() * t, mode); }
@@ -190,12 +198,14 @@ void Rigidbody::AddForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode)
         case ForceMode::VelocityChange: j = f * mass_; break;
     }
     state_->dw += glm::cross(p - WorldCenterOfMass(), j);
+    Pushed(this);
 }
 
 void Rigidbody::AddImpulseAtArm(const Vec3& impulse, const Vec3& arm) {
     if (isKinematic_) return;
     AddForce(impulse, ForceMode::Impulse);
     state_->dw += glm::cross(arm, impulse);
+    Pushed(this);
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radius, float upwardsModifier,

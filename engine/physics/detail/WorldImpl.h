@@ -128,6 +128,7 @@ struct WorldImpl {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Rigidbody*> nestedWrites;         // write-back scratch: bodies under other bodies
+    std::vector<Rigidbody*> pushed;               // registered bodies pushed since the last step
     // Objects whose bounds the step refreshes, with their place in the library's order of objects
     // (read once, not at every comparison of the sort).
     struct BoundsEntry {
@@ -176,7 +177,7 @@ struct WorldImpl {
     bool Ignored(const Collider* a, const Collider* b) const;
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
     void BeforeSolve();
-    void BeforeIntegrate(btScalar dt);
+    void BeforeIntegrate(const btAlignedObjectArray<btRigidBody*>& moving, btScalar dt);
     void SaveKinematicStates(btScalar dt);
     // Before a refresh of a sleeping body's bounds: the pose the step would have predicted for it.
     void PredictAtRest(BodyState& st) const;

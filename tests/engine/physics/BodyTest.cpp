@@ -56,6 +56,30 @@ TEST_F(PhysicsTest, PushesAccumulateUntilTheNextStepAndAreThenCleared) {
     EXPECT_NEAR(rb->Velocity().x, 2.f, 1e-5f);
 }
 
+// Pushes wait with a body that is disabled until it comes back, are dropped by one that turns
+// kinematic, and go with one that is destroyed, while the others' still arrive.
+TEST_F(PhysicsTest, PushesWaitWithABodyThatIsAwayAndGoWithOneThatIsGone) {
+    Physics::SetGravity(Vec3{0.f});
+    Rigidbody* away = Ball(Vec3{0.f});
+    Rigidbody* turned = Ball(Vec3{5.f, 0.f, 0.f});
+    Rigidbody* gone = Ball(Vec3{10.f, 0.f, 0.f});
+    Rigidbody* stays = Ball(Vec3{15.f, 0.f, 0.f});
+    Steps(1);
+    for (Rigidbody* rb : {away, turned, gone, stays}) rb->AddForce(Vec3{0.f, 0.f, 1.f}, ForceMode::VelocityChange);
+    away->gameObject().SetActive(false);
+    turned->SetIsKinematic(true);
+    World::Get().DestroyImmediate(&gone->gameObject());
+    Steps(2);
+    EXPECT_NEAR(stays->Velocity().z, 1.f, 1e-5f);
+    EXPECT_FLOAT_EQ(away->Velocity().z, 0.f);
+    away->gameObject().SetActive(true);
+    Steps(1);
+    EXPECT_NEAR(away->Velocity().z, 1.f, 1e-5f);
+    turned->SetIsKinematic(false);
+    Steps(1);
+    EXPECT_FLOAT_EQ(turned->Velocity().z, 0.f);
+}
+
 TEST_F(PhysicsTest, FreeFallFollowsSemiImplicitEuler) {
     Rigidbody* rb = Ball(Vec3{0.f, 100.f, 0.f});
     int done = 0;
