@@ -136,17 +136,6 @@ struct Worker {
     }
 };
 
-int warningsLeft = 20;
-
-// Off-mesh queries are normal (a target in a building, a tile not baked yet): a few warnings,
-// then silence.
-void WarnOffMesh(const char* what, const Vec3& p) {
-    if (warningsLeft <= 0) return;
-    --warningsLeft;
-    Log::Warning("NavMesh: {} ({:.1f}, {:.1f}, {:.1f}) is off the mesh{}", what, p.x, p.y, p.z,
-                 warningsLeft == 0 ? " (further ones not logged)" : "");
-}
-
 }  // namespace
 
 struct DetourNavMesh::Impl {
@@ -645,7 +634,7 @@ bool DetourNavMesh::CalculatePath(const Vec3& from, const Vec3& to, uint32_t are
     dtPolyRef startRef = 0, endRef = 0;
     float start[3], end[3];
     if (!m.Nearest(from, ext, f, startRef, start)) {
-        WarnOffMesh("path start", from);
+        path.startOffMesh = true;
         return false;
     }
     if (!m.Nearest(to, ext, f, endRef, end)) {

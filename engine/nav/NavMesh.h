@@ -10,7 +10,7 @@
 //
 // NavMesh::Get() is the world's current mesh (the Recast/Detour one unless a test installs the
 // stub, a mesh without geometry that answers every query with a straight line).
-// Queries outside the mesh report "no path" (a warning in the log at most), never an error.
+// Queries outside the mesh report "no path", never an error.
 #include "engine/math/Types.h"
 
 #include <cstdint>
@@ -40,12 +40,15 @@ struct NavPath {
     NavPathStatus status = NavPathStatus::Invalid;
     std::vector<Vec3> corners;
     std::vector<int> areas;
-    // Set when planning failed because no mesh lies near the end (the caller may aim nearby).
+    // Set when planning failed because no mesh lies near the start or the end (the caller may
+    // start or aim nearby); the start is checked first.
+    bool startOffMesh = false;
     bool endOffMesh = false;
     void Clear() {
         status = NavPathStatus::Invalid;
         corners.clear();
         areas.clear();
+        startOffMesh = false;
         endOffMesh = false;
     }
     float Length() const;
@@ -100,7 +103,8 @@ public:
     // --- queries ---
     // Plans a path; false (and an invalid path) when either end is off the mesh or nothing
     // connects them. A partial path ends at the reachable point nearest the target. An end off
-    // the mesh is no warning (targets stand on roads and roofs): the path's endOffMesh says so.
+    // the mesh is no warning (targets stand on roads and roofs, cars drive on roads): the path's
+    // startOffMesh or endOffMesh says so.
     virtual bool CalculatePath(const Vec3& from, const Vec3& to, uint32_t areaMask, NavPath& path) = 0;
     // The mesh point nearest `p` within `maxDistance`.
     virtual bool SamplePosition(const Vec3& p, float maxDistance, uint32_t areaMask, NavHit& hit) = 0;

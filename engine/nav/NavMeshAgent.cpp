@@ -64,11 +64,12 @@ bool NavMeshAgent::Plan() {
     const bool known = offMesh_.active && offMesh_.age < kOffMeshPause &&
                        glm::distance(offMesh_.target, destination_) <= kSameOffMeshTarget;
     bool ok = false;
+    startedOffMesh_ = false;
     if (known) {
         ok = PlanOffMesh(mesh, from);
     } else {
         offMesh_.active = false;
-        ok = mesh.CalculatePath(from, destination_, areaMask, path_);
+        ok = PlanFrom(mesh, from, destination_);
         if (!ok && path_.endOffMesh) {
             NavHit hit;
             offMesh_ = {destination_, Vec3{0.f}, false, true, 0.f};
@@ -77,15 +78,27 @@ bool NavMeshAgent::Plan() {
             ok = PlanOffMesh(mesh, from);
         }
     }
-    corner_ = path_.corners.size() > 1 ? 1 : 0;
+    // From off the mesh the way starts at the path's first corner, where the mesh begins.
+    corner_ = path_.corners.size() > 1 && !startedOffMesh_ ? 1 : 0;
     if (!ok) path_.Clear();
     else WidenCorners(mesh);
     return ok;
 }
 
+// From where the agent stands or, off the mesh (a fighter stepped onto the road), from the mesh
+// point nearest it within the reach.
+bool NavMeshAgent::PlanFrom(NavMesh& mesh, const Vec3& from, const Vec3& to) {
+    if (mesh.CalculatePath(from, to, areaMask, path_)) return true;
+    NavHit hit;
+    if (!path_.startOffMesh || offMeshReach <= 0.f || !mesh.SamplePosition(from, offMeshReach, areaMask, hit))
+        return false;
+    startedOffMesh_ = true;
+    return mesh.CalculatePath(hit.position, to, areaMask, path_);
+}
+
 // To the mesh point nearest the destination: the path ends short of it.
 bool NavMeshAgent::PlanOffMesh(NavMesh& mesh, const Vec3& from) {
-    if (!offMesh_.hasNearest || !mesh.CalculatePath(from, offMesh_.nearest, areaMask, path_)) return false;
+    if (!offMesh_.hasNearest || !PlanFrom(mesh, from, offMesh_.nearest)) return false;
     path_.status = NavPathStatus::Partial;
     return true;
 }

@@ -9,7 +9,8 @@
 // The path is planned at once by SetDestination and planned again when the mesh changes (tiles,
 // obstacles), every `repathInterval` seconds, and when the object strays from the path. A
 // destination off the mesh is asked for again only once it moves or after a pause; meanwhile,
-// with an `offMeshReach`, the agent heads for the mesh point nearest it.
+// with an `offMeshReach`, the agent heads for the mesh point nearest it. An agent standing off
+// the mesh plans, with a reach, from the mesh point nearest it, and heads there first.
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/Behaviour.h"
 
@@ -35,8 +36,9 @@ public:
     bool updateRotation = true;
     uint32_t areaMask = NavArea::AllAreas;
     float repathInterval = 1.f;
-    // How far from a destination off the mesh (a target on the road, by a wall) the agent still
-    // looks for the mesh point nearest it, to plan a partial path there; 0 plans none.
+    // How far from a destination off the mesh (a target on the road, by a wall), or from its own
+    // place off it, the agent still looks for the mesh point nearest it, to plan a path from or
+    // to there; 0 plans none.
     float offMeshReach = 0.f;
 
     // --- destination and path ---
@@ -85,6 +87,7 @@ public:
 private:
     Vec3 Position() const;
     bool Plan();
+    bool PlanFrom(NavMesh& mesh, const Vec3& from, const Vec3& to);
     bool PlanOffMesh(NavMesh& mesh, const Vec3& from);
     void WidenCorners(NavMesh& mesh);
     void AdvanceCorners();
@@ -98,6 +101,7 @@ private:
     bool hasDestination_ = false;
     bool stopped_ = false;
     bool registered_ = false;
+    bool startedOffMesh_ = false;  // the path starts at the mesh point nearest the agent
     float sinceRepath_ = 0.f;
     uint64_t meshVersion_ = 0;
     // The last destination found off the mesh and the mesh point nearest it.

@@ -2,6 +2,7 @@
 // body that moves itself, re-planning round a new obstacle, and carving obstacle components.
 #include "NavFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/StraightNavMesh.h"
@@ -235,6 +236,44 @@ TEST_F(NavTest, ADestinationOffTheMeshIsApproachedAtItsNearestPointAndAskedForAg
     NavMeshAgent* plain = Agent({0.f, 0.f, 0.f}, false);
     EXPECT_FALSE(plain->SetDestination(road));
     EXPECT_FALSE(plain->HasPath());
+}
+
+// A walker on the road beside the yard (its edge at x = 50): with a reach it starts from the edge
+// point nearest it, walks onto the mesh and on to the destination; without one (a car's agent)
+// it has no path, as before. Neither is a warning: standing on a road is normal.
+TEST_F(NavTest, AnAgentOffTheMeshStartsFromTheMeshPointNearestItWithinItsReach) {
+    NavMesh::Get().AddStaticGeometry(*Yard(true));
+    Bake();
+    engine::LogCapture log;
+    const Vec3 road{56.f, 0.f, -10.f}, goal{-10.f, 0.f, 10.f};  // round the wall's end
+    const struct {
+        float reach;
+        bool path;
+    } cases[] = {{0.f, false}, {4.f, false}, {12.f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reach);
+        NavMeshAgent* agent = Agent(road, false);
+        agent->offMeshReach = c.reach;
+        EXPECT_EQ(agent->SetDestination(goal), c.path);
+        EXPECT_EQ(agent->HasPath(), c.path);
+        if (!c.path) continue;
+        EXPECT_EQ(agent->PathStatus(), engine::NavPathStatus::Complete);
+        // Onto the mesh first: the edge point straight across, not the wall's corner beyond it.
+        const Vec3 first = agent->Path().corners.front();
+        EXPECT_NEAR(first.x, 50.f, 0.8f);
+        EXPECT_NEAR(first.z, -10.f, 0.5f);
+        EXPECT_EQ(agent->SteeringTarget(), first);
+    }
+    // A walker that moves itself gets there.
+    NavMeshAgent* walker = Agent(road, true);
+    walker->offMeshReach = 12.f;
+    walker->speed = 5.f;
+    ASSERT_TRUE(walker->SetDestination(goal));
+    for (int i = 0; i < 1500 && walker->RemainingDistance() > 0.1f; ++i) Frames(1);
+    const Vec3 end = walker->transform().Position();
+    EXPECT_LT(glm::distance(Vec3(end.x, 0.f, end.z), goal), 0.3f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 TEST_F(NavTest, DisabledAgentsLeaveTheSystemAndStopMoving) {

@@ -96,19 +96,19 @@ TEST_F(NavTest, ObstacleAddedBeforeItsTileIsBakedCarvesItToo) {
     EXPECT_FALSE(PathEnters(path, -6.f, 6.f, -1.f, 1.f));
 }
 
-TEST_F(NavTest, QueriesOffTheMeshReportNoPathAndLogAtMostAWarning) {
+TEST_F(NavTest, QueriesOffTheMeshReportNoPathAndWhichEndIsOffWithoutWarning) {
     NavMesh& mesh = NavMesh::Get();
     mesh.AddStaticGeometry(*Yard(true));
     Bake();
     engine::LogCapture log;
     const struct {
         Vec3 from, to;
-        bool endOffMesh;
+        bool startOffMesh, endOffMesh;
     } cases[] = {
-        {{500.f, 0.f, 500.f}, {0.f, 0.f, 10.f}, false},   // start far away
-        {{0.f, 0.f, -10.f}, {0.f, 30.f, 10.f}, true},     // end high above
-        {{0.f, -30.f, 0.f}, {0.f, 0.f, 10.f}, false},     // start deep below the yard
-        {{900.f, 0.f, 0.f}, {-900.f, 0.f, 0.f}, false},   // both off: the start is told
+        {{500.f, 0.f, 500.f}, {0.f, 0.f, 10.f}, true, false},   // start far away
+        {{0.f, 0.f, -10.f}, {0.f, 30.f, 10.f}, false, true},    // end high above
+        {{0.f, -30.f, 0.f}, {0.f, 0.f, 10.f}, true, false},     // start deep below the yard
+        {{900.f, 0.f, 0.f}, {-900.f, 0.f, 0.f}, true, false},   // both off: the start is told
     };
     for (const auto& c : cases) {
         NavPath path;
@@ -116,13 +116,17 @@ TEST_F(NavTest, QueriesOffTheMeshReportNoPathAndLogAtMostAWarning) {
         EXPECT_FALSE(mesh.CalculatePath(c.from, c.to, NavArea::AllAreas, path));
         EXPECT_EQ(path.status, NavPathStatus::Invalid);
         EXPECT_TRUE(path.corners.empty());
+        EXPECT_EQ(path.startOffMesh, c.startOffMesh);
         EXPECT_EQ(path.endOffMesh, c.endOffMesh);
     }
-    // A path planned after a failed one does not keep its mark.
+    // A path planned after a failed one does not keep its marks.
     NavPath path;
+    ASSERT_FALSE(mesh.CalculatePath({500.f, 0.f, 500.f}, {0.f, 30.f, 10.f}, NavArea::AllAreas, path));
     ASSERT_FALSE(mesh.CalculatePath({0.f, 0.f, -10.f}, {0.f, 30.f, 10.f}, NavArea::AllAreas, path));
+    EXPECT_FALSE(path.startOffMesh);
     ASSERT_TRUE(mesh.CalculatePath({0.f, 0.f, -10.f}, {30.f, 0.f, 10.f}, NavArea::AllAreas, path));
     EXPECT_FALSE(path.endOffMesh);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
     NavHit hit;
     EXPECT_FALSE(mesh.SamplePosition({0.f, 0.f, 300.f}, 2.f, NavArea::AllAreas, hit));
     EXPECT_FALSE(hit.hit);
