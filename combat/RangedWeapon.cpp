@@ -127,6 +127,7 @@ void RangedWeapon::Init() {
 }
 
 void RangedWeapon::DeInit() {
+    lookOwner_ = nullptr;
     AmmoChangedEvent = nullptr;
     RechargeStartedEvent = nullptr;
     if (recharge_) StopRoutine(recharge_);
@@ -171,14 +172,25 @@ void RangedWeapon::ChangeAmmo(int amount) {
 bool RangedWeapon::AimsAtFriendly() {
     HitEntity* owner = WeaponOwner();
     engine::Vec3 origin, dir;
-    if (IsPlayer(owner)) {
+    const bool player = IsPlayer(owner);
+    const double now = engine::Time::Now();
+    if (player) {
         if (!CrosshairRay(origin, dir)) return false;
     } else {
+        // Friends step into the line over seconds, not frames; the cast is a query of the world.
+        if (!shooting_ && owner == lookOwner_ && now >= lookTime_ && now - lookTime_ < FriendlyLookPeriod)
+            return friendAhead_;
         origin = MuzzlePosition();
         dir = owner->transform().Forward();
     }
     const ShotResult r = CastShot(owner, origin, dir, AttackDistance, engine::Layers::Bit(Layer::Character));
-    return r.entity && Friendly(r.entity, owner);
+    const bool friendAhead = r.entity && Friendly(r.entity, owner);
+    if (!player) {
+        lookOwner_ = owner;
+        lookTime_ = now;
+        friendAhead_ = friendAhead;
+    }
+    return friendAhead;
 }
 
 RangedAttackState RangedWeapon::GetRangedAttackState() {
@@ -269,7 +281,10 @@ engine::Vec3 RangedWeapon::GetScatterVector() {
 }
 
 bool RangedWeapon::PrepareAttack() {
-    if (GetRangedAttackState() != RangedAttackState::Shoot) return false;
+    shooting_ = true;
+    const RangedAttackState state = GetRangedAttackState();
+    shooting_ = false;
+    if (state != RangedAttackState::Shoot) return false;
     lastAttackTime = engine::Time::Now();
     ChangeAmmo(-1);
     ++CombatStats::Shots;

@@ -51,6 +51,10 @@ public:
     AttackEvent AmmoChangedEvent, RechargeStartedEvent, RechargeSuccessfullEvent, AfterAttackEvent;
 
     static constexpr double TimeToDisableBigGunModel = 1.0;
+    // A character's look for a friend in its line of fire, which its fighting behaviour asks for
+    // every frame, is renewed at this period (game seconds); a shot always looks at once. The
+    // player's aim is looked along every time.
+    static constexpr double FriendlyLookPeriod = 0.1;
     static constexpr const char* MuzzleName = "Muzzle";
 
     void Start() override;
@@ -112,7 +116,8 @@ protected:
     void ReportPellet(Character::HitEntity* owner, const ShotResult& r, const engine::Vec3& direction);
     static ShotResult FromCast(const Character::CastResult& cast);
     bool IsPlayerOwned() const { return IsPlayer(WeaponOwner()); }
-    // A friendly character first on the aim ray (character layer only, the owner skipped).
+    // A friendly character first on the aim ray (character layer only, the owner skipped); for a
+    // character's weapon the last look's answer within the look period, except while it shoots.
     bool AimsAtFriendly();
     // The player's aim: the ray from the game camera through the crosshair; false without a camera.
     static bool CrosshairRay(engine::Vec3& origin, engine::Vec3& direction);
@@ -120,6 +125,11 @@ protected:
 private:
     engine::Routine RechargeRoutine();
     engine::RoutineId recharge_;
+    // The last look along a character's aim: whose, when, and whether a friend stood there.
+    const Character::HitEntity* lookOwner_ = nullptr;
+    double lookTime_ = 0;
+    bool friendAhead_ = false;
+    bool shooting_ = false;  // PrepareAttack's look, which takes no earlier answer
 };
 
 }  // namespace Game::Weapons

@@ -124,6 +124,33 @@ TEST_F(RangedWeaponTest, TheOwnerNeverBlocksItsOwnShotButAFriendRefusesIt) {
     EXPECT_EQ(gun->GetRangedAttackState(), RangedAttackState::ShootInFriendly);
 }
 
+// A character's gun looks for a friend in its line of fire at the look period, and always at a
+// shot: a friend who steps in between two looks is never shot.
+TEST_F(RangedWeaponTest, ACharacterLooksForAFriendInItsLineAtARateAndAlwaysBeforeAShot) {
+    RangedWeapon* w = Shooter(10, 10, 0);
+    w->IsFiniteAmmo = false;
+    w->Start();
+    Dummy* friendBody = MakeDummy("Friend", {6, 1, 5});
+    friendBody->Faction = Game::Factions::Faction::Gang;
+    Frames(1);
+    EXPECT_EQ(w->GetRangedAttackState(), RangedAttackState::Shoot);
+    friendBody->transform().SetPosition({0, 1, 5});  // into the line
+    Frames(1);
+    EXPECT_EQ(w->GetRangedAttackState(), RangedAttackState::Shoot);  // the last look's answer
+    w->Attack(w->WeaponOwner(), engine::Vec3{0, 0, 1});
+    EXPECT_EQ(w->ammoInCartridgeCount, 10);
+    EXPECT_EQ(friendBody->hits, 0);
+    EXPECT_EQ(w->GetRangedAttackState(), RangedAttackState::ShootInFriendly);  // the shot's look
+
+    friendBody->transform().SetPosition({6, 1, 5});  // out again: seen at the next look
+    Frames(1);
+    EXPECT_EQ(w->GetRangedAttackState(), RangedAttackState::ShootInFriendly);
+    Frames(5);
+    EXPECT_EQ(w->GetRangedAttackState(), RangedAttackState::Shoot);
+    w->Attack(w->WeaponOwner(), engine::Vec3{0, 0, 1});
+    EXPECT_EQ(w->ammoInCartridgeCount, 9);
+}
+
 TEST_F(RangedWeaponTest, ALauncherFiredAtPointBlankHitsAndExplodesAtTheAimPoint) {
     engine::Templates::Register("TestBlast", [](engine::GameObject& root) {
         auto* e = root.AddComponent<Game::Effects::Explosion>();
