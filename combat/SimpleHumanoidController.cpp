@@ -33,6 +33,7 @@ void SimpleHumanoidController::Init(BaseNPC* controlledNPC) {
     BaseControllerNPC::Init(controlledNPC);
     movePoint_ = controlledNPC ? controlledNPC->transform().Position() : transform().Position();
     isMoving_ = false;
+    locomotionRate_.Reset();
     if (DummyNPCSensor* sensor = ObstacleSensor.Get()) sensor->Reset();
     if (!controlledNPC) return;
     locomotion_ = controlledNPC->GetComponent<Locomotion>();
@@ -58,12 +59,18 @@ void SimpleHumanoidController::Update() {
     const engine::Vec3 pos = npc->transform().Position();
     engine::Vec3 to{movePoint_.x - pos.x, 0.f, movePoint_.z - pos.z};
     const float distance = std::hypot(to.x, to.z);
+    const bool wasMoving = isMoving_;
     isMoving_ = distance > StoppingDistance && WayAheadFree();
+    const bool changed = isMoving_ != wasMoving || movePoint_ != handedPoint_ || !locomotion->OnGround();
+    if (!locomotionRate_.Due(locomotion->MainAnimator.Get(), pos, changed)) return;
+    handedPoint_ = movePoint_;
     Locomotion::Input in;
+    in.stepTime = locomotionRate_.StepTime();
     const engine::Vec3 eyes{0.f, 1.4f, 0.f};
     if (Riding()) {
         // The ride carries the body along its facing; the body turns itself toward the point.
-        if (distance > 1e-4f) LerpLookToPoint(movePoint_);
+        if (distance > 1e-4f)
+            LerpLookToPoint(movePoint_, in.stepTime > 0.f ? in.stepTime : static_cast<float>(engine::Time::DeltaTime()));
         locomotion->RideSpeed = isMoving_ ? speed : 0.f;
         in.lookPos = pos + npc->transform().Forward() + eyes;
         locomotion->Move(in);
@@ -81,7 +88,7 @@ void SimpleHumanoidController::Update() {
     locomotion->Move(in);
 }
 
-void SimpleHumanoidController::LerpLookToPoint(const engine::Vec3& point) {
+void SimpleHumanoidController::LerpLookToPoint(const engine::Vec3& point, float dt) {
     BaseNPC* npc = CurrentControlledNpc.Get();
     Locomotion* locomotion = locomotion_.Get();
     engine::Rigidbody* body = npc && locomotion ? locomotion->Body() : nullptr;
@@ -96,7 +103,7 @@ void SimpleHumanoidController::LerpLookToPoint(const engine::Vec3& point) {
     f = glm::normalize(f);
     const float misalignment = 0.5f - 0.5f * glm::dot(d, f);
     if (misalignment <= std::numeric_limits<float>::min()) return;
-    const float t = std::min(1.f, RotateSpeed * static_cast<float>(engine::Time::DeltaTime()) / misalignment);
+    const float t = std::min(1.f, RotateSpeed * dt / misalignment);
     const engine::Vec3 facing = engine::math::Slerp(f, d, t);
     body->SetRotation(engine::math::LookRotation(facing));
 }

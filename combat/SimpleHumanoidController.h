@@ -2,6 +2,7 @@
 // The calm character that stands, or walks to one point and stands there, through its body's
 // locomotion controller. Any hit, whoever struck, makes it fight (or flee) its attacker.
 #include "combat/BaseControllerNPC.h"
+#include "combat/LocomotionRate.h"
 #include "engine/math/Types.h"
 #include "engine/scene/Object.h"
 #include "player/Multicast.h"
@@ -50,11 +51,13 @@ protected:
 
 private:
     void BecomeSmartOnHit(Game::Character::HitEntity* disturber);
-    // Turns the body toward the point, more slowly the more it must turn.
-    void LerpLookToPoint(const engine::Vec3& point);
+    // Turns the body toward the point over `dt`, more slowly the more it must turn.
+    void LerpLookToPoint(const engine::Vec3& point, float dt);
 
     engine::Weak<Game::Character::CharacterController::AnimationController> locomotion_;
     engine::Weak<BaseStatusNPC> status_;
+    LocomotionRate locomotionRate_;
+    engine::Vec3 handedPoint_{0.f};
     Game::Character::Multicast<Game::Character::HitEntity*>::Handle hitHandle_ = 0;
 };
 

@@ -54,6 +54,7 @@ void SmartHumanoidAnimationController::Move(const Input& newInput) {
     in.smoothAimRotation = input_.SmoothAimRotation;
     in.aimTurn = input_.AimTurn;
     in.attackState = &input_.AttackState;
+    in.stepTime = input_.StepTime;
     c->Move(in);
 }
 

@@ -40,6 +40,8 @@ public:
         bool SmoothAimRotation = false;
         bool AimTurn = false;
         Game::Character::AttackState AttackState;
+        // The time the record stands for; 0 is the frame's own step.
+        float StepTime = 0.f;
     };
 
     // Layers the body stands on and the behaviour's view is blocked by; the locomotion

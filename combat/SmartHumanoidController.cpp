@@ -128,6 +128,7 @@ void SmartHumanoidController::Init(BaseNPC* controlledNPC) {
     }
     ++FightStats::Fighters;
     currentActionState_ = ActionState::None;
+    locomotionRate_.Reset();
     velocityFilter_ = Game::Character::InputFilter{10, 1.f};
     smoothedSpeed_ = 0.f;
     moveSpeed_ = RunSpeed;
@@ -612,6 +613,7 @@ void SmartHumanoidController::ProceedMove(float dt) {
     input_.SmoothAimRotation = true;
     input_.AimTurn = true;
     input_.AttackState = currentAttackState_;
+    input_.StepTime = locomotionRate_.StepTime();
     if (anim) anim->Move(input_);
     DropSensorStatus();
 }
@@ -629,7 +631,20 @@ void SmartHumanoidController::Update() {
     else
         currentAttackState_.Clear();
     UpdateAttack(dt);
-    ProceedMove(dt);
+    // Fighting, strafing, off the ground or on a new decision it moves every frame.
+    const SmartHumanoidAnimationController* anim = AnimationController.Get();
+    const auto* locomotion = anim ? anim->Locomotion() : nullptr;
+    const BaseNPC* body = Body();
+    const bool now = attackEnemy_ || currentAttackState_.Aim || strafeTimer_ > 0.f || !locomotion ||
+                     !locomotion->OnGround() || currentActionState_ != handedState_ ||
+                     moveToDestination_ != handedMove_;
+    if (!locomotionRate_.Due(anim ? anim->BodyAnimator() : nullptr,
+                             body ? body->transform().Position() : transform().Position(), now))
+        return;
+    handedState_ = currentActionState_;
+    handedMove_ = moveToDestination_;
+    const float step = locomotionRate_.StepTime();
+    ProceedMove(step > 0.f ? step : dt);
 }
 
 }  // namespace Game::Enemy

@@ -9,6 +9,7 @@
 #include "combat/ActionType.h"
 #include "combat/BaseControllerNPC.h"
 #include "combat/Faction.h"
+#include "combat/LocomotionRate.h"
 #include "combat/SmartHumanoidAnimationController.h"
 #include "combat/TalkingObject.h"
 #include "combat/WeaponArchetype.h"
@@ -191,6 +192,11 @@ private:
     Predicate targetsToAttackPredicate_;
     Predicate personaltargetsToAttackPredicate_;
     std::optional<SlowUpdateProc> slowUpdateProc_;
+    // Far off the movement is handed over as often as the animator reads it; what the decision
+    // last asked for, so a change goes at once.
+    LocomotionRate locomotionRate_;
+    ActionState handedState_ = ActionState::None;
+    bool handedMove_ = false;
     HitHandle aggroHandle_ = 0;
     HitHandle resetSearchHandle_ = 0;
     DiedHandle dropGunHandle_ = 0;

@@ -35,8 +35,6 @@ constexpr double kClimbWatchdogSeconds = 3.0;
 // anyone sees.
 constexpr float kSettledOnGround = 1e-4f;
 
-float StepTime() { return static_cast<float>(engine::Time::DeltaTime()); }
-
 // The yaw of a rotation, as a rotation about world up.
 engine::Quat YawOnly(const engine::Quat& q) {
     Vec3 f = m::Forward(q);
@@ -209,9 +207,19 @@ AnimationController::MoveAmounts AnimationController::ConvertMoveInput(const Vec
 // ---------------------------------------------------------------------------------------------
 // The step
 
+float AnimationController::StepTime() const {
+    return moveStep_ > 0.f ? moveStep_ : static_cast<float>(engine::Time::DeltaTime());
+}
+
 void AnimationController::Move(const Input& in) {
     if (!MainAnimator.Get() || !rbody) return;
     input = in;
+    // Only this record's steps run over its time; hooks after it use their own update's.
+    moveStep_ = in.stepTime;
+    struct StepScope {
+        float& step;
+        ~StepScope() { step = 0.f; }
+    } scope{moveStep_};
     if (isPlayer) ManageSuperFlying();
     UpdateAnimState();
     if (!isSuperFlying) CheckForObstacles();

@@ -68,6 +68,9 @@ public:
         bool laser = false, flame = false, webthrow = false, ballonthrow = false, bubblethrow = false;
         // The body's shared attack record; none counts as not aiming and not attacking.
         AttackState* attackState = nullptr;
+        // The time this record stands for; 0 is the current update's step. A driver that moves a
+        // far body every few frames hands over the time gathered since its last record.
+        float stepTime = 0.f;
     };
 
     struct LookAtWeights {
@@ -384,6 +387,9 @@ private:
     bool Aiming() const { return input.attackState && input.attackState->Aim; }
     void TurnBody(float degrees);
     void SetUseGravity(bool g);
+    // The step of the record being carried out (see Input::stepTime), else the update's.
+    float StepTime() const;
+    float moveStep_ = 0.f;
 
     // Run-time state.
     Input input;

@@ -26,8 +26,6 @@ constexpr float kObstacleTurnSeconds = 0.3f;
 constexpr float kLiftSeconds = 0.2f;
 constexpr double kLiftLockSeconds = 2.0;
 constexpr float kJumpOffTurnDegrees = 150.f;
-
-float StepTime() { return static_cast<float>(engine::Time::DeltaTime()); }
 }  // namespace
 
 bool AnimationController::CanClimb() const {

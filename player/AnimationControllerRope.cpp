@@ -48,8 +48,6 @@ constexpr float kPersonPush = 6.f;
 constexpr float kVehiclePush = 1.5f, kVehicleLift = 1.f;
 constexpr int kHipsSearchDepth = 20;
 
-float StepTime() { return static_cast<float>(engine::Time::DeltaTime()); }
-
 bool IsInside(const engine::Transform& t, const engine::Transform& root) {
     for (const engine::Transform* p = &t; p; p = p->Parent())
         if (p == &root) return true;
