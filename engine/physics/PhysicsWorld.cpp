@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 
@@ -1155,13 +1156,16 @@ void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive,
         if (!cache.valid || cache.version != go->ComponentsVersion()) {
             cache.valid = true;
             cache.version = go->ComponentsVersion();
-            cache.hooks = 0;
+            cache.hooks = cache.shared = 0;
             cache.list.clear();
             for (const auto& c : go->AllComponents())
                 if (c->IsBehaviour()) {
                     const uint8_t h = ContactHooks(*c);
                     cache.list.emplace_back(c.get(), h);
+                    cache.shared |= cache.hooks & h;
                     cache.hooks |= h;
+                    for (int b = 0; b < 6; ++b)
+                        if (h >> b & 1) cache.only[b] = c.get();
                 }
         }
         // None of them has this hook: calling the empty ones would do nothing.
@@ -1170,6 +1174,13 @@ void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive,
         // collider's removal drops its pairs; then the filtering list below skips them.
         if (cache.list.size() == 1 && dropDepth == 0) {
             fn(cache.list[0].first);
+            continue;
+        }
+        // One of several has the hook: nothing runs before it that could destroy it, so it needs
+        // no list (whose entries each take and give back a share of the component's life token).
+        if (dropDepth == 0 && !(cache.shared & hook)) {
+            Component* c = cache.only[std::countr_zero(hook)];
+            if (!c->DestroyPending()) fn(c);
             continue;
         }
         // A receiver may destroy another one at once. Only those with the hook are called.

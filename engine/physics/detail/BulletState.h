@@ -103,6 +103,8 @@ struct ColliderState {
         bool valid = false;
         uint32_t version = 0;
         uint8_t hooks = 0;  // the contact hooks any of them overrides (HookBit)
+        uint8_t shared = 0;  // the hooks more than one of them overrides
+        Component* only[6] = {};  // for each hook the one of them with it, unless shared
         // In component order, with the hooks each one overrides.
         std::vector<std::pair<Component*, uint8_t>> list;
     };
