@@ -1,23 +1,26 @@
 #pragma once
 // Puts a car's visible wheel where its wheel collider says it is (suspension, steer and spin).
+// While its pose holds (a parked car's wheels) it rests off the frame's calls, and is woken by
+// the wheel's pose changing or by the wheel or the model moving.
 #include "engine/math/Types.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/TransformWatch.h"
 
 #include <cstdint>
 
-namespace engine {
-class WheelCollider;
-}  // namespace engine
-
 namespace content::vehicles {
 
-class WheelModelFollower : public engine::Behaviour {
+class WheelModelFollower : public engine::Behaviour, private engine::WheelCollider::PoseListener {
 public:
+    ~WheelModelFollower() override;
+
     engine::Weak<engine::WheelCollider> Wheel;
     engine::Weak<engine::GameObject> Model;
 
     void LateUpdate() override;
+    bool Resting() const { return resting_; }
 
 private:
     // A model beside its wheel under one unscaled body is placed in the body's space: it moves
@@ -37,6 +40,24 @@ private:
         uint64_t wheelVersion = 0, modelVersion = 0;  // 0 until the pose is seen to hold
     };
     Placed placed_;
+
+    // Told when the wheel's or the model's transform (or one above) changes.
+    struct RestWatch final : engine::TransformWatch {
+        WheelModelFollower* owner = nullptr;
+        void OnTransformStale() override { owner->Wake(); }
+    };
+    RestWatch wheelWatch_, modelWatch_;
+    engine::WheelCollider* listened_ = nullptr;
+    bool resting_ = false;
+    int held_ = 0;  // frames in a row the pose was seen to hold
+    static constexpr int kRestAfter = 8;
+
+    // Off the frame's calls until something changes; its watches are left on until it runs again
+    // (they may not be taken off while a transform tells its watches).
+    void Rest(engine::WheelCollider& wheel, engine::Transform& w, engine::Transform& m);
+    void Wake();
+    void StopWatching();
+    void OnWheelPoseChanged() override { Wake(); }
 };
 
 }  // namespace content::vehicles

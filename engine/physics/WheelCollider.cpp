@@ -382,7 +382,7 @@ void WheelCollider::OnDisable() {
     if (WheelSystem* s = WheelSystem::Find()) s->Leave(this);
     grounded_ = false;
     suspensionLength_ = suspensionDistance_;
-    ++poseStamp_;
+    PoseChanged();
 }
 
 void WheelCollider::BeginStep(Vec3& mount, Vec3& end) {
@@ -455,12 +455,12 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     }
     if (!grounded_) {
         suspensionLength_ = suspensionDistance_;
-        if (suspensionLength_ != lengthBefore) ++poseStamp_;
+        if (suspensionLength_ != lengthBefore) PoseChanged();
         hit_.force = 0.f;
         return false;
     }
     suspensionLength_ = std::clamp(groundDistance - radius_, 0.f, suspensionDistance_);
-    if (suspensionLength_ != lengthBefore) ++poseStamp_;
+    if (suspensionLength_ != lengthBefore) PoseChanged();
     hit_.point = mount - up_ * groundDistance;
     hit_.normal = groundNormal;
     hit_.collider = groundCollider;
@@ -554,7 +554,7 @@ void WheelCollider::Apply(const BodyFrame& body, int groundedOnBody, float dt) {
 
 void WheelCollider::Spin(float dt) {
     const float spin = std::fmod(spinAngle_ + glm::degrees(omega_ * dt), 360.f);
-    if (spin != spinAngle_) ++poseStamp_;
+    if (spin != spinAngle_) PoseChanged();
     spinAngle_ = spin;
 }
 

@@ -53,13 +53,13 @@ public:
     float SuspensionDistance() const { return suspensionDistance_; }
     void SetSuspensionDistance(float d) {
         suspensionDistance_ = d > 0.f ? d : 0.f;
-        ++poseStamp_;
+        PoseChanged();
     }
     // Mount point in the object's local space.
     Vec3 Center() const { return center_; }
     void SetCenter(const Vec3& c) {
         center_ = c;
-        ++poseStamp_;
+        PoseChanged();
     }
     const JointSpring& SuspensionSpring() const { return spring_; }
     void SetSuspensionSpring(const JointSpring& s) { spring_ = s; }
@@ -80,7 +80,7 @@ public:
     void SetBrakeTorque(float t) { brakeTorque_ = t < 0.f ? 0.f : t; }
     float SteerAngle() const { return steerAngle_; }
     void SetSteerAngle(float deg) {
-        if (deg != steerAngle_) ++poseStamp_;
+        if (deg != steerAngle_) PoseChanged();
         steerAngle_ = deg;
     }
 
@@ -103,6 +103,16 @@ public:
     // Changes whenever what the wheel's pose is worked out from changes, other than its transform:
     // travel, steer, spin, mount. Equal stamps and equal transform versions mean an equal pose.
     uint32_t PoseStamp() const { return poseStamp_; }
+    // Told whenever the stamp changes (one listener: a model that rests while its pose holds).
+    class PoseListener {
+    public:
+        virtual void OnWheelPoseChanged() = 0;
+
+    protected:
+        ~PoseListener() = default;
+    };
+    void SetPoseListener(PoseListener* listener) { poseListener_ = listener; }
+    PoseListener* GetPoseListener() const { return poseListener_; }
     // The nearest body at or above the wheel. Kept until an object between the wheel and that
     // body changes its parent or its components.
     Rigidbody* AttachedRigidbody() const;
@@ -151,6 +161,11 @@ private:
     float omega_ = 0.f;              // rad/s
     float spinAngle_ = 0.f;          // degrees
     uint32_t poseStamp_ = 1;
+    PoseListener* poseListener_ = nullptr;
+    void PoseChanged() {
+        ++poseStamp_;
+        if (poseListener_) poseListener_->OnWheelPoseChanged();
+    }
     WheelHit hit_;
     Vec3 up_{0.f, 1.f, 0.f};
     // This step's world mount and forward axis (BeginStep).

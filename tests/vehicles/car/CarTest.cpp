@@ -84,16 +84,26 @@ TEST_F(CarTest, WheelModelsStayWithTheirWheelsParkedSteeredMovedAndDriven) {
         }
         return true;
     };
+    auto resting = [&] {
+        for (const auto* f : followers)
+            if (!f->Resting()) return false;
+        return true;
+    };
     Run(2.0);
     ASSERT_TRUE(car->MainRigidbody()->IsSleeping());
     EXPECT_TRUE(modelsOnWheels());
+    EXPECT_TRUE(resting()) << "off the frame's calls while parked";
     followers[0]->Wheel->SetSteerAngle(25.f);
     Run(0.02);
     EXPECT_TRUE(car->MainRigidbody()->IsSleeping());
     EXPECT_TRUE(modelsOnWheels()) << "steered while parked";
+    Run(0.5);
+    ASSERT_TRUE(resting());
     car->transform().SetPosition(Vec3(6.f, 0.f, 0.f));
     Run(0.02);
     EXPECT_TRUE(modelsOnWheels()) << "moved while parked";
+    Run(1.5);
+    ASSERT_TRUE(resting());
     engine::Transform& mount = followers[1]->Wheel->transform();
     mount.SetLocalPosition(mount.LocalPosition() + Vec3(0.f, 0.f, 0.3f));
     followers[2]->Model->transform().SetPosition(Vec3(0.f, 9.f, 0.f));
