@@ -37,7 +37,7 @@ public:
     void SetUseSpring(bool on);
     const JointSpring& Spring() const { return spring_; }
     void SetSpring(const JointSpring& s);
-    // Current angle about the axis, degrees, relative to the pose at creation.
+    // Current angle about the axis, degrees, from the rest rotation (unset: the pose it was built in).
     float Angle() const;
     void BeforeStep(float dt) override;
 

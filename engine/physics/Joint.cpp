@@ -35,6 +35,12 @@ void Joint::SetAxis(const Vec3& a) {
     MarkDirty();
 }
 
+void Joint::SetRestRotation(const Quat& localRotation) {
+    restRotation_ = localRotation;
+    hasRest_ = true;
+    MarkDirty();
+}
+
 void Joint::SetSolverIterations(int n) {
     solverIterations_ = n > 0 ? n : 0;
     if (constraint_) constraint_->setOverrideNumSolverIterations(solverIterations_ > 0 ? solverIterations_ : -1);
@@ -90,6 +96,8 @@ void Joint::Build() {
     btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
     btTransform frameA = a->State().comFrame.inverse() * btTransform(basis, ToBt(anchor_));
     btTransform frameB = rb.getWorldTransform().inverse() * (ra.getWorldTransform() * frameA);
+    if (b && hasRest_)
+        frameB.setBasis(b->State().comFrame.getBasis().inverse() * btMatrix3x3(ToBt(restRotation_)) * basis);
     btTypedConstraint* c = Create(ra, rb, frameA, frameB);
     constraint_ = c;
     if (solverIterations_ > 0) c->setOverrideNumSolverIterations(solverIterations_);

@@ -26,6 +26,12 @@ public:
     void SetAnchor(const Vec3& a);
     const Vec3& Axis() const { return axis_; }
     void SetAxis(const Vec3& a);
+    // The rotation of this object in the connected body's object at which the joint stands at
+    // zero (limits and angles are measured from it; the anchors meet where the bodies are when
+    // it is built). Unset, the joint takes the rotation it is built in; a body posed elsewhere
+    // before each use (a ragdoll posed from a model) needs it set, or its limits move with every
+    // pose it starts from.
+    void SetRestRotation(const Quat& localRotation);
     float BreakForce() const { return breakForce_; }
     void SetBreakForce(float f) { breakForce_ = f; }
     float BreakTorque() const { return breakTorque_; }
@@ -66,6 +72,8 @@ private:
     Weak<Rigidbody> connected_;
     Vec3 anchor_{0.f};
     Vec3 axis_{1.f, 0.f, 0.f};
+    Quat restRotation_{1.f, 0.f, 0.f, 0.f};
+    bool hasRest_ = false;
     float breakForce_ = std::numeric_limits<float>::infinity();
     float breakTorque_ = std::numeric_limits<float>::infinity();
     int solverIterations_ = 0;

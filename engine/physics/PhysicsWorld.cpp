@@ -661,10 +661,20 @@ void WorldImpl::ReleaseJoints() {
     for (Joint* j : joints) j->Release();
 }
 
+void WorldImpl::ReleaseJoints(const btRigidBody* body) {
+    // Only the joints holding this body: rebuilt, the others would take their anchors again from
+    // wherever their bodies are and wake them, so no jointed set could ever sleep while other
+    // bodies come and go.
+    for (Joint* j : joints)
+        if (const btTypedConstraint* c = j->Constraint();
+            c && (&c->getRigidBodyA() == body || &c->getRigidBodyB() == body))
+            j->Release();
+}
+
 void WorldImpl::RemoveBody(Rigidbody* r) {
     auto& st = r->State();
     if (st.inWorld) {
-        ReleaseJoints();
+        ReleaseJoints(st.body.get());
         world.removeRigidBody(st.body.get());
         st.inWorld = false;
     }
@@ -807,7 +817,9 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
             watches[tr->State().watch].version = 0;
             QueueObject(tr);
         }
-    for (Joint* j : joints) j->MarkForRebuild();
+    // Joints released with this body, and those that waited for it.
+    for (Joint* j : joints)
+        if (!j->Constraint()) j->MarkForRebuild();
 }
 
 void WorldImpl::ProcessDirty() {

@@ -194,6 +194,7 @@ struct WorldImpl {
     void StopObjectWatch(Collider* c);
     void StopBodyWatch(Rigidbody* b);
     void ReleaseJoints();
+    void ReleaseJoints(const btRigidBody* body);
     void RemoveBody(Rigidbody* r);
     void RebuildBody(Rigidbody* r);
     void ProcessDirty();

@@ -1,4 +1,5 @@
-// Hinge limits, motor and spring, fixed joints and breaking, a jointed set landing hard.
+// Hinge limits, motor and spring, fixed joints and breaking, a jointed set landing hard, and
+// joints left alone while other bodies come and go.
 #include "PhysicsFixture.h"
 
 #include "engine/physics/FixedJoint.h"
@@ -207,6 +208,41 @@ TEST_F(PhysicsTest, AJointedSetLandingHardMeetsTheGroundWithItsJointsWholeAndIsN
         World::Get().DestroyImmediate(root);
         Steps(1);
     }
+}
+
+TEST_F(PhysicsTest, JointsOfASleepingSetAreLeftAloneWhileOtherBodiesComeAndGo) {
+    Box(Vec3{0.f, -0.5f, 0.f}, Vec3{40.f, 1.f, 40.f});
+    // Lying on its side just above the ground.
+    auto* root = GameObject::Create("Set");
+    root->transform().SetRotation(glm::angleAxis(glm::radians(90.f), Vec3{0.f, 0.f, 1.f}));
+    Leg leg = ThrowLeg(*root, 0.3f, Vec3{0.f});
+    std::vector<HingeJoint*> hinges = root->GetComponentsInChildren<HingeJoint>();
+    ASSERT_EQ(hinges.size(), 2u);
+    auto asleep = [&] {
+        return std::all_of(leg.bodies.begin(), leg.bodies.end(), [](Rigidbody* rb) { return rb->IsSleeping(); });
+    };
+    int steps = 0;
+    while (!asleep() && steps < 500) Steps(1), ++steps;
+    ASSERT_TRUE(asleep()) << "never came to rest";
+    std::vector<const void*> built;
+    for (HingeJoint* h : hinges) built.push_back(h->Constraint());
+    const float gap = leg.Gap();
+    // Balls dropped and taken away, and one switched off and on, far from the set, for longer
+    // than a body needs to fall asleep: the joints are not built again (which would take their
+    // anchors from where the bones lie) and the set is not woken.
+    for (int round = 0; round < 8; ++round) {
+        Rigidbody* ball = Ball(Vec3{10.f, 2.f, 0.f});
+        Steps(10);
+        ball->gameObject().SetActive(false);
+        Steps(10);
+        ball->gameObject().SetActive(true);
+        Steps(10);
+        World::Get().DestroyImmediate(&ball->gameObject());
+        Steps(5);
+    }
+    EXPECT_TRUE(asleep());
+    for (size_t i = 0; i < hinges.size(); ++i) EXPECT_EQ(hinges[i]->Constraint(), built[i]);
+    EXPECT_FLOAT_EQ(leg.Gap(), gap);
 }
 
 }  // namespace
