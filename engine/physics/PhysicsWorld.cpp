@@ -839,6 +839,24 @@ void WorldImpl::ProcessDirty() {
         if (j->Dirty()) j->Build();
 }
 
+namespace {
+
+// A child collider's pose in its body's object frame, from the local values between the two. The
+// same values give the same bits wherever the body is; worked out through world poses, a pose
+// that did not change would differ in the last bits with the body's distance from the origin.
+btTransform PoseInBody(const Collider& c, const Transform& body) {
+    Vec3 p = c.ShapeCenter();
+    Quat q{1.f, 0.f, 0.f, 0.f};
+    for (const Transform* t = &c.transform(); t != &body; t = t->Parent()) {
+        if (!t) return ToBt(body.Position(), body.Rotation()).inverse() * ColliderWorldPose(c);
+        p = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * p);
+        q = t->LocalRotation() * q;
+    }
+    return ToBt(body.LossyScale() * p, q);
+}
+
+}  // namespace
+
 void WorldImpl::SyncPoses() {
     // Only what the transform watches reported since the last sync, in the order of the full
     // lists (the order of bounds updates makes the broadphase's pairs, and so the solver's order).
@@ -901,11 +919,10 @@ void WorldImpl::SyncPoses() {
         }
         if (!stale || !st.shape || !st.shape->isCompound()) continue;
         auto* compound = static_cast<btCompoundShape*>(st.shape.get());
-        btTransform inv = (ToBt(t.Position(), t.Rotation()) * st.comFrame).inverse();
         bool changed = false;
         for (Collider* c : st.movingChildren) {
             auto& cs = c->State();
-            btTransform rel = inv * ColliderWorldPose(*c);
+            btTransform rel = st.comInverse * PoseInBody(*c, t);
             if ((rel.getOrigin() - cs.childLocal.getOrigin()).length2() > 1e-10f ||
                 rel.getRotation().angleShortestPath(cs.childLocal.getRotation()) > 1e-5f) {
                 cs.childLocal = rel;

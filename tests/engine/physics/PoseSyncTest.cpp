@@ -1,7 +1,10 @@
 // The pose sync follows only what moved: moves below a parent, re-parenting, bodies leaving and
-// rejoining the world, and a body's own shapes and followers.
+// rejoining the world, and a body's own shapes and followers, which hold still in their body while
+// it flies far from the origin.
 #include "PhysicsFixture.h"
 #include "engine/physics/detail/BulletState.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <functional>
 #include <ostream>
@@ -175,6 +178,35 @@ TEST_F(PhysicsTest, ASleepingBodysBoundsFollowItsPartsAroundItsPoseAtRest) {
     }
     // The part's new place is inside them.
     EXPECT_EQ(Below(root->transform().Position().x - 3.f, 0.f), arm->GetComponent<Collider>());
+}
+
+// A part on a child object of a body far out in the city: while the body falls and turns, the
+// part's place in the body's shape holds to the last bit (worked out through world poses it came
+// out new at nearly every step), and a move of the part itself still reaches it.
+TEST_F(PhysicsTest, APartHoldsItsPlaceInItsBodyBitForBitFarFromTheOrigin) {
+    auto* root = GameObject::Create("Body");
+    root->transform().SetPosition({4000.f, 300.f, -3000.f});
+    root->AddComponent<BoxCollider>(Vec3{1.f});
+    auto* rb = root->AddComponent<Rigidbody>();
+    auto* arm = GameObject::Create("Arm", &root->transform());
+    arm->AddComponent<BoxCollider>(Vec3{0.5f});
+    arm->transform().SetLocalPosition({0.7f, 0.3f, 0.f});
+    arm->transform().SetLocalRotation(glm::angleAxis(glm::radians(30.f), Vec3{0.f, 0.f, 1.f}));
+    rb->SetAngularVelocity({0.3f, 1.f, 0.2f});
+    Steps(2);
+    auto* compound = static_cast<btCompoundShape*>(rb->State().shape.get());
+    ASSERT_TRUE(compound && compound->isCompound());
+    const int part = arm->GetComponent<Collider>()->State().childIndex;
+    ASSERT_GE(part, 0);
+    const btTransform held = compound->getChildTransform(part);
+    for (int i = 0; i < 50; ++i) {
+        Steps(1);
+        const btTransform now = compound->getChildTransform(part);
+        ASSERT_TRUE(now.getOrigin() == held.getOrigin() && now.getBasis() == held.getBasis()) << "step " << i;
+    }
+    arm->transform().SetLocalPosition({-0.7f, 0.3f, 0.f});
+    Steps(1);
+    EXPECT_NEAR((compound->getChildTransform(part).getOrigin() - held.getOrigin()).length(), 1.4f, 1e-4f);
 }
 
 }  // namespace
