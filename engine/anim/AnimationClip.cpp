@@ -4,48 +4,46 @@
 #include "engine/math/Scalar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
+template <typename T>
+AnimationClip::KeySpan AnimationClip::FindKey(const std::vector<Keyframe<T>>& keys, float t) {
+    if (t <= keys.front().time) return {0, 0.f};
+    if (t >= keys.back().time) return {keys.size() - 1, 0.f};
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe<T>& k) { return v < k.time; });
+    const size_t i = static_cast<size_t>(it - keys.begin()) - 1;
+    const float span = keys[i + 1].time - keys[i].time;
+    return {i, span > 0 ? (t - keys[i].time) / span : 0.f};
+}
+
+template AnimationClip::KeySpan AnimationClip::FindKey(const std::vector<Keyframe<Quat>>&, float);
+template AnimationClip::KeySpan AnimationClip::FindKey(const std::vector<Keyframe<Vec3>>&, float);
+template AnimationClip::KeySpan AnimationClip::FindKey(const std::vector<Keyframe<float>>&, float);
+
 namespace {
 
-// Index of the last key at or before t, and the blend toward the next one.
 template <typename T>
-void Bracket(const std::vector<Keyframe<T>>& keys, float t, size_t& i, float& f) {
-    if (t <= keys.front().time) {
-        i = 0;
-        f = 0;
-        return;
-    }
-    if (t >= keys.back().time) {
-        i = keys.size() - 1;
-        f = 0;
-        return;
-    }
-    auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                               [](float v, const Keyframe<T>& k) { return v < k.time; });
-    i = static_cast<size_t>(it - keys.begin()) - 1;
-    float span = keys[i + 1].time - keys[i].time;
-    f = span > 0 ? (t - keys[i].time) / span : 0.f;
+T Blend(const std::vector<Keyframe<T>>& keys, AnimationClip::KeySpan s) {
+    if (s.blend == 0) return keys[s.key].value;
+    return keys[s.key].value + (keys[s.key + 1].value - keys[s.key].value) * s.blend;
 }
 
-Vec3 SampleVec(const std::vector<Keyframe<Vec3>>& keys, float t) {
-    if (keys.empty()) return Vec3{0.f};
-    size_t i;
-    float f;
-    Bracket(keys, t, i, f);
-    if (f == 0) return keys[i].value;
-    return keys[i].value + (keys[i + 1].value - keys[i].value) * f;
+template <typename T>
+T SampleLinear(const std::vector<Keyframe<T>>& keys, float t) {
+    if (keys.empty()) return T{0.f};
+    return Blend(keys, AnimationClip::FindKey(keys, t));
 }
 
-float SampleFloat(const std::vector<Keyframe<float>>& keys, float t) {
-    if (keys.empty()) return 0.f;
-    size_t i;
-    float f;
-    Bracket(keys, t, i, f);
-    if (f == 0) return keys[i].value;
-    return keys[i].value + (keys[i + 1].value - keys[i].value) * f;
+template <typename A, typename B>
+bool SameTimes(const std::vector<Keyframe<A>>& a, const std::vector<Keyframe<B>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::bit_cast<uint32_t>(a[i].time) != std::bit_cast<uint32_t>(b[i].time)) return false;
+    return true;
 }
 
 }  // namespace
@@ -70,22 +68,42 @@ float AnimationClip::SampleTime(double normalizedTime) const {
 }
 
 Quat AnimationClip::SampleRotation(const BoneTrack& track, float seconds) const {
+    if (track.rotation.empty()) return kIdentity;
+    return SampleRotation(track, FindKey(track.rotation, seconds));
+}
+
+Quat AnimationClip::SampleRotation(const BoneTrack& track, KeySpan span) const {
     const auto& keys = track.rotation;
-    if (keys.empty()) return kIdentity;
-    size_t i;
-    float f;
-    Bracket(keys, seconds, i, f);
-    if (f == 0) return keys[i].value;
+    if (span.blend == 0) return keys[span.key].value;
     auto& arcs = track.keyArcs.arcs;
     if (arcs.size() + 1 != keys.size()) {
         arcs.clear();
         for (size_t k = 0; k + 1 < keys.size(); ++k) arcs.push_back(math::MakeSlerpArc(keys[k].value, keys[k + 1].value));
     }
-    return math::SlerpAlong(keys[i].value, keys[i + 1].value, arcs[i], math::Clamp01(f));
+    return math::SlerpAlong(keys[span.key].value, keys[span.key + 1].value, arcs[span.key], math::Clamp01(span.blend));
 }
 
 Vec3 AnimationClip::SamplePosition(const BoneTrack& track, float seconds) const {
-    return SampleVec(track.position, seconds);
+    return SampleLinear(track.position, seconds);
+}
+
+Vec3 AnimationClip::SamplePosition(const BoneTrack& track, KeySpan span) const {
+    return Blend(track.position, span);
+}
+
+bool AnimationClip::TracksShareKeyTimes() const {
+    const BoneTrack* first = nullptr;
+    for (const auto& t : tracks)
+        if (!t.rotation.empty()) {
+            first = &t;
+            break;
+        }
+    if (!first) return false;
+    for (const auto& t : tracks)
+        if ((!t.rotation.empty() && !SameTimes(t.rotation, first->rotation)) ||
+            (!t.position.empty() && !SameTimes(t.position, first->rotation)))
+            return false;
+    return true;
 }
 
 void AnimationClip::EventsPassed(double from, double to, bool includeStart,
@@ -122,8 +140,8 @@ const AnimationClip::RootCycle& AnimationClip::Cycle() const {
         c.length = length;
         c.positionKeys = rootPosition.size();
         c.yawKeys = rootYaw.size();
-        c.position = SampleVec(rootPosition, length) - SampleVec(rootPosition, 0);
-        c.yaw = SampleFloat(rootYaw, length) - SampleFloat(rootYaw, 0);
+        c.position = SampleLinear(rootPosition, length) - SampleLinear(rootPosition, 0);
+        c.yaw = SampleLinear(rootYaw, length) - SampleLinear(rootYaw, 0);
     }
     return c;
 }
@@ -134,12 +152,12 @@ void AnimationClip::RootDelta(double from, double to, Vec3& position, float& yaw
             double cycles = std::floor(n);
             float t = static_cast<float>(n - cycles) * length;
             const RootCycle& cycle = Cycle();
-            p = cycle.position * static_cast<float>(cycles) + SampleVec(rootPosition, t);
-            y = cycle.yaw * static_cast<float>(cycles) + SampleFloat(rootYaw, t);
+            p = cycle.position * static_cast<float>(cycles) + SampleLinear(rootPosition, t);
+            y = cycle.yaw * static_cast<float>(cycles) + SampleLinear(rootYaw, t);
         } else {
             float t = static_cast<float>(std::clamp(n, 0.0, 1.0)) * length;
-            p = SampleVec(rootPosition, t);
-            y = SampleFloat(rootYaw, t);
+            p = SampleLinear(rootPosition, t);
+            y = SampleLinear(rootYaw, t);
         }
     };
     Vec3 p0, p1;

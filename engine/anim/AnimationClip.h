@@ -70,6 +70,20 @@ public:
     Quat SampleRotation(const BoneTrack& track, float seconds) const;
     Vec3 SamplePosition(const BoneTrack& track, float seconds) const;
 
+    // The last key at or before a time and the blend toward the next one (0 on a key, before the
+    // first and after the last). Tracks keyed at the same times share one search: the samples at
+    // a span equal the samples at the time it was found for.
+    struct KeySpan {
+        size_t key = 0;
+        float blend = 0;
+    };
+    template <typename T>
+    static KeySpan FindKey(const std::vector<Keyframe<T>>& keys, float seconds);
+    // Whether the tracks have rotation keys and every key list holds the same key times.
+    bool TracksShareKeyTimes() const;
+    Quat SampleRotation(const BoneTrack& track, KeySpan span) const;  // a track with keys
+    Vec3 SamplePosition(const BoneTrack& track, KeySpan span) const;  // a track with keys
+
     // Events passed by a clock going from `from` to `to` (normalised, unwrapped; either
     // direction): (from, to] forward, [to, from) backward, plus `from` itself when includeStart.
     // A looping clip passes each event once per loop.

@@ -323,7 +323,20 @@ private:
     std::vector<Weak<GameObject>> boneObjects_;
     // Weak: bones may be destroyed (a model swap) before the next Rebind.
     std::unordered_map<std::string, Weak<GameObject>> boneByName_;
-    std::unordered_map<const AnimationClip*, std::vector<int>> clipBones_;
+    // Per clip: the bound bone of each track, and the first bound clip with the very same
+    // tracks (blend trees hold clips that differ only in root motion, turning left or right).
+    struct ClipBinding {
+        std::vector<int> bones;
+        const AnimationClip* pose = nullptr;
+        const BoneTrack* keyTimes = nullptr;  // the track whose key search serves all (if they share times)
+    };
+    std::unordered_map<const AnimationClip*, ClipBinding> clipBones_;
+    // The last clip pose sampled in this pose pass and its samples per track, for its twins
+    // played at the same time.
+    const AnimationClip* sampledPose_ = nullptr;
+    float sampledAt_ = 0;
+    std::vector<Quat> sampledRot_;
+    std::vector<Vec3> sampledPos_;
     std::array<Weak<GameObject>, static_cast<size_t>(HumanBodyBones::LastBone)> humanBones_{};
     Transform* HumanBone(HumanBodyBones b) const;
     // Pose buffers: the blended layer and the result.

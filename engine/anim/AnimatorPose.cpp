@@ -8,7 +8,9 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -53,6 +55,25 @@ void EnabledOnes(const std::vector<Component*>& candidates, std::vector<Componen
     out.clear();
     for (Component* c : candidates)
         if (c->IsActiveAndEnabled()) out.push_back(c);
+}
+
+template <typename T>
+bool SameKeys(const std::vector<Keyframe<T>>& a, const std::vector<Keyframe<T>>& b) {
+    static_assert(sizeof(Keyframe<T>) == sizeof(float) + sizeof(T), "keys are packed floats");
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Keyframe<T>)) == 0);
+}
+
+// Whether two clips sample to the same bone values at every time, bit for bit (root curves and
+// events aside).
+bool SamePose(const AnimationClip& a, const AnimationClip& b) {
+    if (std::bit_cast<uint32_t>(a.length) != std::bit_cast<uint32_t>(b.length) || a.wrapMode != b.wrapMode ||
+        a.tracks.size() != b.tracks.size())
+        return false;
+    for (size_t i = 0; i < a.tracks.size(); ++i) {
+        const BoneTrack &x = a.tracks[i], &y = b.tracks[i];
+        if (x.bone != y.bone || !SameKeys(x.rotation, y.rotation) || !SameKeys(x.position, y.position)) return false;
+    }
+    return true;
 }
 
 size_t Idx(AvatarIKGoal g) {
@@ -107,9 +128,23 @@ void Animator::BindBones() {
     };
     // The clips of a controller animate a few bones many times over: each name is found once.
     std::unordered_map<std::string_view, int> boneOfName;
+    std::vector<const AnimationClip*> poses;  // the distinct ones, in binding order
     auto bindClip = [&](const AnimationClip* clip) {
         if (!clip || clipBones_.count(clip)) return;
-        auto& map = clipBones_[clip];
+        ClipBinding& binding = clipBones_[clip];
+        for (const AnimationClip* other : poses)
+            if (SamePose(*other, *clip)) {
+                binding.pose = other;
+                break;
+            }
+        if (!binding.pose) poses.push_back(binding.pose = clip);
+        if (clip->TracksShareKeyTimes())
+            for (const auto& track : clip->tracks)
+                if (!track.rotation.empty()) {
+                    binding.keyTimes = &track;
+                    break;
+                }
+        auto& map = binding.bones;
         for (const auto& track : clip->tracks) {
             auto [known, fresh] = boneOfName.try_emplace(track.bone, -1);
             if (fresh)
@@ -184,21 +219,37 @@ void Animator::SampleClip(const AnimationClip& clip, double normalizedTime, floa
     if (weight <= 0) return;
     auto it = clipBones_.find(&clip);
     if (it == clipBones_.end()) return;
+    const ClipBinding& binding = it->second;
     const float t = clip.SampleTime(normalizedTime);
+    // A twin of the clip just sampled, at the same time, has the same samples.
+    const bool sampled = binding.pose == sampledPose_ && std::bit_cast<uint32_t>(t) == std::bit_cast<uint32_t>(sampledAt_);
+    if (!sampled) {
+        sampledPose_ = binding.pose;
+        sampledAt_ = t;
+        sampledRot_.resize(clip.tracks.size());
+        sampledPos_.resize(clip.tracks.size());
+    }
+    AnimationClip::KeySpan span;
+    if (!sampled && binding.keyTimes) span = AnimationClip::FindKey(binding.keyTimes->rotation, t);
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
-        int b = it->second[i];
+        int b = binding.bones[i];
         if (b < 0) continue;
         const BoneTrack& track = clip.tracks[i];
         size_t bi = static_cast<size_t>(b);
         if (!track.rotation.empty()) {
-            Quat q = clip.SampleRotation(track, t);
-            // Accumulate in one hemisphere so opposite signs of one rotation do not cancel.
-            if (glm::dot(q, restRotation_[bi]) < 0) q = Quat{-q.w, -q.x, -q.y, -q.z};
+            Quat& q = sampledRot_[i];
+            if (!sampled) {
+                q = binding.keyTimes ? clip.SampleRotation(track, span) : clip.SampleRotation(track, t);
+                // Accumulate in one hemisphere so opposite signs of one rotation do not cancel.
+                if (glm::dot(q, restRotation_[bi]) < 0) q = Quat{-q.w, -q.x, -q.y, -q.z};
+            }
             layerRot_[bi] += Vec4{q.x, q.y, q.z, q.w} * weight;
             layerRotW_[bi] += weight;
         }
         if (!track.position.empty()) {
-            layerPos_[bi] += clip.SamplePosition(track, t) * weight;
+            Vec3& p = sampledPos_[i];
+            if (!sampled) p = binding.keyTimes ? clip.SamplePosition(track, span) : clip.SamplePosition(track, t);
+            layerPos_[bi] += p * weight;
             layerPosW_[bi] += weight;
         }
     }
@@ -217,6 +268,7 @@ void Animator::SamplePose() {
     if (n == 0) return;
     poseRot_ = restRotation_;
     posePos_ = restPosition_;
+    sampledPose_ = nullptr;
     for (size_t l = 0; l < layers_.size(); ++l) {
         const LayerRun& run = layers_[l];
         const float layerWeight = l == 0 ? 1.f : run.weight;

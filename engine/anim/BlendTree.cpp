@@ -32,6 +32,29 @@ BlendTree& BlendTree::Add(const Vec2& position, std::shared_ptr<const AnimationC
     return *this;
 }
 
+const BlendTree::Bands& BlendTree::FreeformBands() const {
+    Bands& b = bands_;
+    bool same = b.positions.size() == children.size();
+    for (size_t i = 0; same && i < children.size(); ++i) same = b.positions[i] == children[i].position;
+    if (same) return b;
+    b.positions.clear();
+    b.bands.clear();
+    b.first.clear();
+    for (const Child& c : children) b.positions.push_back(c.position);
+    for (size_t i = 0; i < children.size(); ++i) {
+        b.first.push_back(static_cast<uint32_t>(b.bands.size()));
+        for (size_t j = 0; j < children.size(); ++j) {
+            if (j == i) continue;
+            const Vec2 d = children[j].position - children[i].position;
+            const float len2 = glm::dot(d, d);
+            // Two children in one place make no band.
+            if (len2 > 0) b.bands.push_back({d, len2});
+        }
+    }
+    b.first.push_back(static_cast<uint32_t>(b.bands.size()));
+    return b;
+}
+
 void BlendTree::Weights(float x, float y, std::vector<float>& out) const {
     size_t n = children.size();
     out.assign(n, 0.f);
@@ -62,16 +85,12 @@ void BlendTree::Weights(float x, float y, std::vector<float>& out) const {
     }
     Vec2 p{x, y};
     float total = 0;
+    const Bands& b = FreeformBands();
     for (size_t i = 0; i < n; ++i) {
-        Vec2 pi = children[i].position;
+        const Vec2 fromChild = p - children[i].position;
         float w = 1;
-        for (size_t j = 0; j < n && w > 0; ++j) {
-            if (j == i) continue;
-            Vec2 d = children[j].position - pi;
-            float len2 = glm::dot(d, d);
-            if (len2 <= 0) continue;
-            w = std::min(w, std::clamp(1.f - glm::dot(p - pi, d) / len2, 0.f, 1.f));
-        }
+        for (uint32_t k = b.first[i]; k < b.first[i + 1] && w > 0; ++k)
+            w = std::min(w, std::clamp(1.f - glm::dot(fromChild, b.bands[k].d) / b.bands[k].len2, 0.f, 1.f));
         out[i] = w;
         total += w;
     }

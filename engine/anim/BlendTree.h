@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/math/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,27 @@ public:
     Type type = Type::Simple1D;
     std::string parameterX, parameterY;
     std::vector<Child> children;
+
+private:
+    // The 2D bands between each child and the others (the vector to the other and its squared
+    // length), worked out for the positions they hold; a copy works them out anew.
+    struct Bands {
+        Bands() = default;
+        Bands(const Bands&) {}
+        Bands& operator=(const Bands&) {
+            positions.clear();
+            return *this;
+        }
+        struct Band {
+            Vec2 d;
+            float len2;
+        };
+        std::vector<Vec2> positions;
+        std::vector<Band> bands;
+        std::vector<uint32_t> first;  // per child, its first band; one more at the end
+    };
+    mutable Bands bands_;
+    const Bands& FreeformBands() const;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // A clip's rotation between two keys is the slerp of those keys, the shorter way round, on
-// every sample: the first, the next ones, per track, and in a copy whose keys were changed.
+// every sample: the first, the next ones, per track, and in a copy whose keys were changed; one
+// key search serves tracks keyed at the same times.
 // A looping clip's root steps add its whole cycle per loop, after its curve or length changed.
 #include "engine/anim/AnimationClip.h"
 #include "engine/math/Rotation.h"
@@ -58,6 +59,36 @@ TEST(ClipSampling, RotationsBetweenKeysAreTheSlerpOfTheKeys) {
     // A track that is not the clip's own is sampled as well.
     const BoneTrack loose = Track("loose", kIdentity, turned);
     ExpectSame(clip.SampleRotation(loose, 0.3f), math::Slerp(kIdentity, turned, 0.3f), "a track of no clip");
+}
+
+TEST(ClipSampling, ASharedKeySearchSamplesAsEachTracksOwnAndOnlyWhereTheTimesAgree) {
+    AnimationClip clip;
+    clip.length = 2.f;
+    clip.tracks.push_back(Track("a", math::Euler(10, 0, 0), math::Euler(80, 0, 0)));
+    clip.tracks.push_back(Track("b", math::Euler(0, 40, 0), math::Euler(0, -30, 5)));
+    clip.tracks[1].position = {{0.f, Vec3{0.f}}, {1.f, Vec3{1.f, 2.f, 3.f}}, {2.f, Vec3{-1.f}}};
+    EXPECT_TRUE(clip.TracksShareKeyTimes());
+    // Before the first key, on keys, between them, after the last.
+    for (float t : {-0.5f, 0.f, 0.3f, 1.f, 1.75f, 2.f, 2.5f}) {
+        const AnimationClip::KeySpan span = AnimationClip::FindKey(clip.tracks[0].rotation, t);
+        for (const BoneTrack& track : clip.tracks) {
+            ExpectSame(clip.SampleRotation(track, span), clip.SampleRotation(track, t), track.bone.c_str());
+            if (!track.position.empty()) {
+                const Vec3 a = clip.SamplePosition(track, span), b = clip.SamplePosition(track, t);
+                EXPECT_EQ(a, b) << "positions at " << t;
+            }
+        }
+    }
+
+    AnimationClip other = clip;
+    other.tracks[1].position[1].time = 1.25f;
+    EXPECT_FALSE(other.TracksShareKeyTimes()) << "a position key at another time";
+    other = clip;
+    other.tracks[0].rotation.pop_back();
+    EXPECT_FALSE(other.TracksShareKeyTimes()) << "a track with fewer keys";
+    other = clip;
+    for (BoneTrack& track : other.tracks) track.rotation.clear();
+    EXPECT_FALSE(other.TracksShareKeyTimes()) << "positions only";
 }
 
 }  // namespace
