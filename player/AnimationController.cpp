@@ -20,6 +20,8 @@
 #include "player/SurfaceSensor.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 namespace Game::Character::CharacterController {
@@ -154,6 +156,17 @@ void AnimationController::GenerateAnimatorHashes() {
                 h("Die"), h("ClimbLow"), h("ClimbMedium"), h("ClimbHigh"), h("DoMelee"), h("Melee"),
                 h("MeleeWeaponType"), h("MeleeWeaponAttackSpeed"), h("DoSmash"), h("RangedWeaponShoot"),
                 h("RangedWeaponRecharge"), h("RangedWeaponType"), h("Grounded")};
+}
+
+const AnimationController::Keys& AnimationController::PlacesIn(const engine::Animator& a) {
+    if (places_.animator != &a || places_.version != a.ParametersVersion()) {
+        constexpr size_t kCount = sizeof(Keys) / sizeof(int);
+        static_assert(sizeof(Keys) == kCount * sizeof(int), "the keys are ints alone");
+        auto at = std::bit_cast<std::array<int, kCount>>(keys);
+        for (int& k : at) k = a.ParameterIndex(k);
+        places_ = {&a, a.ParametersVersion(), std::bit_cast<Keys>(at)};
+    }
+    return places_.at;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,22 +526,30 @@ void AnimationController::UpdateAnimator() {
     const float dt = StepTime();
     const bool swimming = Swimming();
     const Player* p = player.Get();
-    a->SetBool(keys.Flying, false);
+    // By place; a key the animator lacks goes by name, to be told once.
+    const Keys& at = PlacesIn(*a);
+    auto setBool = [&](int Keys::*k, bool v) { at.*k >= 0 ? a->SetBoolAt(at.*k, v) : a->SetBool(keys.*k, v); };
+    auto setInteger = [&](int Keys::*k, int v) { at.*k >= 0 ? a->SetIntegerAt(at.*k, v) : a->SetInteger(keys.*k, v); };
+    auto setFloat = [&](int Keys::*k, float v) { at.*k >= 0 ? a->SetFloatAt(at.*k, v) : a->SetFloat(keys.*k, v); };
+    auto dampFloat = [&](int Keys::*k, float v, float damp) {
+        at.*k >= 0 ? a->SetFloatAt(at.*k, v, damp, dt) : a->SetFloat(keys.*k, v, damp, dt);
+    };
+    setBool(&Keys::Flying, false);
     a->applyRootMotion = AnimOnGround || isSuperFlying || swimming;
-    a->SetBool(keys.NearWall, hasWall_);
-    a->SetBool(keys.Gliding, gliding);
-    a->SetBool(keys.UseSuperheroLandings, useSuperheroLandings);
-    a->SetBool(keys.Strafe, Aiming());
-    a->SetFloat(keys.StrafeDir, strafeAmount);
-    a->SetFloat(keys.Forward, forwardAmount, 0.1f, dt);
-    if (p && p->stats.stamina.Max > 0) a->SetFloat(keys.Stamina, p->stats.stamina.Current / p->stats.stamina.Max * 0.9f);
-    a->SetBool(keys.IsOnWater, swimming);
-    a->SetBool(keys.Sprint, input.sprint);
-    a->SetBool(keys.IsFlying, isSuperFlying);
-    a->SetBool(keys.IsMoving, strafeAmount != 0 || forwardAmount < -0.1f || forwardAmount > 0.1f);
+    setBool(&Keys::NearWall, hasWall_);
+    setBool(&Keys::Gliding, gliding);
+    setBool(&Keys::UseSuperheroLandings, useSuperheroLandings);
+    setBool(&Keys::Strafe, Aiming());
+    setFloat(&Keys::StrafeDir, strafeAmount);
+    dampFloat(&Keys::Forward, forwardAmount, 0.1f);
+    if (p && p->stats.stamina.Max > 0) setFloat(&Keys::Stamina, p->stats.stamina.Current / p->stats.stamina.Max * 0.9f);
+    setBool(&Keys::IsOnWater, swimming);
+    setBool(&Keys::Sprint, input.sprint);
+    setBool(&Keys::IsFlying, isSuperFlying);
+    setBool(&Keys::IsMoving, strafeAmount != 0 || forwardAmount < -0.1f || forwardAmount > 0.1f);
     if (!Aiming()) {
-        a->SetFloat(keys.Turn, turnAmount * static_cast<float>(turnAnimMult), 0.1f, dt);
-        a->SetBool(keys.Crouch, animState == AnimState::Crouch);
+        dampFloat(&Keys::Turn, turnAmount * static_cast<float>(turnAnimMult), 0.1f);
+        setBool(&Keys::Crouch, animState == AnimState::Crouch);
     }
     if (input.reset) {
         a->SetTrigger(keys.Reset);
@@ -538,8 +559,8 @@ void AnimationController::UpdateAnimator() {
         a->SetTrigger(keys.Die);
         a->ResetTrigger(keys.Reset);
     }
-    a->SetBool(keys.OnGround, AnimOnGround);
-    if (!AnimOnGround && !swimming) a->SetFloat(keys.Jump, velocity.y);
+    setBool(&Keys::OnGround, AnimOnGround);
+    if (!AnimOnGround && !swimming) setFloat(&Keys::Jump, velocity.y);
     if (climbTrigger) {
         a->SetTrigger(climbTriggerHash);
         climbTrigger = false;
@@ -547,33 +568,33 @@ void AnimationController::UpdateAnimator() {
     if (AnimOnGround) {
         const float t = a->GetCurrentAnimatorStateInfo(BaseLayer).normalizedTime;
         const float cycle = m::Repeat(t + advancedSettings.runCycleLegOffset, 1.f);
-        a->SetFloat(keys.JumpLeg, (cycle < 0.5f ? 1.f : -1.f) * forwardAmount);
+        setFloat(&Keys::JumpLeg, (cycle < 0.5f ? 1.f : -1.f) * forwardAmount);
     }
     const bool moving = m::SqrMagnitude(input.camMove) > 0;
     if (animSpeedMultiplier >= 1 && moving) a->speed = (!AnimOnGround || isSuperFlying) ? 1.f : animSpeedMultiplier;
     useIKLook = true;
-    a->SetBool(keys.DoSmash, false);
+    setBool(&Keys::DoSmash, false);
     const AttackState* atk = input.attackState;
     if (!atk || atk->MeleeAttackState == MeleeAttackState::None) {
         if (meleePerformed) {
-            a->SetBool(keys.DoMelee, false);
+            setBool(&Keys::DoMelee, false);
             meleePerformed = false;
         }
     } else if (SmashPrefab.Get() && !HasRobotInFront()) {
         // With the smash the blow goes into the ground.
-        a->SetBool(keys.DoSmash, true);
+        setBool(&Keys::DoSmash, true);
         useIKLook = false;
     } else {
-        a->SetBool(keys.DoMelee, true);
+        setBool(&Keys::DoMelee, true);
         meleePerformed = true;
-        a->SetFloat(keys.MeleeWeaponAttackSpeed, meleeWeaponAttackSpeedMultipler);
-        a->SetInteger(keys.Melee, static_cast<int>(atk->MeleeAttackState));
-        a->SetInteger(keys.MeleeWeaponType, static_cast<int>(atk->MeleeWeaponType));
+        setFloat(&Keys::MeleeWeaponAttackSpeed, meleeWeaponAttackSpeedMultipler);
+        setInteger(&Keys::Melee, static_cast<int>(atk->MeleeAttackState));
+        setInteger(&Keys::MeleeWeaponType, static_cast<int>(atk->MeleeWeaponType));
     }
     const RangedAttackState ranged = atk ? atk->RangedAttackState : RangedAttackState::None;
-    a->SetBool(keys.RangedWeaponShoot, ranged == RangedAttackState::Shoot);
-    a->SetInteger(keys.RangedWeaponType, atk ? static_cast<int>(atk->RangedWeaponType) : -1);
-    a->SetBool(keys.RangedWeaponRecharge, ranged == RangedAttackState::Recharge);
+    setBool(&Keys::RangedWeaponShoot, ranged == RangedAttackState::Shoot);
+    setInteger(&Keys::RangedWeaponType, atk ? static_cast<int>(atk->RangedWeaponType) : -1);
+    setBool(&Keys::RangedWeaponRecharge, ranged == RangedAttackState::Recharge);
 }
 
 void AnimationController::OnAnimatorIK(int) {

@@ -474,6 +474,14 @@ private:
             ClimbMedium, ClimbHigh, DoMelee, Melee, MeleeWeaponType, MeleeWeaponAttackSpeed, DoSmash,
             RangedWeaponShoot, RangedWeaponRecharge, RangedWeaponType, Grounded;
     } keys{};
+    // The keys' places in an animator's parameters (-1: it has none of that name), as of its
+    // parameters' version: the animator parameters are set by place every step.
+    struct KeyPlaces {
+        const engine::Animator* animator = nullptr;
+        uint64_t version = 0;
+        Keys at{};
+    } places_;
+    const Keys& PlacesIn(const engine::Animator& a);
 };
 
 }  // namespace Game::Character::CharacterController

@@ -64,7 +64,9 @@ void Animator::Rebind() {
 }
 
 void Animator::ResetStateMachine() {
+    static uint64_t paramsMade = 0;
     ++generation_;
+    paramsVersion_ = ++paramsMade;
     framesSincePose_ = framesSinceEvaluation_ = -1;
     pendingTime_ = pendingRealTime_ = 0;
     rootRate_ = rootHanded_ = Vec3{0.f};
@@ -130,8 +132,16 @@ Animator::Param* Animator::MissingParam(int key, const char* what) {
 }
 
 void Animator::SetFloat(int key, float value, float dampTime, float deltaTime) {
-    Param* p = FindParam(key, "SetFloat");
-    if (!p) return;
+    const int slot = ParamSlot(key);
+    if (slot < 0) {
+        MissingParam(key, "SetFloat");
+        return;
+    }
+    SetFloatAt(slot, value, dampTime, deltaTime);
+}
+
+void Animator::SetFloatAt(int index, float value, float dampTime, float deltaTime) {
+    Param* p = &params_[static_cast<size_t>(index)];
     if (dampTime <= 0) {
         p->f = value;
         p->velocity = 0;

@@ -120,6 +120,19 @@ public:
         return p && p->b;
     }
     bool HasParameter(int key) const { return FindParam(key) != nullptr; }
+    // By place, for controllers that set a score of parameters every step: a key's place (-1 for
+    // an unknown key) holds while ParametersVersion() reads the same, across all animators (a
+    // new controller or a rebind makes the parameters anew).
+    int ParameterIndex(int key) const { return ParamSlot(key); }
+    uint64_t ParametersVersion() const { return paramsVersion_; }
+    void SetFloatAt(int index, float value) {
+        Param& p = params_[static_cast<size_t>(index)];
+        p.f = value;
+        p.velocity = 0;
+    }
+    void SetFloatAt(int index, float value, float dampTime, float deltaTime);
+    void SetIntegerAt(int index, int value) { params_[static_cast<size_t>(index)].i = value; }
+    void SetBoolAt(int index, bool value) { params_[static_cast<size_t>(index)].b = value; }
     // Name forms, hashing each call.
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
     void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
@@ -312,6 +325,7 @@ private:
     std::vector<PendingEvent> dispatchEvents_;
     std::vector<const AnimationEvent*> passed_;
     uint64_t generation_ = 0;  // bumped by Rebind and SetController, to drop stale notices
+    uint64_t paramsVersion_ = 0;  // unique to each making of the parameters
     bool registered_ = false;
     AnimationSystem* system_ = nullptr;  // the system it is registered with (while enabled)
 

@@ -1,5 +1,5 @@
-// Parameters: the damped float's law and its frame-rate independence, triggers consumed by one
-// transition, the typed conditions.
+// Parameters: the damped float's law and its frame-rate independence, setting by place, triggers
+// consumed by one transition, the typed conditions.
 #include "AnimTestRig.h"
 
 #include "engine/core/Log.h"
@@ -70,6 +70,48 @@ TEST_F(DampedFloat, UnknownKeyIsLoggedOnceAndIgnored) {
     a->SetFloat(Animator::StringToHash("Missing"), 2.f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(a->GetFloat("Missing"), 0.f);
+}
+
+class ParameterPlaces : public AnimTest {};
+
+TEST_F(ParameterPlaces, APlaceSetsWhatTheNameDoesUntilTheParametersAreMadeAnew) {
+    auto first = std::make_shared<AnimatorController>("First");
+    first->AddFloat("Forward").AddBool("Run").AddInt("Mode");
+    first->AddLayer("Base Layer").AddState("Idle", MarkerClip("Idle", 1, true));
+    auto second = std::make_shared<AnimatorController>("Second");
+    second->AddInt("Mode").AddBool("Extra").AddBool("Run").AddFloat("Forward");
+    second->AddLayer("Base Layer").AddState("Idle", MarkerClip("Idle", 1, true));
+    const int forward = Animator::StringToHash("Forward"), run = Animator::StringToHash("Run"),
+              mode = Animator::StringToHash("Mode");
+
+    Animator* byPlace = MakeAnimated(first, "ByPlace");
+    Animator* byName = MakeAnimated(first, "ByName");
+    EXPECT_EQ(byPlace->ParameterIndex(Animator::StringToHash("Missing")), -1);
+    EXPECT_NE(byPlace->ParametersVersion(), byName->ParametersVersion()) << "versions of two animators";
+    for (int step = 0; step < 10; ++step) {
+        byPlace->SetFloatAt(byPlace->ParameterIndex(forward), 1.f, 0.1f, 1.f / 60);
+        byName->SetFloat(forward, 1.f, 0.1f, 1.f / 60);
+        EXPECT_EQ(byPlace->GetFloat(forward), byName->GetFloat(forward)) << "damped, step " << step;
+    }
+    byPlace->SetBoolAt(byPlace->ParameterIndex(run), true);
+    byPlace->SetIntegerAt(byPlace->ParameterIndex(mode), 3);
+    EXPECT_TRUE(byPlace->GetBool(run));
+    EXPECT_EQ(byPlace->GetInteger(mode), 3);
+
+    // Another controller puts the names elsewhere; a rebind makes the parameters anew in place.
+    uint64_t version = byPlace->ParametersVersion();
+    byPlace->SetController(second);
+    EXPECT_NE(byPlace->ParametersVersion(), version);
+    byPlace->SetBoolAt(byPlace->ParameterIndex(run), true);
+    byPlace->SetFloatAt(byPlace->ParameterIndex(forward), -2.f);
+    EXPECT_TRUE(byPlace->GetBool(run));
+    EXPECT_FALSE(byPlace->GetBool("Extra"));
+    EXPECT_EQ(byPlace->GetFloat(forward), -2.f);
+    EXPECT_EQ(byPlace->GetInteger(mode), 0);
+    version = byPlace->ParametersVersion();
+    byPlace->Rebind();
+    EXPECT_NE(byPlace->ParametersVersion(), version) << "a rebind";
+    EXPECT_FALSE(byPlace->GetBool(run)) << "defaults again after a rebind";
 }
 
 class Triggers : public AnimTest {};
