@@ -112,12 +112,13 @@ void Animator::ResetStateMachine() {
         LayerRun run;
         run.weight = l == 0 ? 1.f : layer.defaultWeight;
         if (!layer.states.empty()) run.current.state = 0;
-        layers_.push_back(std::move(run));
         auto& perState = behaviours_.emplace_back();
         for (const auto& s : layer.states) {
             auto& list = perState.emplace_back();
             for (const auto& make : s->behaviourFactories) list.push_back(make());
+            if (!list.empty() && perState.size() <= 64) run.toldStates |= uint64_t{1} << (perState.size() - 1);
         }
+        layers_.push_back(std::move(run));
     }
 }
 
@@ -428,7 +429,10 @@ void Animator::StepLayer(int layer, double dt) {
 
 void Animator::Notify(int kind, int layer, const Play& p) {
     // Only states with behaviours are told.
-    if (p.state < 0 || behaviours_[static_cast<size_t>(layer)][static_cast<size_t>(p.state)].empty()) return;
+    if (p.state < 0) return;
+    if (p.state < 64 ? !(layers_[static_cast<size_t>(layer)].toldStates >> p.state & 1)
+                     : behaviours_[static_cast<size_t>(layer)][static_cast<size_t>(p.state)].empty())
+        return;
     notices_.push_back({static_cast<Notice::Kind>(kind), layer, p.state, Info(layer, p)});
 }
 

@@ -237,6 +237,9 @@ private:
         double fadeElapsed = 0;
         float weight = 1;
         bool started = false;
+        // Bit s: state s (of the first 64) has behaviours to tell; read every step, kept beside
+        // the clocks instead of in the behaviour lists.
+        uint64_t toldStates = 0;
         std::vector<uint8_t> boneMask;  // per bound bone; empty: all
     };
     struct Notice {

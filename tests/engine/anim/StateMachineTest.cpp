@@ -225,6 +225,30 @@ TEST_F(StateMachine, UpdatesReachBothStatesOfAFade) {
     EXPECT_EQ(idle->updates, 3);
 }
 
+TEST_F(StateMachine, BehavioursAreToldInALayerOfManyStatesAsInASmallOne) {
+    // Behaviours on the first state, the 64th and the 70th, none between.
+    auto c = std::make_shared<AnimatorController>("Many");
+    c->AddTrigger("Go");
+    auto& base = c->AddLayer("Base Layer");
+    for (int i = 0; i < 70; ++i) {
+        const std::string name = i == 0 ? "Start" : i == 63 ? "Edge" : i == 69 ? "Far" : "Filler" + std::to_string(i);
+        auto& state = base.AddState(name, MarkerClip(name, 1, true, static_cast<float>(i)));
+        if (i == 0 || i == 63 || i == 69) state.AddBehaviour<Recorder>(name);
+    }
+    base.State("Start").AddTransition("Filler62").If("Go").Duration(0.f);
+    base.State("Filler62").AddTransition("Edge").If("Go").Duration(0.f);
+    base.State("Edge").AddTransition("Filler64").If("Go").Duration(0.f);
+    base.State("Filler64").AddTransition("Far").If("Go").Duration(0.f);
+    Animator* a = MakeAnimated(c);
+    Step(a, 0.02);
+    for (int hop = 0; hop < 4; ++hop) {
+        a->SetTrigger("Go");
+        Step(a, 0.02);
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Start.Enter", "Start.Exit", "Edge.Enter", "Edge.Exit", "Far.Enter"}));
+    EXPECT_NEAR(BoneAngle(a), 69.f, 1e-3f);
+}
+
 TEST_F(StateMachine, LayerWeightAndMaskLimitWhatAnUpperLayerDrives) {
     auto c = std::make_shared<AnimatorController>("Layers");
     auto& base = c->AddLayer("Base Layer");
