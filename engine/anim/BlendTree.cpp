@@ -42,7 +42,8 @@ const BlendTree::Bands& BlendTree::FreeformBands() const {
     b.first.clear();
     for (const Child& c : children) b.positions.push_back(c.position);
     for (size_t i = 0; i < children.size(); ++i) {
-        b.first.push_back(static_cast<uint32_t>(b.bands.size()));
+        const size_t first = b.bands.size();
+        b.first.push_back(static_cast<uint32_t>(first));
         for (size_t j = 0; j < children.size(); ++j) {
             if (j == i) continue;
             const Vec2 d = children[j].position - children[i].position;
@@ -50,6 +51,10 @@ const BlendTree::Bands& BlendTree::FreeformBands() const {
             // Two children in one place make no band.
             if (len2 > 0) b.bands.push_back({d, len2});
         }
+        // Nearest first: the band to a near child is the likeliest to take the weight to 0 and end
+        // the walk. The weight is the least over the bands, whatever their order.
+        std::stable_sort(b.bands.begin() + static_cast<std::ptrdiff_t>(first), b.bands.end(),
+                         [](const Bands::Band& x, const Bands::Band& y) { return x.len2 < y.len2; });
     }
     b.first.push_back(static_cast<uint32_t>(b.bands.size()));
     return b;

@@ -39,7 +39,7 @@ public:
 
 private:
     // The 2D bands between each child and the others (the vector to the other and its squared
-    // length), worked out for the positions they hold; a copy works them out anew.
+    // length, nearest first), worked out for the positions they hold; a copy works them out anew.
     struct Bands {
         Bands() = default;
         Bands(const Bands&) {}
