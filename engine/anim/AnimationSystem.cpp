@@ -51,14 +51,29 @@ AnimatorRates AnimationSystem::RatesAt(const Vec3& position) const {
     const Vec3 d = position - t.Position();
     const float near = fullRateDistance;
     const float distanceSq = math::SqrMagnitude(d);
-    if (distanceSq <= near * near) return {};
     const bool outOfView =
         viewValid_ ? !view_.IntersectsSphere(position, bodyRadius) : math::Dot(d, t.Forward()) < 0;
     AnimatorRates r;
+    if (distanceSq <= near * near) {
+        if (outOfView) {
+            r.pose = hiddenNearPoseInterval;
+            r.ik = false;
+        }
+        return r;
+    }
     r.pose = outOfView ? hiddenPoseInterval : distanceSq <= 4 * near * near ? 2 : 4;
     if (distanceSq > lowRateDistance * lowRateDistance) r.evaluation = outOfView ? hiddenEvaluationInterval : r.pose;
     r.ik = !outOfView && distanceSq <= ikDistance * ikDistance;
     return r;
+}
+
+int AnimationSystem::CheckInterval(const Vec3& position) const {
+    // Near bodies check every frame, seen or not: they are the ones the hero meets.
+    const GameObject* viewer = viewer_.Get();
+    if (!viewer || !viewer->ActiveInHierarchy()) return 1;
+    const float near = fullRateDistance;
+    if (math::SqrMagnitude(position - viewer->transform().Position()) <= near * near) return 1;
+    return std::min(RatesAt(position).pose, hiddenEvaluationInterval);
 }
 
 void AnimationSystem::RefreshView() {

@@ -36,26 +36,28 @@ public:
         viewValid_ = false;
     }
     // Within this distance of the viewer a pose is written every frame; up to twice as far every
-    // second frame, beyond that every fourth. Out of view past the near distance, every
-    // `hiddenPoseInterval` frames (nothing shows it; a body coming into view is due at its next
-    // evaluation): outside the view volume of the viewer's camera (as of the last evaluation) by
-    // more than `bodyRadius`, or behind the viewer when it has no camera.
+    // second frame, beyond that every fourth. Out of view, every `hiddenNearPoseInterval` frames
+    // within the near distance and every `hiddenPoseInterval` past it (nothing shows it; a body
+    // coming into view is due at its next evaluation): outside the view volume of the viewer's
+    // camera (as of the last evaluation) by more than `bodyRadius`, or behind the viewer when it
+    // has no camera.
     float fullRateDistance = 20.f;
     float bodyRadius = 2.f;
+    int hiddenNearPoseInterval = 2;
     int hiddenPoseInterval = 32;
     // Beyond this distance the whole evaluation (state machine, events, root motion) waits too:
     // in view it runs once per pose write over the time gathered since, out of view every
     // `hiddenEvaluationInterval` frames.
     float lowRateDistance = 30.f;
     int hiddenEvaluationInterval = 8;
-    // Beyond this distance, or out of view past the near distance, poses are written without
-    // the IK pass: a head turning or a hand on a handlebar is a pixel or two there.
+    // Beyond this distance, or out of view, poses are written without the IK pass: a head
+    // turning or a hand on a handlebar is a pixel or two there, or nothing.
     float ikDistance = 60.f;
     // How often an animator at `position` runs its passes.
     AnimatorRates RatesAt(const Vec3& position) const;
     // How often a far body's own slow checks (its ground, say) run: as often as its pose is
-    // written in view, every `hiddenEvaluationInterval` frames out of it.
-    int CheckInterval(const Vec3& position) const { return std::min(RatesAt(position).pose, hiddenEvaluationInterval); }
+    // written in view, every `hiddenEvaluationInterval` frames out of it; every frame near.
+    int CheckInterval(const Vec3& position) const;
 
 private:
     void RefreshView();

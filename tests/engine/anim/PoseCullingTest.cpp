@@ -56,7 +56,7 @@ TEST_F(PoseCulling, FarAndBehindTheViewerWritesLessOftenAndWalksAsBefore) {
         {"in front, up to twice the near distance", {3, 0, 30}, M::ReduceWithDistance, true, 8},
         {"in front, farther", {0, 0, 60}, M::ReduceWithDistance, true, 4},
         {"behind (held until seen)", {0, 0, -30}, M::ReduceWithDistance, true, 1},
-        {"behind but near", {0, 0, -10}, M::ReduceWithDistance, true, 16},
+        {"behind but near", {0, 0, -10}, M::ReduceWithDistance, true, 8},
         {"far, always animated", {0, 0, 60}, M::AlwaysAnimate, true, 16},
         {"far, no viewer", {0, 0, 60}, M::ReduceWithDistance, false, 16},
     };
@@ -85,7 +85,7 @@ TEST_F(PoseCulling, OutOfTheCamerasViewHoldsItsPoseAsBehindIt) {
         {"in view, up to twice the near distance", {3, 0, 30}, 8},
         {"in view, farther", {10, 0, 60}, 4},
         {"off to the side (held until seen)", {60, 0, 20}, 0},
-        {"off to the side but near", {15, 0, 5}, 16},
+        {"off to the side but near", {15, 0, 5}, 8},
         {"just off the edge, within a body's reach of it", {0, 0, 60}, 4, true},
         {"above the view", {0, 70, 40}, 0},
         {"behind", {0, 0, -30}, 0},
@@ -302,7 +302,7 @@ TEST_F(PoseCulling, FarOrOutOfViewPosesAreWrittenWithoutTheIKPass) {
         {"in front, within the IK distance", {0, 0, 50}, 4},
         {"in front, beyond it", {0, 0, 70}, 0},
         {"behind, past the near distance", {0, 0, -30}, 0},
-        {"behind but near", {0, 0, -10}, 16},
+        {"behind but near", {0, 0, -10}, 0},
     };
     for (const Case& c : cases) {
         World::Reset();
