@@ -60,6 +60,37 @@ struct Slabs {
         entry = _mm_cvtss_f32(lo);
         return _mm_comile_ss(lo, hi) != 0;
     }
+    // Both children of a node at once: each child's lanes reduced as in Enters (the same maxima
+    // and minima of the same pairs), the two reductions sharing their shuffles.
+    void EntersBoth(const btDbvtVolume& a, const btDbvtVolume& b, btScalar bound, btScalar& entryA,
+                    btScalar& entryB, bool& inA, bool& inB) const {
+        const __m128 bounds = _mm_andnot_ps(axes, _mm_set1_ps(bound));
+        __m128 nearA, farA, nearB, farB;
+        Faces(a, bounds, nearA, farA);
+        Faces(b, bounds, nearB, farB);
+        // Lanes: x and y of a, x and y of b, against z and the fourth of each.
+        __m128 lo = _mm_max_ps(_mm_shuffle_ps(nearA, nearB, _MM_SHUFFLE(1, 0, 1, 0)),
+                               _mm_shuffle_ps(nearA, nearB, _MM_SHUFFLE(3, 2, 3, 2)));
+        lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+        __m128 hi = _mm_min_ps(_mm_shuffle_ps(farA, farB, _MM_SHUFFLE(1, 0, 1, 0)),
+                               _mm_shuffle_ps(farA, farB, _MM_SHUFFLE(3, 2, 3, 2)));
+        hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+        entryA = _mm_cvtss_f32(lo);
+        entryB = _mm_cvtss_f32(_mm_movehl_ps(lo, lo));
+        // As Enters' verdict: out only when the entry is past the exit (an unordered pair is in).
+        const int past = _mm_movemask_ps(_mm_cmpgt_ps(lo, hi));
+        inA = (past & 1) == 0;
+        inB = (past & 4) == 0;
+    }
+
+private:
+    void Faces(const btDbvtVolume& box, __m128 bounds, __m128& nearT, __m128& farT) const {
+        const __m128 mins = _mm_loadu_ps(box.Mins().m_floats), maxs = _mm_loadu_ps(box.Maxs().m_floats);
+        const __m128 swap = _mm_and_ps(_mm_xor_ps(mins, maxs), down);
+        const __m128 nearFace = _mm_xor_ps(mins, swap), farFace = _mm_xor_ps(maxs, swap);
+        nearT = _mm_and_ps(_mm_mul_ps(_mm_sub_ps(nearFace, from), inverse), axes);
+        farT = _mm_or_ps(_mm_and_ps(_mm_mul_ps(_mm_sub_ps(farFace, from), inverse), axes), bounds);
+    }
 };
 #else
 // Which way the segment runs along each axis (true: toward lower values) is fixed for a walk, so
@@ -86,6 +117,11 @@ struct Slabs {
         Clip<2, DownZ>(box, lo, hi);
         entry = lo;
         return lo <= hi;
+    }
+    void EntersBoth(const btDbvtVolume& a, const btDbvtVolume& b, btScalar bound, btScalar& entryA,
+                    btScalar& entryB, bool& inA, bool& inB) const {
+        inA = Enters(a, bound, entryA);
+        inB = Enters(b, bound, entryB);
     }
 };
 #endif
@@ -143,10 +179,10 @@ void Walk(const btDbvt* const* trees, int count, const Test& test, SegmentVisito
             continue;
         }
         btScalar e0, e1;
+        bool in0, in1;
         const btDbvtNode* c0 = p.node->childs[0];
         const btDbvtNode* c1 = p.node->childs[1];
-        const bool in0 = seg.Enters(c0->volume, visitor.bound, e0);
-        const bool in1 = seg.Enters(c1->volume, visitor.bound, e1);
+        seg.EntersBoth(c0->volume, c1->volume, visitor.bound, e0, e1, in0, in1);
         // The nearer child goes on top.
         if (in0 && in1 && e0 < e1) {
             stack.push({c1, e1});
