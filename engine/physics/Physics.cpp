@@ -129,6 +129,9 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         inside.push_back(c);
         return true;
     }
+    // Whether a hit on `c` could be kept, asked before a costly cast of its shape: the same
+    // verdicts as addSingleResult's (the filter looks at the collider alone).
+    bool Takes(const Collider* c) const { return Accepts(c, mask, triggers) && (!accept || (*accept)(*c)); }
     void AddHit(const btCollisionObject* o, const btVector3& worldNormal, btScalar fraction) {
         btCollisionWorld::LocalRayResult r(o, nullptr, worldNormal, fraction);
         addSingleResult(r, true);
@@ -160,8 +163,17 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The children of a body that a ray's hit could be kept on.
+struct Children final : detail::ChildFilter {
+    const btCollisionObject* object;
+    const RayCollector& cb;
+    Children(const btCollisionObject* o, const RayCollector& c) : object(o), cb(c) {}
+    bool Takes(int child) const override { return cb.Takes(WorldImpl::Resolve(object, child)); }
+};
+
 // The objects along a ray, nearer first and only up to the collector's bound: boxes are met in
-// closed form, every other shape by the library's own test (unless the segment passes it clear).
+// closed form, every other shape by the library's own test (unless the segment passes it clear,
+// or no hit on it could be kept).
 struct RayWalk final : detail::SegmentVisitor {
     btVector3 from, to;
     btTransform fromPose, toPose;
@@ -192,11 +204,13 @@ struct RayWalk final : detail::SegmentVisitor {
         } else if (met == detail::ShapeRay::Unhandled &&
                    detail::RayMayMeet(*shape, o->getWorldTransform(), from, to, detail::kCastSlack) &&
                    !SkipsCurved(o)) {
-            if (shape->isCompound())
+            if (shape->isCompound()) {
+                const Children takes(o, cb);
                 detail::RayTestChildren(fromPose, toPose, *o, *static_cast<const btCompoundShape*>(shape), cb,
-                                        detail::kCastSlack);
-            else
+                                        detail::kCastSlack, &takes);
+            } else if (const Collider* c = WorldImpl::Resolve(o, -1); !cb.accept || !c || cb.Takes(c)) {
                 btCollisionWorld::rayTestSingle(fromPose, toPose, o, shape, o->getWorldTransform(), cb);
+            }
         }
         bound = cb.m_closestHitFraction;
     }

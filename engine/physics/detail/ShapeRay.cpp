@@ -109,13 +109,15 @@ struct ChildCaster final : btDbvt::ICollide {
     const btCompoundShape& compound;
     btCollisionWorld::RayResultCallback& result;
     btScalar slack;
+    const ChildFilter* takes;
     ChildCaster(const btTransform& f, const btTransform& t, const btCollisionObject& o, const btCompoundShape& c,
-                btCollisionWorld::RayResultCallback& r, btScalar s)
-        : fromPose(f), toPose(t), object(o), compound(c), result(r), slack(s) {}
+                btCollisionWorld::RayResultCallback& r, btScalar s, const ChildFilter* k)
+        : fromPose(f), toPose(t), object(o), compound(c), result(r), slack(s), takes(k) {}
     void Cast(int i) {
         const btCollisionShape* shape = compound.getChildShape(i);
         const btTransform pose = object.getWorldTransform() * compound.getChildTransform(i);
         if (!RayMayMeet(*shape, pose, fromPose.getOrigin(), toPose.getOrigin(), slack)) return;
+        if (takes && !takes->Takes(i)) return;
         btCollisionObjectWrapper wrap(nullptr, shape, &object, pose, -1, i);
         ChildHits hits(i, result);
         btCollisionWorld::rayTestSingleInternal(fromPose, toPose, &wrap, hits);
@@ -126,8 +128,9 @@ struct ChildCaster final : btDbvt::ICollide {
 }  // namespace
 
 void RayTestChildren(const btTransform& fromPose, const btTransform& toPose, const btCollisionObject& object,
-                     const btCompoundShape& compound, btCollisionWorld::RayResultCallback& result, btScalar slack) {
-    ChildCaster caster(fromPose, toPose, object, compound, result, slack);
+                     const btCompoundShape& compound, btCollisionWorld::RayResultCallback& result, btScalar slack,
+                     const ChildFilter* takes) {
+    ChildCaster caster(fromPose, toPose, object, compound, result, slack, takes);
     if (const btDbvt* tree = compound.getDynamicAabbTree()) {
         const btTransform& pose = object.getWorldTransform();
         btDbvt::rayTest(tree->m_root, pose.inverseTimes(fromPose).getOrigin(), pose.inverseTimes(toPose).getOrigin(),

@@ -24,11 +24,21 @@ inline constexpr btScalar kCastSlack = 0.05f;
 bool RayMayMeet(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& to,
                 btScalar slack);
 
+// Which children of a body a ray could report: the others are not cast at all.
+class ChildFilter {
+public:
+    virtual bool Takes(int child) const = 0;
+
+protected:
+    ~ChildFilter() = default;
+};
+
 // The library's ray test of a body of several shapes (`object`'s compound shape), child by child
 // in the library's order with each hit carrying its child's index, leaving out the spheres and
-// capsules the segment passes by more than `slack`.
+// capsules the segment passes by more than `slack` and the children `takes` refuses.
 void RayTestChildren(const btTransform& fromPose, const btTransform& toPose, const btCollisionObject& object,
-                     const btCompoundShape& compound, btCollisionWorld::RayResultCallback& result, btScalar slack);
+                     const btCompoundShape& compound, btCollisionWorld::RayResultCallback& result, btScalar slack,
+                     const ChildFilter* takes = nullptr);
 
 // The segment `from` + t * `delta` (t in [0, 1]) against the box of half extents `half` about the
 // origin, in the box's own space. False on a miss and when it starts inside.

@@ -125,6 +125,17 @@ TEST_F(PhysicsTest, NearestHitsAgreeWithAllHitsForEveryCapacityAndFilter) {
         if (all.size() > 2) {
             EXPECT_EQ(taken.collider, all[2].collider);
         }
+        // Refusing any one of them (a box, the sphere, the quad, a child of the pair or the
+        // moving ball) leaves the nearest of the others, where the unfiltered ray met it.
+        for (size_t refused = 0; refused < all.size(); ++refused) {
+            const Physics::ColliderFilter allBut = [&](const Collider& col) { return &col != all[refused].collider; };
+            const size_t expected = refused == 0 ? 1 : 0;
+            RaycastHit other;
+            ASSERT_EQ(Physics::Raycast(ray, &other, 30.f, c.mask, c.q, allBut), all.size() > 1) << refused;
+            if (all.size() < 2) continue;
+            EXPECT_EQ(other.collider, all[expected].collider) << refused;
+            EXPECT_EQ(other.distance, all[expected].distance) << refused;
+        }
     }
 }
 
