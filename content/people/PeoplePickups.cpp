@@ -1,5 +1,5 @@
-// The loot of the people: money and the three sizes of health pack a killed character drops,
-// small spinning shapes lying in the street until the hero touches them.
+// The loot of the people: money, the three sizes of health pack and the ammunition of each kind
+// a killed character drops, small spinning shapes lying in the street until the hero touches them.
 #include "content/people/PeopleContent.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/SphereCollider.h"
@@ -8,11 +8,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/World.h"
+#include "missions/BulletsPickup.h"
 #include "missions/HealthPickup.h"
 #include "missions/MoneyPickup.h"
 #include "missions/PickUpManager.h"
 
 #include <memory>
+#include <string>
 
 namespace content::people {
 
@@ -24,6 +26,16 @@ using Game::PickUps::PickUpManager;
 
 constexpr const char* kMoneyPickup = "MoneyPickup";
 constexpr const char* kHealthPacks[] = {"HealthPackSmall", "HealthPackMedium", "HealthPackLarge"};
+using Game::Weapons::AmmoTypes;
+// Every kind a weapon can be loaded with: a gunman drops the kind his gun takes.
+constexpr AmmoTypes kAmmoKinds[] = {AmmoTypes::mm9,          AmmoTypes::Magnum357, AmmoTypes::NATO556mm,
+                                    AmmoTypes::mm762,        AmmoTypes::cal12,     AmmoTypes::Rocket,
+                                    AmmoTypes::HomingRocket, AmmoTypes::Grenade,   AmmoTypes::Battery,
+                                    AmmoTypes::HVBattery};
+
+std::string AmmoTemplateName(AmmoTypes kind) {
+    return "BulletsPickup" + std::string(Game::Weapons::AmmoTypeName(kind));
+}
 
 // The spinning part, half a metre above the ground, and the trigger the hero touches.
 GameObject* Spinner(GameObject& root) {
@@ -59,6 +71,20 @@ void HealthPack(GameObject& root, PickUpManager::HealthPackType size) {
     pack->RotateCenter = spin;
 }
 
+// A brass box of cartridges with a dark band.
+void Bullets(GameObject& root, AmmoTypes kind) {
+    GameObject* spin = Spinner(root);
+    auto* box = engine::CreatePrimitive(engine::PrimitiveType::Box, "Box", &spin->transform(),
+                                        engine::Material::Create({0.8f, 0.62f, 0.2f}));
+    box->transform().SetLocalScale({0.34f, 0.22f, 0.22f});
+    auto* band = engine::CreatePrimitive(engine::PrimitiveType::Box, "Band", &box->transform(),
+                                         engine::Material::Create({0.2f, 0.2f, 0.18f}));
+    band->transform().SetLocalScale({0.3f, 1.04f, 1.04f});
+    auto* ammo = root.AddComponent<Game::PickUps::BulletsPickup>();
+    ammo->BulletType = kind;
+    ammo->RotateCenter = spin;
+}
+
 }  // namespace
 
 void RegisterPeoplePickups() {
@@ -67,6 +93,8 @@ void RegisterPeoplePickups() {
         engine::Templates::Register(kHealthPacks[i], [i](GameObject& root) {
             HealthPack(root, static_cast<PickUpManager::HealthPackType>(i));
         });
+    for (const AmmoTypes kind : kAmmoKinds)
+        engine::Templates::Register(AmmoTemplateName(kind), [kind](GameObject& root) { Bullets(root, kind); });
 }
 
 void PlacePeoplePickups() {
@@ -75,6 +103,7 @@ void PlacePeoplePickups() {
     if (!pickups) return;
     pickups->Pickups.emplace_back(engine::Templates::Get(kMoneyPickup));
     for (const char* name : kHealthPacks) pickups->Pickups.emplace_back(engine::Templates::Get(name));
+    for (const AmmoTypes kind : kAmmoKinds) pickups->Pickups.emplace_back(engine::Templates::Get(AmmoTemplateName(kind)));
 }
 
 }  // namespace content::people

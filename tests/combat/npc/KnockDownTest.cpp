@@ -26,6 +26,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "missions/HealthPickup.h"
+#include "missions/BulletsPickup.h"
 #include "missions/MoneyPickup.h"
 #include "missions/PickUpManager.h"
 #include "player/Human.h"
@@ -338,6 +339,26 @@ TEST_F(KnockDownTest, AKilledCharacterDropsMoneyOrAHealthPackWhenThePlayerIsLowW
         {6.f, 0.f, 0.f}, Game::PickUps::PickUpManager::HealthPackType::Large);
     pack->OnTriggerEnter(*heroShape);
     EXPECT_TRUE(pool->IsInUse(&pack->gameObject()));
+}
+
+TEST_F(KnockDownTest, TheStreetHasAnAmmunitionPickupForEveryKindAGunCanDrop) {
+    auto* service = GameObject::Create("PickUpManager");
+    service->SetActive(false);
+    service->AddComponent<Game::PickUps::PickUpManager>();
+    content::people::PlacePeoplePickups();
+    service->SetActive(true);
+    using Game::Weapons::AmmoTypes;
+    for (int k = static_cast<int>(AmmoTypes::mm9); k <= static_cast<int>(AmmoTypes::HVBattery); ++k) {
+        const auto kind = static_cast<AmmoTypes>(k);
+        Game::PickUps::PickUp* p = nullptr;
+        EXPECT_NO_THROW(p = Game::PickUps::PickUpManager::Instance()->GenerateBulletsOnPoint({2.f, 0.f, 0.f}, kind))
+            << Game::Weapons::AmmoTypeName(kind);
+        auto* bullets = dynamic_cast<Game::PickUps::BulletsPickup*>(p);
+        ASSERT_NE(bullets, nullptr) << Game::Weapons::AmmoTypeName(kind);
+        EXPECT_EQ(bullets->BulletType, kind);
+        EXPECT_NE(bullets->GetComponent<engine::Collider>(), nullptr);  // the hero takes it by touch
+        pool->ReturnToPool(&p->gameObject());
+    }
 }
 
 TEST_F(KnockDownTest, HitHardOrLandingHardARagdollStaysWholeEveryBoneOnTheEndOfItsParent) {
