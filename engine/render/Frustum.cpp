@@ -2,6 +2,10 @@
 
 #include <glm/geometric.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 Frustum Frustum::FromMatrix(const Mat4& m) {
@@ -16,7 +20,18 @@ Frustum Frustum::FromMatrix(const Mat4& m) {
         f.planes_[i].normal = n / len;
         f.planes_[i].distance = p[i].w / len;
     }
+    f.Pack();
     return f;
+}
+
+void Frustum::Pack() {
+    for (int i = 0; i < 8; ++i) {
+        const Plane& pl = planes_[i < 6 ? i : 0];
+        nx_[i] = pl.normal.x;
+        ny_[i] = pl.normal.y;
+        nz_[i] = pl.normal.z;
+        d_[i] = pl.distance;
+    }
 }
 
 bool Frustum::Contains(const Vec3& point) const {
@@ -32,6 +47,30 @@ bool Frustum::IntersectsSphere(const Vec3& center, float radius) const {
 }
 
 bool Frustum::Intersects(const Bounds& b) const {
+#if defined(__SSE2__)
+    // Each lane does the plane loop's own operations in its order, so the answers are the same.
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 sign = _mm_set1_ps(-0.f);
+    const __m128 cx = _mm_set1_ps(b.center.x), cy = _mm_set1_ps(b.center.y), cz = _mm_set1_ps(b.center.z);
+    const __m128 ex = _mm_set1_ps(b.extents.x), ey = _mm_set1_ps(b.extents.y), ez = _mm_set1_ps(b.extents.z);
+    // The extent with the normal's sign, as `n >= 0 ? e : -e` (false for NaN).
+    auto signedExtent = [&](__m128 n, __m128 e) {
+        const __m128 ahead = _mm_cmpge_ps(n, zero);
+        return _mm_or_ps(_mm_and_ps(ahead, e), _mm_andnot_ps(ahead, _mm_xor_ps(e, sign)));
+    };
+    __m128 outside = zero;
+    for (int g = 0; g < 8; g += 4) {
+        const __m128 nx = _mm_load_ps(&nx_[g]), ny = _mm_load_ps(&ny_[g]), nz = _mm_load_ps(&nz_[g]);
+        const __m128 fx = _mm_add_ps(cx, signedExtent(nx, ex));
+        const __m128 fy = _mm_add_ps(cy, signedExtent(ny, ey));
+        const __m128 fz = _mm_add_ps(cz, signedExtent(nz, ez));
+        __m128 dist = _mm_add_ps(_mm_mul_ps(nx, fx), _mm_mul_ps(ny, fy));
+        dist = _mm_add_ps(dist, _mm_mul_ps(nz, fz));
+        dist = _mm_add_ps(dist, _mm_load_ps(&d_[g]));
+        outside = _mm_or_ps(outside, _mm_cmplt_ps(dist, zero));
+    }
+    return _mm_movemask_ps(outside) == 0;
+#else
     for (const Plane& pl : planes_) {
         // The box corner furthest along the plane's inward normal.
         Vec3 far = b.center + Vec3(pl.normal.x >= 0 ? b.extents.x : -b.extents.x,
@@ -40,6 +79,7 @@ bool Frustum::Intersects(const Bounds& b) const {
         if (pl.GetDistanceToPoint(far) < 0) return false;
     }
     return true;
+#endif
 }
 
 }  // namespace engine

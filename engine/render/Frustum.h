@@ -28,7 +28,16 @@ public:
     bool Intersects(const Bounds& b) const;
 
 private:
+    // The planes again by component, four lanes to a group, so a box meets all six at once
+    // (culling asks this of every renderer for every camera); the last two lanes repeat the first
+    // plane, which changes no answer.
+    void Pack();
+
     std::array<Plane, 6> planes_{};
+    alignas(16) std::array<float, 8> nx_{};
+    alignas(16) std::array<float, 8> ny_{1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f};
+    alignas(16) std::array<float, 8> nz_{};
+    alignas(16) std::array<float, 8> d_{};
 };
 
 }  // namespace engine

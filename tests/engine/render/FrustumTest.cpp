@@ -61,3 +61,45 @@ TEST_F(RenderTest, TransformedBoundsEncloseTheRotatedBox) {
     EXPECT_NEAR(b.extents.x, (1 + 0.5f) * std::sqrt(0.5f), 1e-4f);
     EXPECT_NEAR(b.extents.y, 0.5f, 1e-5f);
 }
+
+// The culling test of all six planes at once must answer as the plane-by-plane walk does, for
+// boxes well inside, well outside, across the planes and touching them, under views turned so
+// that normals of every sign (and zero components) occur.
+TEST_F(RenderTest, BoxTestAgreesWithThePlaneByPlaneWalk) {
+    auto walk = [](const Frustum& f, const Bounds& b) {
+        for (const Plane& pl : f.Planes()) {
+            const Vec3 far = b.center + Vec3(pl.normal.x >= 0 ? b.extents.x : -b.extents.x,
+                                             pl.normal.y >= 0 ? b.extents.y : -b.extents.y,
+                                             pl.normal.z >= 0 ? b.extents.z : -b.extents.z);
+            if (pl.GetDistanceToPoint(far) < 0) return false;
+        }
+        return true;
+    };
+    const Quat turns[] = {kIdentity, math::Euler(90, 0, 0), math::Euler(-35, 170, 0), math::Euler(10, -80, 25)};
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.f;  // [0, 1)
+    };
+    int seen[2] = {0, 0};
+    for (int k = 0; k < 8; ++k) {
+        Camera* cam = MakeCamera({3.f * k, 1, -2.f * k}, turns[k % 4], k >= 4);
+        cam->farClipPlane = 60;
+        const Frustum f = cam->GetFrustum();
+        for (int i = 0; i < 600; ++i) {
+            Bounds b;
+            b.center = cam->transform().Position() + Vec3(next() - 0.5f, next() - 0.5f, next() - 0.5f) * 140.f;
+            b.extents = Vec3(next(), next(), next()) * (i % 3 == 0 ? 0.f : 6.f);
+            const bool expected = walk(f, b);
+            ++seen[expected];
+            ASSERT_EQ(f.Intersects(b), expected) << "camera " << k << " box " << i;
+        }
+        // A box whose far corner lies on a plane counts as crossing it.
+        const Plane& top = f.Planes()[Frustum::Top];
+        Bounds touching;
+        touching.center = -top.normal * top.distance;
+        EXPECT_EQ(f.Intersects(touching), walk(f, touching)) << "camera " << k;
+    }
+    EXPECT_GT(seen[0], 100);
+    EXPECT_GT(seen[1], 100);
+}
