@@ -53,7 +53,8 @@ void Collect(const Transform& t, Clip clip, const CanvasGroup::Chain* groups, st
     // This runs for every node of every canvas each frame: the object's kept lookups say which
     // kinds it has, and only those are searched for in its component list.
     const RectTransform* rt = go.GetComponent<RectTransform>();
-    const bool graphics = go.GetComponent<Graphic>() != nullptr;
+    Graphic* const firstGraphic = go.GetComponent<Graphic>();
+    const bool graphics = firstGraphic != nullptr;
     const bool masks = go.GetComponent<Mask>() != nullptr;
     const bool rectMasks = go.GetComponent<RectMask2D>() != nullptr;
     bool mask = false, rectMask = false;
@@ -62,8 +63,10 @@ void Collect(const Transform& t, Clip clip, const CanvasGroup::Chain* groups, st
         // Casts only to the kinds the object has: most nodes hold one graphic among other parts.
         for (const auto& c : go.AllComponents()) {
             Component* comp = c.get();
-            if (comp->DestroyPending()) continue;
-            if (auto* g = graphics ? dynamic_cast<Graphic*>(comp) : nullptr) {
+            // The kept lookups name two of the parts without a cast (a rectangle is none of
+            // the kinds wanted); a failed cast is the dearest.
+            if (comp == rt || comp->DestroyPending()) continue;
+            if (auto* g = comp == firstGraphic ? firstGraphic : graphics ? dynamic_cast<Graphic*>(comp) : nullptr) {
                 if (g->Enabled()) out.push_back({g, 0, true, clip.on, clip.rect, CanvasGroup::Chain::Alpha(groups)});
             } else if (auto* m = masks ? dynamic_cast<Mask*>(comp) : nullptr) {
                 if (m->Enabled()) {
