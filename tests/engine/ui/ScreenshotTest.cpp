@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -51,7 +52,8 @@ protected:
 
 TEST_F(UiScreenshotTest, SampleCanvasShowsEachWidgetWhereTheLayoutPutsIt) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    const std::string out = ::testing::TempDir() + "ui_demo_screenshot.png";
+    // Named for this process: runs of the suite from other build trees share the folder.
+    const std::string out = ::testing::TempDir() + "ui_demo_screenshot_" + std::to_string(getpid()) + ".png";
     std::remove(out.c_str());
     // Leaks inside the window system's libraries are not ours (the suite's suppressions).
     const std::string cmd = std::string("SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='") +
@@ -59,6 +61,7 @@ TEST_F(UiScreenshotTest, SampleCanvasShowsEachWidgetWhereTheLayoutPutsIt) {
                             "' --scene UiDemo --frames 10 --size 1280x720 --screenshot '" + out + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const auto img = Bitmap::Load(out);
+    std::remove(out.c_str());
     ASSERT_TRUE(img.has_value());
     ASSERT_EQ(img->width, 1280);
     ASSERT_EQ(img->height, 720);
