@@ -4,7 +4,10 @@
 
 namespace engine {
 
-Scene::~Scene() = default;
+// Objects go in list order, parents and children in any order: no node may lead to a freed one.
+Scene::~Scene() {
+    for (auto& go : objects_) go->transform().ForgetLinks();
+}
 
 std::vector<GameObject*> Scene::RootObjects() const { return roots_; }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,6 +25,36 @@ uint64_t g_version = 1;
 Vec3 ScaleUnder(const Vec3& ws, const Vec3& ps) {
     return Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
 }
+
+// Node pages are never freed or moved: nodes are reached by pointer from their transforms and
+// their parents' nodes. The store outlives every transform, static ones included.
+class NodeStore {
+public:
+    detail::TransformNode* Take() {
+        if (free_.empty()) {
+            if (used_ == kPage || pages_.empty()) {
+                pages_.push_back(std::make_unique<detail::TransformNode[]>(kPage));
+                used_ = 0;
+            }
+            return &pages_.back()[used_++];
+        }
+        detail::TransformNode* n = free_.back();
+        free_.pop_back();
+        *n = detail::TransformNode{};
+        return n;
+    }
+    void Free(detail::TransformNode* n) { free_.push_back(n); }
+
+private:
+    static constexpr size_t kPage = 1024;
+    std::vector<std::unique_ptr<detail::TransformNode[]>> pages_;
+    size_t used_ = 0;
+    std::vector<detail::TransformNode*> free_;
+};
+NodeStore& Nodes() {
+    static NodeStore* store = new NodeStore;
+    return *store;
+}
 }  // namespace
 
 TransformWatch::~TransformWatch() {
@@ -33,26 +64,29 @@ TransformWatch::~TransformWatch() {
 void TransformWatch::Watch(Transform* t) {
     if (t == transform_) return;
     if (transform_) {
-        TransformWatch** link = &transform_->watches_;
+        TransformWatch** link = &transform_->node_->watches;
         while (*link != this) link = &(*link)->next_;
         *link = next_;
         next_ = nullptr;
     }
     transform_ = t;
     if (t) {
-        next_ = t->watches_;
-        t->watches_ = this;
+        next_ = t->node_->watches;
+        t->node_->watches = this;
     }
 }
 
+Transform::Transform(GameObject* owner) : owner_(owner), node_(Nodes().Take()) {}
+
 // Watchers outliving the transform (owners are destroyed children first) just stop watching.
 Transform::~Transform() {
-    for (TransformWatch* w = watches_; w;) {
+    for (TransformWatch* w = node_->watches; w;) {
         TransformWatch* next = w->next_;
         w->transform_ = nullptr;
         w->next_ = nullptr;
         w = next;
     }
+    Nodes().Free(node_);
 }
 
 void Transform::MarkDirty() {
@@ -62,12 +96,16 @@ void Transform::MarkDirty() {
 
 // A dirty transform's subtree is dirty already: reading any of it would have recomputed this one.
 void Transform::MarkWorldStale() {
-    if (dirty_) return;
-    dirty_ = true;
-    inverseValid_ = false;
-    for (TransformWatch* w = watches_; w; w = w->next_) w->OnTransformStale();
-    for (Transform* c : children_)
-        if (!c->dirty_) c->MarkWorldStale();
+    if (!node_->dirty) MarkStale(node_);
+}
+
+// The subtree under a clean node, in the order of the children lists.
+void Transform::MarkStale(detail::TransformNode* n) {
+    n->dirty = true;
+    n->inverseValid = false;
+    for (TransformWatch* w = n->watches; w; w = w->next_) w->OnTransformStale();
+    for (detail::TransformNode* c = n->firstChild; c; c = c->nextSibling)
+        if (!c->dirty) MarkStale(c);
 }
 
 #if defined(__SSE2__)
@@ -176,7 +214,7 @@ void Transform::RecomputeStale() const {
     }
 #endif
     chainVersion_ = parent_ ? std::max(version_, parent_->chainVersion_) : version_;
-    dirty_ = false;
+    node_->dirty = false;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -206,9 +244,9 @@ Vec3 Transform::LossyScale() const {
 }
 const Mat4& Transform::InverseMatrix() const {
     const Mat4& world = LocalToWorldMatrix();
-    if (!inverseValid_) {
+    if (!node_->inverseValid) {
         inverse_ = glm::inverse(world);
-        inverseValid_ = true;
+        node_->inverseValid = true;
     }
     return inverse_;
 }
@@ -294,8 +332,37 @@ void Transform::LookAt(const Transform& target, const Vec3& worldUp) { LookAt(ta
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    auto it = std::find(sib.begin(), sib.end(), this);
+    if (it != sib.end()) {
+        detail::TransformNode*& link = it == sib.begin() ? parent_->node_->firstChild : (*(it - 1))->node_->nextSibling;
+        link = node_->nextSibling;
+        sib.erase(it);
+    }
+    node_->nextSibling = nullptr;
     parent_ = nullptr;
+}
+
+void Transform::DropLinks() {
+    DetachFromParent();
+    for (Transform* c : children_) {
+        c->parent_ = nullptr;
+        c->node_->nextSibling = nullptr;
+    }
+    children_.clear();
+    node_->firstChild = nullptr;
+}
+
+void Transform::ForgetLinks() {
+    node_->firstChild = node_->nextSibling = nullptr;
+}
+
+void Transform::LinkChildren() {
+    detail::TransformNode** link = &node_->firstChild;
+    for (Transform* c : children_) {
+        *link = c->node_;
+        link = &c->node_->nextSibling;
+    }
+    *link = nullptr;
 }
 
 // Moves this transform under `parent` (or to the root), keeping the scene's books.
@@ -308,6 +375,7 @@ void Transform::Relink(Transform* parent) {
     }
     if (parent) {
         parent_ = parent;
+        (parent->children_.empty() ? parent->node_->firstChild : parent->children_.back()->node_->nextSibling) = node_;
         parent->children_.push_back(this);
         Scene* ps = parent->gameObject().GetScene();
         if (ps && ps != oldScene) ps->Adopt(owner_);
@@ -398,6 +466,7 @@ void Transform::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    parent_->LinkChildren();
 }
 
 void Transform::SetAsLastSibling() {

@@ -13,9 +13,24 @@ class TransformWatch;
 
 enum class Space { World, Self };
 
+namespace detail {
+// What marking a subtree stale touches, kept apart from the transforms in packed pages (slots
+// are taken again when freed), so a mark walks small records near each other instead of whole
+// transforms and their children lists scattered over the heap. The child links follow the
+// order of the transform's children.
+struct TransformNode {
+    TransformNode* firstChild = nullptr;
+    TransformNode* nextSibling = nullptr;
+    TransformWatch* watches = nullptr;  // told when this goes stale
+    bool dirty = true;
+    // World-to-local, kept until the next change: children re-parented under a still parent reuse it.
+    bool inverseValid = false;
+};
+}  // namespace detail
+
 class alignas(64) Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner);
     ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -110,26 +125,31 @@ public:
 
 private:
     friend class GameObject;
+    friend class Scene;
     friend class TransformWatch;
     friend class World;
     // A change of this transform: a new version, and world values stale here and below.
     void MarkDirty();
     void MarkWorldStale();
+    static void MarkStale(detail::TransformNode* n);
     void Recompute() const {
-        if (dirty_) RecomputeStale();
+        if (node_->dirty) RecomputeStale();
     }
     void RecomputeStale() const;
     const Mat4& InverseMatrix() const;
     void DetachFromParent();
+    // Drops the links to the parent and the children (the children are going away first).
+    void DropLinks();
+    // Clears the node's links alone: the whole scene is going away, in no order.
+    void ForgetLinks();
     void Relink(Transform* parent);
+    // Rebuilds the child links of this transform's node from its children list.
+    void LinkChildren();
 
-    // What a stale mark and a clean read touch comes first, in one cache line.
+    // What a clean read touches comes first, in one cache line.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    TransformWatch* watches_ = nullptr;  // told when this goes stale
-    mutable bool dirty_ = true;
-    // World-to-local, kept until the next change: children re-parented under a still parent reuse it.
-    mutable bool inverseValid_ = false;
+    detail::TransformNode* node_;
     mutable uint64_t chainVersion_ = 1;  // Version, as of the last recompute
     std::vector<Transform*> children_;
 

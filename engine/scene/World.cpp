@@ -564,9 +564,7 @@ void World::DestroyNow(GameObject* go) {
             c->MarkDead();
             if (c->isBehaviour_) Unregister(c.get());
         }
-        g->transform().DetachFromParent();
-        for (Transform* ch : std::vector<Transform*>(g->transform().Children())) ch->parent_ = nullptr;
-        g->transform().children_.clear();
+        g->transform().DropLinks();
         Scene* s = g->GetScene();
         std::unique_ptr<GameObject> owned = s ? s->Remove(g) : nullptr;
         owned.reset();

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -253,6 +255,95 @@ TEST_F(Graph, WatchesHearEachChangeOnceUntilReadAndOutliveTheirTransform) {
     EXPECT_EQ(first.Watched(), nullptr);
     first.Watch(nullptr);
     EXPECT_EQ(second.Watched(), &b);
+}
+
+// A change marks its whole subtree stale in the order of the children lists, through reorders,
+// moves and destroys, and never reaches objects made after a destroy in the places it freed.
+TEST_F(Graph, AChangeReachesItsSubtreeInChildOrderThroughEveryEditOfTheHierarchy) {
+    struct LogWatch : TransformWatch {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        void OnTransformStale() override { log->push_back(name); }
+    };
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<LogWatch>> watches;
+    auto make = [&](const char* name, Transform* parent) -> Transform& {
+        Transform& t = GameObject::Create(name, parent)->transform();
+        auto w = std::make_unique<LogWatch>();
+        w->log = &log;
+        w->name = name;
+        w->Watch(&t);
+        watches.push_back(std::move(w));
+        return t;
+    };
+    // Names in hierarchy order, each pose read on the way so that the next change is heard.
+    std::function<void(const Transform&, std::vector<std::string>&)> walk = [&](const Transform& t, auto& out) {
+        (void)t.Position();
+        out.push_back(t.gameObject().Name());
+        for (Transform* c : t.Children()) walk(*c, out);
+    };
+    auto destroy = [](Transform& t) { World::Get().DestroyImmediate(&t.gameObject()); };
+
+    Transform& root = make("root", nullptr);
+    Transform& a = make("a", &root);
+    Transform& a1 = make("a1", &a);
+    Transform& a2 = make("a2", &a);
+    Transform& a3 = make("a3", &a);
+    Transform& b = make("b", &root);
+    make("b1", &b);
+    Transform& c = make("c", &root);
+    Transform& spare = make("spare", nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}},
+        {"last child to the front", [&] { a3.SetAsFirstSibling(); }},
+        {"first child to the back", [&] { a.SetAsLastSibling(); }},
+        {"a child to the middle", [&] { a1.SetSiblingIndex(1); }},
+        {"a subtree under another branch", [&] { b.SetParent(&a2); }},
+        {"out to the root and back at the end", [&] {
+             c.SetParent(nullptr);
+             c.SetParent(&root, false);
+         }},
+        {"a middle child and its subtree destroyed, new objects elsewhere", [&] {
+             destroy(a2);
+             make("n1", &spare);
+             make("n2", &spare);
+         }},
+        {"new children in the freed places", [&] {
+             make("d1", &a);
+             make("d2", &a1);
+         }},
+        {"a first child destroyed", [&] { destroy(*a.GetChild(0)); }},
+        {"a last child destroyed", [&] { destroy(*a.GetChild(a.ChildCount() - 1)); }},
+    };
+    for (const Case& k : cases) {
+        k.edit();
+        for (Transform* moved : {&root, &a}) {
+            std::vector<std::string> expected, unused;
+            walk(root, expected);
+            walk(spare, unused);
+            expected.clear();
+            walk(*moved, expected);
+            log.clear();
+            moved->SetLocalScale({1.f, 1.f, 1.f});
+            EXPECT_EQ(log, expected) << k.what << ", moving " << moved->gameObject().Name();
+        }
+    }
+
+    // A new scene's objects take the places of the old scene's, which went in no set order.
+    SceneManager::Register("Fresh", [](Scene&) {});
+    SceneManager::LoadScene("Fresh");
+    Transform& top = make("top", nullptr);
+    make("x", &make("y", &top));
+    make("z", &top);
+    std::vector<std::string> expected;
+    walk(top, expected);
+    log.clear();
+    top.SetPosition({1.f, 0.f, 0.f});
+    EXPECT_EQ(log, (std::vector<std::string>{"top", "y", "x", "z"}));
 }
 
 TEST_F(Graph, ComponentQueriesFindBaseTypesInterfacesChildrenAndParents) {
