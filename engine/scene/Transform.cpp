@@ -76,7 +76,9 @@ void TransformWatch::Watch(Transform* t) {
     }
 }
 
-Transform::Transform(GameObject* owner) : owner_(owner), node_(Nodes().Take()) {}
+Transform::Transform(GameObject* owner) : owner_(owner), node_(Nodes().Take()) {
+    node_->transform = this;
+}
 
 // Watchers outliving the transform (owners are destroyed children first) just stop watching.
 Transform::~Transform() {
@@ -96,12 +98,13 @@ void Transform::MarkDirty() {
 
 // A dirty transform's subtree is dirty already: reading any of it would have recomputed this one.
 void Transform::MarkWorldStale() {
-    if (!node_->dirty) MarkStale(node_);
+    if (!dirty_) MarkStale(node_);
 }
 
 // The subtree under a clean node, in the order of the children lists.
 void Transform::MarkStale(detail::TransformNode* n) {
     n->dirty = true;
+    n->transform->dirty_ = true;
     n->inverseValid = false;
     for (TransformWatch* w = n->watches; w; w = w->next_) w->OnTransformStale();
     for (detail::TransformNode* c = n->firstChild; c; c = c->nextSibling)
@@ -214,6 +217,7 @@ void Transform::RecomputeStale() const {
     }
 #endif
     chainVersion_ = parent_ ? std::max(version_, parent_->chainVersion_) : version_;
+    dirty_ = false;
     node_->dirty = false;
 }
 

@@ -13,6 +13,8 @@ class TransformWatch;
 
 enum class Space { World, Self };
 
+class Transform;
+
 namespace detail {
 // What marking a subtree stale touches, kept apart from the transforms in packed pages (slots
 // are taken again when freed), so a mark walks small records near each other instead of whole
@@ -22,6 +24,9 @@ struct TransformNode {
     TransformNode* firstChild = nullptr;
     TransformNode* nextSibling = nullptr;
     TransformWatch* watches = nullptr;  // told when this goes stale
+    Transform* transform = nullptr;
+    // The transform's own flag, for the walk; reads test the transform's, so a clean read needs
+    // no node, and a mark only stores into the transform.
     bool dirty = true;
     // World-to-local, kept until the next change: children re-parented under a still parent reuse it.
     bool inverseValid = false;
@@ -133,7 +138,7 @@ private:
     void MarkWorldStale();
     static void MarkStale(detail::TransformNode* n);
     void Recompute() const {
-        if (node_->dirty) RecomputeStale();
+        if (dirty_) RecomputeStale();
     }
     void RecomputeStale() const;
     const Mat4& InverseMatrix() const;
@@ -150,6 +155,7 @@ private:
     GameObject* owner_;
     Transform* parent_ = nullptr;
     detail::TransformNode* node_;
+    mutable bool dirty_ = true;  // the node's flag as well
     mutable uint64_t chainVersion_ = 1;  // Version, as of the last recompute
     std::vector<Transform*> children_;
 
