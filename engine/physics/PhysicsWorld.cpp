@@ -861,13 +861,15 @@ void WorldImpl::SyncPoses() {
     // Only what the transform watches reported since the last sync, in the order of the full
     // lists (the order of bounds updates makes the broadphase's pairs, and so the solver's order).
     // Everything taken off the lists has its pose read, which lets its watch report again.
-    objectBatch.swap(movedObjects);
-    if (objectBatch.size() > 1)
-        std::sort(objectBatch.begin(), objectBatch.end(),
-                  [](Collider* a, Collider* b) { return a->State().watch < b->State().watch; });
-    for (Collider* c : objectBatch) {
+    // The places are distinct, so the order is the one sorting by place gives.
+    auto byPlace = [](const auto& a, const auto& b) { return a.first < b.first; };
+    objectBatch.clear();
+    for (Collider* c : movedObjects) objectBatch.emplace_back(c->State().watch, c);
+    movedObjects.clear();
+    std::sort(objectBatch.begin(), objectBatch.end(), byPlace);
+    for (const auto& [place, c] : objectBatch) {
         c->State().queued = false;
-        PoseWatch& w = watches[c->State().watch];
+        PoseWatch& w = watches[place];
         uint64_t v = w.transform->Version();
         if (v == w.version) continue;
         w.version = v;
@@ -876,11 +878,12 @@ void WorldImpl::SyncPoses() {
         world.updateSingleAabb(o);
     }
     objectBatch.clear();
-    bodyBatch.swap(movedBodies);
-    if (bodyBatch.size() > 1)
-        std::sort(bodyBatch.begin(), bodyBatch.end(),
-                  [](Rigidbody* a, Rigidbody* b) { return a->State().listIndex < b->State().listIndex; });
-    for (Rigidbody* r : bodyBatch) {
+    bodyBatch.clear();
+    for (Rigidbody* r : movedBodies) bodyBatch.emplace_back(r->State().listIndex, r);
+    movedBodies.clear();
+    std::sort(bodyBatch.begin(), bodyBatch.end(), byPlace);
+    for (const auto& entry : bodyBatch) {
+        Rigidbody* r = entry.second;
         auto& st = r->State();
         st.queued = false;
         const Transform& t = r->transform();

@@ -122,9 +122,12 @@ struct WorldImpl {
     };
     static constexpr size_t kNoWatch = SIZE_MAX;
     std::vector<PoseWatch> watches;
-    // What moved since the last pose sync (told by transform watches), and the batch in work.
-    std::vector<Collider*> movedObjects, objectBatch;
-    std::vector<Rigidbody*> movedBodies, bodyBatch;
+    // What moved since the last pose sync (told by transform watches), and the batch in work with
+    // each one's place in the full lists (read once for the sort, not at every comparison).
+    std::vector<Collider*> movedObjects;
+    std::vector<Rigidbody*> movedBodies;
+    std::vector<std::pair<size_t, Collider*>> objectBatch;
+    std::vector<std::pair<size_t, Rigidbody*>> bodyBatch;
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Rigidbody*> nestedWrites;         // write-back scratch: bodies under other bodies
