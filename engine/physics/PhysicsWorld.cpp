@@ -126,7 +126,11 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
     }
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
-    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) {
+        // A trigger only asks whether its shapes overlap.
+        pair.m_algorithm = TriggerAlgorithm::Create(&dispatcher, &w0, &w1);
+        if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
     if (!pair.m_algorithm) return;
     btManifoldResult result(&w0, &w1);
     if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {

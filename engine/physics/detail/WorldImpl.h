@@ -7,6 +7,7 @@
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
 #include "engine/physics/detail/IslandManager.h"
 #include "engine/physics/detail/Solver.h"
+#include "engine/physics/detail/TriggerAlgorithm.h"
 #include "engine/scene/Object.h"
 
 #include <functional>

@@ -1,0 +1,156 @@
+#include "engine/physics/detail/TriggerAlgorithm.h"
+
+#include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace engine::detail {
+
+namespace {
+
+bool Round(int type) { return type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE; }
+
+// A sphere or capsule as its axis (a point for a sphere) and radius.
+struct Rounded {
+    btVector3 a, b;
+    btScalar radius;
+};
+
+Rounded Core(const btCollisionShape& s, const btTransform& t) {
+    if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        return {t.getOrigin(), t.getOrigin(), static_cast<const btSphereShape&>(s).getRadius()};
+    }
+    const auto& capsule = static_cast<const btCapsuleShape&>(s);
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    axis = t.getBasis() * axis;
+    return {t.getOrigin() - axis, t.getOrigin() + axis, capsule.getRadius()};
+}
+
+// Squared distance between segments p0-p1 and q0-q1 (either may be a point).
+btScalar SegmentSegment2(const btVector3& p0, const btVector3& p1, const btVector3& q0, const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    constexpr btScalar kPoint = btScalar(1e-12);
+    btScalar s = 0, t = 0;
+    if (a <= kPoint && e <= kPoint) return r.length2();
+    if (a <= kPoint) {
+        t = std::clamp(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= kPoint) {
+            s = std::clamp(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > 0 ? std::clamp((b * f - c * e) / denom, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
+}
+
+bool RoundBox(const Rounded& r, const btBoxShape& box, const btTransform& t) {
+    btVector3 onAxis, onBox;
+    SegmentBoxClosest(t.invXform(r.a), t.invXform(r.b), box.getHalfExtentsWithoutMargin(), onAxis, onBox);
+    // As the capsule-box contacts measure it: a depth of zero still touches.
+    return (onAxis - onBox).length() - r.radius - box.getMargin() <= 0;
+}
+
+// Separating axes of two boxes by their full extents.
+bool BoxBox(const btBoxShape& b0, const btTransform& t0, const btBoxShape& b1, const btTransform& t1) {
+    const btVector3 h0 = b0.getHalfExtentsWithMargin(), h1 = b1.getHalfExtentsWithMargin();
+    const btMatrix3x3& m0 = t0.getBasis();
+    const btMatrix3x3& m1 = t1.getBasis();
+    // Box 1's axes and centre in box 0's frame.
+    const btMatrix3x3 r = m0.transposeTimes(m1);
+    const btVector3 c = (t1.getOrigin() - t0.getOrigin()) * m0;
+    // A small allowance keeps edge pairs that are nearly parallel from a false separation.
+    constexpr btScalar kParallel = btScalar(1e-5);
+    btScalar ar[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + kParallel;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reach = h0[i] + h1[0] * ar[i][0] + h1[1] * ar[i][1] + h1[2] * ar[i][2];
+        if (std::fabs(c[i]) > reach) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reach = h0[0] * ar[0][j] + h0[1] * ar[1][j] + h0[2] * ar[2][j] + h1[j];
+        if (std::fabs(c[0] * r[0][j] + c[1] * r[1][j] + c[2] * r[2][j]) > reach) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar reach = h0[i1] * ar[i2][j] + h0[i2] * ar[i1][j] + h1[j1] * ar[i][j2] + h1[j2] * ar[i][j1];
+            if (std::fabs(c[i2] * r[i1][j] - c[i1] * r[i2][j]) > reach) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OverlapShapes(int type0, int type1) {
+    auto known = [](int t) { return t == BOX_SHAPE_PROXYTYPE || Round(t); };
+    return known(type0) && known(type1);
+}
+
+bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
+                   const btTransform& t1) {
+    const bool round0 = Round(s0.getShapeType()), round1 = Round(s1.getShapeType());
+    if (round0 && round1) {
+        const Rounded r0 = Core(s0, t0), r1 = Core(s1, t1);
+        const btScalar reach = r0.radius + r1.radius;
+        return SegmentSegment2(r0.a, r0.b, r1.a, r1.b) <= reach * reach;
+    }
+    if (round0) return RoundBox(Core(s0, t0), static_cast<const btBoxShape&>(s1), t1);
+    if (round1) return RoundBox(Core(s1, t1), static_cast<const btBoxShape&>(s0), t0);
+    return BoxBox(static_cast<const btBoxShape&>(s0), t0, static_cast<const btBoxShape&>(s1), t1);
+}
+
+TriggerAlgorithm::~TriggerAlgorithm() {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+}
+
+void TriggerAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                        const btDispatcherInfo&, btManifoldResult*) {
+    const bool touch = ShapesOverlap(*body0->getCollisionShape(), body0->getWorldTransform(),
+                                     *body1->getCollisionShape(), body1->getWorldTransform());
+    if (!touch) {
+        if (manifold_ && manifold_->getNumContacts() > 0) manifold_->clearManifold();
+        return;
+    }
+    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+    if (manifold_->getNumContacts() == 0) {
+        const btVector3 zero(0, 0, 0);
+        btManifoldPoint p(zero, zero, btVector3(0, 1, 0), 0);
+        p.m_positionWorldOnA = body0->getWorldTransform().getOrigin();
+        p.m_positionWorldOnB = body1->getWorldTransform().getOrigin();
+        manifold_->addManifoldPoint(p);
+    } else {
+        ++manifold_->getContactPoint(0).m_lifeTime;
+    }
+}
+
+btCollisionAlgorithm* TriggerAlgorithm::Create(btDispatcher* dispatcher, const btCollisionObjectWrapper* body0,
+                                               const btCollisionObjectWrapper* body1) {
+    const btCollisionObject* o0 = body0->getCollisionObject();
+    const btCollisionObject* o1 = body1->getCollisionObject();
+    if (o0->hasContactResponse() && o1->hasContactResponse()) return nullptr;
+    if (!OverlapShapes(body0->getCollisionShape()->getShapeType(), body1->getCollisionShape()->getShapeType()))
+        return nullptr;
+    btCollisionAlgorithmConstructionInfo ci(dispatcher, 1);
+    void* mem = dispatcher->allocateCollisionAlgorithm(sizeof(TriggerAlgorithm));
+    return new (mem) TriggerAlgorithm(ci);
+}
+
+}  // namespace engine::detail

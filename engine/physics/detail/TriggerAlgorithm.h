@@ -1,0 +1,42 @@
+#pragma once
+// Internal: pairs in which either object is a trigger. A trigger needs only whether its shapes
+// overlap (for enter, stay and exit), never contact points or depths, so boxes, spheres and
+// capsules are tested in closed form instead of building a manifold: a touching pair holds one
+// point at zero distance in its manifold, a pair apart holds none. The shapes are measured as the
+// contact algorithms measure them: boxes against boxes by their full extents, round shapes against
+// boxes by the box's inner box rounded by its margin.
+#include <btBulletCollisionCommon.h>
+
+namespace engine::detail {
+
+// Whether the overlap test knows this pair of shape types.
+bool OverlapShapes(int type0, int type1);
+
+// Whether the two shapes, posed so, overlap or touch; only for shapes OverlapShapes takes.
+bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
+                   const btTransform& t1);
+
+class TriggerAlgorithm final : public btCollisionAlgorithm {
+public:
+    explicit TriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
+    ~TriggerAlgorithm() override;
+
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* out) override;
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (manifold_) manifolds.push_back(manifold_);
+    }
+
+    // A trigger's pair of whole (not compound) shapes the test knows, for contact points; else null.
+    static btCollisionAlgorithm* Create(btDispatcher* dispatcher, const btCollisionObjectWrapper* body0,
+                                        const btCollisionObjectWrapper* body1);
+
+private:
+    btPersistentManifold* manifold_ = nullptr;
+};
+
+}  // namespace engine::detail
