@@ -31,6 +31,9 @@ void Frustum::Pack() {
         ny_[i] = pl.normal.y;
         nz_[i] = pl.normal.z;
         d_[i] = pl.distance;
+        flipX_[i] = pl.normal.x >= 0 ? 0u : 0x80000000u;
+        flipY_[i] = pl.normal.y >= 0 ? 0u : 0x80000000u;
+        flipZ_[i] = pl.normal.z >= 0 ? 0u : 0x80000000u;
     }
 }
 
@@ -50,20 +53,18 @@ bool Frustum::Intersects(const Bounds& b) const {
 #if defined(__SSE2__)
     // Each lane does the plane loop's own operations in its order, so the answers are the same.
     const __m128 zero = _mm_setzero_ps();
-    const __m128 sign = _mm_set1_ps(-0.f);
     const __m128 cx = _mm_set1_ps(b.center.x), cy = _mm_set1_ps(b.center.y), cz = _mm_set1_ps(b.center.z);
     const __m128 ex = _mm_set1_ps(b.extents.x), ey = _mm_set1_ps(b.extents.y), ez = _mm_set1_ps(b.extents.z);
-    // The extent with the normal's sign, as `n >= 0 ? e : -e` (false for NaN).
-    auto signedExtent = [&](__m128 n, __m128 e) {
-        const __m128 ahead = _mm_cmpge_ps(n, zero);
-        return _mm_or_ps(_mm_and_ps(ahead, e), _mm_andnot_ps(ahead, _mm_xor_ps(e, sign)));
+    // The extent with the normal's sign, as `n >= 0 ? e : -e`: negating is flipping the sign bit.
+    auto signedExtent = [](const std::array<uint32_t, 8>& flip, int g, __m128 e) {
+        return _mm_xor_ps(e, _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(&flip[g]))));
     };
     __m128 outside = zero;
     for (int g = 0; g < 8; g += 4) {
         const __m128 nx = _mm_load_ps(&nx_[g]), ny = _mm_load_ps(&ny_[g]), nz = _mm_load_ps(&nz_[g]);
-        const __m128 fx = _mm_add_ps(cx, signedExtent(nx, ex));
-        const __m128 fy = _mm_add_ps(cy, signedExtent(ny, ey));
-        const __m128 fz = _mm_add_ps(cz, signedExtent(nz, ez));
+        const __m128 fx = _mm_add_ps(cx, signedExtent(flipX_, g, ex));
+        const __m128 fy = _mm_add_ps(cy, signedExtent(flipY_, g, ey));
+        const __m128 fz = _mm_add_ps(cz, signedExtent(flipZ_, g, ez));
         __m128 dist = _mm_add_ps(_mm_mul_ps(nx, fx), _mm_mul_ps(ny, fy));
         dist = _mm_add_ps(dist, _mm_mul_ps(nz, fz));
         dist = _mm_add_ps(dist, _mm_load_ps(&d_[g]));

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
@@ -38,6 +39,9 @@ private:
     alignas(16) std::array<float, 8> ny_{1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f};
     alignas(16) std::array<float, 8> nz_{};
     alignas(16) std::array<float, 8> d_{};
+    // The sign bit where a normal's component is not >= 0 (negative or NaN): the box's far
+    // corner lies on the extent's negative side there.
+    alignas(16) std::array<uint32_t, 8> flipX_{}, flipY_{}, flipZ_{};
 };
 
 }  // namespace engine
