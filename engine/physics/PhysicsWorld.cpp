@@ -979,6 +979,14 @@ void WorldImpl::ApplyPushes(float dt) {
     for (Rigidbody* r : pushed) {
         auto& st = r->State();
         st.pushQueued = false;
+        if (st.gravityQueued && st.body) {
+            st.gravityQueued = false;
+            const btVector3 g = r->UseGravity() ? GetSettings().gravity : btVector3(0, 0, 0);
+            if (st.body->getGravity() != g) {
+                st.body->setGravity(g);
+                if (r->UseGravity() && st.inWorld && !r->IsKinematic()) st.body->activate(true);
+            }
+        }
         if (!st.inWorld || r->IsKinematic()) {
             st.dv = st.dw = st.dwDirect = Vec3{0.f};
             continue;

@@ -29,6 +29,16 @@ void Pushed(Rigidbody* b) {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->QueuePush(b);
 }
 
+// Only a write that sets the body going wakes it and restarts its sleep timer: controllers write
+// their velocity every frame, and a body told to keep still (or what it has) must still fall
+// asleep once it rests. The timer counts only slow steps anyway, so a stop is no rest yet.
+void SetBodyVelocity(btRigidBody& b, const btVector3& v, bool angular) {
+    if ((angular ? b.getAngularVelocity() : b.getLinearVelocity()) == v) return;
+    if (angular) b.setAngularVelocity(v);
+    else b.setLinearVelocity(v);
+    if (!v.isZero()) b.activate(true);
+}
+
 void Dirty(Rigidbody* b) {
     if (b->State().registered)
         if (PhysicsWorld* w = PhysicsWorld::Find()) w->MarkDirty(b);
@@ -55,11 +65,13 @@ void Rigidbody::SetMass(float m) {
     Dirty(this);
 }
 
+// Taken up before the next step: gravity switched off and on again between two steps is no
+// change, and must not wake a body resting under it.
 void Rigidbody::SetUseGravity(bool g) {
     useGravity_ = g;
-    if (auto* b = state_->body.get()) {
-        b->setGravity(g ? detail::GetSettings().gravity : btVector3(0, 0, 0));
-        if (g) b->activate(true);
+    if (state_->body) {
+        state_->gravityQueued = true;
+        Pushed(this);
     }
 }
 
@@ -119,10 +131,7 @@ Vec3 Rigidbody::Velocity() const {
 }
 void Rigidbody::SetVelocity(const Vec3& v) {
     state_->cachedVelocity = v;
-    if (auto* b = state_->body.get(); b && !isKinematic_) {
-        b->setLinearVelocity(ToBt(v));
-        b->activate(true);
-    }
+    if (auto* b = state_->body.get(); b && !isKinematic_) SetBodyVelocity(*b, ToBt(v), false);
 }
 Vec3 Rigidbody::AngularVelocity() const {
     return state_->body ? FromBt(state_->body->getAngularVelocity()) : state_->cachedAngular;
@@ -132,10 +141,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
     float len = glm::length(c);
     if (len > maxAngularVelocity_) c *= maxAngularVelocity_ / len;
     state_->cachedAngular = c;
-    if (auto* b = state_->body.get(); b && !isKinematic_) {
-        b->setAngularVelocity(ToBt(c));
-        b->activate(true);
-    }
+    if (auto* b = state_->body.get(); b && !isKinematic_) SetBodyVelocity(*b, ToBt(c), true);
 }
 Vec3 Rigidbody::GetPointVelocity(const Vec3& p) const {
     return Velocity() + glm::cross(AngularVelocity(), p - WorldCenterOfMass());
@@ -143,8 +149,15 @@ Vec3 Rigidbody::GetPointVelocity(const Vec3& p) const {
 
 Vec3 Rigidbody::Position() const { return transform().Position(); }
 Quat Rigidbody::Rotation() const { return transform().Rotation(); }
-void Rigidbody::SetPosition(const Vec3& p) { transform().SetPosition(p); }
-void Rigidbody::SetRotation(const Quat& q) { transform().SetRotation(q); }
+// Placing a body where it stands is no move: a move wakes the body, and controllers hold their
+// people on the ground every frame.
+void Rigidbody::SetPosition(const Vec3& p) {
+    if (p != Position()) transform().SetPosition(p);
+}
+void Rigidbody::SetRotation(const Quat& q) {
+    const Quat now = Rotation();
+    if (q != now && glm::normalize(q) != now) transform().SetRotation(q);
+}
 void Rigidbody::MovePosition(const Vec3& p) {
     state_->hasMovePos = true;
     state_->movePos = p;

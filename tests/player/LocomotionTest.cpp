@@ -342,3 +342,37 @@ TEST_F(HeroBody, FallDamage) {
 }
 
 }  // namespace
+
+TEST_F(HeroBody, StandingStillFallsAsleepAndWakesToWalk) {
+    // Held on the ground every frame, a person at rest must still sleep like any resting body.
+    Ground({0, -0.5f, 0}, {400, 1, 400});
+    Spawn({0, 0.02f, 0});
+    Hold({0, 0, 0});
+    auto* body = hero->GetComponent<engine::Rigidbody>();
+    int asleepAt = -1;
+    for (int i = 0; i < 60 * 4 && asleepAt < 0; ++i) {
+        Frames(1);
+        if (body->IsSleeping()) asleepAt = i;
+    }
+    ASSERT_GE(asleepAt, 0) << "still awake after 4 s standing";
+    Frames(60);
+    EXPECT_TRUE(body->IsSleeping()) << "woken while standing on";
+    const float y = body->Position().y;
+
+    Hold({0, 0, 1});
+    const Vec3 from = body->Position();
+    int awakeAfter = -1;
+    for (int i = 0; i < 3 && awakeAfter < 0; ++i) {
+        Frames(1);
+        if (!body->IsSleeping()) awakeAfter = i;
+    }
+    ASSERT_GE(awakeAfter, 0) << "told to walk, still asleep";
+    Frames(60);
+    EXPECT_GT(body->Position().z - from.z, 1.f);
+    EXPECT_NEAR(body->Position().y, y, 0.05f);
+
+    // Stopping again: back to sleep once at rest.
+    Hold({0, 0, 0});
+    Frames(60 * 4);
+    EXPECT_TRUE(body->IsSleeping());
+}

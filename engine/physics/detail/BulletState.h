@@ -164,6 +164,7 @@ struct BodyState {
     Vec3 dw{0.f};        // angular impulse, divided by the inertia at the step
     Vec3 dwDirect{0.f};  // angular velocity change
     bool pushQueued = false;  // in the world's pushed list
+    bool gravityQueued = false;  // its gravity switch is applied with the pushes
     Vec3 cachedVelocity{0.f}, cachedAngular{0.f};
     bool hasMovePos = false, hasMoveRot = false;
     Vec3 movePos{0.f};

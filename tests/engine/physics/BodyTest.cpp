@@ -305,3 +305,49 @@ TEST_F(PhysicsTest, LibraryDampingAndSweptContactsStillApplyToABodyThatHasThem) 
         Steps(1);
     }
 }
+
+TEST_F(PhysicsTest, WritesThatChangeNothingLetARestingBodySleep) {
+    Box(Vec3{0.f, -0.5f, 0.f}, Vec3{20.f, 1.f, 20.f});
+    struct Case {
+        const char* name;
+        void (*write)(Rigidbody&);
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"zero velocity", [](Rigidbody& r) { r.SetVelocity(Vec3{0.f}); }, false},
+        {"zero spin", [](Rigidbody& r) { r.SetAngularVelocity(Vec3{0.f}); }, false},
+        {"same place", [](Rigidbody& r) { r.SetPosition(r.Position()); r.SetRotation(r.Rotation()); }, false},
+        {"gravity off and on", [](Rigidbody& r) { r.SetUseGravity(false); r.SetUseGravity(true); }, false},
+        {"a walk", [](Rigidbody& r) { r.SetVelocity(Vec3{0.f, 0.f, 0.5f}); }, true},
+        {"a turn", [](Rigidbody& r) { r.SetAngularVelocity(Vec3{0.f, 0.5f, 0.f}); }, true},
+        {"a step aside", [](Rigidbody& r) { r.SetPosition(r.Position() + Vec3{0.1f, 0.f, 0.f}); }, true},
+    };
+    for (const Case& c : cases) {
+        Rigidbody* rb = Ball(Vec3{0.f, 0.5f, 0.f});
+        // Written before every step, as controllers do, from its first step on.
+        int asleepAt = -1;
+        for (int i = 0; i < 200 && asleepAt < 0; ++i) {
+            if (!c.wakes) c.write(*rb);
+            Steps(1);
+            if (rb->IsSleeping()) asleepAt = i;
+        }
+        ASSERT_GE(asleepAt, 0) << c.name;
+        EXPECT_LE(asleepAt, 130) << c.name << ": the usual two seconds at rest";
+        c.write(*rb);
+        Steps(1);
+        EXPECT_EQ(!rb->IsSleeping(), c.wakes) << c.name;
+        World::Get().DestroyImmediate(&rb->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, GravitySwitchedOnWakesAFloatingSleeper) {
+    Rigidbody* rb = Ball(Vec3{0.f, 10.f, 0.f});
+    rb->SetUseGravity(false);
+    Steps(1);
+    rb->Sleep();
+    rb->SetUseGravity(true);
+    Steps(10);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_LT(rb->transform().Position().y, 9.9f);
+}
