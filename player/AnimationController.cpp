@@ -23,6 +23,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace Game::Character::CharacterController {
 
@@ -36,6 +37,12 @@ constexpr double kClimbWatchdogSeconds = 3.0;
 // The contacts leave a standing body this far off its ground from step to step, far below what
 // anyone sees.
 constexpr float kSettledOnGround = 1e-4f;
+
+bool SameTurnToLastBits(const engine::Quat& a, const engine::Quat& b) {
+    constexpr float kBits = 8.f * std::numeric_limits<float>::epsilon();
+    return std::fabs(a.w - b.w) <= kBits && std::fabs(a.x - b.x) <= kBits && std::fabs(a.y - b.y) <= kBits &&
+           std::fabs(a.z - b.z) <= kBits;
+}
 
 // The yaw of a rotation, as a rotation about world up.
 engine::Quat YawOnly(const engine::Quat& q) {
@@ -367,8 +374,13 @@ void AnimationController::AnimOnGroundCheck() {
                     float speed = std::max(m::Dot(velocity, facing), 0.1f);
                     if (std::fabs(pos.y - ground) > 0.2f) speed = std::max(speed, advancedSettings.groundStickyEffect);
                     const Vec3 target{pos.x, ground, pos.z};
-                    rbody->SetPosition(m::MoveTowards(pos, target, speed * StepTime() * advancedSettings.groundStickyEffect));
-                    rbody->SetRotation(YawOnly(rotation));
+                    // A body standing settled and upright is held there already: placing it again
+                    // by its last bits would wake it at every step.
+                    const bool still = settled && m::SqrMagnitude(Vec3{velocity.x, 0.f, velocity.z}) < m::Epsilon;
+                    if (!still)
+                        rbody->SetPosition(m::MoveTowards(pos, target, speed * StepTime() * advancedSettings.groundStickyEffect));
+                    const engine::Quat upright = YawOnly(rotation);
+                    if (!still || !SameTurnToLastBits(upright, rotation)) rbody->SetRotation(upright);
                 }
                 gliding = false;
                 SetUseGravity(false);
