@@ -50,13 +50,14 @@ public:
                                                       const Vec3& hi, const Rigidbody* body, FixedReach& fixed) {
         out_.clear();
         const btDbvtVolume box = btDbvtVolume::FromMM(detail::ToBt(lo), detail::ToBt(hi));
-        Walk(broadphase.m_sets[0], box, [&](const btDbvtNode* n) { Take(n, body); });
+        detail::ForEachLeafIn(broadphase.m_sets[0], box, stack_, [&](const btDbvtNode* n) { Take(n, body); });
         if (!fixed.valid || fixed.changes != broadphase.FixedTreeChanges() || !fixed.box.Contain(box)) {
             // Wide enough for a car at speed to keep it for several steps.
             const Vec3 reach{kFixedReach};
             fixed.box = btDbvtVolume::FromMM(detail::ToBt(lo - reach), detail::ToBt(hi + reach));
             fixed.leaves.clear();
-            Walk(broadphase.m_sets[1], fixed.box, [&](const btDbvtNode* n) { fixed.leaves.push_back(n); });
+            detail::ForEachLeafIn(broadphase.m_sets[1], fixed.box, stack_,
+                                  [&](const btDbvtNode* n) { fixed.leaves.push_back(n); });
             fixed.changes = broadphase.FixedTreeChanges();
             fixed.valid = true;
         }
@@ -67,24 +68,6 @@ public:
 
 private:
     static constexpr float kFixedReach = 2.f;
-
-    template <typename Leaf>
-    void Walk(const btDbvt& tree, const btDbvtVolume& box, Leaf&& leaf) {
-        if (!tree.m_root) return;
-        stack_.clear();
-        stack_.push_back(tree.m_root);
-        do {
-            const btDbvtNode* n = stack_.back();
-            stack_.pop_back();
-            if (!Intersect(n->volume, box)) continue;
-            if (n->isinternal()) {
-                stack_.push_back(n->childs[0]);
-                stack_.push_back(n->childs[1]);
-                continue;
-            }
-            leaf(n);
-        } while (!stack_.empty());
-    }
 
     void Take(const btDbvtNode* n, const Rigidbody* body) {
         const auto* o = static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);

@@ -282,22 +282,7 @@ const BlockLeaves::Span& BlockLeaves::Fill(const btDbvt& tree, uint64_t key, con
                                                     corner + btVector3(2 * kCell + slack, 2 * kCell + slack,
                                                                        2 * kCell + slack));
     Span span{static_cast<uint32_t>(entries_.size()), 0};
-    if (tree.m_root) {
-        stack_.clear();
-        stack_.push_back(tree.m_root);
-        while (!stack_.empty()) {
-            const btDbvtNode* n = stack_.back();
-            stack_.pop_back();
-            if (!Intersect(n->volume, block)) continue;
-            if (n->isinternal()) {
-                // The second child first, as the library's own walks of a box take them.
-                stack_.push_back(n->childs[0]);
-                stack_.push_back(n->childs[1]);
-            } else {
-                entries_.push_back({n->volume, n});
-            }
-        }
-    }
+    ForEachLeafIn(tree, block, stack_, [&](const btDbvtNode* n) { entries_.push_back({n->volume, n}); });
     span.end = static_cast<uint32_t>(entries_.size());
     return blocks_.emplace(key, span).first->second;
 }

@@ -27,6 +27,27 @@ protected:
 void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, const btVector3& to,
                  SegmentVisitor& visitor);
 
+// Every leaf of `tree` whose box meets `box`, depth first with the second child taken first, as
+// the library's own walks of a box take them; `stack` is the caller's, kept between walks.
+template <typename Leaf>
+void ForEachLeafIn(const btDbvt& tree, const btDbvtVolume& box, std::vector<const btDbvtNode*>& stack,
+                   Leaf&& leaf) {
+    if (!tree.m_root) return;
+    stack.clear();
+    stack.push_back(tree.m_root);
+    do {
+        const btDbvtNode* n = stack.back();
+        stack.pop_back();
+        if (!Intersect(n->volume, box)) continue;
+        if (n->isinternal()) {
+            stack.push_back(n->childs[0]);
+            stack.push_back(n->childs[1]);
+        } else {
+            leaf(n);
+        }
+    } while (!stack.empty());
+}
+
 // The leaves of a tree that changes rarely (the broadphase's tree of objects at rest), listed per
 // block of space the first time a short segment there asks: most rays are a few metres long and
 // meet a handful of the leaves around them, which a walk from the root reaches through dozens of
