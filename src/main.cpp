@@ -1,6 +1,7 @@
 // The Hero City executable.
 #include "content/Registration.h"
 #include "engine/app/Runner.h"
+#include "engine/core/LargePages.h"
 #include "engine/render/DesktopPlatform.h"
 #include "engine/render/RenderSystem.h"
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    engine::LargePages::Enable();
     std::vector<std::string> args(argv + 1, argv + argc);
     engine::RunOptions options;
     if (auto error = engine::ParseRunOptions(args, options)) {

@@ -12,6 +12,7 @@
 #include "content/Scenes.h"
 #include "engine/app/RunOptions.h"
 #include "engine/core/Files.h"
+#include "engine/core/LargePages.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderSystem.h"
@@ -132,6 +133,8 @@ BENCHMARK(BM_GameHeadlessAutoplay)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the game starts.
+    engine::LargePages::Enable();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

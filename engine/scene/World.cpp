@@ -1,5 +1,6 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/LargePages.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneManager.h"
@@ -395,6 +396,7 @@ void World::Frame(double realDt) {
     ResumeRoutines(WaitKind::EndOfFrame);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
     ProcessDestroys();
+    LargePages::Follow();
     RunDelayedFrameEnd();
     ++k.frameCount;
     inFrame_ = false;
