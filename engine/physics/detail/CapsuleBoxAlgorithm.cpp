@@ -73,6 +73,32 @@ btScalar SegmentBoxClosest(const btVector3& a, const btVector3& b, const btVecto
     return bestT;
 }
 
+bool SegmentBoxApart(const btVector3& a, const btVector3& b, const btVector3& half, btScalar reach) {
+    // Both ends beyond one face plane by more than the reach, with room to spare for the rounding
+    // of any point worked out along the segment.
+    for (int i = 0; i < 3; ++i) {
+        const btScalar lo = std::min(a[i], b[i]), hi = std::max(a[i], b[i]);
+        const btScalar beyond =
+            reach * btScalar(1.001) + btScalar(1e-4) * (1 + std::fabs(a[i]) + std::fabs(b[i]) + half[i]);
+        if (lo - half[i] > beyond || -half[i] - hi > beyond) return true;
+    }
+    return false;
+}
+
+bool SegmentBoxWithin(const btVector3& a, const btVector3& b, const btVector3& half, btScalar reach,
+                      btScalar margin) {
+    if (SegmentBoxApart(a, b, half, reach + margin)) return false;
+    // Either end within makes the closest points within (the search weighs both ends as below).
+    const btVector3 d = b - a;
+    btVector3 onSegment, onBox;
+    auto within = [&](const btVector3& p) {
+        return std::sqrt(DistanceSquared(p, half, onBox)) - reach - margin <= 0;
+    };
+    if (within(a) || within(a + d * btScalar(1))) return true;
+    SegmentBoxClosest(a, b, half, onSegment, onBox);
+    return (onSegment - onBox).length() - reach - margin <= 0;
+}
+
 CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& ci,
                                          const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                          bool boxFirst)

@@ -47,4 +47,13 @@ private:
 btScalar SegmentBoxClosest(const btVector3& a, const btVector3& b, const btVector3& half, btVector3& onSegment,
                            btVector3& onBox);
 
+// True only when the whole segment lies farther than `reach` from that box, by more than any
+// rounding of the closest points could make up: a quick answer for pairs far apart.
+bool SegmentBoxApart(const btVector3& a, const btVector3& b, const btVector3& half, btScalar reach);
+
+// Whether the closest points of the segment and that box, less `reach` and then `margin`, are
+// at most zero apart: their verdict, without the search when the answer is plain.
+bool SegmentBoxWithin(const btVector3& a, const btVector3& b, const btVector3& half, btScalar reach,
+                      btScalar margin);
+
 }  // namespace engine::detail

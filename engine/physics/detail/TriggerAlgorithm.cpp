@@ -59,10 +59,9 @@ btScalar SegmentSegment2(const btVector3& p0, const btVector3& p1, const btVecto
 }
 
 bool RoundBox(const Rounded& r, const btBoxShape& box, const btTransform& t) {
-    btVector3 onAxis, onBox;
-    SegmentBoxClosest(t.invXform(r.a), t.invXform(r.b), box.getHalfExtentsWithoutMargin(), onAxis, onBox);
     // As the capsule-box contacts measure it: a depth of zero still touches.
-    return (onAxis - onBox).length() - r.radius - box.getMargin() <= 0;
+    return SegmentBoxWithin(t.invXform(r.a), t.invXform(r.b), box.getHalfExtentsWithoutMargin(), r.radius,
+                            box.getMargin());
 }
 
 // Separating axes of two boxes by their full extents.

@@ -54,6 +54,40 @@ INSTANTIATE_TEST_SUITE_P(
                       SegmentCase{"pointing away", {2.5f, 0.f, 0.f}, {5.f, 0.f, 0.f}},
                       SegmentCase{"a single point", {1.f, 2.f, 3.f}, {1.f, 2.f, 3.f}}));
 
+// The quick verdict agrees with the closest points' own to the last bit: far apart (where the
+// search is skipped), ends inside, touching exactly, a step short of touching, far from the origin.
+TEST(SegmentBoxWithinTest, AgreesWithTheClosestPoints) {
+    const btVector3 half(2.f, 0.5f, 1.f);
+    const btScalar margin = 0.04f;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return btScalar(seed >> 8) / btScalar(1 << 24);  // [0, 1)
+    };
+    int apart = 0, within = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const btScalar spread = k % 5 == 0 ? 400.f : 4.f;
+        btVector3 a(spread * (next() - 0.5f), 4.f * (next() - 0.5f), 4.f * (next() - 0.5f));
+        btVector3 b = k % 7 == 0 ? a : a + btVector3(3.f * (next() - 0.5f), 3.f * (next() - 0.5f), 0.f);
+        btVector3 onSegment, onBox;
+        detail::SegmentBoxClosest(a, b, half, onSegment, onBox);
+        const btScalar gap = (onSegment - onBox).length();
+        btScalar reach = 1.5f * next();
+        if (k % 3 == 1) reach = gap - margin;                        // touching
+        if (k % 3 == 2) reach = std::nextafter(gap - margin, 0.f);  // just short
+        const bool expected = gap - reach - margin <= 0;
+        ASSERT_EQ(detail::SegmentBoxWithin(a, b, half, reach, margin), expected) << k;
+        within += expected;
+        if (detail::SegmentBoxApart(a, b, half, reach)) {
+            ++apart;
+            ASSERT_GT(gap, reach) << k;
+        }
+    }
+    // Both answers and the quick one were exercised.
+    EXPECT_GT(apart, 1000);
+    EXPECT_GT(within, 1000);
+}
+
 struct RestCase {
     const char* name;
     int direction;     // of the capsule
