@@ -37,8 +37,9 @@ constexpr int kRestSteps = 25;
 class NearObjects {
 public:
     // The leaves of the tree of objects at rest round a body's wheels, found for a wider box and
-    // kept while that tree holds: a step's search keeps those in its own box, in the walk's order
-    // (a leaf in the box lies in every node above it, so the wider walk meets it in the same turn).
+    // kept while no change of that tree touches the box: a step's search keeps those in its own
+    // box, in the walk's order (a leaf in the box lies in every node above it, so the wider walk
+    // meets it in the same turn).
     struct FixedReach {
         uint64_t changes = 0;
         bool valid = false;
@@ -51,16 +52,17 @@ public:
         out_.clear();
         const btDbvtVolume box = btDbvtVolume::FromMM(detail::ToBt(lo), detail::ToBt(hi));
         detail::ForEachLeafIn(broadphase.m_sets[0], box, stack_, [&](const btDbvtNode* n) { Take(n, body); });
-        if (!fixed.valid || fixed.changes != broadphase.FixedTreeChanges() || !fixed.box.Contain(box)) {
+        const detail::TreeChanges& changes = broadphase.FixedTreeChanges();
+        if (!fixed.valid || !fixed.box.Contain(box) || changes.Touched(fixed.changes, fixed.box)) {
             // Wide enough for a car at speed to keep it for several steps.
             const Vec3 reach{kFixedReach};
             fixed.box = btDbvtVolume::FromMM(detail::ToBt(lo - reach), detail::ToBt(hi + reach));
             fixed.leaves.clear();
             detail::ForEachLeafIn(broadphase.m_sets[1], fixed.box, stack_,
                                   [&](const btDbvtNode* n) { fixed.leaves.push_back(n); });
-            fixed.changes = broadphase.FixedTreeChanges();
             fixed.valid = true;
         }
+        fixed.changes = changes.Count();
         for (const btDbvtNode* n : fixed.leaves)
             if (Intersect(n->volume, box)) Take(n, body);
         return out_;

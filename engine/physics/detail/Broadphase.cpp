@@ -96,7 +96,7 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     bool search = false;
     if (proxy->stage == STAGECOUNT) {
         // Moving again: out of the tree of objects at rest.
-        ++fixedChanges_;
+        fixedChanges_.Leaf(proxy->leaf->volume);
         m_sets[1].remove(proxy->leaf);
         proxy->leaf = m_sets[0].insert(aabb, proxy);
         search = true;
@@ -137,7 +137,7 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
         pending_[static_cast<size_t>(mark - 1)] = nullptr;
         SetPendingMark(proxy, -1);
     }
-    if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++fixedChanges_;
+    if (auto* p = static_cast<btDbvtProxy*>(proxy); p->stage == STAGECOUNT) fixedChanges_.Leaf(p->leaf->volume);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -154,19 +154,21 @@ void Broadphase::SearchPending() {
 
 void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     SearchPending();
-    // The library moves the proxies of the stage it turns to into the tree of objects at rest, and
-    // reorders that tree while it has steps of its optimisation left.
-    if (m_fixedleft > 0 || m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedChanges_;
+    // The library reorders the tree of objects at rest while it has steps of its optimisation
+    // left, and moves the proxies of the stage it turns to into that tree with their bounds.
+    if (m_fixedleft > 0) fixedChanges_.Reshaped();
+    for (const btDbvtProxy* p = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]; p; p = p->links[1])
+        fixedChanges_.Leaf(btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax));
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
 void Broadphase::resetPool(btDispatcher* dispatcher) {
-    ++fixedChanges_;
+    fixedChanges_.Reshaped();
     btDbvtBroadphase::resetPool(dispatcher);
 }
 
 void Broadphase::RebuildFixedTree() {
-    ++fixedChanges_;
+    fixedChanges_.Reshaped();
     RebuildTree(m_sets[1]);
 }
 

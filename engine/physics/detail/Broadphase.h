@@ -32,9 +32,9 @@ public:
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
 
-    // Counts the changes of the tree of objects at rest (a leaf in or out, the tree rebuilt):
-    // while it holds, a search of that tree has the same answer for the same box.
-    uint64_t FixedTreeChanges() const { return fixedChanges_; }
+    // The changes of the tree of objects at rest (a leaf in or out, the tree rebuilt): a search
+    // of that tree has the same answer for a box no change since has touched.
+    const TreeChanges& FixedTreeChanges() const { return fixedChanges_; }
     // Rebuilds the tree of objects at rest in one go.
     void RebuildFixedTree();
 
@@ -44,7 +44,7 @@ private:
     BlockLeaves fixedBlocks_;
     std::vector<btDbvtProxy*> pending_;
     std::vector<const btDbvtNode*> stack_;
-    uint64_t fixedChanges_ = 0;
+    TreeChanges fixedChanges_;
 };
 
 }  // namespace engine::detail

@@ -210,23 +210,47 @@ void WithSlabs(const Segment& seg, F&& f) {
     }
 }
 
+constexpr btScalar kLimit = btScalar(1 << 20);
+// A little wider than a block, so that no rounding of a segment inside it reaches a leaf left out.
+constexpr btScalar kSlack = btScalar(0.01);
+
 // The cell holding `x`, when it is one a block key can name.
 bool CellOf(btScalar x, int64_t& cell) {
-    constexpr btScalar kLimit = btScalar(1 << 20);
     const btScalar c = std::floor(x / BlockLeaves::kCell);
     if (!(c > -kLimit && c < kLimit)) return false;  // also false for NaN
     cell = static_cast<int64_t>(c);
     return true;
 }
 
+uint64_t BlockKey(const int64_t cell[3]) {
+    return (static_cast<uint64_t>(cell[0] & 0x1FFFFF) << 42) | (static_cast<uint64_t>(cell[1] & 0x1FFFFF) << 21) |
+           static_cast<uint64_t>(cell[2] & 0x1FFFFF);
+}
+
 }  // namespace
+
+void TreeChanges::Leaf(const btDbvtVolume& box) {
+    ++count_;
+    boxes_[count_ % kKept] = box;
+}
+
+void TreeChanges::Reshaped() {
+    reshapedAt_ = ++count_;
+}
+
+bool TreeChanges::Touched(uint64_t since, const btDbvtVolume& box) const {
+    bool touched = false;
+    if (!ForEachSince(since, [&](const btDbvtVolume& changed) { touched = touched || Intersect(changed, box); }))
+        return true;
+    return touched;
+}
 
 void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, const btVector3& to,
                  SegmentVisitor& visitor) {
     WithSlabs(Segment(from, to), [&](const auto& test) { Walk(trees, count, test, visitor); });
 }
 
-bool BlockLeaves::Walk(const btDbvt& tree, uint64_t version, const btVector3& from, const btVector3& to,
+bool BlockLeaves::Walk(const btDbvt& tree, const TreeChanges& changes, const btVector3& from, const btVector3& to,
                        SegmentVisitor& visitor) {
     // The block of two cells along each axis from the cell of the segment's lowest corner.
     const btVector3 lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
@@ -236,18 +260,19 @@ bool BlockLeaves::Walk(const btDbvt& tree, uint64_t version, const btVector3& fr
         const btScalar hi = std::max(from[i], to[i]);
         if (!(hi < static_cast<btScalar>(cell[i] + 2) * kCell)) return false;
     }
-    // A tree that stays as it is for long while rays go everywhere: its lists are made again.
+    // A tree that stays as it is for long while rays go everywhere (or that loses and gains
+    // leaves all over): its lists are made again.
     constexpr size_t kMostEntries = size_t(1) << 18;
-    if (&tree != tree_ || version != version_ || tree.m_leaves != leaves_ || entries_.size() > kMostEntries) {
-        blocks_.clear();
-        entries_.clear();
+    if (&tree != tree_ || entries_.size() > kMostEntries) {
+        Clear();
         tree_ = &tree;
-        version_ = version;
-        leaves_ = tree.m_leaves;
+        version_ = changes.Count();
+    } else if (changes.Count() != version_) {
+        if (!changes.ForEachSince(version_, [this](const btDbvtVolume& box) { Forget(box); })) Clear();
+        version_ = changes.Count();
     }
     if (visitor.bound <= 0) return true;
-    const uint64_t key = (static_cast<uint64_t>(cell[0] & 0x1FFFFF) << 42) |
-                         (static_cast<uint64_t>(cell[1] & 0x1FFFFF) << 21) | static_cast<uint64_t>(cell[2] & 0x1FFFFF);
+    const uint64_t key = BlockKey(cell);
     auto found = blocks_.find(key);
     const Span span = found != blocks_.end()
                           ? found->second
@@ -275,9 +300,7 @@ bool BlockLeaves::Walk(const btDbvt& tree, uint64_t version, const btVector3& fr
 }
 
 const BlockLeaves::Span& BlockLeaves::Fill(const btDbvt& tree, uint64_t key, const btVector3& corner) {
-    // A little wider than the block, so that no rounding of a segment inside it reaches a leaf
-    // left out.
-    const btScalar slack = btScalar(0.01);
+    const btScalar slack = kSlack;
     const btDbvtVolume block = btDbvtVolume::FromMM(corner - btVector3(slack, slack, slack),
                                                     corner + btVector3(2 * kCell + slack, 2 * kCell + slack,
                                                                        2 * kCell + slack));
@@ -285,6 +308,30 @@ const BlockLeaves::Span& BlockLeaves::Fill(const btDbvt& tree, uint64_t key, con
     ForEachLeafIn(tree, block, stack_, [&](const btDbvtNode* n) { entries_.push_back({n->volume, n}); });
     span.end = static_cast<uint32_t>(entries_.size());
     return blocks_.emplace(key, span).first->second;
+}
+
+void BlockLeaves::Clear() {
+    blocks_.clear();
+    entries_.clear();
+}
+
+void BlockLeaves::Forget(const btDbvtVolume& box) {
+    if (blocks_.empty()) return;
+    // A block spans two cells from its corner's, widened by the slack: those from two cells below
+    // the box's lowest to the cell of its highest may hold it (a metre more each way for rounding).
+    int64_t lo[3], hi[3];
+    uint64_t count = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (!CellOf(box.Mins()[i] - 1, lo[i]) || !CellOf(box.Maxs()[i] + 1, hi[i])) return Clear();
+        lo[i] -= 2;
+        count *= static_cast<uint64_t>(hi[i] - lo[i] + 1);
+    }
+    // A big box (a slab of road) touches most lists anyway.
+    if (count > blocks_.size()) return Clear();
+    int64_t cell[3];
+    for (cell[0] = lo[0]; cell[0] <= hi[0]; ++cell[0])
+        for (cell[1] = lo[1]; cell[1] <= hi[1]; ++cell[1])
+            for (cell[2] = lo[2]; cell[2] <= hi[2]; ++cell[2]) blocks_.erase(BlockKey(cell));
 }
 
 }  // namespace engine::detail

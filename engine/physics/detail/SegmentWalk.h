@@ -48,19 +48,49 @@ void ForEachLeafIn(const btDbvt& tree, const btDbvtVolume& box, std::vector<cons
     } while (!stack.empty());
 }
 
+// The changes to a tree's leaves, for lists of the leaves within a box kept between walks. A leaf
+// put in or taken out leaves the walk order of the others as it was (the library splices a new
+// leaf in beside a node, and a leaf's sibling into their parent's place), so a list whose box the
+// changed leaf misses still holds as it stands; a tree reshaped (rebuilt, reordered) holds none.
+class TreeChanges {
+public:
+    // The count of changes so far.
+    uint64_t Count() const { return count_; }
+    // A leaf with this box put in or about to be taken out.
+    void Leaf(const btDbvtVolume& box);
+    // Leaves moved about in the tree.
+    void Reshaped();
+    // Calls `fn` with the box of each leaf changed after the first `since` changes, oldest first;
+    // false, calling it for none, when the tree was reshaped since or those boxes are not all kept.
+    template <typename Fn>
+    bool ForEachSince(uint64_t since, Fn&& fn) const {
+        if (since >= count_) return true;
+        if (reshapedAt_ > since || count_ - since > kKept) return false;
+        for (uint64_t n = since + 1; n <= count_; ++n) fn(boxes_[n % kKept]);
+        return true;
+    }
+    // Whether a change after the first `since` may have touched `box`.
+    bool Touched(uint64_t since, const btDbvtVolume& box) const;
+
+private:
+    static constexpr uint64_t kKept = 64;
+    btDbvtVolume boxes_[kKept];
+    uint64_t count_ = 0, reshapedAt_ = 0;
+};
+
 // The leaves of a tree that changes rarely (the broadphase's tree of objects at rest), listed per
 // block of space the first time a short segment there asks: most rays are a few metres long and
 // meet a handful of the leaves around them, which a walk from the root reaches through dozens of
-// scattered inner nodes. The lists hold while the owner's count of changes to the tree's leaves
-// stays at `version` (inner nodes may be rebuilt: leaves keep their nodes and boxes).
+// scattered inner nodes. A change to a leaf drops the lists of the blocks it touches.
 class BlockLeaves {
 public:
     static constexpr btScalar kCell = 4;  // a block spans two cells along each axis
 
     // The leaves of `tree` whose box the segment enters within the visitor's bound, as the bound
     // stands when each comes up, in order of entry: the leaves a WalkSegment over the tree alone
-    // meets. False, meeting nothing, when no block holds the whole segment.
-    bool Walk(const btDbvt& tree, uint64_t version, const btVector3& from, const btVector3& to,
+    // meets. False, meeting nothing, when no block holds the whole segment. `changes` tells every
+    // change to the tree's leaves.
+    bool Walk(const btDbvt& tree, const TreeChanges& changes, const btVector3& from, const btVector3& to,
               SegmentVisitor& visitor);
 
     size_t BlockCount() const { return blocks_.size(); }
@@ -74,13 +104,15 @@ private:
         uint32_t begin, end;
     };
     const Span& Fill(const btDbvt& tree, uint64_t key, const btVector3& corner);
+    void Clear();
+    // Drops the lists of the blocks whose leaves a leaf with this box may be among.
+    void Forget(const btDbvtVolume& box);
 
     std::unordered_map<uint64_t, Span> blocks_;
     std::vector<Entry> entries_;
     std::vector<const btDbvtNode*> stack_;
     const btDbvt* tree_ = nullptr;
     uint64_t version_ = 0;
-    int leaves_ = -1;
 };
 
 }  // namespace engine::detail

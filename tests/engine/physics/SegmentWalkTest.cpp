@@ -1,6 +1,7 @@
 // The segment walk over broadphase trees: every leaf whose box the segment crosses within the
 // bound is met, none other, and a bound that shrinks to each box met still ends at the nearest.
 #include "engine/physics/detail/SegmentWalk.h"
+#include "engine/physics/detail/TreeRebuild.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 using engine::detail::BlockLeaves;
+using engine::detail::TreeChanges;
 using engine::detail::SegmentVisitor;
 using engine::detail::WalkSegment;
 
@@ -184,12 +186,13 @@ TEST(BlockLeavesTest, ShortSegmentsMeetTheLeavesTheTreeWalkMeetsInOrderOfEntry) 
     for (unsigned seed : {1u, 2u}) {
         Trees trees(seed);
         BlockLeaves blocks;
+        const TreeChanges unchanged;
         size_t served = 0;
         for (const Case& c : ShortSegments(seed + 20, trees)) {
             for (btScalar bound : {btScalar(1), btScalar(0.4)}) {
                 Recorder all;
                 all.bound = bound;
-                if (!blocks.Walk(trees.fixed, 0, c.from, c.to, all)) {
+                if (!blocks.Walk(trees.fixed, unchanged, c.from, c.to, all)) {
                     EXPECT_TRUE(all.met.empty());
                     continue;
                 }
@@ -212,7 +215,7 @@ TEST(BlockLeavesTest, ShortSegmentsMeetTheLeavesTheTreeWalkMeetsInOrderOfEntry) 
                 closest.bound = bound;
                 closest.from = c.from;
                 closest.to = c.to;
-                ASSERT_TRUE(blocks.Walk(trees.fixed, 0, c.from, c.to, closest));
+                ASSERT_TRUE(blocks.Walk(trees.fixed, unchanged, c.from, c.to, closest));
                 ASSERT_EQ(closest.bound, nearest);
             }
         }
@@ -226,6 +229,7 @@ TEST(BlockLeavesTest, LongOrFarSegmentsAreLeftToTheTreeWalk) {
     btDbvt tree;
     tree.insert(btDbvtVolume::FromMM(btVector3(-50, -1, -50), btVector3(50, 0, 50)), nullptr);
     BlockLeaves blocks;
+    const TreeChanges unchanged;
     const btScalar far = btScalar(1e9);
     const btScalar nan = std::nanf("");
     const std::pair<btVector3, btVector3> refused[] = {
@@ -236,34 +240,110 @@ TEST(BlockLeavesTest, LongOrFarSegmentsAreLeftToTheTreeWalk) {
     };
     for (const auto& [from, to] : refused) {
         Recorder r;
-        EXPECT_FALSE(blocks.Walk(tree, 0, from, to, r)) << from.x() << " to " << to.x();
+        EXPECT_FALSE(blocks.Walk(tree, unchanged, from, to, r)) << from.x() << " to " << to.x();
         EXPECT_TRUE(r.met.empty());
     }
     Recorder down;
-    EXPECT_TRUE(blocks.Walk(tree, 0, btVector3(4.1f, 1, 0), btVector3(7.9f, -1, 0), down));
+    EXPECT_TRUE(blocks.Walk(tree, unchanged, btVector3(4.1f, 1, 0), btVector3(7.9f, -1, 0), down));
     EXPECT_EQ(down.met.size(), 1u);
 }
 
-TEST(BlockLeavesTest, ListsFollowTheTreesVersion) {
+TEST(BlockLeavesTest, ListsFollowTheTreesChanges) {
     btDbvt tree;
-    btDbvtNode* ground = tree.insert(btDbvtVolume::FromMM(btVector3(-50, -1, -50), btVector3(50, 0, 50)), nullptr);
+    TreeChanges changes;
+    auto insert = [&](const btDbvtVolume& box) {
+        changes.Leaf(box);
+        return tree.insert(box, nullptr);
+    };
+    auto remove = [&](btDbvtNode* leaf) {
+        changes.Leaf(leaf->volume);
+        tree.remove(leaf);
+    };
+    btDbvtNode* ground = insert(btDbvtVolume::FromMM(btVector3(-50, -1, -50), btVector3(50, 0, 50)));
     BlockLeaves blocks;
     const btVector3 from(1, 2, 1), to(1, -2, 1);
     Recorder first;
-    ASSERT_TRUE(blocks.Walk(tree, 0, from, to, first));
+    ASSERT_TRUE(blocks.Walk(tree, changes, from, to, first));
     ASSERT_EQ(first.met, std::vector<const btDbvtNode*>{ground});
 
     // A box that came to rest on the ground, above it.
-    btDbvtNode* crate = tree.insert(btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(2, 1, 2)), nullptr);
+    btDbvtNode* crate = insert(btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(2, 1, 2)));
     Recorder second;
-    ASSERT_TRUE(blocks.Walk(tree, 1, from, to, second));
+    ASSERT_TRUE(blocks.Walk(tree, changes, from, to, second));
     EXPECT_EQ(second.met, (std::vector<const btDbvtNode*>{crate, ground}));
 
     // The ground taken away (its node freed) and another leaf put in its place: a list kept from
     // before would name the freed node.
-    tree.remove(ground);
-    btDbvtNode* lower = tree.insert(btDbvtVolume::FromMM(btVector3(-50, -1.5f, -50), btVector3(50, -0.5f, 50)), nullptr);
+    remove(ground);
+    btDbvtNode* lower = insert(btDbvtVolume::FromMM(btVector3(-50, -1.5f, -50), btVector3(50, -0.5f, 50)));
     Recorder third;
-    ASSERT_TRUE(blocks.Walk(tree, 2, from, to, third));
+    ASSERT_TRUE(blocks.Walk(tree, changes, from, to, third));
     EXPECT_EQ(third.met, (std::vector<const btDbvtNode*>{crate, lower}));
+}
+
+// Lists kept through leaves coming and going one by one, in bursts longer than the changes kept,
+// and through rebuilds, meet what lists made afresh meet, in the same order (ties included).
+TEST(BlockLeavesTest, KeptListsMatchFreshOnesThroughChangesAndRebuilds) {
+    Trees trees(5);
+    TreeChanges changes;
+    std::vector<btDbvtNode*> live;
+    for (size_t i = 0; i < trees.leaves.size(); ++i)
+        if (i % 3 != 0) live.push_back(trees.leaves[i]);  // the fixed tree's
+    const std::vector<Case> segments = ShortSegments(9, trees);  // before any leaf is freed
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> pos(-60.f, 60.f), size(0.2f, 3.f);
+    BlockLeaves kept;
+    size_t compared = 0;
+    for (int round = 0; round < 24; ++round) {
+        const int burst = round % 4 == 3 ? 90 : 1 + round % 5;
+        for (int k = 0; k < burst; ++k) {
+            if (k % 2 == 0 && !live.empty()) {
+                const size_t at = rng() % live.size();
+                changes.Leaf(live[at]->volume);
+                trees.fixed.remove(live[at]);
+                live.erase(live.begin() + static_cast<long>(at));
+            } else {
+                const btVector3 c(pos(rng), pos(rng) * 0.05f, pos(rng)), h(size(rng), size(rng), size(rng));
+                const btDbvtVolume box = btDbvtVolume::FromMM(c - h, c + h);
+                changes.Leaf(box);
+                live.push_back(trees.fixed.insert(box, nullptr));
+            }
+        }
+        if (round % 8 == 5) {
+            engine::detail::RebuildTree(trees.fixed);
+            changes.Reshaped();
+        }
+        BlockLeaves fresh;
+        for (const Case& c : segments) {
+            Recorder a, b;
+            const bool served = kept.Walk(trees.fixed, changes, c.from, c.to, a);
+            ASSERT_EQ(served, fresh.Walk(trees.fixed, changes, c.from, c.to, b));
+            ASSERT_EQ(a.met, b.met) << "round " << round;
+            compared += a.met.size();
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+}
+
+TEST(TreeChangesTest, TellsWhetherABoxWasTouchedSince) {
+    TreeChanges changes;
+    const btDbvtVolume here = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(4, 4, 4));
+    const btDbvtVolume there = btDbvtVolume::FromMM(btVector3(10, 0, 0), btVector3(12, 2, 2));
+    EXPECT_FALSE(changes.Touched(0, here));
+    changes.Leaf(there);
+    EXPECT_FALSE(changes.Touched(0, here));
+    EXPECT_TRUE(changes.Touched(0, there));
+    const uint64_t seen = changes.Count();
+    changes.Leaf(btDbvtVolume::FromMM(btVector3(4, 4, 4), btVector3(5, 5, 5)));  // meets a corner
+    EXPECT_TRUE(changes.Touched(seen, here));
+    EXPECT_FALSE(changes.Touched(changes.Count(), here));
+    // More changes than are kept, or a reshaped tree, touch everything.
+    const uint64_t before = changes.Count();
+    for (int i = 0; i < 100; ++i) changes.Leaf(there);
+    EXPECT_TRUE(changes.Touched(before, here));
+    EXPECT_FALSE(changes.Touched(changes.Count() - 10, here));
+    const uint64_t settled = changes.Count();
+    changes.Reshaped();
+    EXPECT_TRUE(changes.Touched(settled, here));
+    EXPECT_FALSE(changes.Touched(changes.Count(), here));
 }
