@@ -956,21 +956,19 @@ void WorldImpl::Sync() {
 // ---------------------------------------------------------------- stepping
 
 void WorldImpl::KeepFixedTreeTight() {
-    // The library marks its fixed tree for re-insertion of its leaves one by one whenever an
-    // object comes to rest in it; that is replaced by a whole rebuild: at once after a batch of
-    // new objects (a loaded scene), every few seconds while bodies come and go.
-    constexpr int64_t kRebuildSteps = 250;
+    // The library marks its fixed tree for re-insertion of all its leaves whenever an object comes
+    // to rest in it. Instead leaves come and go one by one (its insert keeps a sound tree, and
+    // lists of leaves kept elsewhere need forget only what a change touches), and the tree is
+    // rebuilt whole after a batch of new objects (a loaded scene) or once the leaves changed since
+    // its last rebuild are a real share of it.
     btDbvt& fixed = broadphase.m_sets[1];
-    if (broadphase.m_fixedleft > 0) {
-        broadphase.m_fixedleft = 0;
-        fixedTreeChanged = true;
-    }
+    broadphase.m_fixedleft = 0;
+    const uint64_t changed = broadphase.FixedTreeChanges().Count() - fixedTreeRebuiltAt;
     const bool batch = fixed.m_leaves > fixedTreeLeaves + fixedTreeLeaves / 8 + 16;
-    if (!fixedTreeChanged || (!batch && steps < fixedTreeRebuildAt)) return;
+    if (!batch && changed <= static_cast<uint64_t>(fixedTreeLeaves / 4 + 16)) return;
     broadphase.RebuildFixedTree();
-    fixedTreeChanged = false;
     fixedTreeLeaves = fixed.m_leaves;
-    fixedTreeRebuildAt = steps + kRebuildSteps;
+    fixedTreeRebuiltAt = broadphase.FixedTreeChanges().Count();
 }
 
 void WorldImpl::ApplyPushes(float dt) {

@@ -168,11 +168,9 @@ struct WorldImpl {
     std::vector<std::pair<int, std::function<void(float)>>> hooks;
     int nextHook = 0;
     int64_t steps = 0;
-    // Objects came to rest in the broadphase's fixed tree since it was last rebuilt, its size
-    // then, and the step from which it is rebuilt again for a trickle of changes.
-    bool fixedTreeChanged = false;
+    // The size of the broadphase's fixed tree at its last rebuild, and its count of changes then.
     int fixedTreeLeaves = 0;
-    int64_t fixedTreeRebuildAt = 0;
+    uint64_t fixedTreeRebuiltAt = 0;
     int64_t syncFrame = -1, syncStep = -1;
 
     static Collider* Resolve(const btCollisionObject* o, int index);

@@ -93,7 +93,7 @@ TEST_F(PhysicsTest, ACityOfSlabsIsFoundAsItSettlesAndChanges) {
     Steps(3);
     ExpectRaysSee(slabs, rng, "settled");
 
-    // A third goes, a few move, more arrive; the tree is rebuilt again within five seconds.
+    // A third goes, a few move, more arrive: a share of the tree large enough to rebuild it.
     for (size_t k = 0; k < slabs.size(); k += 3) World::Get().DestroyImmediate(slabs[k].go);
     std::vector<Slab> kept;
     for (size_t k = 0; k < slabs.size(); ++k)
@@ -113,6 +113,43 @@ TEST_F(PhysicsTest, ACityOfSlabsIsFoundAsItSettlesAndChanges) {
     Rigidbody* ball = Ball(under.centre + Vec3{0.f, 2.f, 0.f}, 0.5f);
     Steps(100);
     EXPECT_NEAR(ball->transform().Position().y, under.centre.y + under.size.y * 0.5f + 0.5f, 0.03f);
+}
+
+// A trickle of objects coming to rest and going, away from the rest of the city, leaves the tree
+// of objects at rest as it was around it (lists of its leaves kept there hold), however long it
+// runs; a batch of new objects has the tree rebuilt. Rays find what is there throughout.
+TEST_F(PhysicsTest, AFewObjectsComingAndGoingLeaveTheTreeAtRestAsItWas) {
+    std::vector<Slab> slabs;
+    for (int i = -6; i <= 6; ++i)
+        for (int j = -6; j <= 6; ++j) {
+            // Below where the rays start, which the check leaves out.
+            const Vec3 centre{i * 9.f, -2.f, j * 9.f}, size{8.f, 0.2f, 8.f};
+            slabs.push_back({Box(centre, size), centre, size});
+        }
+    Steps(3);
+    auto& broadphase = *static_cast<detail::Broadphase*>(PhysicsWorld::Get().Bullet().getBroadphase());
+    const btDbvtVolume near = btDbvtVolume::FromMM(btVector3(-10, -3, -10), btVector3(10, 1, 10));
+    const uint64_t settled = broadphase.FixedTreeChanges().Count();
+    std::mt19937 rng(3);
+    for (int round = 0; round < 8; ++round) {
+        // A crate comes to rest out on the edge, and goes; seconds pass.
+        GameObject* crate = Box(Vec3{50.f, -1.f, -50.f + round * 3.f}, Vec3{0.5f});
+        Steps(40);
+        World::Get().DestroyImmediate(crate);
+        Steps(40);
+    }
+    EXPECT_GT(broadphase.FixedTreeChanges().Count(), settled + 8);
+    EXPECT_FALSE(broadphase.FixedTreeChanges().Touched(settled, near)) << "rebuilt for a trickle";
+    ExpectRaysSee(slabs, rng, "after a trickle");
+
+    const uint64_t before = broadphase.FixedTreeChanges().Count();
+    for (int k = 0; k < 60; ++k) {
+        const Vec3 centre{-50.f + (k % 10) * 10.f, -3.f, -50.f + (k / 10) * 10.f}, size{2.f, 0.3f, 2.f};
+        slabs.push_back({Box(centre, size), centre, size});
+    }
+    Steps(3);
+    EXPECT_TRUE(broadphase.FixedTreeChanges().Touched(before, near)) << "not rebuilt for a batch";
+    ExpectRaysSee(slabs, rng, "after a batch");
 }
 
 // A leaf's search of a tree meets the same leaves in the same order as the library's pair walk
