@@ -88,10 +88,31 @@ void CollideLeaf(const btDbvtNode* root, const btDbvtNode* leaf, btDbvt::ICollid
     }
 }
 
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                           void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                           btDispatcher* dispatcher) {
+    if (shapeType != EMPTY_SHAPE_PROXYTYPE || collisionFilterGroup != 0 || collisionFilterMask != 0)
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                             collisionFilterMask, dispatcher);
+    // Such bodies follow characters about: in the moving tree each of their moves cost a re-insert.
+    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16))
+        btDbvtProxy(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+    proxy->stage = m_stageCurrent;
+    proxy->m_uniqueId = ++m_gid;
+    proxy->leaf = nullptr;
+    return proxy;
+}
+
 // As the library's own update, but for the reach of a refitted leaf and the held search.
 void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, const btVector3& aabbMax,
                          btDispatcher* /*dispatcher*/) {
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (!proxy->leaf) {
+        // In no tree: only its bounds are kept.
+        proxy->m_aabbMin = aabbMin;
+        proxy->m_aabbMax = aabbMax;
+        return;
+    }
     btDbvtVolume aabb = btDbvtVolume::FromMM(aabbMin, aabbMax);
     bool search = false;
     if (proxy->stage == STAGECOUNT) {
@@ -137,7 +158,13 @@ void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher
         pending_[static_cast<size_t>(mark - 1)] = nullptr;
         SetPendingMark(proxy, -1);
     }
-    if (auto* p = static_cast<btDbvtProxy*>(proxy); p->stage == STAGECOUNT) fixedChanges_.Leaf(p->leaf->volume);
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (!p->leaf) {
+        m_paircache->removeOverlappingPairsContainingProxy(p, dispatcher);
+        btAlignedFree(p);
+        return;
+    }
+    if (p->stage == STAGECOUNT) fixedChanges_.Leaf(p->leaf->volume);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 

@@ -5,7 +5,8 @@
 // sync before queries) and the step's own ones are queued instead and searched once each, in the
 // order first queued, when the step computes its pairs. Queries read only the trees, which stay
 // current at every update. A proxy whose filter mask is empty (it pairs with nothing) is never
-// searched for.
+// searched for; one of an empty shape that is in no pair class either (a body with no shapes of
+// its own, which only carries triggers) is in neither tree: no query or search could find it.
 #include "engine/physics/detail/SegmentWalk.h"
 
 #include <btBulletCollisionCommon.h>
@@ -26,6 +27,9 @@ public:
     // The leaves of the tree of objects at rest that rays read by block, kept with the tree.
     BlockLeaves& FixedBlocks() { return fixedBlocks_; }
 
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;

@@ -240,4 +240,39 @@ TEST_F(PhysicsTest, TriggersOnBodiesKeepTheirBoundsThroughEveryKindOfMove) {
     EXPECT_EQ(enters->enters, 1);
 }
 
+// A body with no shapes of its own, carrying only a trigger as a character's sensor does, is kept
+// in neither tree (it can pair with nothing and no query meets it), while its trigger follows it,
+// meets what it passes and is found by queries; bodies come and go cleanly around it.
+TEST_F(PhysicsTest, ABodyWithoutShapesIsInNoTreeWhileItsTriggerWorks) {
+    GameObject* post = Box(Vec3{6.f, 1.f, 0.f}, Vec3{1.f, 2.f, 1.f});
+    auto* carrier = GameObject::Create("Carrier");
+    carrier->transform().SetPosition(Vec3{0.f, 1.f, 0.f});
+    auto* rb = carrier->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* sensor = GameObject::Create("Sensor", &carrier->transform());
+    sensor->AddComponent<SphereCollider>(0.4f)->SetIsTrigger(true);
+    auto* enters = sensor->AddComponent<EnterCount>();
+    Rigidbody* ball = Ball(Vec3{-3.f, 3.f, 0.f});
+    auto& broadphase = *static_cast<detail::Broadphase*>(PhysicsWorld::Get().Bullet().getBroadphase());
+    for (int step = 0; step < 120; ++step) {
+        carrier->transform().SetPosition(Vec3{step * 0.06f, 1.f, 0.f});
+        Steps(1);
+        const auto* proxy = static_cast<const btDbvtProxy*>(rb->State().body->getBroadphaseHandle());
+        ASSERT_NE(proxy, nullptr);
+        ASSERT_EQ(proxy->leaf, nullptr) << "step " << step;
+        EXPECT_NEAR(proxy->m_aabbMin.x(), step * 0.06f, 0.1f);
+        if (step == 60) World::Get().DestroyImmediate(&ball->gameObject());
+    }
+    EXPECT_EQ(enters->enters, 1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{7.2f, 5.f, 0.f}, Vec3{0.f, -1.f, 0.f}, &hit, 10.f, Layers::kAll,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider, sensor->GetComponent<Collider>());
+    EXPECT_EQ(broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves, 2) << "the post and the trigger";
+    World::Get().DestroyImmediate(carrier);
+    World::Get().DestroyImmediate(post);
+    Steps(2);
+    EXPECT_EQ(broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves, 0);
+}
+
 }  // namespace
