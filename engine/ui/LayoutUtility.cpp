@@ -134,7 +134,7 @@ void LayoutUtility::Rebuild(RectTransform& root) {
         FitBottomUp(root);
         LayoutTopDown(root);
     }
-    root.Apply();
+    root.ApplyChanges();
 }
 
 ContentSizeFitter::~ContentSizeFitter() { LayoutUtility::DriverDisabled(this); }

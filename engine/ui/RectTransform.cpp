@@ -2,7 +2,13 @@
 
 #include "engine/scene/GameObject.h"
 
+#include <vector>
+
 namespace engine {
+namespace {
+// Rectangles whose transforms changed since the last layout pass.
+std::vector<Weak<RectTransform>> g_moved;
+}  // namespace
 
 RectTransform* RectTransform::Create(const std::string& name, RectTransform* parent) {
     GameObject* go = GameObject::Create(name);
@@ -123,7 +129,44 @@ UiRect RectTransform::ScreenRect() const {
     return UiRect::FromMinMax(lo, hi);
 }
 
+void RectTransform::Awake() {
+    moved_.Watch(&transform());
+    Apply();
+}
+
+void RectTransform::TransformMoved() {
+    dirty_ = true;
+    if (listed_) return;
+    listed_ = true;
+    g_moved.emplace_back(this);
+}
+
+void RectTransform::TakeMoved() {
+    for (const Weak<RectTransform>& w : g_moved) {
+        RectTransform* rt = w.Get();
+        if (!rt) continue;
+        rt->listed_ = false;
+        // Read, so that its next change (a re-parenting too) is told again even if no pass
+        // reaches it before then.
+        rt->transform().Version();
+        // Looked up now rather than when told: it may have been re-parented since.
+        for (RectTransform* p = rt->ParentRect(); p && !p->childDirty_; p = p->ParentRect()) p->childDirty_ = true;
+    }
+    g_moved.clear();
+}
+
+void RectTransform::ApplyChanges() {
+    TakeMoved();
+    if (RectTransform* parent = ParentRect()) {
+        const UiRect within = parent->Rect();
+        ApplyWithin(&within);
+    } else {
+        ApplyWithin(nullptr);
+    }
+}
+
 void RectTransform::Apply() {
+    dirty_ = true;
     if (RectTransform* parent = ParentRect()) {
         const UiRect within = parent->Rect();
         ApplyWithin(&within);
@@ -136,6 +179,17 @@ void RectTransform::Apply() {
 // walk up to the root for every rectangle asked for.
 void RectTransform::ApplyWithin(const UiRect* parentRect) {
     Transform& t = transform();
+    if (!moved_.Watched()) {  // laid out before its hooks ran
+        moved_.Watch(&t);
+        dirty_ = true;
+    }
+    const bool sameParent =
+        laidOut_ && hadParent_ == (parentRect != nullptr) && (!parentRect || *parentRect == lastParent_);
+    if (sameParent && !dirty_ && !childDirty_) return;
+    if (sameParent && !dirty_) {
+        ApplyToChildren(parentRect);
+        return;
+    }
     if (parentRect) {
         const UiRect& pr = *parentRect;
         auto pivotPosition = [&] {
@@ -150,7 +204,18 @@ void RectTransform::ApplyWithin(const UiRect* parentRect) {
         if (cur.x != p.x || cur.y != p.y) t.SetLocalPosition(Vec3(p, cur.z));
         lastWritten_ = p;
         written_ = true;
+        lastParent_ = pr;
     }
+    laidOut_ = true;
+    hadParent_ = parentRect != nullptr;
+    dirty_ = false;
+    t.Version();  // read, so that its next change is told
+    ApplyToChildren(parentRect);
+}
+
+void RectTransform::ApplyToChildren(const UiRect* parentRect) {
+    childDirty_ = false;
+    Transform& t = transform();
     if (t.Children().empty()) return;
     Vec2 size = sizeDelta_;
     if (parentRect) size += parentRect->size * (anchorMax_ - anchorMin_);

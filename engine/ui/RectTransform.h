@@ -5,6 +5,7 @@
 // point is written to the Transform's local position, so world placement follows the hierarchy.
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/TransformWatch.h"
 #include "engine/ui/UiRect.h"
 
 #include <array>
@@ -17,6 +18,8 @@ class GameObject;
 class RectTransform : public Component {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    RectTransform() { moved_.owner = this; }
 
     // A new UI object under `parent` (keeping local values) with a rectangle.
     static RectTransform* Create(const std::string& name, RectTransform* parent = nullptr);
@@ -59,16 +62,32 @@ public:
     // Writes the pivot point into the Transform, here and below where active (after a parent's
     // size changed or a re-parenting).
     void Apply();
+    // Apply for the frame's layout pass: only rectangles whose inputs changed since they were
+    // last laid out (their values, their parent's rectangle, their transform) are worked out.
+    void ApplyChanges();
 
-    void Awake() override { Apply(); }
+    void Awake() override;
     // The frame's layout passes over hidden objects: one that shows again is placed at once.
     void OnEnable() override { Apply(); }
 
 private:
     friend class Canvas;
+    // Told when the transform, or one above it, changes (a move, a re-parenting).
+    class Moved final : public TransformWatch {
+    public:
+        RectTransform* owner = nullptr;
+
+    protected:
+        void OnTransformStale() override { owner->TransformMoved(); }
+    };
     void Changed();
+    void TransformMoved();
+    // Tells the parents of every rectangle moved since the last pass that a rectangle below
+    // them needs laying out.
+    static void TakeMoved();
     // Apply, given the parent's rectangle (none for a root).
     void ApplyWithin(const UiRect* parentRect);
+    void ApplyToChildren(const UiRect* parentRect);
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};
@@ -81,6 +100,15 @@ private:
     // layout asks for it many times per node and frame.
     mutable const Transform* parentOf_ = nullptr;
     mutable Weak<RectTransform> parentRect_;
+    // What the last layout of this rectangle was given: while these hold, it and its children
+    // (unless one of them is marked) come out the same.
+    Moved moved_;
+    UiRect lastParent_;
+    bool hadParent_ = false;
+    bool laidOut_ = false;
+    bool dirty_ = true;         // its transform changed since it was laid out
+    bool childDirty_ = false;   // a rectangle below it did
+    bool listed_ = false;       // in the moved list
 };
 
 }  // namespace engine

@@ -301,3 +301,62 @@ TEST_F(UiFixture, AHiddenPanelIsPlacedAgainTheMomentItShows) {
         ExpectRect(inner->ScreenRect(), s.inner.min, s.inner.size, std::string(s.what) + ", a frame later");
     }
 }
+
+// The frame's pass lays out only what changed; after each change every rectangle must be where
+// its anchors put it.
+TEST_F(UiFixture, TheFramesPassPlacesEveryBoxAfterChangesMadeThroughTransforms) {
+    RectTransform* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    RectTransform* side = Box("Side", root, {0, 0}, {100, 100}, {200, 200});
+    RectTransform* corner = Box("Corner", panel, {1, 1}, {-50, -25}, {100, 50});
+    RectTransform* inner = Box("Inner", corner, {0, 0}, {30, 10}, {20, 20});
+    RectTransform* loose = Box("Loose", nullptr, {0.5f, 0.5f}, {0, 0}, {30, 30});
+    const std::vector<RectTransform*> boxes = {panel, side, corner, inner, loose};
+    Canvas::ForceUpdateCanvases();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a deep box placed directly", [&] { inner->transform().SetLocalPosition({5, 7, 0}); }},
+        {"a box re-parented keeping its place", [&] { corner->transform().SetParent(&side->transform(), true); }},
+        {"moved, then re-parented before the pass",
+         [&] {
+             inner->transform().SetLocalPosition({-40, 3, 0});
+             inner->transform().SetParent(&panel->transform(), false);
+         }},
+        {"a loose box moved, a frame, then put under the canvas",
+         [&] {
+             loose->transform().SetLocalPosition({300, 200, 0});
+             Canvas::ForceUpdateCanvases();
+             Canvas::ForceUpdateCanvases();
+             loose->transform().SetParent(&panel->transform(), false);
+         }},
+        {"a parent scaled and its child moved", [&] {
+             side->transform().SetLocalScale({2, 2, 1});
+             corner->transform().SetPosition({640, 360, 0});
+         }},
+        {"the screen changed", [] { Screen::SetSize(1600, 900); }},
+        {"a box moved under a hidden parent, then shown",
+         [&] {
+             side->gameObject().SetActive(false);
+             Canvas::ForceUpdateCanvases();
+             loose->transform().SetLocalPosition({1, 2, 0});
+             side->gameObject().SetActive(true);
+         }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        Canvas::ForceUpdateCanvases();
+        // Laid out, each box's pivot sits where its anchors and anchored position put it.
+        std::vector<Vec3> kept;
+        for (RectTransform* b : boxes) {
+            kept.push_back(b->transform().LocalPosition());
+            EXPECT_EQ(Vec2(kept.back()), b->LocalPivotPosition()) << s.what << ": " << b->gameObject().Name();
+        }
+        // The next pass has nothing left to move.
+        Canvas::ForceUpdateCanvases();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i]->transform().LocalPosition(), kept[i]) << s.what << ", a frame later";
+    }
+}
