@@ -84,8 +84,9 @@ bool Text::LayoutKept(const UiRect& rect) const {
            k.horizontal == horizontalOverflow && k.vertical == verticalOverflow && k.lineSpacing == lineSpacing;
 }
 
-Text::Layout Text::ComputeLayout() const {
-    const UiRect rect = rectTransform().Rect();
+Text::Layout Text::ComputeLayout() const { return LayoutFor(rectTransform().Rect()); }
+
+const Text::Layout& Text::LayoutFor(const UiRect& rect) const {
     if (LayoutKept(rect)) return layout_;
     layout_ = Compute(rect);
     layoutInputs_ = {text,
@@ -136,7 +137,7 @@ std::optional<Vec2> Text::PreferredSize() const {
 void Text::Populate(UiDrawList& list, const Vec4& c) const {
     const Font& f = GetFont();
     const UiRect rect = rectTransform().Rect();
-    const Layout l = ComputeLayout();
+    const Layout& l = LayoutFor(rect);
     if (l.lines.empty()) return;
     const Vec2 a = AnchorFraction(alignment);
     const float total = l.lineHeight * static_cast<float>(l.lines.size());

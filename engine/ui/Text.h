@@ -66,6 +66,8 @@ private:
         float lineSpacing = 0.f;
     };
     bool LayoutKept(const UiRect& rect) const;
+    // The kept layout, made again first if its inputs changed.
+    const Layout& LayoutFor(const UiRect& rect) const;
     mutable LayoutInputs layoutInputs_;
     mutable Layout layout_;
     mutable bool layoutKept_ = false;
