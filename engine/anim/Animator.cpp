@@ -107,6 +107,13 @@ void Animator::ResetStateMachine() {
             }
         }
     }
+    // What the transitions read: the parameters their conditions test, and whether they wait
+    // for an exit time.
+    auto watch = [&](const AnimatorStateTransition& t) {
+        for (const auto& c : t.conditions)
+            if (c.parameterIndex >= 0) params_[static_cast<size_t>(c.parameterIndex)].watched = true;
+        return t.hasExitTime;
+    };
     for (size_t l = 0; l < controller_->layers.size(); ++l) {
         const auto& layer = *controller_->layers[l];
         LayerRun run;
@@ -117,7 +124,11 @@ void Animator::ResetStateMachine() {
             auto& list = perState.emplace_back();
             for (const auto& make : s->behaviourFactories) list.push_back(make());
             if (!list.empty() && perState.size() <= 64) run.toldStates |= uint64_t{1} << (perState.size() - 1);
+            bool timed = false;
+            for (const auto& t : s->transitions) timed = watch(t) || timed;
+            run.timedStates.push_back(timed ? 1 : 0);
         }
+        for (const auto& t : layer.anyStateTransitions) run.timedAny = watch(t) || run.timedAny;
         layers_.push_back(std::move(run));
     }
 }
@@ -144,11 +155,11 @@ void Animator::SetFloat(int key, float value, float dampTime, float deltaTime) {
 void Animator::SetFloatAt(int index, float value, float dampTime, float deltaTime) {
     Param* p = &params_[static_cast<size_t>(index)];
     if (dampTime <= 0) {
-        p->f = value;
+        Write(*p, p->f, value);
         p->velocity = 0;
         return;
     }
-    p->f = math::SmoothDamp(p->f, value, p->velocity, dampTime, deltaTime);
+    Write(*p, p->f, math::SmoothDamp(p->f, value, p->velocity, dampTime, deltaTime));
 }
 
 // ---------------------------------------------------------------- queries
@@ -314,8 +325,10 @@ bool Animator::TransitionReady(const AnimatorStateTransition& t, const Play& sou
 // from: 0 the current state (or any state), 1 the destination of the running cross-fade.
 void Animator::StartTransition(int layer, const AnimatorStateTransition& t, int from) {
     for (const auto& c : t.conditions)
-        if (c.parameterIndex >= 0 && params_[static_cast<size_t>(c.parameterIndex)].type == PT::Trigger)
-            params_[static_cast<size_t>(c.parameterIndex)].b = false;
+        if (c.parameterIndex >= 0 && params_[static_cast<size_t>(c.parameterIndex)].type == PT::Trigger) {
+            Param& p = params_[static_cast<size_t>(c.parameterIndex)];
+            Write(p, p.b, false);
+        }
     LayerRun& run = layers_[static_cast<size_t>(layer)];
     auto exit = [&](Play& p) { Notify(Notice::Exit, layer, p); };
     if (run.transition) {
@@ -345,7 +358,6 @@ void Animator::StartTransition(int layer, const AnimatorStateTransition& t, int 
 
 void Animator::StepLayer(int layer, double dt) {
     LayerRun& run = layers_[static_cast<size_t>(layer)];
-    const auto& def = *controller_->layers[static_cast<size_t>(layer)];
     if (run.current.state < 0) return;
     if (!run.started) {
         // The default state enters on the layer's first evaluation.
@@ -378,6 +390,31 @@ void Animator::StepLayer(int layer, double dt) {
 
     const AnimatorStateTransition* chosen = nullptr;
     int from = 0;
+    // Transitions that test conditions only answer as they did while nothing they read changed.
+    const bool timed = run.timedAny || run.timedStates[static_cast<size_t>(run.current.state)] ||
+                       (run.transition && run.next.state >= 0 && run.timedStates[static_cast<size_t>(run.next.state)]);
+    const bool quiet = !timed && run.quiet && run.quietWrites == conditionWrites_ &&
+                       run.quietCurrent == run.current.state && run.quietNext == run.next.state &&
+                       run.quietTransition == run.transition;
+    if (!quiet) ScanTransitions(layer, chosen, from);
+    if (chosen) {
+        run.quiet = false;
+        StartTransition(layer, *chosen, from);
+    } else if (!quiet) {
+        run.quiet = !timed;
+        run.quietCurrent = run.current.state;
+        run.quietNext = run.next.state;
+        run.quietTransition = run.transition;
+        run.quietWrites = conditionWrites_;
+    }
+
+    Notify(Notice::Update, layer, run.current);
+    if (run.transition) Notify(Notice::Update, layer, run.next);
+}
+
+void Animator::ScanTransitions(int layer, const AnimatorStateTransition*& chosen, int& from) const {
+    const LayerRun& run = layers_[static_cast<size_t>(layer)];
+    const auto& def = *controller_->layers[static_cast<size_t>(layer)];
     for (const auto& t : def.anyStateTransitions) {
         bool playing = t.destinationIndex == run.current.state ||
                        (run.transition && t.destinationIndex == run.next.state);
@@ -421,10 +458,6 @@ void Animator::StepLayer(int layer, double dt) {
                 break;
         }
     }
-    if (chosen) StartTransition(layer, *chosen, from);
-
-    Notify(Notice::Update, layer, run.current);
-    if (run.transition) Notify(Notice::Update, layer, run.next);
 }
 
 void Animator::Notify(int kind, int layer, const Play& p) {

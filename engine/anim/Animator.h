@@ -87,7 +87,7 @@ public:
     // Inline: controllers set a score of parameters per body each step.
     void SetFloat(int key, float value) {
         if (Param* p = FindParam(key, "SetFloat")) {
-            p->f = value;
+            Write(*p, p->f, value);
             p->velocity = 0;
         }
     }
@@ -95,17 +95,17 @@ public:
     // same law as math::SmoothDamp, advanced by deltaTime; a dampTime <= 0 sets the value.
     void SetFloat(int key, float value, float dampTime, float deltaTime);
     void SetInteger(int key, int value) {
-        if (Param* p = FindParam(key, "SetInteger")) p->i = value;
+        if (Param* p = FindParam(key, "SetInteger")) Write(*p, p->i, value);
     }
     void SetBool(int key, bool value) {
-        if (Param* p = FindParam(key, "SetBool")) p->b = value;
+        if (Param* p = FindParam(key, "SetBool")) Write(*p, p->b, value);
     }
     // A trigger stays raised until a transition consumes it or it is reset.
     void SetTrigger(int key) {
-        if (Param* p = FindParam(key, "SetTrigger")) p->b = true;
+        if (Param* p = FindParam(key, "SetTrigger")) Write(*p, p->b, true);
     }
     void ResetTrigger(int key) {
-        if (Param* p = FindParam(key, "ResetTrigger")) p->b = false;
+        if (Param* p = FindParam(key, "ResetTrigger")) Write(*p, p->b, false);
     }
     float GetFloat(int key) const {
         const Param* p = FindParam(key);
@@ -127,12 +127,18 @@ public:
     uint64_t ParametersVersion() const { return paramsVersion_; }
     void SetFloatAt(int index, float value) {
         Param& p = params_[static_cast<size_t>(index)];
-        p.f = value;
+        Write(p, p.f, value);
         p.velocity = 0;
     }
     void SetFloatAt(int index, float value, float dampTime, float deltaTime);
-    void SetIntegerAt(int index, int value) { params_[static_cast<size_t>(index)].i = value; }
-    void SetBoolAt(int index, bool value) { params_[static_cast<size_t>(index)].b = value; }
+    void SetIntegerAt(int index, int value) {
+        Param& p = params_[static_cast<size_t>(index)];
+        Write(p, p.i, value);
+    }
+    void SetBoolAt(int index, bool value) {
+        Param& p = params_[static_cast<size_t>(index)];
+        Write(p, p.b, value);
+    }
     // Name forms, hashing each call.
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
     void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
@@ -219,8 +225,16 @@ private:
         float f = 0;
         int i = 0;
         bool b = false;
+        bool watched = false;  // read by a transition's condition
         float velocity = 0;
     };
+    // Every write of a watched parameter that changes it is counted: transitions that test
+    // conditions only give the same answer while the count holds (see StepLayer).
+    template <typename T>
+    void Write(Param& p, T& field, T value) {
+        if (p.watched && !(field == value)) ++conditionWrites_;
+        field = value;
+    }
     struct Play {
         int state = -1;
         double time = 0, prevTime = 0;
@@ -241,6 +255,16 @@ private:
         // the clocks instead of in the behaviour lists.
         uint64_t toldStates = 0;
         std::vector<uint8_t> boneMask;  // per bound bone; empty: all
+        // Per state: whether one of its transitions waits for an exit time (and so for the
+        // clock); and the same for the any-state transitions.
+        std::vector<uint8_t> timedStates;
+        bool timedAny = false;
+        // The last scan found no transition ready, with these states playing and this count of
+        // condition writes: while they hold and no scanned transition is timed, none is.
+        bool quiet = false;
+        int quietCurrent = -1, quietNext = -1;
+        const AnimatorStateTransition* quietTransition = nullptr;
+        uint64_t quietWrites = 0;
     };
     struct Notice {
         enum Kind { Enter, Update, Exit } kind;
@@ -291,6 +315,9 @@ private:
                          const AnimatorState* sourceState) const;
     void StartTransition(int layer, const AnimatorStateTransition& t, int from);
     void StepLayer(int layer, double dt);
+    // The transition to start on this step, if one is ready, and whether it starts from the
+    // cross-fade's destination (1) or its source (0).
+    void ScanTransitions(int layer, const AnimatorStateTransition*& chosen, int& from) const;
     void Notify(int kind, int layer, const Play& p);
     void Dispatch();
     void SamplePose();
@@ -317,6 +344,7 @@ private:
             if (e.first == key) return e.second;
         }
     }
+    uint64_t conditionWrites_ = 0;
     std::vector<int> warnedKeys_;
     std::vector<LayerRun> layers_;
     std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;

@@ -176,6 +176,73 @@ TEST_P(Conditions, DecideTheTransition) {
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).IsName("B"), k.taken);
 }
 
+// A layer that has found no transition ready for many steps must still see the one write that
+// makes a condition hold, by every form of write, and must not be fooled by writes that change
+// nothing or by an exit time that comes with the clock alone.
+struct LateWriteCase {
+    const char* name;
+    void (*build)(AnimatorStateTransition&);
+    void (*set)(Animator&);
+    int framesToTake;  // -1: never within the wait
+};
+
+class LateWrites : public AnimTest, public ::testing::WithParamInterface<LateWriteCase> {};
+
+TEST_P(LateWrites, AfterQuietStepsTakeTheTransition) {
+    const LateWriteCase& k = GetParam();
+    auto c = std::make_shared<AnimatorController>("LateWrites");
+    c->AddFloat("Speed").AddInt("Melee", -1).AddBool("OnGround", true).AddTrigger("Go").AddFloat("Other");
+    auto& base = c->AddLayer("Base Layer");
+    base.AddState("A", MarkerClip("A", 1, true));
+    base.AddState("B", MarkerClip("B", 1, true));
+    k.build(base.State("A").AddTransition("B").Duration(0));
+    Animator* a = MakeAnimated(c);
+    for (int i = 0; i < 10; ++i) {
+        // Writes every step, as controllers do, of values that leave the condition false.
+        a->SetFloat("Other", static_cast<float>(i));
+        a->SetBool("OnGround", true);
+        Step(a, 0.02);
+    }
+    ASSERT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("A"));
+    k.set(*a);
+    int frames = 0;
+    while (!a->GetCurrentAnimatorStateInfo(0).IsName("B") && frames < 60) {
+        Step(a, 0.02);
+        ++frames;
+    }
+    EXPECT_EQ(frames == 60 ? -1 : frames, k.framesToTake);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LateWrites,
+    ::testing::Values(
+        LateWriteCase{"FloatByPlace", [](auto& t) { t.Greater("Speed", 0.5f); },
+                      [](Animator& a) { a.SetFloatAt(a.ParameterIndex(Animator::StringToHash("Speed")), 1.f); }, 1},
+        // Damped toward 1 over 0.1 s: past 0.5 after a few steps, each a write of its own.
+        LateWriteCase{"FloatDamped", [](auto& t) { t.Greater("Speed", 0.5f); },
+                      [](Animator& a) {
+                          for (int i = 0; i < 6; ++i) a.SetFloat(Animator::StringToHash("Speed"), 1.f, 0.1f, 0.02f);
+                      },
+                      1},
+        LateWriteCase{"IntByPlace", [](auto& t) { t.Equals("Melee", 3); },
+                      [](Animator& a) { a.SetIntegerAt(a.ParameterIndex(Animator::StringToHash("Melee")), 3); }, 1},
+        LateWriteCase{"BoolByPlace", [](auto& t) { t.IfNot("OnGround"); },
+                      [](Animator& a) { a.SetBoolAt(a.ParameterIndex(Animator::StringToHash("OnGround")), false); },
+                      1},
+        LateWriteCase{"BoolSameValue", [](auto& t) { t.IfNot("OnGround"); },
+                      [](Animator& a) { a.SetBool("OnGround", true); }, -1},
+        LateWriteCase{"Trigger", [](auto& t) { t.If("Go"); }, [](Animator& a) { a.SetTrigger("Go"); }, 1},
+        LateWriteCase{"TriggerReset", [](auto& t) { t.If("Go"); },
+                      [](Animator& a) {
+                          a.SetTrigger("Go");
+                          a.ResetTrigger("Go");
+                      },
+                      -1},
+        // Held since the start, the flag waits for the clock: the loop passes 0.9 at 0.9 s.
+        LateWriteCase{"ExitTimeComesWithTheClock", [](auto& t) { t.IfNot("OnGround").ExitTime(0.9f); },
+                      [](Animator& a) { a.SetBool("OnGround", false); }, 35}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Conditions,
     ::testing::Values(
