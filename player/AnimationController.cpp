@@ -629,10 +629,11 @@ void AnimationController::OnAnimatorMove() {
     engine::Animator* a = MainAnimator.Get();
     if (!a || !rbody || isGetinOutState) return;
     const float dt = static_cast<float>(engine::Time::DeltaTime());
-    const Vec3 lookDelta = m::Inverse(rbody->Rotation()) * (lookPos - rbody->Position());
+    // Where the look point lies in the body's frame: for flight and aiming only.
+    auto lookDelta = [&] { return m::Inverse(rbody->Rotation()) * (lookPos - rbody->Position()); };
     engine::Quat aimTurn = engine::kIdentity;
     if (isPlayer && isSuperFlying) {
-        SuperFlyMovement(lookDelta);
+        SuperFlyMovement(lookDelta());
         return;
     }
     if (animState == AnimState::WallClimb) {
@@ -649,7 +650,8 @@ void AnimationController::OnAnimatorMove() {
         rbody->SetVelocity(Vec3{0.f});
         return;
     } else if (animState == AnimState::MoveAim) {
-        float yaw = std::atan2(lookDelta.x, lookDelta.z) * kRad2Deg;
+        const Vec3 look = lookDelta();
+        float yaw = std::atan2(look.x, look.z) * kRad2Deg;
         if (input.smoothAimRotation) yaw *= dt * 10.f;
         aimTurn = m::AngleAxis(yaw, {0.f, 1.f, 0.f});
     }

@@ -146,24 +146,25 @@ const AnimationClip::RootCycle& AnimationClip::Cycle() const {
     return c;
 }
 
+void AnimationClip::RootAt(double n, Vec3& p, float& y) const {
+    if (IsLooping()) {
+        double cycles = std::floor(n);
+        float t = static_cast<float>(n - cycles) * length;
+        const RootCycle& cycle = Cycle();
+        p = cycle.position * static_cast<float>(cycles) + SampleLinear(rootPosition, t);
+        y = cycle.yaw * static_cast<float>(cycles) + SampleLinear(rootYaw, t);
+    } else {
+        float t = static_cast<float>(std::clamp(n, 0.0, 1.0)) * length;
+        p = SampleLinear(rootPosition, t);
+        y = SampleLinear(rootYaw, t);
+    }
+}
+
 void AnimationClip::RootDelta(double from, double to, Vec3& position, float& yaw) const {
-    auto rootAt = [&](double n, Vec3& p, float& y) {
-        if (IsLooping()) {
-            double cycles = std::floor(n);
-            float t = static_cast<float>(n - cycles) * length;
-            const RootCycle& cycle = Cycle();
-            p = cycle.position * static_cast<float>(cycles) + SampleLinear(rootPosition, t);
-            y = cycle.yaw * static_cast<float>(cycles) + SampleLinear(rootYaw, t);
-        } else {
-            float t = static_cast<float>(std::clamp(n, 0.0, 1.0)) * length;
-            p = SampleLinear(rootPosition, t);
-            y = SampleLinear(rootYaw, t);
-        }
-    };
     Vec3 p0, p1;
     float y0, y1;
-    rootAt(from, p0, y0);
-    rootAt(to, p1, y1);
+    RootAt(from, p0, y0);
+    RootAt(to, p1, y1);
     position = p1 - p0;
     yaw = y1 - y0;
 }

@@ -93,6 +93,9 @@ public:
     // Root displacement and turn between two normalised times of an unwrapped clock: a looping
     // clip adds a whole cycle's displacement per loop; others hold at their ends.
     void RootDelta(double fromNormalized, double toNormalized, Vec3& position, float& yawDegrees) const;
+    // The root's displacement and turn at a normalised time of such a clock (RootDelta is the
+    // difference of two of these).
+    void RootAt(double normalized, Vec3& position, float& yawDegrees) const;
 
 private:
     // A looping clip's displacement and turn over one whole cycle, worked out on the first root

@@ -244,6 +244,15 @@ private:
         float length = 0;
         // The blend parameters `weights` were worked out for (none yet: NaN).
         float blendX = std::numeric_limits<float>::quiet_NaN(), blendY = blendX;
+        // Per clip of the state (the blend tree's children, or its one clip): where its root
+        // stood at the clock's last time, which is where the next step starts from.
+        struct RootSample {
+            const AnimationClip* clip = nullptr;
+            double at = 0;
+            Vec3 position{0.f};
+            float yaw = 0;
+        };
+        std::vector<RootSample> roots;
     };
     struct LayerRun {
         Play current, next;
@@ -300,7 +309,9 @@ private:
     }
     Param* MissingParam(int key, const char* what);  // logged once per key; none
     void ResetStateMachine();
-    void EnsureBound();
+    void EnsureBound() {
+        if (!bound_) BindBones();
+    }
     void BindBones();
     void RestoreRestPose();
     const AnimatorState* StateOf(int layer, const Play& p) const {
@@ -324,7 +335,7 @@ private:
     void SampleState(const AnimatorState& s, const Play& p, float weight);
     void SampleClip(const AnimationClip& clip, double normalizedTime, float weight);
     static float FadeWeight(const LayerRun& run, double elapsed);
-    void AccumulateRoot(const Play& p, float weight);
+    void AccumulateRoot(Play& p, float weight);
     void RootMotion(double dt);
     void RunIK();
     void ClearIK();
@@ -395,6 +406,9 @@ private:
     float rootYaw_ = 0;
     Vec3 deltaPosition_{0.f}, velocity_{0.f}, rootPosition_{0.f};
     Quat deltaRotation_{1.f, 0.f, 0.f, 0.f}, rootRotation_{1.f, 0.f, 0.f, 0.f};
+    // The turn of the last yaw met (the frames between evaluations repeat theirs).
+    uint32_t turnYawBits_ = 0;
+    Quat turn_{1.f, 0.f, 0.f, 0.f};
 
     // Frames since the last pose write and the last evaluation, this one counted (-1: none yet),
     // and the time gathered for the next evaluation (scaled by `speed`, and as it passed).

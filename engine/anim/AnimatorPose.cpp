@@ -87,10 +87,6 @@ size_t Idx(AvatarIKHint h) {
 
 // ---------------------------------------------------------------- skeleton
 
-void Animator::EnsureBound() {
-    if (!bound_) BindBones();
-}
-
 void Animator::BindBones() {
     bound_ = true;
     bones_.clear();
@@ -334,21 +330,33 @@ float Animator::FadeWeight(const LayerRun& run, double elapsed) {
     return std::clamp(static_cast<float>(elapsed / run.transition->duration), 0.f, 1.f);
 }
 
-void Animator::AccumulateRoot(const Play& p, float weight) {
+void Animator::AccumulateRoot(Play& p, float weight) {
     const AnimatorState* s = StateOf(0, p);
     if (!s || weight <= 0 || p.prevTime == p.time) return;
-    auto addClip = [&](const AnimationClip& clip, float w) {
+    const size_t clips = s->blendTree ? s->blendTree->children.size() : 1;
+    if (p.roots.size() < clips) p.roots.resize(clips);
+    auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+    auto addClip = [&](size_t i, const AnimationClip& clip, float w) {
         if (w <= 0 || !clip.HasRootMotion()) return;
-        Vec3 dp;
-        float dy;
-        clip.RootDelta(p.prevTime, p.time, dp, dy);
-        rootLocal_ += dp * w;
-        rootYaw_ += dy * w;
+        // The start of this step is the end of the last one this clip took part in, mostly.
+        Play::RootSample& r = p.roots[i];
+        Vec3 p0, p1;
+        float y0, y1;
+        if (r.clip == &clip && same(r.at, p.prevTime)) {
+            p0 = r.position;
+            y0 = r.yaw;
+        } else {
+            clip.RootAt(p.prevTime, p0, y0);
+        }
+        clip.RootAt(p.time, p1, y1);
+        r = {&clip, p.time, p1, y1};
+        rootLocal_ += (p1 - p0) * w;
+        rootYaw_ += (y1 - y0) * w;
     };
-    if (s->clip) addClip(*s->clip, weight);
+    if (s->clip) addClip(0, *s->clip, weight);
     if (s->blendTree)
         for (size_t i = 0; i < s->blendTree->children.size() && i < p.weights.size(); ++i)
-            addClip(*s->blendTree->children[i].clip, weight * p.weights[i]);
+            addClip(i, *s->blendTree->children[i].clip, weight * p.weights[i]);
 }
 
 void Animator::RootMotion(double deltaTime) {
@@ -358,9 +366,13 @@ void Animator::RootMotion(double deltaTime) {
     rootYaw_ = 0;
     const Quat q = transform().Rotation();
     deltaPosition_ = q * (local * transform().LossyScale());
-    // The turn is about the object's own up axis, applied after its rotation.
-    // No turn (most frames): the identity AngleAxis gives for +0, without its sine and cosine.
-    rootRotation_ = q * (yaw == 0 && !std::signbit(yaw) ? kIdentity : math::AngleAxis(yaw, vec3::Up));
+    // The turn is about the object's own up axis, applied after its rotation. No turn (most
+    // frames) is the identity AngleAxis gives for +0; a turn is kept for the frames that repeat it.
+    if (std::bit_cast<uint32_t>(yaw) != turnYawBits_) {
+        turnYawBits_ = std::bit_cast<uint32_t>(yaw);
+        turn_ = math::AngleAxis(yaw, vec3::Up);
+    }
+    rootRotation_ = q * turn_;
     deltaRotation_ = rootRotation_ * math::Inverse(q);
     rootPosition_ = transform().Position() + deltaPosition_;
     velocity_ = deltaTime > 0 ? deltaPosition_ / static_cast<float>(deltaTime) : Vec3{0.f};

@@ -90,6 +90,19 @@ TEST_F(RootMotion, TurnsAboutTheBodysUpAndRootRotationIsTheTurnedPose) {
     EXPECT_NEAR(glm::length(hook->total), 0.5f * 1.5f * 0.8f * (0.4f / 0.9f), 1e-3);
 }
 
+TEST_F(RootMotion, AChildLeavingTheBlendAndComingBackMovesOnlyWhileItWeighs) {
+    // Walking, then turning in place (the walk out of the blend while the clock runs on), then
+    // walking again: only the walking steps move the body, each by its own step.
+    Animator* a = MakeAnimated(WalkController());
+    auto* hook = a->gameObject().AddComponent<MoveHook>();
+    for (float turn : {0.f, 1.f, 0.f, 1.f, 0.f}) {
+        a->SetFloat("Turn", turn);
+        for (int i = 0; i < 20; ++i) a->Evaluate(1.0 / 60);
+    }
+    EXPECT_NEAR(hook->total.z, 1.5f * 60 / 60.f, 1e-3);
+    EXPECT_NEAR(hook->total.x, 0.f, 1e-4);
+}
+
 TEST_F(RootMotion, InstantTransitionsLoseNoStep) {
     // Two looping 0.5 s cycles at 2 m/s hand over to each other without a fade after each cycle:
     // the step that crosses the end still moves the body by all of its length.
