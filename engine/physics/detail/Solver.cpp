@@ -131,28 +131,44 @@ inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& 
     return Residual(delta, 1. / static_cast<double>(c.m_jacDiagABInv));
 }
 
-template <bool kUpperLimit>
-inline btScalar Row(const Solver::RowRef& r) {
-    btSolverConstraint& c = *r.row;
-    const btScalar delta = Impulse<kUpperLimit>(*r.a, *r.b, c);
-    ApplyLinearImpulse(*r.a, Share(r.linearA), c.m_angularComponentA, delta);
-    ApplyLinearImpulse(*r.b, Share(r.linearB), c.m_angularComponentB, delta);
-    return Residual(delta, r.residualScale);
-}
-
-Solver::RowRef Ref(btSolverConstraint& c, btSolverBody* pool) {
+Solver::RowRef Ref(btSolverConstraint& c, btSolverBody* pool, int state) {
     Solver::RowRef r;
     r.row = &c;
-    r.a = &pool[c.m_solverBodyIdA];
-    r.b = &pool[c.m_solverBodyIdB];
+    r.ia = c.m_solverBodyIdA;
+    r.ib = c.m_solverBodyIdB;
+    r.a = &pool[r.ia];
+    r.b = &pool[r.ib];
     StoreShare(r.linearA, LinearShare(c.m_contactNormal1, *r.a));
     StoreShare(r.linearB, LinearShare(c.m_contactNormal2, *r.b));
     r.residualScale = 1. / static_cast<double>(c.m_jacDiagABInv);
     r.contact = nullptr;
+    r.state = state;
     return r;
 }
 
 }  // namespace
+
+template <bool kUpperLimit, bool kKeepsRecord>
+inline btScalar Solver::Take(const RowRef& r) {
+    const uint32_t now = ++taken_;
+    btSolverConstraint& c = *r.row;
+    const btScalar delta = Impulse<kUpperLimit>(*r.a, *r.b, c);
+    ApplyLinearImpulse(*r.a, Share(r.linearA), c.m_angularComponentA, delta);
+    ApplyLinearImpulse(*r.b, Share(r.linearB), c.m_angularComponentB, delta);
+    if (delta != btScalar(0)) {
+        // The fixed body takes no impulses.
+        if (r.a->m_originalBody) bodyMovedAt_[static_cast<size_t>(r.ia)] = now;
+        if (r.b->m_originalBody) bodyMovedAt_[static_cast<size_t>(r.ib)] = now;
+    }
+    if constexpr (kKeepsRecord) restingSince_[static_cast<size_t>(r.state)] = delta == btScalar(0) ? now : 0;
+    return Residual(delta, r.residualScale);
+}
+
+inline bool Solver::Resting(const RowRef& r) const {
+    const uint32_t since = restingSince_[static_cast<size_t>(r.state)];
+    return since != 0 && bodyMovedAt_[static_cast<size_t>(r.ia)] < since &&
+           bodyMovedAt_[static_cast<size_t>(r.ib)] < since;
+}
 
 btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     return Row<true>(a, b, c);
@@ -172,17 +188,24 @@ void Solver::LayOut(const btContactSolverInfo& info) {
     frictions_.clear();
     const int joints = m_tmpSolverNonContactConstraintPool.size();
     for (int j = 0; j < joints; ++j) {
-        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-        joints_.push_back(Ref(c, pool));
+        const int at = m_orderNonContactConstraintPool[j];
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[at];
+        joints_.push_back(Ref(c, pool, -1));
         if (c.m_overrideNumSolverIterations > info.m_numIterations) extra_.push_back(joints_.back());
     }
     const int contacts = m_tmpSolverContactConstraintPool.size();
-    for (int j = 0; j < contacts; ++j)
-        contacts_.push_back(Ref(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], pool));
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    // Records outlive a lay-out again within a solve (the rows stay where they are).
+    restingSince_.resize(static_cast<size_t>(contacts + frictions), 0);
+    bodyMovedAt_.resize(static_cast<size_t>(poolSize_), 0);
+    for (int j = 0; j < contacts; ++j) {
+        const int at = m_orderTmpConstraintPool[j];
+        contacts_.push_back(Ref(m_tmpSolverContactConstraintPool[at], pool, at));
+    }
     for (int j = 0; j < frictions; ++j) {
-        btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
-        frictions_.push_back(Ref(c, pool));
+        const int at = m_orderFrictionConstraintPool[j];
+        btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[at];
+        frictions_.push_back(Ref(c, pool, contacts + at));
         frictions_.back().contact = &m_tmpSolverContactConstraintPool[c.m_frictionIndex];
     }
     // Joint rows run the most passes, on chains of bodies whose rows follow one another.
@@ -254,12 +277,17 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
         return btSequentialImpulseConstraintSolver::solveSingleIteration(
             iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
     // The rows, their order and their bodies hold through a solve's passes.
+    if (iteration == 0) {
+        restingSince_.clear();
+        bodyMovedAt_.clear();
+        taken_ = 0;
+    }
     if (iteration == 0 || !LaidOut()) LayOut(info);
     btScalar residual = 0.f;
     // Joint rows run as many passes as their joint asks for; the rest only the world's.
     for (const RowRef& r : iteration < info.m_numIterations ? joints_ : extra_)
         if (iteration < r.row->m_overrideNumSolverIterations) {
-            const btScalar d = Row<true>(r);
+            const btScalar d = Take<true, false>(r);
             residual = btMax(residual, d * d);
         }
     if (iteration >= info.m_numIterations) return residual;
@@ -273,17 +301,26 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
     // The pool may have grown above.
     if (!LaidOut()) LayOut(info);
     for (const RowRef& r : contacts_) {
-        const btScalar d = Row<false>(r);
+        if (Resting(r)) {
+            ++passedOver_;
+            continue;
+        }
+        const btScalar d = Take<false, true>(r);
         residual = btMax(residual, d * d);
     }
     // Friction after all contacts, bounded by its contact's impulse.
     for (const RowRef& r : frictions_) {
+        // At rest it ran on a positive contact impulse, which has held since.
+        if (Resting(r)) {
+            ++passedOver_;
+            continue;
+        }
         btSolverConstraint& c = *r.row;
         const btScalar total = r.contact->m_appliedImpulse;
         if (total > btScalar(0)) {
             c.m_lowerLimit = -(c.m_friction * total);
             c.m_upperLimit = c.m_friction * total;
-            const btScalar d = Row<true>(r);
+            const btScalar d = Take<true, true>(r);
             residual = btMax(residual, d * d);
         }
     }

@@ -7,6 +7,7 @@
 // friction) are left to the library.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::detail {
@@ -20,7 +21,8 @@ class Solver : public btSequentialImpulseConstraintSolver {
 public:
     // A row with what its passes read that stays the same through a solve: its bodies, each
     // body's share of the linear impulse (normal times inverse mass) and the row's inverse
-    // effective mass in double, as the residual takes it.
+    // effective mass in double, as the residual takes it; the places of its bodies and of its
+    // record of rest.
     struct alignas(16) RowRef {
         btVector3 linearA, linearB;
         double residualScale;
@@ -28,7 +30,12 @@ public:
         btSolverBody* a;
         btSolverBody* b;
         const btSolverConstraint* contact;  // a friction row's contact
+        int ia, ib;
+        int state;  // a contact or friction row's record (-1 for joints)
     };
+
+    // Rows passed over at rest since the solver was made.
+    int64_t PassedOver() const { return passedOver_; }
 
 protected:
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -44,6 +51,21 @@ private:
     // each body: a pass over them gives the same numbers, and the processor can work on two rows
     // at once instead of waiting on each row's result for the next.
     void Interleave(std::vector<RowRef>& rows);
+    // A row whose last pass moved nothing (a slack contact held at zero, friction at its limit,
+    // a row already met) moves nothing again until an impulse moves one of its bodies: such
+    // contact and friction rows are passed over, which leaves every number as the pass would
+    // have. A friction row's limits follow its contact's impulse, which changes only with an
+    // impulse on the same bodies. Joint rows, which hold limbs against each other, hardly ever
+    // come to rest and are always taken. Counts are of rows taken, unique within a solve; a
+    // row's record holds the count at which it last moved nothing (0: it must run), a body's
+    // the count at which an impulse last moved it.
+    template <bool kUpperLimit, bool kKeepsRecord>
+    btScalar Take(const RowRef& r);
+    bool Resting(const RowRef& r) const;
+    std::vector<uint32_t> restingSince_;
+    std::vector<uint32_t> bodyMovedAt_;
+    uint32_t taken_ = 0;
+    int64_t passedOver_ = 0;
     std::vector<RowRef> joints_, extra_, contacts_, frictions_, scratch_;
     std::vector<int> lastSlot_, fill_, nextFree_, slotOf_, slotStart_;
     const btSolverBody* pool_ = nullptr;

@@ -1,5 +1,6 @@
 // The solver's own row passes against the library's: the same numbers bit for bit, row by row and
-// over a world of stacked boxes, a hinged chain asking for more passes and a kinematic pusher.
+// over a world of stacked boxes, a hinged chain asking for more passes, a kinematic pusher and
+// upright walkers whose contact rows come to rest within a solve and are passed over.
 #include "engine/physics/detail/Solver.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,11 @@ struct Scene {
     btBoxShape boxShape{btVector3(0.4f, 0.4f, 0.4f)};
     btCapsuleShape limbShape{0.08f, 0.4f};
     btSphereShape ballShape{0.3f};
+    btCapsuleShape walkerShape{0.3f, 1.2f};
+    btBoxShape wallShape{btVector3(0.3f, 1.5f, 2.f)};
+    btBoxShape slopeShape{btVector3(3.f, 0.3f, 2.f)};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<btRigidBody*> walkers;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
     btRigidBody* pusher = nullptr;
 
@@ -129,14 +134,7 @@ struct Scene {
         btRigidBody* last = nullptr;
         for (int i = 0; i < 5; ++i) {
             btRigidBody* limb = Add(1.5f - 0.2f * i, &limbShape, btVector3(3.f + 0.6f * i, 2.5f, 0.f));
-            if (last) {
-                auto hinge = std::make_unique<btHingeConstraint>(*last, *limb, btVector3(0.3f, 0, 0), btVector3(-0.3f, 0, 0),
-                                                                 btVector3(0, 0, 1), btVector3(0, 0, 1));
-                hinge->setLimit(-1.2f, 0.8f);
-                hinge->setOverrideNumSolverIterations(40);
-                world->addConstraint(hinge.get(), true);
-                joints.push_back(std::move(hinge));
-            }
+            if (last) Hinge(*last, *limb, -1.2f, 0.8f, 40);
             last = limb;
         }
         Add(2.f, &ballShape, btVector3(-2.f, 3.f, 0.2f))->setLinearVelocity(btVector3(1.5f, 0, 0));
@@ -145,20 +143,49 @@ struct Scene {
         last = nullptr;
         for (int i = 0; i < 3; ++i) {
             btRigidBody* limb = Add(1.f, &limbShape, btVector3(3.f + 0.6f * i, 3.5f, 1.f));
-            if (last) {
-                auto hinge = std::make_unique<btHingeConstraint>(*last, *limb, btVector3(0.3f, 0, 0), btVector3(-0.3f, 0, 0),
-                                                                 btVector3(0, 0, 1), btVector3(0, 0, 1));
-                hinge->setLimit(-0.9f, 0.6f);
-                if (i == 1) hinge->setOverrideNumSolverIterations(5);
-                world->addConstraint(hinge.get(), true);
-                joints.push_back(std::move(hinge));
-            }
+            if (last) Hinge(*last, *limb, -0.9f, 0.6f, i == 1 ? 5 : -1);
             last = limb;
         }
+        // People held upright: one standing, one walked by its controller, one that turns as it
+        // walks, one dropped onto the ground, one walked into the stack, one dropped onto a slope
+        // and one walked into a wall (rows of one body that pull against each other).
+        const btVector3 starts[7] = {{-6.f, 0.9f, 4.f},  {-6.f, 0.9f, 6.f},   {-3.f, 0.9f, 6.f}, {-8.f, 2.5f, -3.f},
+                                     {-2.5f, 0.9f, 0.2f}, {8.f, 2.2f, 6.f}, {-8.5f, 0.9f, -6.f}};
+        for (int i = 0; i < 7; ++i) {
+            btRigidBody* w = Add(70.f, &walkerShape, starts[i]);
+            w->setAngularFactor(i == 2 ? btVector3(0, 1, 0) : btVector3(0, 0, 0));
+            w->setFriction(0.5f);
+            walkers.push_back(w);
+        }
+        // A limp body of three limbs thrown onto the ground: its limbs' contacts there go slack
+        // and take hold again as the joints move the limbs within a solve.
+        last = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            btRigidBody* limb = Add(4.f - i, &limbShape, btVector3(12.f + 0.6f * i, 1.2f + 0.3f * i, -4.f));
+            limb->setLinearVelocity(btVector3(-1.f, -2.f, 0.5f * i));
+            limb->setAngularVelocity(btVector3(2.f, 0.f, -3.f + 2.f * i));
+            if (last) Hinge(*last, *limb, -0.3f, 1.4f, 20);
+            last = limb;
+        }
+        // Fixed objects made after the bodies come second in their pairs.
+        Add(0.f, &wallShape, btVector3(-10.f, 1.5f, -6.f));
+        btRigidBody* slope = Add(0.f, &slopeShape, btVector3(8.f, 0.3f, 6.f));
+        slope->setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), 0.25f), btVector3(8.f, 0.3f, 6.f)));
+        Add(0.f, &slopeShape, btVector3(12.6f, 0.3f, -4.f));
     }
     ~Scene() {
         for (auto& j : joints) world->removeConstraint(j.get());
         for (auto& b : bodies) world->removeRigidBody(b.get());
+    }
+
+    // Limbs end to end, turning about z; passes -1 takes the world's.
+    void Hinge(btRigidBody& a, btRigidBody& b, btScalar lo, btScalar hi, int passes) {
+        auto hinge = std::make_unique<btHingeConstraint>(a, b, btVector3(0.3f, 0, 0), btVector3(-0.3f, 0, 0),
+                                                         btVector3(0, 0, 1), btVector3(0, 0, 1));
+        hinge->setLimit(lo, hi);
+        if (passes > 0) hinge->setOverrideNumSolverIterations(passes);
+        world->addConstraint(hinge.get(), true);
+        joints.push_back(std::move(hinge));
     }
 
     btRigidBody* Add(btScalar mass, btCollisionShape* shape, const btVector3& at, bool kinematic = false) {
@@ -179,6 +206,16 @@ struct Scene {
         btTransform t = pusher->getWorldTransform();
         t.setOrigin(btVector3(-3.f + 0.05f * i, 0.4f, 0.f));
         pusher->setWorldTransform(t);
+        // Walking controllers write the velocity along the ground, keeping the fall.
+        const btScalar pace = i < 150 ? 1.2f : 0.f;
+        for (int k : {1, 2, 4, 6}) {
+            btRigidBody* w = walkers[static_cast<size_t>(k)];
+            const btVector3 v = w->getLinearVelocity();
+            const btScalar x = k == 4 ? pace : k == 6 ? -pace : 0.f;
+            w->setLinearVelocity(btVector3(x, v.y(), k == 1 || k == 2 ? pace : 0.f));
+            if (k == 2) w->setAngularVelocity(btVector3(0, 0.8f, 0));
+            w->activate(true);
+        }
         world->stepSimulation(0.02f, 0, 0.02f);
     }
 };
@@ -206,6 +243,10 @@ TEST(Solver, WorldStepsAsTheLibrarysSolver) {
     btScalar pushed = 0;
     for (int k = 1; k <= 4; ++k) pushed = std::max(pushed, std::abs(mine.bodies[k]->getWorldTransform().getOrigin().x()));
     EXPECT_GT(pushed, 0.5f);
+    // The walkers stood and walked, and rows at rest were passed over.
+    EXPECT_GT(mine.walkers[1]->getWorldTransform().getOrigin().z(), 8.f);
+    EXPECT_NEAR(mine.walkers[0]->getWorldTransform().getOrigin().y(), 0.9f, 0.05f);
+    EXPECT_GT(static_cast<const Solver&>(*mine.solver).PassedOver(), 0);
 }
 
 }  // namespace
