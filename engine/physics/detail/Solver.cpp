@@ -205,6 +205,9 @@ void Solver::LayOut(const btContactSolverInfo& info) {
     for (int j = 0; j < frictions; ++j) {
         const int at = m_orderFrictionConstraintPool[j];
         btSolverConstraint& c = m_tmpSolverContactFrictionConstraintPool[at];
+        // Without friction and without a kept impulse (people walking on their slippery soles)
+        // its limits are zero and so is every change it makes: it would move nothing.
+        if (c.m_friction == btScalar(0) && c.m_appliedImpulse == btScalar(0)) continue;
         frictions_.push_back(Ref(c, pool, contacts + at));
         frictions_.back().contact = &m_tmpSolverContactConstraintPool[c.m_frictionIndex];
     }

@@ -206,10 +206,16 @@ struct Scene {
         btTransform t = pusher->getWorldTransform();
         t.setOrigin(btVector3(-3.f + 0.05f * i, 0.4f, 0.f));
         pusher->setWorldTransform(t);
-        // Walking controllers write the velocity along the ground, keeping the fall.
-        const btScalar pace = i < 150 ? 1.2f : 0.f;
+        // Walking controllers write the velocity along the ground, keeping the fall, on soles
+        // without friction while walking; the walker on the slope loses its grip later on.
+        const btScalar pace = i >= 20 && i < 150 ? 1.2f : 0.f;
+        if (i == 200) {
+            walkers[5]->setFriction(0.f);
+            walkers[5]->activate(true);
+        }
         for (int k : {1, 2, 4, 6}) {
             btRigidBody* w = walkers[static_cast<size_t>(k)];
+            w->setFriction(pace != 0 && k != 6 ? 0.f : 0.5f);
             const btVector3 v = w->getLinearVelocity();
             const btScalar x = k == 4 ? pace : k == 6 ? -pace : 0.f;
             w->setLinearVelocity(btVector3(x, v.y(), k == 1 || k == 2 ? pace : 0.f));
@@ -243,8 +249,10 @@ TEST(Solver, WorldStepsAsTheLibrarysSolver) {
     btScalar pushed = 0;
     for (int k = 1; k <= 4; ++k) pushed = std::max(pushed, std::abs(mine.bodies[k]->getWorldTransform().getOrigin().x()));
     EXPECT_GT(pushed, 0.5f);
-    // The walkers stood and walked, and rows at rest were passed over.
+    // The walkers stood and walked, the one on the slope slid off, and rows at rest were passed
+    // over.
     EXPECT_GT(mine.walkers[1]->getWorldTransform().getOrigin().z(), 8.f);
+    EXPECT_LT(mine.walkers[5]->getWorldTransform().getOrigin().x(), 6.f);
     EXPECT_NEAR(mine.walkers[0]->getWorldTransform().getOrigin().y(), 0.9f, 0.05f);
     EXPECT_GT(static_cast<const Solver&>(*mine.solver).PassedOver(), 0);
 }
