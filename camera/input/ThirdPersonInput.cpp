@@ -4,24 +4,29 @@
 #include "engine/input/Input.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace Game::Character {
 
 void ThirdPersonInput::UpdateInput(InputArray& inputs) {
     using engine::Input;
-    engine::Vec2 rotate{Input::GetAxis(HorizontalRName), Input::GetAxis(VerticalRName)};
+    // The names are looked up every frame: made into strings once.
+    static const std::string horizontalR = HorizontalRName, verticalR = VerticalRName, mouseX = MouseXName,
+                             mouseY = MouseYName, reset = ResetName, horizontal = HorizontalName,
+                             vertical = VerticalName;
+    engine::Vec2 rotate{Input::GetAxis(horizontalR), Input::GetAxis(verticalR)};
     // No right stick: the mouse turns the camera while the pointer is locked.
     if (rotate.x * rotate.x + rotate.y * rotate.y < std::numeric_limits<float>::denorm_min() &&
         CursorLocking::IsLocked)
-        rotate = {Input::GetAxis(MouseXName), Input::GetAxis(MouseYName)};
+        rotate = {Input::GetAxis(mouseX), Input::GetAxis(mouseY)};
     SetInput(inputs, InputType::Rotate, rotate);
-    SetInput(inputs, InputType::Reset, Input::GetButton(ResetName));
+    SetInput(inputs, InputType::Reset, Input::GetButton(reset));
     if (!padFilter) padFilter.emplace(10, 0.6f);
-    padFilter->AddSample({Input::GetAxis(HorizontalName), Input::GetAxis(VerticalName)});
+    padFilter->AddSample({Input::GetAxis(horizontal), Input::GetAxis(vertical)});
     SetInput(inputs, InputType::Move, padFilter->GetValue());
 
-    static const std::pair<const char*, InputType> buttons[] = {
+    static const std::pair<std::string, InputType> buttons[] = {
         {AimName, InputType::Aim},
         {FireName, InputType::Fire},
         {CrouchName, InputType::Crouch},
