@@ -134,8 +134,9 @@ public:
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }
     const Pending& operator[](size_t i) const { return data_[i]; }
-    void push(const Pending& p) {
-        if (size_ == capacity_) Grow();
+    [[gnu::always_inline]] void push(const Pending& p) {
+        if (size_ == capacity_) [[unlikely]]
+            Grow();
         data_[size_++] = p;
     }
     Pending pop() { return data_[--size_]; }
@@ -148,7 +149,8 @@ public:
     }
 
 private:
-    void Grow() {
+    // Rare (a tree deeper than the list, or a block of many leaves): kept out of the walk's loop.
+    [[gnu::noinline, gnu::cold]] void Grow() {
         std::vector<Pending> bigger(capacity_ * 2);
         std::copy(data_, data_ + size_, bigger.begin());
         heap_.swap(bigger);
