@@ -22,6 +22,30 @@ float Wrap360(double deg) {
     return f;
 }
 
+// The sine and cosine of x for |x| <= 1.6 (a slerp's angle is at most pi / 2), from their series
+// up to the terms below a double's rounding (x^23 / 23! and x^24 / 24! are under 1e-18); about
+// half what the library's general sincos takes, in the inner loop of clip sampling.
+void SinCosSmall(double x, double& s, double& c) {
+    // 1 / n! for the odd n from 21 down to 3, and the even n from 22 down to 2, signed.
+    static constexpr double kSin[] = {1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0,
+                                      1.0 / 355687428096000.0,      -1.0 / 1307674368000.0,
+                                      1.0 / 6227020800.0,           -1.0 / 39916800.0,
+                                      1.0 / 362880.0,               -1.0 / 5040.0,
+                                      1.0 / 120.0,                  -1.0 / 6.0};
+    static constexpr double kCos[] = {-1.0 / 1124000727777607680000.0, 1.0 / 2432902008176640000.0,
+                                      -1.0 / 6402373705728000.0,       1.0 / 20922789888000.0,
+                                      -1.0 / 87178291200.0,            1.0 / 479001600.0,
+                                      -1.0 / 3628800.0,                1.0 / 40320.0,
+                                      -1.0 / 720.0,                    1.0 / 24.0,
+                                      -1.0 / 2.0};
+    const double x2 = x * x;
+    double ps = 0, pc = 0;
+    for (double k : kSin) ps = ps * x2 + k;
+    for (double k : kCos) pc = pc * x2 + k;
+    s = x + x * x2 * ps;
+    c = 1.0 + x2 * pc;
+}
+
 Quat MakeQuat(double w, double x, double y, double z) {
     return Quat{static_cast<float>(w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
@@ -176,7 +200,14 @@ Quat SlerpAlong(const Quat& a, const Quat& bIn, const SlerpArc& arc, float t) {
     } else {
         // sin((1 - t) theta) from the sine and cosine of t theta (one sincos); the common factor
         // 1 / sin(theta) goes in the normalisation below.
-        const double s = std::sin(t * arc.theta), c = std::cos(t * arc.theta);
+        const double x = t * arc.theta;
+        double s, c;
+        if (std::abs(x) <= 1.6) {
+            SinCosSmall(x, s, c);
+        } else {
+            s = std::sin(x);
+            c = std::cos(x);
+        }
         wa = arc.sinTheta * c - arc.cosTheta * s;
         wb = s;
     }

@@ -8,6 +8,7 @@
 #include "MathTestUtil.h"
 #include "engine/math/Rotation.h"
 #include "engine/math/Scalar.h"
+#include "engine/math/SlerpArc.h"
 #include "engine/math/Vector.h"
 
 namespace engine::math {
@@ -306,6 +307,32 @@ TEST(MathRotation, SlerpAndLerp) {
     EXPECT_TRUE(SameRotation(Lerp(a, b, 3.f), b, 1e-4f));
     EXPECT_TRUE(SameRotation(Lerp(a, negB, 0.5f), Euler(0, 45, 0), 1e-4f));
     EXPECT_NEAR(glm::length(Lerp(a, b, 0.3f)), 1.f, 1e-6f);
+}
+
+TEST(MathRotation, SlerpAlongMatchesTheClosedFormInLongDoubleToAFloatsRounding) {
+    // Arcs of every size up to the half turn a slerp takes the short way round, blended within
+    // and beyond the arc: each component within a unit in the last place of a float.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> angle(-180.f, 180.f);
+    for (int k = 0; k < 300; ++k) {
+        const Quat a = Euler(angle(rng), angle(rng), angle(rng)), b = Euler(angle(rng), angle(rng), angle(rng));
+        const SlerpArc arc = MakeSlerpArc(a, b);
+        for (float t : {0.f, 0.001f, 0.125f, 0.37f, 0.5f, 0.81f, 0.999f, 1.f, 1.7f, -0.6f, 3.f}) {
+            const Quat q = SlerpAlong(a, b, arc, t);
+            long double d = static_cast<long double>(a.w) * b.w + static_cast<long double>(a.x) * b.x +
+                            static_cast<long double>(a.y) * b.y + static_cast<long double>(a.z) * b.z;
+            const long double sign = d < 0 ? -1 : 1;
+            d = std::fabs(d);
+            if (d > 1 - 1e-7L) continue;  // the linear blend of nearly equal rotations
+            const long double theta = std::acos(d), wa = std::sin((1 - t) * theta), wb = sign * std::sin(t * theta);
+            const long double w = wa * a.w + wb * b.w, x = wa * a.x + wb * b.x, y = wa * a.y + wb * b.y,
+                              z = wa * a.z + wb * b.z, n = std::sqrt(w * w + x * x + y * y + z * z);
+            EXPECT_NEAR(q.w, static_cast<double>(w / n), 1.2e-7) << k << " t " << t;
+            EXPECT_NEAR(q.x, static_cast<double>(x / n), 1.2e-7) << k << " t " << t;
+            EXPECT_NEAR(q.y, static_cast<double>(y / n), 1.2e-7) << k << " t " << t;
+            EXPECT_NEAR(q.z, static_cast<double>(z / n), 1.2e-7) << k << " t " << t;
+        }
+    }
 }
 
 TEST(MathRotation, RotateTowards) {
