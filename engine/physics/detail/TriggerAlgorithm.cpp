@@ -2,9 +2,13 @@
 
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace engine::detail {
 
@@ -18,15 +22,12 @@ struct Rounded {
     btScalar radius;
 };
 
-Rounded Core(const btCollisionShape& s, const btTransform& t) {
-    if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        return {t.getOrigin(), t.getOrigin(), static_cast<const btSphereShape&>(s).getRadius()};
-    }
-    const auto& capsule = static_cast<const btCapsuleShape&>(s);
+Rounded Core(const OverlapShape& s, const btTransform& t) {
+    if (s.type == SPHERE_SHAPE_PROXYTYPE) return {t.getOrigin(), t.getOrigin(), s.radius};
     btVector3 axis(0, 0, 0);
-    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    axis[s.upAxis] = s.halfHeight;
     axis = t.getBasis() * axis;
-    return {t.getOrigin() - axis, t.getOrigin() + axis, capsule.getRadius()};
+    return {t.getOrigin() - axis, t.getOrigin() + axis, s.radius};
 }
 
 // Squared distance between segments p0-p1 and q0-q1 (either may be a point).
@@ -58,15 +59,15 @@ btScalar SegmentSegment2(const btVector3& p0, const btVector3& p1, const btVecto
     return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
 }
 
-bool RoundBox(const Rounded& r, const btBoxShape& box, const btTransform& t) {
+bool RoundBox(const Rounded& r, const OverlapShape& box, const btTransform& t) {
     // As the capsule-box contacts measure it: a depth of zero still touches.
-    return SegmentBoxWithin(t.invXform(r.a), t.invXform(r.b), box.getHalfExtentsWithoutMargin(), r.radius,
-                            box.getMargin());
+    return SegmentBoxWithin(t.invXform(r.a), t.invXform(r.b), box.inner, r.radius, box.margin);
 }
 
 // Separating axes of two boxes by their full extents.
-bool BoxBox(const btBoxShape& b0, const btTransform& t0, const btBoxShape& b1, const btTransform& t1) {
-    const btVector3 h0 = b0.getHalfExtentsWithMargin(), h1 = b1.getHalfExtentsWithMargin();
+bool BoxBox(const OverlapShape& b0, const btTransform& t0, const OverlapShape& b1, const btTransform& t1) {
+    const btVector3& h0 = b0.half;
+    const btVector3& h1 = b1.half;
     const btMatrix3x3& m0 = t0.getBasis();
     const btMatrix3x3& m1 = t1.getBasis();
     // Box 1's axes and centre in box 0's frame.
@@ -103,17 +104,32 @@ bool OverlapShapes(int type0, int type1) {
     return known(type0) && known(type1);
 }
 
-bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
-                   const btTransform& t1) {
-    const bool round0 = Round(s0.getShapeType()), round1 = Round(s1.getShapeType());
+OverlapShape::OverlapShape(const btCollisionShape& s) : shape(&s), type(s.getShapeType()) {
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(s);
+        half = box.getHalfExtentsWithMargin();
+        inner = box.getHalfExtentsWithoutMargin();
+        margin = box.getMargin();
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+        radius = static_cast<const btSphereShape&>(s).getRadius();
+    } else if (type == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(s);
+        radius = capsule.getRadius();
+        halfHeight = capsule.getHalfHeight();
+        upAxis = capsule.getUpAxis();
+    }
+}
+
+bool ShapesOverlap(const OverlapShape& s0, const btTransform& t0, const OverlapShape& s1, const btTransform& t1) {
+    const bool round0 = Round(s0.type), round1 = Round(s1.type);
     if (round0 && round1) {
         const Rounded r0 = Core(s0, t0), r1 = Core(s1, t1);
         const btScalar reach = r0.radius + r1.radius;
         return SegmentSegment2(r0.a, r0.b, r1.a, r1.b) <= reach * reach;
     }
-    if (round0) return RoundBox(Core(s0, t0), static_cast<const btBoxShape&>(s1), t1);
-    if (round1) return RoundBox(Core(s1, t1), static_cast<const btBoxShape&>(s0), t0);
-    return BoxBox(static_cast<const btBoxShape&>(s0), t0, static_cast<const btBoxShape&>(s1), t1);
+    if (round0) return RoundBox(Core(s0, t0), s1, t1);
+    if (round1) return RoundBox(Core(s1, t1), s0, t0);
+    return BoxBox(s0, t0, s1, t1);
 }
 
 TriggerAlgorithm::~TriggerAlgorithm() {
@@ -122,8 +138,21 @@ TriggerAlgorithm::~TriggerAlgorithm() {
 
 void TriggerAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                         const btDispatcherInfo&, btManifoldResult*) {
-    const bool touch = ShapesOverlap(*body0->getCollisionShape(), body0->getWorldTransform(),
-                                     *body1->getCollisionShape(), body1->getWorldTransform());
+    const btCollisionObjectWrapper* w0 = body0;
+    const btCollisionObjectWrapper* w1 = body1;
+    if (w0->getCollisionObject() != object0_) std::swap(w0, w1);
+    // A shape swapped under the pair (the objects stay) is read again.
+    if (w0->getCollisionShape() != shape0_.shape || w1->getCollisionShape() != shape1_.shape) {
+        shape0_ = OverlapShape(*w0->getCollisionShape());
+        shape1_ = OverlapShape(*w1->getCollisionShape());
+    }
+    // The broadphase keeps a pair while its wider leaves overlap, but shapes whose own bounds (the
+    // shape with its margin and the contact threshold around it, refreshed with every pose) are
+    // apart cannot touch.
+    const btBroadphaseProxy* p0 = w0->getCollisionObject()->getBroadphaseHandle();
+    const btBroadphaseProxy* p1 = w1->getCollisionObject()->getBroadphaseHandle();
+    const bool near = !p0 || !p1 || TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax);
+    const bool touch = near && ShapesOverlap(shape0_, w0->getWorldTransform(), shape1_, w1->getWorldTransform());
     if (!touch) {
         if (manifold_ && manifold_->getNumContacts() > 0) manifold_->clearManifold();
         return;
@@ -148,8 +177,11 @@ btCollisionAlgorithm* TriggerAlgorithm::Create(btDispatcher* dispatcher, const b
     if (!OverlapShapes(body0->getCollisionShape()->getShapeType(), body1->getCollisionShape()->getShapeType()))
         return nullptr;
     btCollisionAlgorithmConstructionInfo ci(dispatcher, 1);
+    // The dispatcher's pool blocks are sized for the library's largest algorithm and take a larger
+    // one without a word.
+    static_assert(sizeof(TriggerAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
     void* mem = dispatcher->allocateCollisionAlgorithm(sizeof(TriggerAlgorithm));
-    return new (mem) TriggerAlgorithm(ci);
+    return new (mem) TriggerAlgorithm(ci, body0, body1);
 }
 
 }  // namespace engine::detail

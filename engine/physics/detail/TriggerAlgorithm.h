@@ -12,13 +12,35 @@ namespace engine::detail {
 // Whether the overlap test knows this pair of shape types.
 bool OverlapShapes(int type0, int type1);
 
+// What the overlap test reads of a shape, read once for a pair (its shapes do not change while it
+// lasts) instead of through the shape's virtual accessors at every step.
+struct OverlapShape {
+    const btCollisionShape* shape = nullptr;
+    int type = 0;
+    btVector3 half{0, 0, 0};   // a box's half extents with its margin
+    btVector3 inner{0, 0, 0};  // and without
+    btScalar margin = 0;
+    btScalar radius = 0;  // a sphere's or capsule's
+    btScalar halfHeight = 0;
+    int upAxis = 1;
+    explicit OverlapShape(const btCollisionShape& s);
+};
+
 // Whether the two shapes, posed so, overlap or touch; only for shapes OverlapShapes takes.
-bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
-                   const btTransform& t1);
+bool ShapesOverlap(const OverlapShape& s0, const btTransform& t0, const OverlapShape& s1, const btTransform& t1);
+inline bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, const btCollisionShape& s1,
+                          const btTransform& t1) {
+    return ShapesOverlap(OverlapShape(s0), t0, OverlapShape(s1), t1);
+}
 
 class TriggerAlgorithm final : public btCollisionAlgorithm {
 public:
-    explicit TriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci) : btCollisionAlgorithm(ci) {}
+    TriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+                     const btCollisionObjectWrapper* body1)
+        : btCollisionAlgorithm(ci),
+          object0_(body0->getCollisionObject()),
+          shape0_(*body0->getCollisionShape()),
+          shape1_(*body1->getCollisionShape()) {}
     ~TriggerAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -37,6 +59,8 @@ public:
 
 private:
     btPersistentManifold* manifold_ = nullptr;
+    const btCollisionObject* object0_;  // whose shape is shape0_
+    OverlapShape shape0_, shape1_;
 };
 
 }  // namespace engine::detail

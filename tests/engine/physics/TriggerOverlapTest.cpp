@@ -97,3 +97,46 @@ TEST(TriggerOverlapTest, MatchesTheContactsOfEachPairKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pair keeps its answer only while both poses and both shapes hold: a move, or a shape swapped
+// under an object that stays where it is, is answered anew.
+TEST(TriggerOverlapTest, PairKeepsItsAnswerOnlyWhileNothingChanges) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btSphereShape ball(0.5f);
+    btBoxShape small(btVector3(0.5f, 0.5f, 0.5f)), large(btVector3(3.f, 3.f, 3.f));
+    btCollisionObject trigger, box;
+    trigger.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    trigger.setCollisionShape(&ball);
+    box.setCollisionShape(&small);
+    box.setWorldTransform(At(0, 0, 0));
+    btCollisionAlgorithm* algorithm = nullptr;
+    btDispatcherInfo info;
+    // The pair's points after a step with the trigger at x.
+    auto step = [&](float x) {
+        trigger.setWorldTransform(At(x, 0, 0));
+        btCollisionObjectWrapper w0(nullptr, trigger.getCollisionShape(), &trigger, trigger.getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper w1(nullptr, box.getCollisionShape(), &box, box.getWorldTransform(), -1, -1);
+        if (!algorithm) algorithm = engine::detail::TriggerAlgorithm::Create(&dispatcher, &w0, &w1);
+        btManifoldResult result(&w0, &w1);
+        algorithm->processCollision(&w0, &w1, info, &result);
+        btManifoldArray manifolds;
+        algorithm->getAllContactManifolds(manifolds);
+        return manifolds.size() == 1 ? manifolds[0]->getNumContacts() : 0;
+    };
+    ASSERT_EQ(step(0.5f), 1);
+    ASSERT_TRUE(algorithm);
+    EXPECT_EQ(step(0.5f), 1) << "held still inside";
+    EXPECT_EQ(step(2.f), 0) << "moved out";
+    EXPECT_EQ(step(2.f), 0) << "held still outside";
+    box.setCollisionShape(&large);
+    EXPECT_EQ(step(2.f), 1) << "the box grown round the trigger";
+    box.setCollisionShape(&small);
+    EXPECT_EQ(step(2.f), 0) << "and shrunk again";
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
+}
+
+}  // namespace
