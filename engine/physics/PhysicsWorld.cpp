@@ -1192,9 +1192,11 @@ void WorldImpl::ForEachReceiver(Collider* self, const Weak<Collider>& selfAlive,
     for (int k = 0; k < 2; ++k) {
         GameObject* go = objs[k];
         if (!go || !go->ActiveInHierarchy()) continue;
-        // The cache lives on the collider, which the first object's receivers may have destroyed.
-        ColliderState::Receivers scanned;
-        ColliderState::Receivers& cache = k == 0 || selfAlive.Get() ? st->receivers[k] : scanned;
+        // The cache lives on the collider, which the first object's receivers may have destroyed;
+        // then the level's scratch list is scanned anew.
+        const bool kept = k == 0 || selfAlive.Get();
+        if (!kept) s.scanned.valid = false;
+        ColliderState::Receivers& cache = kept ? st->receivers[k] : s.scanned;
         if (!cache.valid || cache.version != go->ComponentsVersion()) {
             cache.valid = true;
             cache.version = go->ComponentsVersion();

@@ -161,6 +161,7 @@ struct WorldImpl {
     struct Scratch {
         Collision collision;
         std::vector<Weak<Component>> alive;
+        ColliderState::Receivers scanned;  // of an object whose collider is gone
     };
     std::vector<std::unique_ptr<Scratch>> scratch;
     size_t scratchDepth = 0;
