@@ -1,6 +1,7 @@
 #include "engine/physics/detail/TriggerAlgorithm.h"
 
 #include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/TriggerCompoundAlgorithm.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -153,19 +154,26 @@ void TriggerAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
     const btBroadphaseProxy* p1 = w1->getCollisionObject()->getBroadphaseHandle();
     const bool near = !p0 || !p1 || TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax);
     const bool touch = near && ShapesOverlap(shape0_, w0->getWorldTransform(), shape1_, w1->getWorldTransform());
+    HoldTouch(m_dispatcher, manifold_, body0, body1, touch);
+}
+
+void HoldTouch(btDispatcher* dispatcher, btPersistentManifold*& m, const btCollisionObjectWrapper* body0,
+               const btCollisionObjectWrapper* body1, bool touch, int index0, int index1) {
     if (!touch) {
-        if (manifold_ && manifold_->getNumContacts() > 0) manifold_->clearManifold();
+        if (m && m->getNumContacts() > 0) m->clearManifold();
         return;
     }
-    if (!manifold_) manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
-    if (manifold_->getNumContacts() == 0) {
+    if (!m) m = dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+    if (m->getNumContacts() == 0) {
         const btVector3 zero(0, 0, 0);
         btManifoldPoint p(zero, zero, btVector3(0, 1, 0), 0);
         p.m_positionWorldOnA = body0->getWorldTransform().getOrigin();
         p.m_positionWorldOnB = body1->getWorldTransform().getOrigin();
-        manifold_->addManifoldPoint(p);
+        p.m_index0 = index0;
+        p.m_index1 = index1;
+        m->addManifoldPoint(p);
     } else {
-        ++manifold_->getContactPoint(0).m_lifeTime;
+        ++m->getContactPoint(0).m_lifeTime;
     }
 }
 
@@ -174,9 +182,21 @@ btCollisionAlgorithm* TriggerAlgorithm::Create(btDispatcher* dispatcher, const b
     const btCollisionObject* o0 = body0->getCollisionObject();
     const btCollisionObject* o1 = body1->getCollisionObject();
     if (o0->hasContactResponse() && o1->hasContactResponse()) return nullptr;
-    if (!OverlapShapes(body0->getCollisionShape()->getShapeType(), body1->getCollisionShape()->getShapeType()))
-        return nullptr;
+    const btCollisionShape* s0 = body0->getCollisionShape();
+    const btCollisionShape* s1 = body1->getCollisionShape();
     btCollisionAlgorithmConstructionInfo ci(dispatcher, 1);
+    static_assert(sizeof(TriggerCompoundAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));
+    for (bool first : {true, false}) {
+        const btCollisionShape* whole = first ? s0 : s1;
+        const btCollisionShape* other = first ? s1 : s0;
+        if (whole->getShapeType() != COMPOUND_SHAPE_PROXYTYPE ||
+            !OverlapShapes(other->getShapeType(), other->getShapeType()) ||
+            !TriggerCompoundAlgorithm::Takes(*static_cast<const btCompoundShape*>(whole)))
+            continue;
+        void* mem = dispatcher->allocateCollisionAlgorithm(sizeof(TriggerCompoundAlgorithm));
+        return new (mem) TriggerCompoundAlgorithm(ci, body0, body1, first);
+    }
+    if (!OverlapShapes(s0->getShapeType(), s1->getShapeType())) return nullptr;
     // The dispatcher's pool blocks are sized for the library's largest algorithm and take a larger
     // one without a word.
     static_assert(sizeof(TriggerAlgorithm) <= sizeof(btCompoundCompoundCollisionAlgorithm));

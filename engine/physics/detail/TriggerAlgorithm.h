@@ -33,6 +33,11 @@ inline bool ShapesOverlap(const btCollisionShape& s0, const btTransform& t0, con
     return ShapesOverlap(OverlapShape(s0), t0, OverlapShape(s1), t1);
 }
 
+// Holds one point at zero distance in `m` (made at the first touch) while the pair touches, none
+// while apart; the indices name a compound's part as the library's compound pairs do (else -1).
+void HoldTouch(btDispatcher* dispatcher, btPersistentManifold*& m, const btCollisionObjectWrapper* body0,
+               const btCollisionObjectWrapper* body1, bool touch, int index0 = -1, int index1 = -1);
+
 class TriggerAlgorithm final : public btCollisionAlgorithm {
 public:
     TriggerAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
@@ -53,7 +58,8 @@ public:
         if (manifold_) manifolds.push_back(manifold_);
     }
 
-    // A trigger's pair of whole (not compound) shapes the test knows, for contact points; else null.
+    // For a trigger's pair of shapes the test knows, or of such a shape and a compound of them,
+    // an algorithm for its contact points; else null.
     static btCollisionAlgorithm* Create(btDispatcher* dispatcher, const btCollisionObjectWrapper* body0,
                                         const btCollisionObjectWrapper* body1);
 

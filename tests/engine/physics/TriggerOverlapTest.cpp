@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -137,6 +139,76 @@ TEST(TriggerOverlapTest, PairKeepsItsAnswerOnlyWhileNothingChanges) {
     EXPECT_EQ(step(2.f), 0) << "and shrunk again";
     algorithm->~btCollisionAlgorithm();
     dispatcher.freeCollisionAlgorithm(algorithm);
+}
+
+}  // namespace
+
+namespace {
+
+// Which parts of a compound touch `shape` posed at `at`, as a trigger pair sees them: by the closed
+// form when `ours`, else by the library's compound contacts at or below zero distance.
+std::vector<int> PartsTouching(bool ours, btCompoundShape& compound, btCollisionShape& shape, const btTransform& at) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btCollisionObject whole, trigger;
+    whole.setCollisionShape(&compound);
+    whole.setWorldTransform(At(0.2f, 0.1f, 0.f, btQuaternion(btVector3(0, 1, 0), 0.3f)));
+    trigger.setCollisionShape(&shape);
+    trigger.setWorldTransform(at);
+    if (ours) trigger.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    btCollisionObjectWrapper w0(nullptr, &shape, &trigger, trigger.getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, &compound, &whole, whole.getWorldTransform(), -1, -1);
+    btCollisionAlgorithm* algo = ours ? engine::detail::TriggerAlgorithm::Create(&dispatcher, &w0, &w1)
+                                      : dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!algo) return {-2};
+    btManifoldResult result(&w0, &w1);
+    btDispatcherInfo info;
+    algo->processCollision(&w0, &w1, info, &result);
+    btManifoldArray manifolds;
+    algo->getAllContactManifolds(manifolds);
+    std::vector<int> parts;
+    for (int i = 0; i < manifolds.size(); ++i)
+        for (int j = 0; j < manifolds[i]->getNumContacts(); ++j) {
+            const btManifoldPoint& p = manifolds[i]->getContactPoint(j);
+            if (p.getDistance() > 0) continue;
+            const int part = manifolds[i]->getBody0() == &whole ? p.m_index0 : p.m_index1;
+            if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+        }
+    std::sort(parts.begin(), parts.end());
+    algo->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algo);
+    return parts;
+}
+
+// A body of a box, a turned box and a sphere against triggers across and between its parts: each
+// part touches where the library's contacts of that part would.
+TEST(TriggerOverlapTest, CompoundPartsTouchWhereTheirOwnContactsWould) {
+    Shapes sh;
+    btCompoundShape compound(false, 3);
+    compound.addChildShape(At(0, 0, 0), &sh.unitBox);
+    compound.addChildShape(At(2.f, 0, 0, btQuaternion(btVector3(0, 0, 1), SIMD_PI / 4)), &sh.unitBox);
+    compound.addChildShape(At(0, 0, 2.f), &sh.sphere);
+    const btTransform body = At(0.2f, 0.1f, 0.f, btQuaternion(btVector3(0, 1, 0), 0.3f));
+    auto near = [&](float x, float y, float z) { return body * At(x, y, z); };
+    struct Row {
+        const char* name;
+        btCollisionShape* shape;
+        btTransform at;
+        std::vector<int> parts;
+    };
+    const Row rows[] = {
+        {"box over the first part", &sh.unitBox, near(0, 0.9f, 0), {0}},
+        {"big box across the first two", &sh.bigBox, near(1.f, 0, -2.6f), {0, 1}},
+        {"big box over all three", &sh.bigBox, near(1.f, 0, 0), {0, 1, 2}},
+        {"sphere between all three, touching none", &sh.sphere, near(1.1f, 0, 1.4f), {}},
+        {"capsule through the sphere part", &sh.capsule, near(0, 0, 2.5f), {2}},
+        {"sphere on the turned box's edge", &sh.sphere, near(2.f, 1.1f, 0), {1}},
+        {"box far off", &sh.unitBox, near(9.f, 0, 0), {}},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(PartsTouching(true, compound, *r.shape, r.at), r.parts) << r.name;
+        EXPECT_EQ(PartsTouching(false, compound, *r.shape, r.at), r.parts) << r.name << " (library)";
+    }
 }
 
 }  // namespace
