@@ -149,6 +149,14 @@ void RectTransform::TakeMoved() {
         // Read, so that its next change (a re-parenting too) is told again even if no pass
         // reaches it before then.
         rt->transform().Version();
+        // Turned, scaled or placed by its own layout: where it was laid out, under the same
+        // parent, it needs nothing.
+        const Transform& t = rt->transform();
+        const Vec3& cur = t.LocalPosition();
+        if (rt->written_ && t.Parent() == rt->laidOutIn_ && cur.x == rt->lastWritten_.x && cur.y == rt->lastWritten_.y) {
+            rt->dirty_ = false;
+            continue;
+        }
         // Looked up now rather than when told: it may have been re-parented since.
         for (RectTransform* p = rt->ParentRect(); p && !p->childDirty_; p = p->ParentRect()) p->childDirty_ = true;
     }
@@ -204,6 +212,7 @@ void RectTransform::ApplyWithin(const UiRect* parentRect) {
         if (cur.x != p.x || cur.y != p.y) t.SetLocalPosition(Vec3(p, cur.z));
         lastWritten_ = p;
         written_ = true;
+        laidOutIn_ = t.Parent();
         lastParent_ = pr;
     }
     laidOut_ = true;

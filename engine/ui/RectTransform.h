@@ -104,6 +104,7 @@ private:
     // (unless one of them is marked) come out the same.
     Moved moved_;
     UiRect lastParent_;
+    const Transform* laidOutIn_ = nullptr;  // compared only
     bool hadParent_ = false;
     bool laidOut_ = false;
     bool dirty_ = true;         // its transform changed since it was laid out

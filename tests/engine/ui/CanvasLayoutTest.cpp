@@ -2,6 +2,7 @@
 // things are drawn in.
 #include "UiFixture.h"
 
+#include "engine/math/Rotation.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
@@ -336,6 +337,9 @@ TEST_F(UiFixture, TheFramesPassPlacesEveryBoxAfterChangesMadeThroughTransforms) 
              side->transform().SetLocalScale({2, 2, 1});
              corner->transform().SetPosition({640, 360, 0});
          }},
+        {"a box turned", [&] { corner->transform().SetLocalRotation(engine::math::Euler(0.f, 0.f, 30.f)); }},
+        {"a box put under another keeping its local values",
+         [&] { corner->transform().SetParent(&panel->transform(), false); }},
         {"the screen changed", [] { Screen::SetSize(1600, 900); }},
         {"a box moved under a hidden parent, then shown",
          [&] {
