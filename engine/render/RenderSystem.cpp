@@ -310,6 +310,17 @@ void RenderSystem::Rebuild(StaticBatch& b) {
     out.uv.clear();
     out.colors.clear();
     std::vector<uint32_t> tris;
+    // Sized once: a merge of a city block holds tens of thousands of vertices.
+    size_t vertexCount = 0, indexCount = 0;
+    for (const auto& [r, sub] : b.members) {
+        vertexCount += r->DrawMesh()->vertices.size();
+        indexCount += r->DrawMesh()->Triangles(sub).size();
+    }
+    out.vertices.reserve(vertexCount);
+    out.normals.reserve(vertexCount);
+    out.uv.reserve(vertexCount);
+    out.colors.reserve(vertexCount);
+    tris.reserve(indexCount);
     for (const auto& [r, sub] : b.members) {
         const Mesh& m = *r->DrawMesh();
         const Mat4 model = r->DrawMatrix();
