@@ -415,11 +415,10 @@ void WorldImpl::UpdateBounds() {
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         // A trigger's own object takes a pose only from the pose sync, which refreshes its bounds
         // at once: worked out again they would be the ones its proxy holds. Only the proxy's
-        // stage is renewed (with the library's own call, so its counts and lists are the same).
+        // stage is renewed (its counts and lists as the library's update leaves them).
         if (o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && proxy &&
             o->getActivationState() != DISABLE_SIMULATION) {
-            const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-            broadphase.setAabb(proxy, lo, hi, &dispatcher);
+            broadphase.Renew(proxy);
         } else {
             world.updateSingleAabb(o);
         }

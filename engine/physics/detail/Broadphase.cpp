@@ -34,9 +34,13 @@ struct LeafCollider : btDbvt::ICollide {
         if (na == nb) return;
         auto* pa = static_cast<btDbvtProxy*>(na->data);
         auto* pb = static_cast<btDbvtProxy*>(nb->data);
+        ++bp->m_newpairs;
+        // The pair filter's first test, without the calls into the pair cache and the filter.
+        if (!(pa->m_collisionFilterGroup & pb->m_collisionFilterMask) ||
+            !(pb->m_collisionFilterGroup & pa->m_collisionFilterMask))
+            return;
         if (pa->m_uniqueId > pb->m_uniqueId) std::swap(pa, pb);
         bp->m_paircache->addOverlappingPair(pa, pb);
-        ++bp->m_newpairs;
     }
 };
 
@@ -71,20 +75,26 @@ void CollideLeaf(const btDbvtNode* root, const btDbvtNode* leaf, btDbvt::ICollid
 #else
     auto overlaps = [&](const btDbvtVolume& v) { return Intersect(v, leaf->volume); };
 #endif
+    // A node's children are tested as it is taken, and only those that meet the leaf are stacked:
+    // the same nodes come off the stack in the same order as when each is tested as it comes off.
+    // The leaf met in its own tree pairs with nothing, as a pair of one node does.
+    auto meets = [&](const btDbvtNode* n) { return n != leaf && overlaps(n->volume); };
+    if (!meets(root)) return;
     if (stack.size() < 64) stack.resize(64);
     size_t top = 0;
     stack[top++] = root;
     while (top > 0) {
         const btDbvtNode* n = stack[--top];
-        // The leaf met in its own tree pairs with nothing, as a pair of one node does.
-        if (n == leaf || !overlaps(n->volume)) continue;
-        if (n->isinternal()) {
-            if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
-            stack[top++] = n->childs[0];
-            stack[top++] = n->childs[1];
-        } else {
+        if (n->isleaf()) {
             policy.Process(n, leaf);
+            continue;
         }
+        const btDbvtNode* first = n->childs[0];
+        const btDbvtNode* second = n->childs[1];
+        const bool in0 = meets(first), in1 = meets(second);
+        if (top + 2 > stack.size()) stack.resize(stack.size() * 2);
+        if (in0) stack[top++] = first;
+        if (in1) stack[top++] = second;
     }
 }
 
@@ -150,6 +160,17 @@ void Broadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin, 
     if (proxy->m_collisionFilterMask == 0 || PendingMark(proxy) > 0) return;
     pending_.push_back(proxy);
     SetPendingMark(proxy, static_cast<int>(pending_.size()));
+}
+
+void Broadphase::Renew(btBroadphaseProxy* absproxy) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (!proxy->leaf) return;
+    if (proxy->stage == STAGECOUNT) return setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, nullptr);
+    // Its leaf holds the bounds it keeps: the update would search for nothing.
+    ++m_updates_call;
+    ListRemove(proxy, m_stageRoots[proxy->stage]);
+    proxy->stage = m_stageCurrent;
+    ListAppend(proxy, m_stageRoots[m_stageCurrent]);
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {

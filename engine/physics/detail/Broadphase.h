@@ -32,6 +32,9 @@ public:
                                    btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
+    // As setAabb with the bounds the proxy has: only its stage is renewed (which keeps it among
+    // the moving objects), without reading its leaf.
+    void Renew(btBroadphaseProxy* proxy);
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override;
