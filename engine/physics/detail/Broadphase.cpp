@@ -59,22 +59,40 @@ void ListRemove(btDbvtProxy* item, btDbvtProxy*& list) {
     if (item->links[1]) item->links[1]->links[0] = item->links[0];
 }
 
+// A leaf's box, tested against others as the library's test: min <= other max and other min <= max
+// on each axis (false with NaN).
+class LeafBox {
+public:
+    explicit LeafBox(const btDbvtVolume& v) : v_(v) {
+#ifdef __SSE2__
+        lo_ = _mm_loadu_ps(v.Mins().m_floats);
+        hi_ = _mm_loadu_ps(v.Maxs().m_floats);
+#endif
+    }
+    bool Meets(const btDbvtVolume& v) const {
+#ifdef __SSE2__
+        const __m128 ok = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(v.Mins().m_floats), hi_),
+                                     _mm_cmple_ps(lo_, _mm_loadu_ps(v.Maxs().m_floats)));
+        return (_mm_movemask_ps(ok) & 7) == 7;
+#else
+        return Intersect(v, v_);
+#endif
+    }
+
+private:
+    const btDbvtVolume& v_;
+#ifdef __SSE2__
+    __m128 lo_, hi_;
+#endif
+};
+
 }  // namespace
 
 void CollideLeaf(const btDbvtNode* root, const btDbvtNode* leaf, btDbvt::ICollide& policy,
                  std::vector<const btDbvtNode*>& stack) {
     if (!root || !leaf) return;
-#ifdef __SSE2__
-    const __m128 lo = _mm_loadu_ps(leaf->volume.Mins().m_floats), hi = _mm_loadu_ps(leaf->volume.Maxs().m_floats);
-    // As the library's test: min <= other max and other min <= max on each axis (false with NaN).
-    auto overlaps = [&](const btDbvtVolume& v) {
-        const __m128 ok = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(v.Mins().m_floats), hi),
-                                     _mm_cmple_ps(lo, _mm_loadu_ps(v.Maxs().m_floats)));
-        return (_mm_movemask_ps(ok) & 7) == 7;
-    };
-#else
-    auto overlaps = [&](const btDbvtVolume& v) { return Intersect(v, leaf->volume); };
-#endif
+    const LeafBox box(leaf->volume);
+    auto overlaps = [&](const btDbvtVolume& v) { return box.Meets(v); };
     // A node's children are tested as it is taken, and only those that meet the leaf are stacked:
     // the same nodes come off the stack in the same order as when each is tested as it comes off.
     // The leaf met in its own tree pairs with nothing, as a pair of one node does.
@@ -194,7 +212,15 @@ void Broadphase::SearchPending() {
     for (btDbvtProxy* proxy : pending_) {
         if (!proxy) continue;
         SetPendingMark(proxy, -1);
-        CollideLeaf(m_sets[1].m_root, proxy->leaf, collider, stack_);
+        // The tree of objects at rest as the rays read it, by block: a block's list holds every
+        // leaf that meets a box within it, in the order the walk from the root meets them.
+        const btDbvtNode* leaf = proxy->leaf;
+        const LeafBox box(leaf->volume);
+        const bool listed = fixedBlocks_.ForEachNear(m_sets[1], fixedChanges_, leaf->volume.Mins(), leaf->volume.Maxs(),
+                                                     [&](const btDbvtVolume& v, const btDbvtNode* n) {
+                                                         if (box.Meets(v)) collider.Process(n, leaf);
+                                                     });
+        if (!listed) CollideLeaf(m_sets[1].m_root, leaf, collider, stack_);
         CollideLeaf(m_sets[0].m_root, proxy->leaf, collider, stack_);
     }
     pending_.clear();

@@ -252,15 +252,13 @@ void WalkSegment(const btDbvt* const* trees, int count, const btVector3& from, c
     WithSlabs(Segment(from, to), [&](const auto& test) { Walk(trees, count, test, visitor); });
 }
 
-bool BlockLeaves::Walk(const btDbvt& tree, const TreeChanges& changes, const btVector3& from, const btVector3& to,
-                       SegmentVisitor& visitor) {
-    // The block of two cells along each axis from the cell of the segment's lowest corner.
-    const btVector3 lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
+const BlockLeaves::Span* BlockLeaves::Find(const btDbvt& tree, const TreeChanges& changes, const btVector3& lo,
+                                            const btVector3& hi) {
+    // The block of two cells along each axis from the cell of the lowest corner.
     int64_t cell[3];
     for (int i = 0; i < 3; ++i) {
-        if (!CellOf(lo[i], cell[i])) return false;
-        const btScalar hi = std::max(from[i], to[i]);
-        if (!(hi < static_cast<btScalar>(cell[i] + 2) * kCell)) return false;
+        if (!CellOf(lo[i], cell[i])) return nullptr;
+        if (!(hi[i] < static_cast<btScalar>(cell[i] + 2) * kCell)) return nullptr;
     }
     // A tree that stays as it is for long while rays go everywhere (or that loses and gains
     // leaves all over): its lists are made again.
@@ -273,15 +271,23 @@ bool BlockLeaves::Walk(const btDbvt& tree, const TreeChanges& changes, const btV
         if (!changes.ForEachSince(version_, [this](const btDbvtVolume& box) { Forget(box); })) Clear();
         version_ = changes.Count();
     }
-    if (visitor.bound <= 0) return true;
     const uint64_t key = BlockKey(cell);
     auto found = blocks_.find(key);
-    const Span span = found != blocks_.end()
-                          ? found->second
-                          : Fill(tree, key,
-                                 btVector3(static_cast<btScalar>(cell[0]), static_cast<btScalar>(cell[1]),
-                                           static_cast<btScalar>(cell[2])) *
-                                     kCell);
+    if (found != blocks_.end()) return &found->second;
+    return &Fill(tree, key,
+                 btVector3(static_cast<btScalar>(cell[0]), static_cast<btScalar>(cell[1]),
+                           static_cast<btScalar>(cell[2])) *
+                     kCell);
+}
+
+bool BlockLeaves::Walk(const btDbvt& tree, const TreeChanges& changes, const btVector3& from, const btVector3& to,
+                       SegmentVisitor& visitor) {
+    const btVector3 lo(std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z()));
+    const btVector3 hi(std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z()));
+    const Span* found = Find(tree, changes, lo, hi);
+    if (!found) return false;
+    if (visitor.bound <= 0) return true;
+    const Span span = *found;
     // Every leaf is tested before any is visited: a visit may start another query, which may
     // add blocks.
     PendingList<32> entered;

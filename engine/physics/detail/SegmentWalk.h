@@ -93,6 +93,19 @@ public:
     bool Walk(const btDbvt& tree, const TreeChanges& changes, const btVector3& from, const btVector3& to,
               SegmentVisitor& visitor);
 
+    // Every leaf of `tree` listed for the block that holds the box from `lo` to `hi` (those whose
+    // box meets the block's, a superset of those that meet the box), in the order ForEachLeafIn
+    // meets them, as `fn(volume, leaf)`; false, meeting none, when no block holds the box. `fn`
+    // must start no query of these lists.
+    template <typename Fn>
+    bool ForEachNear(const btDbvt& tree, const TreeChanges& changes, const btVector3& lo, const btVector3& hi,
+                     Fn&& fn) {
+        const Span* found = Find(tree, changes, lo, hi);
+        if (!found) return false;
+        for (uint32_t i = found->begin; i < found->end; ++i) fn(entries_[i].volume, entries_[i].leaf);
+        return true;
+    }
+
     size_t BlockCount() const { return blocks_.size(); }
 
 private:
@@ -103,6 +116,9 @@ private:
     struct Span {
         uint32_t begin, end;
     };
+    // The list of the block that holds the box from `lo` to `hi`, made if need be; null when none
+    // holds it.
+    const Span* Find(const btDbvt& tree, const TreeChanges& changes, const btVector3& lo, const btVector3& hi);
     const Span& Fill(const btDbvt& tree, uint64_t key, const btVector3& corner);
     void Clear();
     // Drops the lists of the blocks whose leaves a leaf with this box may be among.

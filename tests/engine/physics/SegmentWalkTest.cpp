@@ -325,6 +325,47 @@ TEST(BlockLeavesTest, KeptListsMatchFreshOnesThroughChangesAndRebuilds) {
     EXPECT_GT(compared, 1000u);
 }
 
+// The leaves listed near a box, less those that miss it, are those a walk of the tree within the
+// box meets, in its order (the pair search takes them so); a box no block holds is refused.
+TEST(BlockLeavesTest, LeavesNearABoxAreThoseTheTreeWalkMeetsInItsOrder) {
+    Trees trees(3);
+    TreeChanges changes;
+    BlockLeaves blocks;
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<float> pos(-65.f, 65.f), size(0.f, 5.f);
+    std::vector<const btDbvtNode*> stack;
+    int served = 0, refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 1500) {  // and after a few leaves come and go
+            for (int k = 0; k < 6; ++k) {
+                changes.Leaf(trees.leaves[3 * k + 1]->volume);
+                trees.fixed.remove(trees.leaves[3 * k + 1]);
+                const btDbvtVolume box = btDbvtVolume::FromCE(btVector3(pos(rng), 0, pos(rng)), btVector3(2, 1, 2));
+                changes.Leaf(box);
+                trees.fixed.insert(box, nullptr);
+            }
+        }
+        const btVector3 lo(pos(rng), pos(rng) * 0.1f, pos(rng));
+        const btDbvtVolume box = btDbvtVolume::FromMM(lo, lo + btVector3(size(rng), size(rng), size(rng)));
+        std::vector<const btDbvtNode*> near, walked;
+        const bool listed = blocks.ForEachNear(trees.fixed, changes, box.Mins(), box.Maxs(),
+                                               [&](const btDbvtVolume& v, const btDbvtNode* n) {
+                                                   EXPECT_FALSE(NotEqual(v, n->volume));
+                                                   if (Intersect(v, box)) near.push_back(n);
+                                               });
+        engine::detail::ForEachLeafIn(trees.fixed, box, stack, [&](const btDbvtNode* n) { walked.push_back(n); });
+        if (!listed) {
+            EXPECT_TRUE(near.empty());
+            ++refused;
+            continue;
+        }
+        ++served;
+        ASSERT_EQ(near, walked) << "box " << i;
+    }
+    EXPECT_GT(served, 1000);
+    EXPECT_GT(refused, 100);
+}
+
 TEST(TreeChangesTest, TellsWhetherABoxWasTouchedSince) {
     TreeChanges changes;
     const btDbvtVolume here = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(4, 4, 4));
