@@ -149,26 +149,31 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
 void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
     islands_->ObjectsChanged();
+    ++objectChanges;
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* b) {
     btDiscreteDynamicsWorld::addRigidBody(b);
     islands_->ObjectsChanged();
+    ++objectChanges;
 }
 
 void DynamicsWorld::addRigidBody(btRigidBody* b, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
     islands_->ObjectsChanged();
+    ++objectChanges;
 }
 
 void DynamicsWorld::removeRigidBody(btRigidBody* b) {
     btDiscreteDynamicsWorld::removeRigidBody(b);
     islands_->ObjectsChanged();
+    ++objectChanges;
 }
 
 void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
     btDiscreteDynamicsWorld::removeCollisionObject(o);
     islands_->ObjectsChanged();
+    ++objectChanges;
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
@@ -393,24 +398,32 @@ void WorldImpl::PredictAtRest(BodyState& st) const {
 void WorldImpl::UpdateBounds() {
     // Static colliders are refreshed as they move, by the pose sync; the rest go in the library's
     // order of objects, which orders the pairs found. Triggers that follow a body are refreshed
-    // at every step as the library does (which keeps them in its tree of moving objects).
-    boundsBatch.clear();
-    for (Rigidbody* r : bodies) {
-        auto& st = r->State();
-        btRigidBody* b = st.body.get();
-        if (!st.inWorld) continue;
-        for (Collider* t : st.triggers)
-            if (btCollisionObject* o = t->State().object.get()) boundsBatch.push_back({o->getWorldArrayIndex(), o});
-        if (!b->isActive()) continue;
-        if (b->isKinematicObject()) {
-            if (!st.kinematicPosed) continue;
-            st.kinematicPosed = false;
+    // at every step as the library does (which keeps them in its tree of moving objects). That
+    // order changes only as objects come and go: it is kept till then.
+    if (boundsOrderAt != world.objectChanges) {
+        boundsOrder.clear();
+        for (Rigidbody* r : bodies) {
+            auto& st = r->State();
+            if (!st.inWorld) continue;
+            for (Collider* t : st.triggers)
+                if (btCollisionObject* o = t->State().object.get())
+                    boundsOrder.push_back({o->getWorldArrayIndex(), o, nullptr});
+            boundsOrder.push_back({st.body->getWorldArrayIndex(), st.body.get(), r});
         }
-        boundsBatch.push_back({b->getWorldArrayIndex(), b});
+        std::sort(boundsOrder.begin(), boundsOrder.end(),
+                  [](const BoundsEntry& a, const BoundsEntry& b) { return a.index < b.index; });
+        boundsOrderAt = world.objectChanges;
     }
-    std::sort(boundsBatch.begin(), boundsBatch.end(),
-              [](const BoundsEntry& a, const BoundsEntry& b) { return a.index < b.index; });
-    for (const BoundsEntry& e : boundsBatch) {
+    for (const BoundsEntry& e : boundsOrder) {
+        if (e.body) {
+            // Awake bodies, and kinematic ones only when posed since.
+            if (!e.object->isActive()) continue;
+            if (e.object->isKinematicObject()) {
+                auto& st = e.body->State();
+                if (!st.kinematicPosed) continue;
+                st.kinematicPosed = false;
+            }
+        }
         btCollisionObject* o = e.object;
         btBroadphaseProxy* proxy = o->getBroadphaseHandle();
         // A trigger's own object takes a pose only from the pose sync, which refreshes its bounds

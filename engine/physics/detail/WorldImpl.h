@@ -49,6 +49,8 @@ public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                   btCollisionConfiguration* config);
     WorldImpl* impl = nullptr;
+    // Counts the objects put into and taken out of the world.
+    uint64_t objectChanges = 0;
 
     // The island manager keeps its list of moving objects until these change it.
     void addCollisionObject(btCollisionObject* o, int group, int mask) override;
@@ -133,13 +135,16 @@ struct WorldImpl {
     std::vector<Rigidbody*> bodies;
     std::vector<Rigidbody*> nestedWrites;         // write-back scratch: bodies under other bodies
     std::vector<Rigidbody*> pushed;               // registered bodies pushed since the last step
-    // Objects whose bounds the step refreshes, with their place in the library's order of objects
-    // (read once, not at every comparison of the sort).
+    // Objects whose bounds the step may refresh (triggers that follow bodies, and bodies in the
+    // world), with their place in the library's order of objects, sorted by it; made again when
+    // objects come or go.
     struct BoundsEntry {
         int index;
         btCollisionObject* object;
+        Rigidbody* body;  // null for a trigger
     };
-    std::vector<BoundsEntry> boundsBatch;
+    std::vector<BoundsEntry> boundsOrder;
+    uint64_t boundsOrderAt = UINT64_MAX;
     std::vector<Joint*> joints;
     std::vector<Collider*> dirtyColliders;
     std::vector<Rigidbody*> dirtyBodies;
