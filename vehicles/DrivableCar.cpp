@@ -35,7 +35,9 @@ void DrivableCar::CheckLocationOnGround() {
 
 void DrivableCar::ApplyStabilization(float force) {
     engine::Rigidbody* body = MainRigidbody();
-    if (!OnGround || !body) return;
+    // A body asleep stands at rest on all its wheels (the wheels put it to sleep only so): the
+    // torque would only wake it, and a car waiting on its brakes would never sleep.
+    if (!OnGround || !body || body->IsSleeping()) return;
     engine::GameObject* com = VehiclePoints.CenterOfMass.Get();
     const engine::Vec3 c = com ? com->transform().Position() : body->transform().Position();
     const engine::Vec3 r = body->transform().Right();

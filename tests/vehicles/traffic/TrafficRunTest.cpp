@@ -319,6 +319,9 @@ TEST_F(TrafficBlock, CarsStopAtAStopBoxAndDriveOnWhenItGoes) {
     EXPECT_GT(std::abs(x), 40.f);
     EXPECT_LT(std::abs(x), 60.f);
     EXPECT_EQ(TrafficManager::Stats().redLightStops, 1);
+    // Waiting on its brakes it sleeps as a parked car does; the box going wakes it.
+    EXPECT_TRUE(d->Braked());
+    EXPECT_TRUE(d->RootBody->IsSleeping());
     for (GameObject* box : boxes) box->SetActive(false);
     Run(6.0);
     EXPECT_GT(std::abs(d->RootBody->transform().Position().x), 62.f);
