@@ -197,6 +197,25 @@ TEST_F(EntryExitTest, GettingOutOfAFastCarIsAJumpEndingAsARagdoll) {
     EXPECT_FALSE(hero->transform().IsChildOf(car->transform()));
 }
 
+TEST_F(EntryExitTest, AParkedCarThatFellAsleepIsOfferedAndEntered) {
+    // The hero comes up to a car that has stood long enough to sleep: the sensor must still meet it.
+    auto placeHero = [&](float x) {
+        hero->transform().SetPosition(Vec3(x, 0.05f, 0.f));
+        hero->GetComponent<engine::Rigidbody>()->SetPosition(Vec3(x, 0.05f, 0.f));
+        hero->GetComponent<engine::Rigidbody>()->SetVelocity(Vec3(0.f));
+    };
+    placeHero(-30.f);
+    Run(0.5);
+    ASSERT_FALSE(access->GetInOffered());
+    for (int i = 0; i < 50 && !car->MainRigidbody()->IsSleeping(); ++i) Run(0.2);
+    ASSERT_TRUE(car->MainRigidbody()->IsSleeping());
+    placeHero(-4.f);
+    Run(0.5);
+    EXPECT_TRUE(car->MainRigidbody()->IsSleeping()) << "only looked at";
+    GetIn();
+    EXPECT_EQ(access->CurrentVehicle(), car);
+}
+
 TEST_F(EntryExitTest, ATankTakesTheHeroAtOnce) {
     auto* tank = PoolManager::Instance()->GetFromPool<DrivableTank>(engine::Templates::Get(content::vehicles::kTank),
                                                                    Vec3(30.f, 0.f, 0.f));
