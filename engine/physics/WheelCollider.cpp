@@ -148,7 +148,10 @@ private:
 
     void Step(float dt) {
         if (wheels_.empty()) return;
-        if (regroup_ || !GroupsHold()) Regroup();
+        // A wheel finds another body only when some object's parent or components change.
+        const uint64_t structure = GameObject::StructureChanges();
+        if (regroup_ || (structure != groupedAt_ && !GroupsHold())) Regroup();
+        groupedAt_ = structure;
         stepped_ = 0;
         for (const BodyGroup& g : groups_)
             if (!g.body->IsKinematic()) stepped_ += g.wheels.size();
@@ -197,6 +200,7 @@ private:
     int hook_ = 0;
     std::vector<WheelCollider*> wheels_;
     bool regroup_ = true;
+    uint64_t groupedAt_ = 0;  // the structure count the groups were last confirmed at
     std::vector<BodyGroup> groups_;
     std::vector<WheelCollider*> loose_;  // no body above them
     size_t stepped_ = 0;                 // wheels of bodies that are not kinematic, this step

@@ -51,7 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     raw->transform_ = &transform_;
     components_.push_back(std::move(c));
-    ++componentsVersion_;
+    ComponentsChanged();
     World::Get().RegisterComponent(raw);
 }
 

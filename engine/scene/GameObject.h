@@ -121,6 +121,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& AllComponents() const { return components_; }
     // Changes whenever a component is added or removed, so lookups over the list can be cached.
     uint32_t ComponentsVersion() const { return componentsVersion_; }
+    // Rises whenever any object's component list or parent changes: while it holds, every search
+    // up or down the hierarchy by component type has the answer it had.
+    static uint64_t StructureChanges() { return structureChanges_; }
 
     // Calls the operation `name` (registered with Operations) on every component of this object.
     // Returns whether any component had it.
@@ -146,6 +149,10 @@ private:
     friend class Transform;
     GameObject(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Component> c);
+    void ComponentsChanged() {
+        ++componentsVersion_;
+        ++structureChanges_;
+    }
     void RefreshActiveState(bool parentActive);
     void RefreshActiveState(World& world, bool parentActive);
     template <typename T>
@@ -166,6 +173,7 @@ private:
     Scene* scene_ = nullptr;
     size_t sceneIndex_ = 0;  // position in the owning scene's object list
     uint32_t componentsVersion_ = 0;
+    static inline uint64_t structureChanges_ = 0;
     // GetComponent's answers (null ones too), valid while lookupsVersion_ is componentsVersion_.
     struct Lookup {
         const std::type_info* type;

@@ -335,6 +335,7 @@ void Transform::LookAt(const Transform& target, const Vec3& worldUp) { LookAt(ta
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    ++GameObject::structureChanges_;
     auto& sib = parent_->children_;
     auto it = std::find(sib.begin(), sib.end(), this);
     if (it != sib.end()) {
@@ -348,6 +349,7 @@ void Transform::DetachFromParent() {
 
 void Transform::DropLinks() {
     DetachFromParent();
+    if (!children_.empty()) ++GameObject::structureChanges_;
     for (Transform* c : children_) {
         c->parent_ = nullptr;
         c->node_->nextSibling = nullptr;
@@ -371,6 +373,7 @@ void Transform::LinkChildren() {
 
 // Moves this transform under `parent` (or to the root), keeping the scene's books.
 void Transform::Relink(Transform* parent) {
+    ++GameObject::structureChanges_;
     Scene* oldScene = owner_->GetScene();
     if (parent_) {
         DetachFromParent();

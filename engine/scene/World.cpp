@@ -532,7 +532,7 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 // Disable hooks, routines and delayed calls end before any destroy hook runs.
 void World::Quiesce(Component* c) {
     c->destroyPending_ = true;
-    ++c->owner_->componentsVersion_;  // lookups that skip dying components change
+    c->owner_->ComponentsChanged();  // lookups that skip dying components change
     if (c->enabledNotified_) {
         SetNotified(c, false);
         Guard(c, "OnDisable", [&] { c->OnDisable(); });
@@ -583,7 +583,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->isBehaviour_) Unregister(c);
     auto& v = g.components_;
     v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
-    ++g.componentsVersion_;
+    g.ComponentsChanged();
 }
 
 void World::SetRegistrySlot(Component* c, int list, size_t index) {

@@ -284,6 +284,25 @@ TEST_F(WheelTest, WheelsFollowTheirBodyWhenReparentedOrWhenBodiesComeAndGo) {
     Steps(5);
 }
 
+// The object carrying the wheels moved to another body: the wheels' own parents stay, yet the
+// system must find the new body at the next step.
+TEST_F(WheelTest, WheelsFollowWhenTheObjectAboveThemMovesToAnotherBody) {
+    MakeCar();
+    auto* axles = GameObject::Create("Axles", &car->transform());
+    for (auto* w : wheels) w->transform().SetParent(&axles->transform(), false);
+    Steps(50);
+    ASSERT_NEAR(car->transform().Position().y, kRestHeight, 0.02f);
+    auto* other = GameObject::Create("Other");
+    other->transform().SetPosition(Vec3{10.f, kRestHeight + 0.2f, 0.f});
+    other->AddComponent<BoxCollider>(Vec3{2.f, 1.f, 4.f});
+    other->AddComponent<Rigidbody>()->SetMass(kMass);
+    Steps(5);
+    axles->transform().SetParent(&other->transform(), false);
+    Steps(100);
+    EXPECT_NEAR(other->transform().Position().y, kRestHeight, 0.02f) << "the new body stands on the wheels";
+    EXPECT_NEAR(car->transform().Position().y, 0.5f, 0.05f) << "the old one sits on its box";
+}
+
 // A parked car sleeps and its wheels skip their probes; a knock or a teleport must bring them back.
 TEST_F(WheelTest, ASleepingCarHitOrTeleportedProbesAgain) {
     MakeCar();
