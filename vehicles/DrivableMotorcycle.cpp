@@ -16,6 +16,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 namespace Game::Vehicle {
 
 void DrivableMotorcycle::Init() {
@@ -68,9 +70,13 @@ void DrivableMotorcycle::StopVehicle() {
     if (engine::Rigidbody* body = MainRigidbody()) body->SetVelocity(engine::Vec3(0.f));
 }
 
+// A lean already where it is steered to is left alone: the pose write would wake a bike standing
+// at a light at every step, and the round trip through angles never gives back the same bits.
 void DrivableMotorcycle::SteerStabilization(float steer) {
     const engine::Vec3 e = engine::math::EulerAngles(transform().Rotation());
-    const float roll = engine::math::LerpAngle(e.z, -steer * 0.5f, 15.f * float(engine::Time::DeltaTime()));
+    const float lean = -steer * 0.5f;
+    if (std::abs(engine::math::DeltaAngle(e.z, lean)) <= LeanTolerance) return;
+    const float roll = engine::math::LerpAngle(e.z, lean, 15.f * float(engine::Time::DeltaTime()));
     transform().SetRotation(engine::math::Euler(e.x, e.y, roll));
 }
 

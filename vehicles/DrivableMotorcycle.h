@@ -13,6 +13,8 @@ class DrivableMotorcycle : public DrivableVehicle {
 public:
     static constexpr float SpeedForDrop = 5.f;
     static constexpr float DamageForDropMultipler = 0.003f;
+    // Degrees of lean off its steered lean that the stabilisation lets stand.
+    static constexpr float LeanTolerance = 0.05f;
 
     engine::Weak<engine::GameObject> DriverStatPoint;
     engine::Weak<BikeTrigger> Trigger;

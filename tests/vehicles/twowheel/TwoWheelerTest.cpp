@@ -181,6 +181,41 @@ TEST_F(TwoWheelerTest, ASlalomAtSpeedStaysWithinFortyDegreesOfRoll) {
     EXPECT_GT(moto->transform().Up().y, 0.7f);
 }
 
+// A traffic rider steadies the bike's lean every frame: standing still, with the lean where it is
+// steered to, the bike must still fall asleep, and a lean asked of it must move and wake it.
+TEST_F(TwoWheelerTest, AStandingBikeSteadiedEveryFrameSleepsAndLeansWhenSteered) {
+    for (const char* model : {"ShadowFighter", "MotoCrosser"}) {
+        Restart();
+        auto* moto = Take<DrivableMotorcycle>(model);
+        moto->ConstraintsSetup(true);  // roll held, as when a rider is on
+        engine::Rigidbody* body = moto->MainRigidbody();
+        ASSERT_NE(body, nullptr);
+        // The lean it settles to, then steered to exactly that lean.
+        Run(1.0);
+        const float steer = -2.f * Roll(moto);
+        bool slept = false;
+        for (int i = 0; i < 300 && !slept; ++i) {
+            moto->SteerStabilization(steer);
+            engine::World::Get().Frame(0.02);
+            slept = body->IsSleeping();
+        }
+        ASSERT_TRUE(slept) << model;
+        const engine::Quat rest = moto->transform().Rotation();
+        for (int i = 0; i < 50; ++i) {
+            moto->SteerStabilization(steer + 2.f * moto->LeanTolerance * 0.5f);  // within the tolerance
+            engine::World::Get().Frame(0.02);
+        }
+        EXPECT_TRUE(body->IsSleeping()) << model;
+        EXPECT_EQ(moto->transform().Rotation(), rest) << model;
+
+        const float before = Roll(moto);
+        moto->SteerStabilization(steer + 20.f);  // a lean of ten degrees more to the left
+        EXPECT_LT(Roll(moto), before - 1.f) << model;
+        engine::World::Get().Frame(0.02);
+        EXPECT_FALSE(body->IsSleeping()) << model;
+    }
+}
+
 TEST_F(TwoWheelerTest, AWallHitThrowsTheRiderOnlyWhenHardEnough) {
     struct Case {
         float speed;
