@@ -151,20 +151,22 @@ private:
     // Rebuilds the child links of this transform's node from its children list.
     void LinkChildren();
 
-    // What a clean read touches comes first, in one cache line.
+    // What a child's recompute reads of its parent sits in two cache lines: the first (with the
+    // flag a clean read tests and the world rotation) and the world matrix. Local values and the
+    // children list follow, then the inverse, which few read.
     GameObject* owner_;
     Transform* parent_ = nullptr;
     detail::TransformNode* node_;
     mutable bool dirty_ = true;  // the node's flag as well
     mutable uint64_t chainVersion_ = 1;  // Version, as of the last recompute
-    std::vector<Transform*> children_;
+    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    uint64_t version_ = 1;  // of the last change of this transform itself (see Version)
+    mutable Mat4 world_{1.f};  // the world position is its last column
 
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
-    uint64_t version_ = 1;  // of the last change of this transform itself (see Version)
-    mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable Mat4 world_{1.f};  // the world position is its last column
+    std::vector<Transform*> children_;
     mutable Mat4 inverse_{1.f};
 };
 
