@@ -762,6 +762,7 @@ void WorldImpl::RebuildBody(Rigidbody* r) {
             cs.childIndex = static_cast<int>(i);
             cs.childLocal = st.comInverse * local[i];
         }
+        st.childrenChecked = false;
         auto& first = st.children[0]->State();
         if (st.children.size() == 1 && st.movingChildren.empty() && first.Convex() &&
             first.childLocal.getOrigin().length2() < 1e-12f &&
@@ -860,7 +861,8 @@ namespace {
 // A child collider's pose in its body's object frame, from the local values between the two. The
 // same values give the same bits wherever the body is; worked out through world poses, a pose
 // that did not change would differ in the last bits with the body's distance from the origin.
-btTransform PoseInBody(const Collider& c, const Transform& body) {
+// `bodyScale` is the body's LossyScale.
+btTransform PoseInBody(const Collider& c, const Transform& body, const Vec3& bodyScale) {
     Vec3 p = c.ShapeCenter();
     Quat q{1.f, 0.f, 0.f, 0.f};
     for (const Transform* t = &c.transform(); t != &body; t = t->Parent()) {
@@ -868,7 +870,7 @@ btTransform PoseInBody(const Collider& c, const Transform& body) {
         p = t->LocalPosition() + t->LocalRotation() * (t->LocalScale() * p);
         q = t->LocalRotation() * q;
     }
-    return ToBt(body.LossyScale() * p, q);
+    return ToBt(bodyScale * p, q);
 }
 
 }  // namespace
@@ -927,21 +929,36 @@ void WorldImpl::SyncPoses() {
             st.version = v;
         }
         if (st.movingChildren.empty()) continue;
-        // A child's version covers the body's transform above it: a body moved alone leaves the
-        // poses of its children in its frame as they were.
-        bool stale = false;
+        // A child's version covers the body's transform above it, but its pose in the body frame
+        // is made of the local values between the two and the body's scale alone: a body moved
+        // alone leaves it as it was, and it is worked out again only when one of those changed
+        // or the frame was built anew since the last check (the same checks as at every move).
+        bool stale = false, due = !st.childrenChecked;
         for (Collider* c : st.movingChildren) {
             auto& cs = c->State();
-            uint64_t cv = c->transform().Version();
-            if (cv != cs.childVersion) stale = true;
+            const Transform& ct = c->transform();
+            uint64_t cv = ct.Version();
+            if (cv == cs.childVersion) continue;
             cs.childVersion = cv;
+            stale = true;
+            if (uint64_t lv = ct.VersionBelow(t); lv != cs.childLocalVersion || lv == Transform::kNotBelow) {
+                cs.childLocalVersion = lv;
+                due = true;
+            }
         }
         if (!stale || !st.shape || !st.shape->isCompound()) continue;
+        const Vec3 scale = t.LossyScale();
+        if (scale != st.childScale) {
+            st.childScale = scale;
+            due = true;
+        }
+        if (!due) continue;
+        st.childrenChecked = true;
         auto* compound = static_cast<btCompoundShape*>(st.shape.get());
         bool changed = false;
         for (Collider* c : st.movingChildren) {
             auto& cs = c->State();
-            btTransform rel = st.comInverse * PoseInBody(*c, t);
+            btTransform rel = st.comInverse * PoseInBody(*c, t, scale);
             if ((rel.getOrigin() - cs.childLocal.getOrigin()).length2() > 1e-10f ||
                 rel.getRotation().angleShortestPath(cs.childLocal.getRotation()) > 1e-5f) {
                 cs.childLocal = rel;

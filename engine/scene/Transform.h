@@ -3,6 +3,8 @@
 // World values are cached and recomputed when the object or one of its parents moves.
 #include "engine/math/Types.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -126,6 +128,18 @@ public:
     uint64_t Version() const {
         Recompute();
         return chainVersion_;
+    }
+    // The latest change of this transform and of its parents below `top` (`top` and what is above
+    // it left out), kNotBelow when `top` is not above: a pose relative to `top` made of their local
+    // values holds while it does. Reads no world values.
+    static constexpr uint64_t kNotBelow = UINT64_MAX;
+    uint64_t VersionBelow(const Transform& top) const {
+        uint64_t v = 0;
+        for (const Transform* t = this; t != &top; t = t->parent_) {
+            if (!t) return kNotBelow;
+            v = std::max(v, t->version_);
+        }
+        return v;
     }
 
 private:

@@ -123,6 +123,7 @@ struct ColliderState {
     bool queued = false;      // the own object is in the world's moved list
     btTransform childLocal;   // pose in the body frame, for compound children
     uint64_t childVersion = 0;  // of the Transform when childLocal was last checked against it
+    uint64_t childLocalVersion = 0;  // of the transforms up to the body's then (VersionBelow)
     Vec3 scale{1.f};
     int ignores = 0;  // ignored pairs naming it, so that pair filters look them up only then
     btCollisionObject* BulletObject() const;
@@ -174,6 +175,10 @@ struct BodyState {
     // zero and its bounds are where they were).
     bool kinematicPosed = true, kinematicStill = false;
     int nesting = 0;  // bodies above it in the hierarchy (ragdoll bones), counted when built
+    // Moving children's poses in the body frame: checked since the frame was last built, and the
+    // body's scale at the last check.
+    bool childrenChecked = false;
+    Vec3 childScale{1.f};
     // The step that last passed the body over asleep instead of predicting its pose (the pose only
     // its bounds could read), with the velocities and time step the prediction would have taken.
     int64_t restStep = -1;

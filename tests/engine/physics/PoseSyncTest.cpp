@@ -209,4 +209,55 @@ TEST_F(PhysicsTest, APartHoldsItsPlaceInItsBodyBitForBitFarFromTheOrigin) {
     EXPECT_NEAR((compound->getChildTransform(part).getOrigin() - held.getOrigin()).length(), 1.4f, 1e-4f);
 }
 
+
+// A part two objects below a spinning body: the body's own moves leave the part's place in its
+// shape alone, and every change of what lies between the two reaches it (an object in between
+// moved, the part moved, the body's scale, the part moved under another object of the body).
+TEST_F(PhysicsTest, APartsPlaceInItsBodyFollowsEveryChangeBetweenTheTwo) {
+    Physics::SetGravity(Vec3{0.f});
+    auto* root = GameObject::Create("Body");
+    auto* base = root->AddComponent<BoxCollider>(Vec3{1.f});
+    auto* rb = root->AddComponent<Rigidbody>();
+    auto* elbow = GameObject::Create("Elbow", &root->transform());
+    auto* wrist = GameObject::Create("Wrist", &root->transform());
+    auto* hand = GameObject::Create("Hand", &elbow->transform());
+    auto* part = hand->AddComponent<BoxCollider>(Vec3{1.f});
+    elbow->transform().SetLocalPosition({1, 0, 0});
+    wrist->transform().SetLocalPosition({0, 0, 3});
+    hand->transform().SetLocalPosition({0, 1, 0});
+    rb->SetAngularVelocity({0.2f, 1.f, 0.f});
+    Steps(2);
+    // The part's place relative to the body's own box (at the body's origin).
+    auto place = [&] {
+        auto* compound = static_cast<btCompoundShape*>(rb->State().shape.get());
+        const btTransform rel = compound->getChildTransform(base->State().childIndex).inverse() *
+                                compound->getChildTransform(part->State().childIndex);
+        return detail::FromBt(rel.getOrigin());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec3 place;
+    };
+    const std::vector<Case> cases = {
+        {"the body alone turns", [] {}, {1, 1, 0}},
+        {"the object between moved", [&] { elbow->transform().SetLocalPosition({2, 0, 0}); }, {2, 1, 0}},
+        {"the part moved", [&] { hand->transform().SetLocalPosition({0, 2, 0}); }, {2, 2, 0}},
+        {"the body scaled", [&] { root->transform().SetLocalScale(Vec3{2.f}); }, {4, 4, 0}},
+        {"moved under another object", [&] { hand->transform().SetParent(&wrist->transform(), false); },
+         {0, 4, 6}},
+        {"the body alone turns again", [] {}, {0, 4, 6}},
+    };
+    ASSERT_TRUE(rb->State().shape && rb->State().shape->isCompound());
+    for (const Case& c : cases) {
+        c.change();
+        Steps(3);
+        ASSERT_FALSE(rb->IsSleeping()) << c.what;
+        const Vec3 p = place();
+        EXPECT_NEAR(p.x, c.place.x, 1e-4f) << c.what;
+        EXPECT_NEAR(p.y, c.place.y, 1e-4f) << c.what;
+        EXPECT_NEAR(p.z, c.place.z, 1e-4f) << c.what;
+    }
+}
+
 }  // namespace
