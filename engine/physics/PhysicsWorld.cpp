@@ -1072,7 +1072,11 @@ void WorldImpl::WriteBack(Rigidbody& body) {
         st.body->setInterpolationWorldTransform(frame);
     }
     Transform& t = r->transform();
+    // The body's own watch is not told: the version read at once leaves it watching again, and
+    // a body whose transform holds its step's pose has nothing to sync (its parts' watches are).
+    st.watch.muted = true;
     t.SetPositionAndRotation(p, q);
+    st.watch.muted = false;
     st.version = t.Version();
 }
 

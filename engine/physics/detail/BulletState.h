@@ -66,11 +66,15 @@ public:
     WorldImpl* world = nullptr;
     Collider* collider = nullptr;  // the own object's pose to refresh, or else
     Rigidbody* body = nullptr;     // the body to check
+    // Set while the world writes the pose it has just taken, which it reads back at once.
+    bool muted = false;
     // Queues as for a move (a body's pending MovePosition); nothing while not watching.
     void Queue();
 
 protected:
-    void OnTransformStale() override { Queue(); }
+    void OnTransformStale() override {
+        if (!muted) Queue();
+    }
 };
 
 // Global settings that outlive the physics system (reset with the world).
