@@ -31,6 +31,25 @@ constexpr float kTwoPi = 6.28318530718f;
 constexpr float kRestSpeed = 0.05f;
 constexpr int kRestSteps = 25;
 
+}  // namespace
+
+// What a wheel reads of each object round its body's wheels; a box's pose and half extents are
+// worked out once a step, at the first wheel whose travel meets its bounds.
+struct WheelCollider::Near {
+    struct Object {
+        const btCollisionObject* object;
+        const Collider* collider;
+        int layer;   // of the object's game object; -1 without one
+        bool exact;  // a box that is no trigger: met exactly rather than by the library's ray
+        bool prepared;
+        btTransform pose;
+        btVector3 half;
+    };
+    std::vector<Object> objects;
+};
+
+namespace {
+
 // The broadphase objects round a body's wheels that a wheel could stand on: the trees walked as
 // the library's own box query walks them (the moving tree, then the fixed one), so they come in
 // its order, less the body's own shapes and triggers, which no wheel stands on.
@@ -47,9 +66,9 @@ public:
         std::vector<const btDbvtNode*> leaves;
     };
 
-    const std::vector<const btCollisionObject*>& Find(const detail::Broadphase& broadphase, const Vec3& lo,
-                                                      const Vec3& hi, const Rigidbody* body, FixedReach& fixed) {
-        out_.clear();
+    WheelCollider::Near& Find(const detail::Broadphase& broadphase, const Vec3& lo, const Vec3& hi,
+                              const Rigidbody* body, FixedReach& fixed) {
+        out_.objects.clear();
         const btDbvtVolume box = btDbvtVolume::FromMM(detail::ToBt(lo), detail::ToBt(hi));
         detail::ForEachLeafIn(broadphase.m_sets[0], box, stack_, [&](const btDbvtNode* n) { Take(n, body); });
         const detail::TreeChanges& changes = broadphase.FixedTreeChanges();
@@ -74,10 +93,14 @@ private:
     void Take(const btDbvtNode* n, const Rigidbody* body) {
         const auto* o = static_cast<const btCollisionObject*>(static_cast<btDbvtProxy*>(n->data)->m_clientObject);
         const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
-        if (tag && !tag->trigger && tag->owner != body && tag->body != body) out_.push_back(o);
+        if (!tag || tag->trigger || tag->owner == body || tag->body == body) return;
+        const Collider* c = tag->collider ? tag->collider : tag->single;
+        // BoxCollider is final: comparing types is the cast's answer without its search.
+        const bool box = c && typeid(*c) == typeid(BoxCollider) && !c->IsTrigger();
+        out_.objects.push_back({o, c, tag->object ? tag->object->Layer() : -1, box, false, {}, {}});
     }
 
-    std::vector<const btCollisionObject*> out_;
+    WheelCollider::Near out_;
     std::vector<const btDbvtNode*> stack_;
 };
 
@@ -169,7 +192,7 @@ private:
             lo = glm::min(lo, glm::min(a, b));
             hi = glm::max(hi, glm::max(a, b));
         }
-        const auto& near = near_.Find(*static_cast<const detail::Broadphase*>(physics_->Bullet().getBroadphase()),
+        WheelCollider::Near& near = near_.Find(*static_cast<const detail::Broadphase*>(physics_->Bullet().getBroadphase()),
                                       lo - Vec3{0.01f}, hi + Vec3{0.01f}, body, g.fixed);
         int grounded = 0;
         bool driven = false;
@@ -209,12 +232,11 @@ private:
     NearObjects near_;
 };
 
-// Exact entry of a ray into a box collider (the library's convex ray cast drifts by centimetres
-// to decimetres on large boxes, and the suspension stands on this distance). False on a miss.
-bool RayIntoBox(const BoxCollider& box, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance,
-                Vec3& normal) {
-    const btTransform pose = detail::ColliderWorldPose(box);
-    const btVector3 half = detail::ToBt(box.Size() * glm::abs(box.transform().LossyScale()) * 0.5f);
+// Exact entry of a ray into a box collider of that pose and half extents (the library's convex ray
+// cast drifts by centimetres to decimetres on large boxes, and the suspension stands on this
+// distance). False on a miss.
+bool RayIntoBox(const btTransform& pose, const btVector3& half, const Vec3& origin, const Vec3& dir,
+                float maxDistance, float& distance, Vec3& normal) {
     btScalar fraction;
     btVector3 n;
     if (!detail::RayEntersBox(half, pose.invXform(detail::ToBt(origin)),
@@ -384,7 +406,7 @@ void WheelCollider::BeginStep(Vec3& mount, Vec3& end) {
     end = mount_ - up_ * (suspensionDistance_ + radius_);
 }
 
-bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionObject*>& near) {
+bool WheelCollider::Probe(Rigidbody* body, Near& near) {
     const Vec3 mount = mount_;
     float reach = suspensionDistance_ + radius_;
     // What the wheel's layer collides with, minus the own body.
@@ -404,25 +426,27 @@ bool WheelCollider::Probe(Rigidbody* body, const std::vector<const btCollisionOb
     const Vec3 end = mount + down * reach;
     const btVector3 lo = detail::ToBt(glm::min(mount, end) - Vec3{0.01f});
     const btVector3 hi = detail::ToBt(glm::max(mount, end) + Vec3{0.01f});
-    for (const btCollisionObject* o : near) {
-        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    for (Near::Object& n : near.objects) {
+        const btBroadphaseProxy* proxy = n.object->getBroadphaseHandle();
         if (proxy && !TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) continue;
-        const auto* tag = static_cast<const detail::ObjectTag*>(o->getUserPointer());
-        if (!tag->object || !(mask >> tag->object->Layer() & 1u)) continue;
-        const Collider* c = tag->collider ? tag->collider : tag->single;
-        // BoxCollider is final: comparing types is the cast's answer without its search.
-        const auto* box = c && typeid(*c) == typeid(BoxCollider) ? static_cast<const BoxCollider*>(c) : nullptr;
-        if (!box || c->IsTrigger()) {
+        if (n.layer < 0 || !(mask >> n.layer & 1u)) continue;
+        if (!n.exact) {
             needRay = true;
             continue;
         }
+        if (!n.prepared) {
+            const auto& box = static_cast<const BoxCollider&>(*n.collider);
+            n.pose = detail::ColliderWorldPose(box);
+            n.half = detail::ToBt(box.Size() * glm::abs(box.transform().LossyScale()) * 0.5f);
+            n.prepared = true;
+        }
         float d;
         Vec3 nrm;
-        if (RayIntoBox(*box, mount, down, reach, d, nrm) && d < groundDistance) {
+        if (RayIntoBox(n.pose, n.half, mount, down, reach, d, nrm) && d < groundDistance) {
             grounded_ = true;
             groundDistance = d;
             groundNormal = nrm;
-            groundCollider = const_cast<Collider*>(c);
+            groundCollider = const_cast<Collider*>(n.collider);
         }
     }
     if (needRay) {

@@ -124,9 +124,11 @@ public:
     // once for the step (the body does not move before the impulses are applied) and gives the
     // suspension's reach in world space: the mount and the lowest point of the wheel.
     void BeginStep(Vec3& mount, Vec3& end);
-    // With the broadphase objects found round the travels of the body's wheels, less the body's
-    // own shapes and triggers. Casts the suspension ray; true when grounded.
-    bool Probe(Rigidbody* body, const std::vector<const btCollisionObject*>& near);
+    // The broadphase objects found round the travels of one body's wheels, less the body's own
+    // shapes and triggers, shared by its wheels in a step.
+    struct Near;
+    // Casts the suspension ray against `near`; true when grounded.
+    bool Probe(Rigidbody* body, Near& near);
     // What the wheels of one body read of it in a step: impulses add up until the step, so none
     // of this changes while they apply theirs.
     struct BodyFrame {
