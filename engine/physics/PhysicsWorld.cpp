@@ -8,7 +8,6 @@
 #include "engine/physics/detail/BulletState.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -978,8 +977,6 @@ void WorldImpl::SyncPoses() {
 void WorldImpl::Sync() {
     ProcessDirty();
     SyncPoses();
-    syncFrame = Time::FrameCount();
-    syncStep = steps;
 }
 
 // ---------------------------------------------------------------- stepping
@@ -1411,8 +1408,6 @@ void WorldImpl::Step(float dt) {
     ++steps;
     WriteBack();
     for (size_t i = 0; i < joints.size(); ++i) joints[i]->CheckBreak(dt);
-    syncStep = steps;
-    syncFrame = Time::FrameCount();
     CollectPairs();
     DeliverEvents();
 }
@@ -1490,7 +1485,9 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncForQueries() {
     auto& w = *impl_;
-    if (w.anyDirty || w.syncFrame != Time::FrameCount() || w.syncStep != w.steps) w.Sync();
+    // Everything written since the last sync waits on the moved lists, so a query sees each write
+    // made before it, and one with nothing written since costs no sync.
+    if (w.anyDirty || !w.movedObjects.empty() || !w.movedBodies.empty()) w.Sync();
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {

@@ -41,11 +41,10 @@ public:
     int AddPreStepHook(std::function<void(float dt)> hook);
     void RemovePreStepHook(int id);
 
-    // Brings shapes, bodies and poses up to date with the scene (done before every step and once
-    // per frame or step before queries; call it after moving objects within a step if a query
-    // must see the move at once).
+    // Brings shapes, bodies and poses up to date with the scene (done before every step and
+    // before a query when anything was written since the last sync).
     void SyncTransforms();
-    // Before queries: syncs when the scene may have moved since the last sync.
+    // Before queries: syncs what was written or changed since the last sync, if anything.
     void SyncForQueries();
 
     btDiscreteDynamicsWorld& Bullet();

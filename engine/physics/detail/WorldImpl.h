@@ -177,7 +177,6 @@ struct WorldImpl {
     // The size of the broadphase's fixed tree at its last rebuild, and its count of changes then.
     int fixedTreeLeaves = 0;
     uint64_t fixedTreeRebuiltAt = 0;
-    int64_t syncFrame = -1, syncStep = -1;
 
     static Collider* Resolve(const btCollisionObject* o, int index);
     // Whether the points on `o` must be resolved one by one (a body of several shapes).

@@ -260,4 +260,43 @@ TEST_F(PhysicsTest, APartsPlaceInItsBodyFollowsEveryChangeBetweenTheTwo) {
     }
 }
 
+// Queries between steps see every write made before them, however many queries came earlier in
+// the same step and frame: each case changes the world after a query and looks again before any
+// step.
+TEST_F(PhysicsTest, EachQuerySeesWhatWasWrittenSinceTheQueryBeforeIt) {
+    Physics::SetGravity(Vec3{0.f});
+    GameObject* wall = Box(Vec3{0.f}, Vec3{1.f});
+    auto* wallBox = wall->GetComponent<Collider>();
+    GameObject* sensor = Box(Vec3{20.f, 0.f, 0.f}, Vec3{1.f}, true);
+    auto* sensorBox = sensor->GetComponent<Collider>();
+    Rigidbody* rb = Ball(Vec3{10.f, 0.f, 0.f});
+    auto* ball = rb->GetComponent<Collider>();
+    auto* arm = GameObject::Create("Arm", &rb->transform());
+    auto* part = arm->AddComponent<BoxCollider>(Vec3{1.f});
+    arm->transform().SetLocalPosition({0, 0, 3});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vec2 now, before;  // (x, z) where the changed collider is now and was
+        Collider* expected;  // below `now` (null: nothing is there any more)
+    };
+    const std::vector<Case> cases = {
+        {"static collider moved", [&] { wall->transform().SetPosition({3, 0, 0}); }, {3, 0}, {0, 0}, wallBox},
+        {"moved again", [&] { wall->transform().SetPosition({3, 0, -4}); }, {3, -4}, {3, 0}, wallBox},
+        {"trigger moved", [&] { sensor->transform().SetPosition({20, 0, 5}); }, {20, 5}, {20, 0}, sensorBox},
+        {"body moved by its transform", [&] { rb->transform().SetPosition({-4, 0, 0}); }, {-4, 0}, {10, 0}, ball},
+        {"a body's part moved", [&] { arm->transform().SetLocalPosition({0, 0, 6}); }, {-4, 6}, {-4, 3}, part},
+        {"collider disabled", [&] { ball->SetEnabled(false); }, {-4, 0}, {-4, 0}, nullptr},
+        {"collider destroyed", [&] { World::Get().DestroyImmediate(wallBox); }, {3, -4}, {3, -4}, nullptr},
+    };
+    Steps(1);
+    for (const Case& c : cases) {
+        // A query before the change, so that the one after comes in the same step and frame.
+        Below(c.before.x, c.before.y);
+        c.change();
+        EXPECT_EQ(Below(c.now.x, c.now.y), c.expected) << c.what;
+        if (c.expected) EXPECT_NE(Below(c.before.x, c.before.y), c.expected) << c.what;
+    }
+}
+
 }  // namespace
