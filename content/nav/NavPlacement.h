@@ -1,6 +1,8 @@
 #pragma once
 // The navigation mesh of the game scene: the city's static colliders are its ground and walls,
-// the city's water triggers its "Water" area, baked around the viewer.
+// the city's water triggers its "Water" area, its carriageways the "Road" area, baked around the
+// viewer.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -15,7 +17,13 @@ namespace content::nav {
 inline constexpr float kBakeRadius = 140.f;
 inline constexpr float kHeadlessBakeRadius = 40.f;
 
-// Puts the city's colliders and water into `mesh` (tests, tools, benchmarks).
+// The carriageways and junctions of the streets: cars plan on this area alone, so that their
+// paths keep to the streets; walkers cross it as any other ground.
+inline constexpr int kRoadArea = 4;
+inline constexpr const char* kRoadAreaName = "Road";
+inline constexpr uint32_t kRoadAreaMask = 1u << kRoadArea;
+
+// Puts the city's colliders, water and roads into `mesh` (tests, tools, benchmarks).
 void AddCity(engine::NavMesh& mesh, engine::GameObject& city);
 
 // The object "NavMesh" that bakes the city's mesh round the viewer; in development builds it

@@ -14,6 +14,7 @@
 #include "vehicles/Autopilot.h"
 #include "vehicles/AutoPilotGunController.h"
 #include "content/combat/CombatTemplates.h"
+#include "content/nav/NavPlacement.h"
 #include "vehicles/CollisionTrigger.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
@@ -90,6 +91,10 @@ void BuildChaser(GameObject& root, std::shared_ptr<engine::AudioClip> sound, flo
     GameObject* nav = GameObject::Create("NavMeshAgent", &root.transform());
     auto* agent = nav->AddComponent<engine::NavMeshAgent>();
     agent->radius = 1.2f;
+    // Cars plan along the carriageways; a car off them (over a kerb) or a target beside them (on
+    // a sidewalk) is joined at the road point nearest it.
+    agent->areaMask = content::nav::kRoadAreaMask;
+    agent->offMeshReach = 15.f;
     agent->updatePosition = false;
     agent->updateRotation = false;
     pilot->NavMeshAgent = agent;

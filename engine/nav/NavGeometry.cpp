@@ -1,5 +1,8 @@
 #include "engine/nav/NavGeometry.h"
 
+#include "engine/math/Projection.h"
+#include "engine/math/Rotation.h"
+#include "engine/nav/NavMeshAreaBoxes.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -119,6 +122,17 @@ GeometrySource CollectAreaVolumes(GameObject& root, int area) {
         out.volumes.push_back({piece.bounds, area});
         out.bounds.Grow(piece.bounds.min);
         out.bounds.Grow(piece.bounds.max);
+    }
+    for (NavMeshAreaBoxes* set : root.GetComponentsInChildren<NavMeshAreaBoxes>(false)) {
+        const Mat4& m = set->transform().LocalToWorldMatrix();
+        for (const NavMeshAreaBoxes::Box& b : set->boxes) {
+            GeometryPiece piece;
+            piece.bounds = EmptyBox();
+            AddBox(piece, m * math::TRS(b.center, math::Euler(0.f, b.yawDegrees, 0.f)), Vec3{0.f}, glm::abs(b.halfExtents));
+            out.volumes.push_back({piece.bounds, area});
+            out.bounds.Grow(piece.bounds.min);
+            out.bounds.Grow(piece.bounds.max);
+        }
     }
     return out;
 }

@@ -51,7 +51,7 @@ struct GeometrySource {
 // The triangles of the static, non-trigger colliders at and below `root` (active, on layers in
 // `layerMask`).
 GeometrySource CollectStaticGeometry(GameObject& root, uint32_t layerMask);
-// Boxes round the colliders at and below `root`, triggers included.
+// Boxes round the colliders at and below `root`, triggers included, and the area boxes there.
 GeometrySource CollectAreaVolumes(GameObject& root, int area);
 
 // Everything added so far, by the adding object's id.

@@ -3,6 +3,7 @@
 #include "NavFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshAreaBoxes.h"
 #include "engine/nav/StraightNavMesh.h"
 
 #include <cmath>
@@ -140,6 +141,40 @@ TEST_F(NavTest, AreaMaskLeavingOutWalkableFindsNothing) {
     NavPath path;
     EXPECT_FALSE(mesh.CalculatePath({0.f, 0.f, -5.f}, {0.f, 0.f, 5.f}, 1u << NavArea::Water, path));
     EXPECT_TRUE(mesh.CalculatePath({0.f, 0.f, -5.f}, {0.f, 0.f, 5.f}, 1u << NavArea::Walkable, path));
+}
+
+// Area boxes without colliders: an L-shaped lane of one area (a box along z, then one turned a
+// quarter round, so along x) takes a path of that area alone round the corner, while a walker cuts
+// straight across; a box on an object that moved marks where the object is.
+TEST_F(NavTest, AreaBoxesMarkALaneThatAPathOfTheirAreaAloneKeepsTo) {
+    constexpr int kLane = 5;
+    NavMesh& mesh = NavMesh::Get();
+    mesh.AddStaticGeometry(*Yard(false));
+    auto* lanes = engine::GameObject::Create("Lanes");
+    lanes->transform().SetPosition({0.f, 0.f, -10.f});
+    auto* boxes = lanes->AddComponent<engine::NavMeshAreaBoxes>();
+    boxes->boxes.push_back({{-20.f, 0.f, 10.f}, {2.f, 0.5f, 22.f}, 0.f});   // x -22..-18, z -22..22
+    boxes->boxes.push_back({{0.f, 0.f, 30.f}, {2.f, 0.5f, 22.f}, 90.f});   // x -22..22, z 18..22
+    mesh.AddAreaVolume(*lanes, kLane);
+    Bake();
+
+    const Vec3 from{-20.f, 0.f, -15.f}, to{15.f, 0.f, 20.f};
+    NavPath lane, walk;
+    ASSERT_TRUE(mesh.CalculatePath(from, to, 1u << kLane, lane));
+    EXPECT_EQ(lane.status, engine::NavPathStatus::Complete);
+    EXPECT_FALSE(PathEnters(lane, -17.5f, 30.f, -30.f, 17.5f));  // never inside the L
+    for (int a : lane.areas) EXPECT_EQ(a, kLane);
+    ASSERT_TRUE(mesh.CalculatePath(from, to, NavArea::AllAreas, walk));
+    EXPECT_LT(walk.Length(), lane.Length() - 10.f);
+    NavHit hit;
+    EXPECT_FALSE(mesh.SamplePosition({0.f, 0.f, 0.f}, 1.f, 1u << kLane, hit));
+
+    // Moved along x, the lane's upright is marked where it now is.
+    lanes->transform().SetPosition({30.f, 0.f, -10.f});
+    mesh.AddAreaVolume(*lanes, kLane);
+    Bake();
+    EXPECT_TRUE(mesh.SamplePosition({10.f, 0.f, 0.f}, 0.5f, 1u << kLane, hit));
+    EXPECT_FALSE(mesh.SamplePosition({-20.f, 0.f, 0.f}, 1.f, 1u << kLane, hit));
 }
 
 TEST_F(NavTest, WaterIsDetouredRoundAndReportedWhereAPathMustCrossIt) {
