@@ -53,6 +53,20 @@ inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVe
     ApplyLinearImpulse(body, _mm_mul_ps(Load(normal), Load(body.m_invMass)), angular, impulse);
 }
 
+// Both parts with the body's factors in them already.
+inline void ApplyFolded(btSolverBody& body, __m128 linear, __m128 angular, btScalar impulse) {
+    if (!body.m_originalBody) return;
+    const __m128 j = _mm_set1_ps(impulse);
+    _mm_storeu_ps(body.m_deltaLinearVelocity.m_floats,
+                  _mm_add_ps(Load(body.m_deltaLinearVelocity), Xyz(_mm_mul_ps(linear, j))));
+    _mm_storeu_ps(body.m_deltaAngularVelocity.m_floats,
+                  _mm_add_ps(Load(body.m_deltaAngularVelocity), Xyz(_mm_mul_ps(angular, j))));
+}
+
+inline __m128 Fold(__m128 v, const btVector3& factor) {
+    return _mm_mul_ps(v, Load(factor));
+}
+
 inline __m128 LinearShare(const btVector3& normal, const btSolverBody& body) {
     return _mm_mul_ps(Load(normal), Load(body.m_invMass));
 }
@@ -80,6 +94,20 @@ inline void ApplyLinearImpulse(btSolverBody& body, const btVector3& linear, cons
 
 inline void ApplyImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar impulse) {
     body.internalApplyImpulse(normal * body.internalGetInvMass(), angular, impulse);
+}
+
+inline void ApplyFolded(btSolverBody& body, const btVector3& linear, const btVector3& angular, btScalar impulse) {
+    if (!body.m_originalBody) return;
+    body.m_deltaLinearVelocity += linear * impulse;
+    body.m_deltaAngularVelocity += angular * impulse;
+}
+
+inline const btVector3& Load(const btVector3& v) {
+    return v;
+}
+
+inline btVector3 Fold(const btVector3& v, const btVector3& factor) {
+    return v * factor;
 }
 
 inline btVector3 LinearShare(const btVector3& normal, const btSolverBody& body) {
@@ -131,15 +159,44 @@ inline btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& 
     return Residual(delta, 1. / static_cast<double>(c.m_jacDiagABInv));
 }
 
-Solver::RowRef Ref(btSolverConstraint& c, btSolverBody* pool, int state) {
+// Whether each of a body's factors is zero or one.
+#ifdef HEROCITY_SOLVER_SSE
+inline bool FactorsZeroOrOne(const btSolverBody& b) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
+    const __m128 lin = Load(b.m_linearFactor), ang = Load(b.m_angularFactor);
+    const __m128 ok = _mm_and_ps(_mm_or_ps(_mm_cmpeq_ps(lin, zero), _mm_cmpeq_ps(lin, one)),
+                                 _mm_or_ps(_mm_cmpeq_ps(ang, zero), _mm_cmpeq_ps(ang, one)));
+    return (_mm_movemask_ps(ok) & 7) == 7;
+}
+#else
+inline bool FactorsZeroOrOne(const btSolverBody& b) {
+    for (int k = 0; k < 3; ++k)
+        for (const btScalar f : {b.m_linearFactor[k], b.m_angularFactor[k]})
+            if (f != btScalar(0) && f != btScalar(1)) return false;
+    return true;
+}
+#endif
+
+// `foldable` by body: whether each of its factors is zero or one.
+inline Solver::RowRef Ref(btSolverConstraint& c, btSolverBody* pool, const uint8_t* foldable, int state) {
     Solver::RowRef r;
     r.row = &c;
     r.ia = c.m_solverBodyIdA;
     r.ib = c.m_solverBodyIdB;
     r.a = &pool[r.ia];
     r.b = &pool[r.ib];
-    StoreShare(r.linearA, LinearShare(c.m_contactNormal1, *r.a));
-    StoreShare(r.linearB, LinearShare(c.m_contactNormal2, *r.b));
+    r.folded = foldable[r.ia] && foldable[r.ib];
+    if (r.folded) {
+        StoreShare(r.linearA, Fold(LinearShare(c.m_contactNormal1, *r.a), r.a->m_linearFactor));
+        StoreShare(r.linearB, Fold(LinearShare(c.m_contactNormal2, *r.b), r.b->m_linearFactor));
+        StoreShare(r.angularA, Fold(Load(c.m_angularComponentA), r.a->m_angularFactor));
+        StoreShare(r.angularB, Fold(Load(c.m_angularComponentB), r.b->m_angularFactor));
+    } else {
+        StoreShare(r.linearA, LinearShare(c.m_contactNormal1, *r.a));
+        StoreShare(r.linearB, LinearShare(c.m_contactNormal2, *r.b));
+    }
+    r.noteA = r.a->m_originalBody ? r.ia + 1 : 0;
+    r.noteB = r.b->m_originalBody ? r.ib + 1 : 0;
     r.residualScale = 1. / static_cast<double>(c.m_jacDiagABInv);
     r.contact = nullptr;
     r.state = state;
@@ -148,26 +205,31 @@ Solver::RowRef Ref(btSolverConstraint& c, btSolverBody* pool, int state) {
 
 }  // namespace
 
+// The counts and records are handed in from locals, which the passes keep in registers: stores to
+// the records could otherwise be taken for stores to the members.
 template <bool kUpperLimit, bool kKeepsRecord>
-inline btScalar Solver::Take(const RowRef& r) {
-    const uint32_t now = ++taken_;
+inline btScalar Solver::Take(const RowRef& r, uint32_t& taken, uint32_t* moved, uint32_t* resting) {
+    const uint32_t now = ++taken;
     btSolverConstraint& c = *r.row;
     const btScalar delta = Impulse<kUpperLimit>(*r.a, *r.b, c);
-    ApplyLinearImpulse(*r.a, Share(r.linearA), c.m_angularComponentA, delta);
-    ApplyLinearImpulse(*r.b, Share(r.linearB), c.m_angularComponentB, delta);
-    if (delta != btScalar(0)) {
-        // The fixed body takes no impulses.
-        if (r.a->m_originalBody) bodyMovedAt_[static_cast<size_t>(r.ia)] = now;
-        if (r.b->m_originalBody) bodyMovedAt_[static_cast<size_t>(r.ib)] = now;
+    if (r.folded) {
+        ApplyFolded(*r.a, Share(r.linearA), Share(r.angularA), delta);
+        ApplyFolded(*r.b, Share(r.linearB), Share(r.angularB), delta);
+    } else {
+        ApplyLinearImpulse(*r.a, Share(r.linearA), c.m_angularComponentA, delta);
+        ApplyLinearImpulse(*r.b, Share(r.linearB), c.m_angularComponentB, delta);
     }
-    if constexpr (kKeepsRecord) restingSince_[static_cast<size_t>(r.state)] = delta == btScalar(0) ? now : 0;
-    return Residual(delta, r.residualScale);
+    if (delta != btScalar(0)) {
+        moved[r.noteA] = now;
+        moved[r.noteB] = now;
+    }
+    if constexpr (kKeepsRecord) resting[r.state] = delta == btScalar(0) ? now : 0;
+    return delta;
 }
 
-inline bool Solver::Resting(const RowRef& r) const {
-    const uint32_t since = restingSince_[static_cast<size_t>(r.state)];
-    return since != 0 && bodyMovedAt_[static_cast<size_t>(r.ia)] < since &&
-           bodyMovedAt_[static_cast<size_t>(r.ib)] < since;
+inline bool Solver::Resting(const RowRef& r, const uint32_t* moved, const uint32_t* resting) {
+    const uint32_t since = resting[r.state];
+    return since != 0 && moved[r.ia + 1] < since && moved[r.ib + 1] < since;
 }
 
 btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
@@ -182,6 +244,11 @@ void Solver::LayOut(const btContactSolverInfo& info) {
     btSolverBody* pool = m_tmpSolverBodyPool.size() > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
     pool_ = pool;
     poolSize_ = m_tmpSolverBodyPool.size();
+    foldable_.resize(static_cast<size_t>(poolSize_));
+    // The fixed body takes no impulses: its factors are never read.
+    for (int i = 0; i < poolSize_; ++i)
+        foldable_[static_cast<size_t>(i)] = !pool[i].m_originalBody || FactorsZeroOrOne(pool[i]);
+    const uint8_t* foldable = foldable_.data();
     joints_.clear();
     extra_.clear();
     contacts_.clear();
@@ -190,17 +257,17 @@ void Solver::LayOut(const btContactSolverInfo& info) {
     for (int j = 0; j < joints; ++j) {
         const int at = m_orderNonContactConstraintPool[j];
         btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[at];
-        joints_.push_back(Ref(c, pool, -1));
+        joints_.push_back(Ref(c, pool, foldable, -1));
         if (c.m_overrideNumSolverIterations > info.m_numIterations) extra_.push_back(joints_.back());
     }
     const int contacts = m_tmpSolverContactConstraintPool.size();
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
     // Records outlive a lay-out again within a solve (the rows stay where they are).
     restingSince_.resize(static_cast<size_t>(contacts + frictions), 0);
-    bodyMovedAt_.resize(static_cast<size_t>(poolSize_), 0);
+    bodyMovedAt_.resize(static_cast<size_t>(poolSize_) + 1, 0);
     for (int j = 0; j < contacts; ++j) {
         const int at = m_orderTmpConstraintPool[j];
-        contacts_.push_back(Ref(m_tmpSolverContactConstraintPool[at], pool, at));
+        contacts_.push_back(Ref(m_tmpSolverContactConstraintPool[at], pool, foldable, at));
     }
     for (int j = 0; j < frictions; ++j) {
         const int at = m_orderFrictionConstraintPool[j];
@@ -208,7 +275,7 @@ void Solver::LayOut(const btContactSolverInfo& info) {
         // Without friction and without a kept impulse (people walking on their slippery soles)
         // its limits are zero and so is every change it makes: it would move nothing.
         if (c.m_friction == btScalar(0) && c.m_appliedImpulse == btScalar(0)) continue;
-        frictions_.push_back(Ref(c, pool, contacts + at));
+        frictions_.push_back(Ref(c, pool, foldable, contacts + at));
         frictions_.back().contact = &m_tmpSolverContactConstraintPool[c.m_frictionIndex];
     }
     // Joint rows run the most passes, on chains of bodies whose rows follow one another.
@@ -287,12 +354,25 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
     }
     if (iteration == 0 || !LaidOut()) LayOut(info);
     btScalar residual = 0.f;
+    // The caller reads a pass's residual only against the threshold below which it stops early
+    // (the library's greatest squared residual of a row): once past it, no later row can bring
+    // it back, so it is not worked out further.
+    const btScalar decides = info.m_leastSquaresResidualThreshold;
+    auto note = [&residual, decides](const RowRef& r, btScalar delta) {
+        if (residual <= decides) {
+            const btScalar d = Residual(delta, r.residualScale);
+            residual = btMax(residual, d * d);
+        }
+    };
+    uint32_t taken = taken_;
+    uint32_t* moved = bodyMovedAt_.data();
+    uint32_t* resting = restingSince_.data();
     // Joint rows run as many passes as their joint asks for; the rest only the world's.
     for (const RowRef& r : iteration < info.m_numIterations ? joints_ : extra_)
         if (iteration < r.row->m_overrideNumSolverIterations) {
-            const btScalar d = Take<true, false>(r);
-            residual = btMax(residual, d * d);
+            note(r, Take<true, false>(r, taken, moved, resting));
         }
+    taken_ = taken;
     if (iteration >= info.m_numIterations) return residual;
     for (int j = 0; j < numConstraints; ++j) {
         btTypedConstraint* tc = constraints[j];
@@ -303,19 +383,21 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
     }
     // The pool may have grown above.
     if (!LaidOut()) LayOut(info);
+    moved = bodyMovedAt_.data();
+    resting = restingSince_.data();
+    int64_t passedOver = 0;
     for (const RowRef& r : contacts_) {
-        if (Resting(r)) {
-            ++passedOver_;
+        if (Resting(r, moved, resting)) {
+            ++passedOver;
             continue;
         }
-        const btScalar d = Take<false, true>(r);
-        residual = btMax(residual, d * d);
+        note(r, Take<false, true>(r, taken, moved, resting));
     }
     // Friction after all contacts, bounded by its contact's impulse.
     for (const RowRef& r : frictions_) {
         // At rest it ran on a positive contact impulse, which has held since.
-        if (Resting(r)) {
-            ++passedOver_;
+        if (Resting(r, moved, resting)) {
+            ++passedOver;
             continue;
         }
         btSolverConstraint& c = *r.row;
@@ -323,10 +405,11 @@ btScalar Solver::solveSingleIteration(int iteration, btCollisionObject** bodies,
         if (total > btScalar(0)) {
             c.m_lowerLimit = -(c.m_friction * total);
             c.m_upperLimit = c.m_friction * total;
-            const btScalar d = Take<true, true>(r);
-            residual = btMax(residual, d * d);
+            note(r, Take<true, true>(r, taken, moved, resting));
         }
     }
+    taken_ = taken;
+    passedOver_ += passedOver;
     return residual;
 }
 

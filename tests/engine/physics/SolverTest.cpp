@@ -106,8 +106,8 @@ TEST_F(RowFixture, RowsGiveTheLibrarysNumbers) {
 }
 
 // A raw library world: ground, a stack of boxes, a hinged chain of capsules with limits and
-// forty passes, a ball, a kinematic box pushing through the stack and a chain whose joints ask
-// for five passes and for the world's ten.
+// forty passes, a ball whose turns are scaled down, a kinematic box pushing through the stack and
+// a chain whose joints ask for five passes and for the world's ten.
 struct Scene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -126,9 +126,11 @@ struct Scene {
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
     btRigidBody* pusher = nullptr;
 
-    explicit Scene(std::unique_ptr<btSequentialImpulseConstraintSolver> s) : solver(std::move(s)) {
+    // `stopAt`: the residual at or below which a solve ends its passes early.
+    Scene(std::unique_ptr<btSequentialImpulseConstraintSolver> s, btScalar stopAt) : solver(std::move(s)) {
         world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
         world->getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+        world->getSolverInfo().m_leastSquaresResidualThreshold = stopAt;
         Add(0.f, &groundShape, btVector3(0, -0.5f, 0));
         for (int i = 0; i < 4; ++i) Add(1.f, &boxShape, btVector3(0.02f * i, 0.4f + 0.81f * i, 0))->setFriction(0.7f);
         btRigidBody* last = nullptr;
@@ -137,7 +139,10 @@ struct Scene {
             if (last) Hinge(*last, *limb, -1.2f, 0.8f, 40);
             last = limb;
         }
-        Add(2.f, &ballShape, btVector3(-2.f, 3.f, 0.2f))->setLinearVelocity(btVector3(1.5f, 0, 0));
+        btRigidBody* ball = Add(2.f, &ballShape, btVector3(-2.f, 3.f, 0.2f));
+        ball->setLinearVelocity(btVector3(1.5f, 0, 0));
+        // Factors other than zero and one stay out of the rows' own shares.
+        ball->setAngularFactor(btVector3(0.3f, 1.f, 0.7f));
         pusher = Add(0.f, &boxShape, btVector3(-3.f, 0.4f, 0.f), true);
         // A second chain whose joints ask for fewer passes than the world and for the world's.
         last = nullptr;
@@ -226,13 +231,21 @@ struct Scene {
     }
 };
 
-TEST(Solver, WorldStepsAsTheLibrarysSolver) {
-    Scene theirs(std::make_unique<btSequentialImpulseConstraintSolver>());
-    Scene mine(std::make_unique<Solver>());
+// Without an early stop, and with one that the residuals of resting rows reach within solves: a
+// residual worked out wrongly would end solves at other passes than the library's.
+class WorldSteps : public ::testing::TestWithParam<btScalar> {};
+
+TEST_P(WorldSteps, AsTheLibrarysSolver) {
+    Scene theirs(std::make_unique<btSequentialImpulseConstraintSolver>(), GetParam());
+    Scene mine(std::make_unique<Solver>(), GetParam());
     const btVector3 chainStart = mine.bodies[9]->getWorldTransform().getOrigin();
+    int stoppedEarly = 0;
     for (int i = 0; i < 300; ++i) {
         theirs.Step(i);
         mine.Step(i);
+        const int passes = mine.solver->m_analyticsData.m_numIterationsUsed;
+        ASSERT_EQ(passes, theirs.solver->m_analyticsData.m_numIterationsUsed) << "step " << i;
+        if (passes < 40) ++stoppedEarly;
         for (size_t k = 0; k < mine.bodies.size(); ++k) {
             const btRigidBody& a = *mine.bodies[k];
             const btRigidBody& b = *theirs.bodies[k];
@@ -255,6 +268,9 @@ TEST(Solver, WorldStepsAsTheLibrarysSolver) {
     EXPECT_LT(mine.walkers[5]->getWorldTransform().getOrigin().x(), 6.f);
     EXPECT_NEAR(mine.walkers[0]->getWorldTransform().getOrigin().y(), 0.9f, 0.05f);
     EXPECT_GT(static_cast<const Solver&>(*mine.solver).PassedOver(), 0);
+    if (GetParam() > 0) EXPECT_GT(stoppedEarly, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Solver, WorldSteps, ::testing::Values(btScalar(0), btScalar(1e-2)));
 
 }  // namespace
