@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -110,12 +111,16 @@ void RenderSystem::Remove(Renderer* r) {
     Unqueue(*watches_[i]);
     SetPolled(*watches_[i], false);
     LeaveGroup(static_cast<size_t>(i));
+    Unlist(static_cast<size_t>(i));
     entries_[i] = entries_.back();
     culls_[i] = culls_.back();
     keys_[i] = std::move(keys_.back());
     watches_[i] = std::move(watches_.back());  // the removed entry's watch ends here
     watches_[i]->index = static_cast<size_t>(i);
     entries_[i].renderer->systemIndex = i;
+    if (const Entry& moved = entries_[i]; moved.listedLayer >= 0)
+        layerEntries_[static_cast<size_t>(moved.listedLayer)][static_cast<size_t>(moved.layerSlot)] =
+            static_cast<uint32_t>(i);
     entries_.pop_back();
     culls_.pop_back();
     keys_.pop_back();
@@ -135,6 +140,7 @@ void RenderSystem::Reread(size_t i) {
     Entry& e = entries_[i];
     Renderer* r = e.renderer;
     culls_[i].layerBit = Layers::Bit(r->gameObject().Layer());
+    List(i);
     e.mesh = r->DrawMesh();
     e.followsTransform = e.mesh && r->BoundsFollowTransform();
     e.version = 0;  // no transform has it: the bounds are taken at the next refresh
@@ -144,6 +150,30 @@ void RenderSystem::Reread(size_t i) {
     LeaveGroup(i);
     if (Batchable(r)) Batch(i);
     else if (e.followsTransform) JoinGroup(i);
+}
+
+// Files the entry under the layer culling has for it.
+void RenderSystem::List(size_t i) {
+    Unlist(i);
+    const uint32_t bit = culls_[i].layerBit;
+    if (!bit) return;  // seen by no camera
+    Entry& e = entries_[i];
+    auto& list = layerEntries_[static_cast<size_t>(std::countr_zero(bit))];
+    e.listedLayer = std::countr_zero(bit);
+    e.layerSlot = static_cast<int>(list.size());
+    list.push_back(static_cast<uint32_t>(i));
+}
+
+void RenderSystem::Unlist(size_t i) {
+    Entry& e = entries_[i];
+    if (e.listedLayer < 0) return;
+    auto& list = layerEntries_[static_cast<size_t>(e.listedLayer)];
+    const uint32_t last = list.back();
+    list[static_cast<size_t>(e.layerSlot)] = last;
+    entries_[last].layerSlot = e.layerSlot;
+    list.pop_back();
+    e.listedLayer = -1;
+    e.layerSlot = -1;
 }
 
 void RenderSystem::JoinGroup(size_t i) {
@@ -184,6 +214,7 @@ void RenderSystem::JoinGroup(size_t i) {
     part.layerBit = culls_[i].layerBit;
     g.parts.push_back(part);
     g.laidOut = false;
+    g.reachKept = false;
 }
 
 void RenderSystem::LeaveGroup(size_t i) {
@@ -197,6 +228,7 @@ void RenderSystem::LeaveGroup(size_t i) {
     entries_[g.parts[k].watch->index].part = e.part;
     g.parts.pop_back();
     g.laidOut = false;
+    g.reachKept = false;
     if (g.parts.empty()) {
         groupOf_.erase(g.top);
         g.top = nullptr;
@@ -216,6 +248,7 @@ void RenderSystem::Wait(EntryWatch& w) {
     Group& g = groups_[static_cast<size_t>(e.group)];
     g.parts[static_cast<size_t>(e.part)].waiting = true;
     ++g.waiting;
+    g.reachKept = false;
     if (!g.listed) {
         g.listed = true;
         waitingGroups_.push_back(e.group);
@@ -280,6 +313,7 @@ void RenderSystem::Batch(size_t i) {
         b.layer = layer;
         b.members.emplace_back(r, sub);
         b.dirty = true;
+        batchesDirty_ = true;
         keys_[i].push_back(key);
     }
     culls_[i].batched = true;
@@ -295,6 +329,7 @@ void RenderSystem::Unbatch(size_t i) {
         auto& m = it->second.members;
         m.erase(std::remove_if(m.begin(), m.end(), [&](const auto& x) { return x.first == e.renderer; }), m.end());
         it->second.dirty = true;
+        batchesDirty_ = true;
         if (m.empty()) batches_.erase(it);
     }
     keys_[i].clear();
@@ -376,7 +411,12 @@ void RenderSystem::Refresh() {
             const uint32_t bit = Layers::Bit(e.renderer->gameObject().Layer());
             if (bit == c.layerBit) continue;
             c.layerBit = bit;
-            if (e.group >= 0) groups_[static_cast<size_t>(e.group)].parts[static_cast<size_t>(e.part)].layerBit = bit;
+            List(i);
+            if (e.group >= 0) {
+                Group& g = groups_[static_cast<size_t>(e.group)];
+                g.parts[static_cast<size_t>(e.part)].layerBit = bit;
+                g.reachKept = false;
+            }
             if (c.batched) Changed(e.renderer);  // merged with its new layer's
         }
     }
@@ -386,9 +426,11 @@ void RenderSystem::Refresh() {
             const Entry& e = entries_[i];
             if (!e.mesh || e.mesh->Version() == e.meshVersion) continue;
             Queue(*watches_[i]);
-            if (e.group >= 0)
-                groups_[static_cast<size_t>(e.group)].parts[static_cast<size_t>(e.part)].ownReach =
-                    OwnReach(e.mesh->bounds());
+            if (e.group >= 0) {
+                Group& g = groups_[static_cast<size_t>(e.group)];
+                g.parts[static_cast<size_t>(e.part)].ownReach = OwnReach(e.mesh->bounds());
+                g.reachKept = false;
+            }
         }
     }
     for (EntryWatch* w : polled_)
@@ -406,8 +448,13 @@ void RenderSystem::Refresh() {
         Update(w->index);
     }
     moved_.clear();
-    for (auto& [key, b] : batches_)
+    if (!batchesDirty_) return;
+    batchesDirty_ = false;
+    batchLayers_ = 0;
+    for (auto& [key, b] : batches_) {
         if (b.dirty) Rebuild(b);
+        batchLayers_ |= Layers::Bit(key.layer);
+    }
 }
 
 // ---------------------------------------------------------------- planning
@@ -435,6 +482,7 @@ void RenderSystem::LayOut(Group& g) {
         part.node = up;
     }
     g.laidOut = true;
+    g.reachKept = false;
 }
 
 // How far the group's waiting parts can reach from the top's origin, in the top's own units, from
@@ -444,20 +492,14 @@ void RenderSystem::LayOut(Group& g) {
 float RenderSystem::GroupReach(Group& g, uint32_t& layers) {
     // A part not below the top may have come back below it: looked for at every plan.
     if (!g.laidOut || g.beyond > 0) LayOut(g);
-    float reach = 0;
+    // Children come after their parents: from the back, each transform is known to be alive (a
+    // part's own, or the parent of one checked before it) before it is read. Versions come from
+    // one rising counter, so the latest change of the chains' transforms stays the one kept while
+    // none of them changed.
+    uint64_t version = 0;
     for (bool changed = true; changed;) {
         changed = false;
-        nodeReach_.assign(g.nodes.size(), -1.f);
-        reach = 0;
-        layers = 0;
-        for (const GroupPart& part : g.parts) {
-            if (!part.waiting || part.node == kBeyond) continue;
-            layers |= part.layerBit;
-            float& r = part.node < 0 ? reach : nodeReach_[static_cast<size_t>(part.node)];
-            r = std::max(r, part.ownReach);
-        }
-        // Children come after their parents: from the back, each transform is known to be alive (a
-        // part's own, or the parent of one checked before it) before it is read.
+        version = 0;
         for (size_t k = g.nodes.size(); k-- > 0;) {
             const GroupNode& n = g.nodes[k];
             if (n.transform->Parent() != n.parent) {
@@ -465,11 +507,30 @@ float RenderSystem::GroupReach(Group& g, uint32_t& layers) {
                 changed = true;
                 break;
             }
-            const float below = nodeReach_[k];
-            if (below < 0) continue;
-            float& r = n.up < 0 ? reach : nodeReach_[static_cast<size_t>(n.up)];
-            r = std::max(r, ReachInParent(*n.transform, below));
+            version = std::max(version, n.transform->VersionBelow(*n.parent));
         }
+    }
+    if (g.reachKept && version == g.reachVersion) {
+        layers = g.reachLayers;
+        return g.reach;
+    }
+    nodeReach_.assign(g.nodes.size(), -1.f);
+    float reach = 0;
+    layers = 0;
+    for (const GroupPart& part : g.parts) {
+        if (!part.waiting || part.node == kBeyond) continue;
+        layers |= part.layerBit;
+        float& r = part.node < 0 ? reach : nodeReach_[static_cast<size_t>(part.node)];
+        r = std::max(r, part.ownReach);
+    }
+    // Children come after their parents, so from the back each reach is carried up after all
+    // those below it.
+    for (size_t k = g.nodes.size(); k-- > 0;) {
+        const float below = nodeReach_[k];
+        if (below < 0) continue;
+        const GroupNode& n = g.nodes[k];
+        float& r = n.up < 0 ? reach : nodeReach_[static_cast<size_t>(n.up)];
+        r = std::max(r, ReachInParent(*n.transform, below));
     }
     if (g.beyond > 0) {
         for (GroupPart& part : g.parts) {
@@ -479,6 +540,12 @@ float RenderSystem::GroupReach(Group& g, uint32_t& layers) {
             culls_[part.watch->index].stale = false;
             Update(part.watch->index);
         }
+    }
+    if (g.laidOut && g.beyond == 0) {
+        g.reachKept = true;
+        g.reachVersion = version;
+        g.reach = reach;
+        g.reachLayers = layers;
     }
     return reach;
 }
@@ -588,6 +655,7 @@ void RenderSystem::PlanCamera(Camera& cam, const Frustum& frustum, CameraPlan& o
     const uint32_t mask = cam.cullingMask;
 
     for (auto& [key, b] : batches_) {
+        if (!(mask & batchLayers_)) break;  // a camera of no merged layer need not look at any
         if (!(mask & Layers::Bit(key.layer)) || !b.mesh) continue;
         if (!frustum.Intersects(b.mesh->bounds())) {
             stats_.culledRenderers += static_cast<int>(b.members.size());
@@ -607,16 +675,30 @@ void RenderSystem::PlanCamera(Camera& cam, const Frustum& frustum, CameraPlan& o
     instances.clear();
     std::vector<uint32_t>& inView = inView_;
     inView.clear();
-    for (size_t i = 0; i < culls_.size(); ++i) {
+    auto cull = [&](size_t i) {
         const Cull& c = culls_[i];
-        if (c.batched || !(mask & c.layerBit)) continue;
+        if (c.batched || !(mask & c.layerBit)) return;
         if (c.stale || !frustum.Intersects(c.bounds)) {
             ++stats_.culledRenderers;
-            continue;
+            return;
         }
         ++stats_.visibleRenderers;
         inView.push_back(static_cast<uint32_t>(i));
         __builtin_prefetch(&entries_[i]);
+    };
+    // A camera of a few layers (a map's) walks their entries alone, in the same order.
+    size_t listed = 0;
+    for (uint32_t m = mask; m; m &= m - 1) listed += layerEntries_[static_cast<size_t>(std::countr_zero(m))].size();
+    if (listed * 4 < culls_.size()) {
+        layerWalk_.clear();
+        for (uint32_t m = mask; m; m &= m - 1) {
+            const auto& list = layerEntries_[static_cast<size_t>(std::countr_zero(m))];
+            layerWalk_.insert(layerWalk_.end(), list.begin(), list.end());
+        }
+        std::sort(layerWalk_.begin(), layerWalk_.end());
+        for (uint32_t i : layerWalk_) cull(i);
+    } else {
+        for (size_t i = 0; i < culls_.size(); ++i) cull(i);
     }
     // The renderers in view lie far apart in memory, each with its transform, mesh and materials:
     // they are asked for ahead of their turn so that their loads overlap, what they point to once

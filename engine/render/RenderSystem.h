@@ -8,6 +8,7 @@
 #include "engine/scene/System.h"
 #include "engine/scene/TransformWatch.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +120,8 @@ private:
         Renderer* renderer = nullptr;
         int group = -1;      // in groups_, for renderers below a small moving object
         int part = -1;       // in its group's parts
+        int listedLayer = -1;  // the layer whose list holds it (-1: none)
+        int layerSlot = -1;    // in that list
     };
     // A member of a group, with what its group's sphere needs of it kept beside the others.
     struct GroupPart {
@@ -146,6 +149,12 @@ private:
         int beyond = 0;        // parts not below the top when laid out
         bool laidOut = false;  // nodes hold the parts' present chains
         bool listed = false;   // in waitingGroups_
+        // The last reach worked out, for the same waiting parts and chains, while no transform of
+        // the chains changed since (a group out of view, standing still, is judged again each plan).
+        bool reachKept = false;
+        uint64_t reachVersion = 0;  // the latest change of the chains' transforms, then
+        float reach = 0;
+        uint32_t reachLayers = 0;
     };
     struct View {
         Frustum frustum;
@@ -167,6 +176,12 @@ private:
     std::unordered_map<const Transform*, int> nodeOf_;          // scratch of LayOut
     std::vector<const Transform*> chain_;                       // scratch of LayOut
     std::vector<View> views_;
+    // Entries by the layer culling last took for them, in no order: a camera that sees only a few
+    // of them walks those, not every entry.
+    std::array<std::vector<uint32_t>, 32> layerEntries_;
+    std::vector<uint32_t> layerWalk_;  // scratch of PlanCamera
+    uint32_t batchLayers_ = 0;  // layers that have a merged batch
+    bool batchesDirty_ = false;  // some batch waits to be built again
     // Opaque instances of a camera waiting to be grouped by material and mesh.
     struct PendingKey {
         const Material* material;
@@ -189,6 +204,8 @@ private:
     void Unbatch(size_t i);
     void Batch(size_t i);
     void Reread(size_t i);
+    void List(size_t i);
+    void Unlist(size_t i);
     void Moved(EntryWatch& w);
     void Queue(EntryWatch& w);
     void Unqueue(EntryWatch& w);

@@ -28,6 +28,12 @@ protected:
         World::Get().Frame(1.0 / 60.0);
         return RenderSystem::Get().LastFrame().drawCalls;
     }
+    // Renders one frame and returns its visible and culled renderers.
+    std::pair<int, int> Shown() {
+        Frame();
+        const RenderStats& s = RenderSystem::Get().LastFrame();
+        return {s.visibleRenderers, s.culledRenderers};
+    }
     MeshRenderer* Box(const Vec3& p, std::shared_ptr<Material> m, bool isStatic, bool fadable = false) {
         auto* go = CreatePrimitive(PrimitiveType::Box, "box", nullptr, std::move(m));
         go->transform().SetPosition(p);
@@ -284,6 +290,74 @@ TEST_F(RenderSystemTest, PartsWhoseChainChangesWhileTheyWaitAreJudgedByTheirNewC
     stays->SetParent(&farJoint, false);
     top.SetPosition({0, 0, -110});
     EXPECT_EQ(shown(), std::pair(1, 1));
+}
+
+// A group judged out of view keeps its reach only while nothing it was worked out from changed:
+// a part that starts waiting when only the top moved must widen it.
+TEST_F(RenderSystemTest, AGroupOutOfViewIsJudgedAgainWhenAnotherPartStartsWaiting) {
+    auto grey = Material::Create(Color::Gray());
+    Transform& top = GameObject::Create("top")->transform();
+    Transform& joint = GameObject::Create("joint", &top)->transform();
+    joint.SetLocalPosition({0, 0, 130});  // with the top at z -110: in front of the camera
+    Transform& nearPart = CreatePrimitive(PrimitiveType::Box, "near", &top, grey)->transform();
+    CreatePrimitive(PrimitiveType::Box, "far", &joint, grey);
+    top.SetPosition({0, 0, -110});
+    EXPECT_EQ(Shown(), std::pair(1, 1));
+    // Only the near part waits: the group's reach is its alone, out of view, for two plans.
+    nearPart.SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(Shown(), std::pair(1, 1));
+    EXPECT_EQ(Shown(), std::pair(1, 1));
+    // The top's move leaves every transform of the chains as it was, but the far part waits now.
+    top.SetPosition({0, 0, -111});
+    EXPECT_EQ(Shown(), std::pair(1, 1));
+    top.SetPosition({0, 0, -250});
+    EXPECT_EQ(Shown(), std::pair(0, 2));
+}
+
+// A camera that sees a few layers walks only their renderers: what it draws, and in which order,
+// must be what a camera walking every renderer draws of them, through layer changes, removals
+// that reorder the renderers, and renderers shown again.
+TEST_F(RenderSystemTest, ACameraOfFewLayersDrawsWhatAWalkOfEveryRendererFinds) {
+    constexpr int kMap = 21;
+    auto grey = Material::Create(Color::Gray());
+    Camera* map = MakeCamera({0, 5, -30}, kIdentity);
+    map->cullingMask = Layers::Bit(kMap);
+    map->clearFlags = CameraClearFlags::SolidColor;
+    std::vector<MeshRenderer*> far, seen;
+    for (int i = 0; i < 40; ++i) far.push_back(Box({1000.f + i * 3, 0, 0}, grey, false));  // in no view
+    for (int i = 0; i < 6; ++i) {
+        seen.push_back(Box({i * 2.f - 5, 0, 0}, grey, false));
+        seen.back()->gameObject().SetLayer(kMap);
+    }
+    // The boxes each camera draws, by x, in draw order.
+    auto drawn = [&](size_t cameraIndex) {
+        const FramePlan& plan = RenderSystem::Get().LastPlan();
+        std::vector<float> xs;
+        for (const DrawCommand& cmd : plan.cameras[cameraIndex].opaque)
+            for (uint32_t k = 0; k < cmd.instanceCount; ++k) xs.push_back(plan.instances[cmd.firstInstance + k].model[3].x);
+        return xs;
+    };
+    auto check = [&](size_t expected) {
+        Frame();
+        ASSERT_EQ(RenderSystem::Get().LastPlan().cameras.size(), 2u);
+        const std::vector<float> everything = drawn(0), mapOnly = drawn(1);
+        EXPECT_EQ(mapOnly.size(), expected);
+        EXPECT_EQ(mapOnly, everything);
+    };
+    check(6);
+    World::Get().DestroyImmediate(&far[0]->gameObject());  // the last renderer takes its place
+    World::Get().DestroyImmediate(&seen[1]->gameObject());
+    check(5);
+    far[5]->gameObject().SetLayer(kMap);
+    far[5]->transform().SetPosition({9, 0, 0});
+    seen[2]->gameObject().SetLayer(Layers::kDefault);
+    seen[2]->transform().SetPosition({50, 0, 0});  // off the map camera's layers, and out of view
+    seen[3]->SetEnabled(false);
+    check(4);
+    seen[3]->SetEnabled(true);
+    far[7]->gameObject().SetLayer(kMap);
+    far[7]->transform().SetPosition({-9, 0, 0});
+    check(6);
 }
 
 TEST_F(RenderSystemTest, TransparentObjectsDrawAfterOpaqueBackToFront) {
