@@ -145,6 +145,7 @@ void RenderSystem::Reread(size_t i) {
     e.followsTransform = e.mesh && r->BoundsFollowTransform();
     e.version = 0;  // no transform has it: the bounds are taken at the next refresh
     e.meshVersion = 0;
+    e.trianglesOf = 0;
     Queue(*watches_[i]);
     SetPolled(*watches_[i], !e.followsTransform);
     LeaveGroup(i);
@@ -709,12 +710,12 @@ void RenderSystem::PlanCamera(Camera& cam, const Frustum& frustum, CameraPlan& o
         __builtin_prefetch(e.renderer);
         __builtin_prefetch(e.transform);
         __builtin_prefetch(reinterpret_cast<const char*>(e.transform) + 128);  // its world matrix
+        __builtin_prefetch(e.mesh);
+        __builtin_prefetch(reinterpret_cast<const char*>(e.mesh) + 128);  // its submeshes and version
     };
     auto askBehind = [&](size_t k) {
-        const Renderer* r = entries_[inView[k]].renderer;
-        const auto& mats = r->sharedMaterials();
+        const auto& mats = entries_[inView[k]].renderer->sharedMaterials();
         if (!mats.empty()) __builtin_prefetch(mats.data());
-        if (const Mesh* mesh = r->DrawMesh(); mesh && mesh->SubMeshCount() > 0) __builtin_prefetch(&mesh->Triangles(0));
     };
     const size_t n = inView.size();
     for (size_t k = 0; k < std::min(2 * kAhead, n); ++k) ask(k);
@@ -724,13 +725,21 @@ void RenderSystem::PlanCamera(Camera& cam, const Frustum& frustum, CameraPlan& o
         if (k + kAhead < n) askBehind(k + kAhead);
         const size_t i = inView[k];
         const Bounds& bounds = culls_[i].bounds;
-        Renderer* r = entries_[i].renderer;
+        Entry& e = entries_[i];
+        Renderer* r = e.renderer;
         const float distance = glm::length(bounds.center - out.position);
-        if (const Mesh* mesh = r->DrawMesh()) {
+        // The entry's mesh is the renderer's: a new one rereads the entry.
+        if (const Mesh* mesh = e.mesh) {
+            if (e.trianglesOf != mesh->Version()) {
+                e.triangles = 0;
+                for (int sub = 0; sub < mesh->SubMeshCount(); ++sub)
+                    e.triangles += static_cast<int64_t>(mesh->Triangles(sub).size() / 3);
+                e.trianglesOf = mesh->Version();
+            }
+            stats_.triangles += e.triangles;
             const Mat4 model = r->DrawMatrix();
             for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
                 const Material* mat = MaterialFor(*r, sub);
-                stats_.triangles += static_cast<int64_t>(mesh->Triangles(sub).size() / 3);
                 if (!mat->Transparent()) {
                     grouped.push_back({mat, mesh, sub, static_cast<uint32_t>(instances.size())});
                     instances.push_back({model, r->tint});

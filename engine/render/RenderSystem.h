@@ -117,6 +117,9 @@ private:
         const Mesh* mesh = nullptr;
         uint64_t version = 0;  // of the transform, when bounds (or the merge) were taken
         uint64_t meshVersion = 0;
+        // The triangles of the mesh, counted at its version `trianglesOf` (0: not yet).
+        int64_t triangles = 0;
+        uint64_t trianglesOf = 0;
         Renderer* renderer = nullptr;
         int group = -1;      // in groups_, for renderers below a small moving object
         int part = -1;       // in its group's parts
