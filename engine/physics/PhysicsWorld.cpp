@@ -99,6 +99,10 @@ void BodyState::ChildrenChanged() {
 
 // ---------------------------------------------------------------- Bullet subclasses
 
+namespace {
+bool PartlyIgnored(const btCollisionObject* a, const btCollisionObject* b);
+}  // namespace
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
@@ -131,13 +135,28 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
         if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     }
     if (!pair.m_algorithm) return;
-    btManifoldResult result(&w0, &w1);
-    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
-        pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    auto run = [&](btManifoldResult& result) {
+        if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+            pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+        } else {
+            const btScalar toi = pair.m_algorithm->calculateTimeOfImpact(o0, o1, info, &result);
+            if (info.m_timeOfImpact > toi) info.m_timeOfImpact = toi;
+        }
+    };
+    if (PartlyIgnored(o0, o1)) {
+        IgnoringResult result(&w0, &w1, *static_cast<Dispatcher&>(dispatcher).impl);
+        run(result);
     } else {
-        const btScalar toi = pair.m_algorithm->calculateTimeOfImpact(o0, o1, info, &result);
-        if (info.m_timeOfImpact > toi) info.m_timeOfImpact = toi;
+        btManifoldResult result(&w0, &w1);
+        run(result);
     }
+}
+
+void IgnoringResult::addContactPoint(const btVector3& normalOnB, const btVector3& point, btScalar depth) {
+    // The indices name the compound children of the wrapped objects (-1 for a whole object).
+    if (impl_.IgnoredParts(m_body0Wrap->getCollisionObject(), m_index0, m_body1Wrap->getCollisionObject(), m_index1))
+        return;
+    btManifoldResult::addContactPoint(normalOnB, point, depth);
 }
 
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -285,13 +304,21 @@ bool Stands(const ObjectTag* tag) {
 constexpr int kFilterLayer = 0x3F;   // the layer plus one, 0 without an object
 constexpr int kFilterOwned = 1 << 6;  // made moving with a body
 constexpr int kFilterAllIgnoring = 1 << 7;  // stands for colliders that all have ignored pairs
+constexpr int kFilterSomeIgnoring = 1 << 8;  // stands for a collider with ignored pairs
 
 int FilterWord(const btCollisionObject* o, const ObjectTag* tag, int stamp) {
     if (o->getUserIndex2() == stamp) return o->getUserIndex();
     int word = tag->object ? tag->object->Layer() + 1 : 0;
     if (tag->owner) word |= kFilterOwned;
-    auto ignoring = [](const Collider* c) { return c->State().ignores > 0; };
-    if (Stands(tag) && EachCollider(tag, ignoring)) word |= kFilterAllIgnoring;
+    bool all = true, some = false;
+    EachCollider(tag, [&](const Collider* c) {
+        const bool ignoring = c->State().ignores > 0;
+        all = all && ignoring;
+        some = some || ignoring;
+        return all || !some;  // till one of each is found
+    });
+    if (all && Stands(tag)) word |= kFilterAllIgnoring;
+    if (some) word |= kFilterSomeIgnoring;
     auto* own = const_cast<btCollisionObject*>(o);
     own->setUserIndex(word);
     own->setUserIndex2(stamp);
@@ -323,6 +350,43 @@ bool WorldImpl::ShouldPair(const btCollisionObject* a, const btCollisionObject* 
     return !EachCollider(ta, [&](const Collider* x) {
         return EachCollider(tb, [&](const Collider* y) { return Ignored(x, y); });
     });
+}
+
+bool WorldImpl::IgnoredParts(const btCollisionObject* a, int ia, const btCollisionObject* b, int ib) const {
+    const Collider* x = Resolve(a, ia);
+    const Collider* y = Resolve(b, ib);
+    return x && y && Ignored(x, y);
+}
+
+namespace {
+
+// Of a pair ShouldPair has just let through: whether some of its collider pairs may be ignored.
+bool PartlyIgnored(const btCollisionObject* a, const btCollisionObject* b) {
+    // ShouldPair has just brought both words up to date (an object without a tag keeps -1, which
+    // the tags below turn away).
+    if (!(a->getUserIndex() & b->getUserIndex() & kFilterSomeIgnoring)) return false;
+    if (!a->getUserPointer() || !b->getUserPointer()) return false;
+    // The filter decides pairs of objects of one collider each whole; a trigger's points give no
+    // solver rows, and the pair list passes over its ignored ones.
+    if (!WorldImpl::PerPoint(a) && !WorldImpl::PerPoint(b)) return false;
+    return a->hasContactResponse() && b->hasContactResponse();
+}
+
+}  // namespace
+
+void WorldImpl::DropIgnoredPoints() {
+    ignoresAdded = false;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!PerPoint(o0) && !PerPoint(o1)) continue;
+        for (int j = m->getNumContacts() - 1; j >= 0; --j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            if (IgnoredParts(o0, p.m_index0, o1, p.m_index1)) m->removeContactPoint(j);
+        }
+    }
 }
 
 void WorldImpl::BeforeSolve() {
@@ -1404,6 +1468,7 @@ void WorldImpl::Step(float dt) {
     for (size_t i = 0; i < joints.size(); ++i)
         if (joints[i]->Constraint()) joints[i]->BeforeStep(dt);
     KeepFixedTreeTight();
+    if (ignoresAdded) DropIgnoredPoints();
     world.stepSimulation(dt, 0, dt);
     ++steps;
     WriteBack();
@@ -1635,6 +1700,7 @@ void PhysicsWorld::PairIgnoreChanged(Collider* a, Collider* b, bool ignore) {
         s.emplace(std::make_pair(x, y), std::make_pair(a, b));
         ++a->State().ignores;
         ++b->State().ignores;
+        impl_->ignoresAdded = true;
     } else if (!ignore && it != s.end()) {
         --a->State().ignores;
         --b->State().ignores;

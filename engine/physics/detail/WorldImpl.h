@@ -40,8 +40,21 @@ public:
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     // As the library's, but a pair its filter has come to turn away while awake (a layer or an
     // ignored pair changed while it touched) drops its contacts, which the solver would go on
-    // taking for as long as the two stay near.
+    // taking for as long as the two stay near; and a pair it lets through takes no points of the
+    // collider pairs in it that are ignored.
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+};
+
+// Takes the points of a pair of objects but those of its ignored collider pairs (some shapes of a
+// body ignore the other object's, others do not).
+class IgnoringResult final : public btManifoldResult {
+public:
+    IgnoringResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const WorldImpl& impl)
+        : btManifoldResult(a, b), impl_(impl) {}
+    void addContactPoint(const btVector3& normalOnB, const btVector3& point, btScalar depth) override;
+
+private:
+    const WorldImpl& impl_;
 };
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {
@@ -151,6 +164,7 @@ struct WorldImpl {
     bool anyDirty = false;
     // Ignored collider pairs, with the colliders (each one's count of them kept up to date).
     std::map<PairKey, std::pair<Collider*, Collider*>> ignored;
+    bool ignoresAdded = false;  // since the last step: points kept from before go at the next
     // Live shapes by kind and size, so that thousands of equal boxes cost one shape in the cache.
     using ShapeKey = std::tuple<int, float, float, float, float>;
     std::map<ShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
@@ -183,6 +197,10 @@ struct WorldImpl {
     static bool PerPoint(const btCollisionObject* o);
     bool Ignored(const Collider* a, const Collider* b) const;
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+    // Whether the colliders of a point's parts (child indices) are an ignored pair.
+    bool IgnoredParts(const btCollisionObject* a, int ia, const btCollisionObject* b, int ib) const;
+    // The points of ignored collider pairs kept in the contacts since before they were ignored.
+    void DropIgnoredPoints();
     void BeforeSolve();
     void BeforeIntegrate(const btAlignedObjectArray<btRigidBody*>& moving, btScalar dt);
     void SaveKinematicStates(btScalar dt);

@@ -1,6 +1,7 @@
 // Pairs found by the broadphase: moves between steps are searched at the next step (teleports
 // included, objects removed meanwhile forgotten), queries see moves at once, bodies without
-// shapes pair with nothing, ignored pairs hold per collider pair until either one goes, and layers
+// shapes pair with nothing, ignored pairs hold per collider pair until either one goes (shapes of
+// a body that ignore a collider pass through it while its others collide), and layers
 // and ignored pairs changed while a pair touches part it at the next step (and let go of a body
 // it held up).
 #include "PhysicsFixture.h"
@@ -290,12 +291,17 @@ TEST_F(PhysicsTest, LayersAndIgnoredPairsChangedWhileTouchingPartThePairAtTheNex
         c.change(*body, *l, *r, *ground, *other);
         Steps(1);
         EXPECT_EQ(log->exits, c.exits);
-        // A pair the filter turns away as a whole no longer holds the body up.
+        // A pair the filter turns away as a whole no longer holds the body up; one shape still
+        // colliding holds its side up while the ignored one sinks.
         Steps(50);
-        if (c.exits == 2)
+        if (c.exits == 2) {
             EXPECT_LT(body->transform().Position().y, -1.f);
-        else
+        } else if (c.exits == 1) {
+            EXPECT_NEAR(right->transform().Position().y, 0.5f, 0.05f);
+            EXPECT_LT(left->transform().Position().y, 0.3f);
+        } else {
             EXPECT_NEAR(body->transform().Position().y, 0.5f, 0.05f);
+        }
     }
 
     // A body whose every shape comes to ignore a wall while it flies (after it met a trigger on
@@ -315,3 +321,74 @@ TEST_F(PhysicsTest, LayersAndIgnoredPairsChangedWhileTouchingPartThePairAtTheNex
 }
 
 }  // namespace
+
+namespace {
+
+// A body of two boxes stacked on each other, 1 m each, its origin between them; it falls from 3 m
+// onto a slab whose top is at zero. Resting on its lower box it stands at 1, hung from its upper
+// box (the lower one inside the slab) at 0.
+struct Stack {
+    GameObject* body;
+    Collider* lower;
+    Collider* upper;
+};
+
+Stack FallingStack() {
+    auto* body = GameObject::Create("Stack");
+    body->transform().SetPosition(Vec3{0.f, 3.f, 0.f});
+    auto* lower = GameObject::Create("Lower", &body->transform());
+    lower->transform().SetLocalPosition(Vec3{0.f, -0.5f, 0.f});
+    auto* upper = GameObject::Create("Upper", &body->transform());
+    upper->transform().SetLocalPosition(Vec3{0.f, 0.5f, 0.f});
+    Stack s{body, lower->AddComponent<BoxCollider>(Vec3{1.f}), upper->AddComponent<BoxCollider>(Vec3{1.f})};
+    body->AddComponent<Rigidbody>();
+    return s;
+}
+
+}  // namespace
+
+TEST_F(PhysicsTest, ShapesOfABodyIgnoringAColliderPassThroughItWhileItsOtherShapesCollide) {
+    struct Case {
+        const char* name;
+        bool slabOnBody;  // the slab is a shape of a kinematic body of two (else a static collider)
+        int lowerIgnores, upperIgnores;  // steps after which the shape ignores the slab (-1: never)
+        int lowerHeeds;  // steps after which the lower shape's ignore is cleared again (-1: never)
+        float rest;      // the body's height at rest (below -1: fell through)
+    };
+    const Case cases[] = {
+        {"nothing ignored", false, -1, -1, -1, 1.f},
+        {"the lower shape ignores the slab", false, 0, -1, -1, 0.f},
+        {"the lower shape ignores a slab on a body", true, 0, -1, -1, 0.f},
+        {"the lower shape ignores it once resting on it", false, 60, -1, -1, 0.f},
+        {"ignored, then cleared before landing", false, 0, -1, 10, 1.f},
+        {"both shapes ignore the slab", false, 0, 0, -1, -2.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        GameObject* slab = Box(Vec3{0.f, -0.5f, 0.f}, Vec3{10.f, 1.f, 10.f});
+        if (c.slabOnBody) {
+            auto* far = GameObject::Create("Far", &slab->transform());
+            far->transform().SetLocalPosition(Vec3{30.f, 0.f, 0.f});
+            far->AddComponent<BoxCollider>(Vec3{1.f});
+            slab->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        }
+        Collider* ground = slab->GetComponent<Collider>();
+        Stack s = FallingStack();
+        for (int step = 0; step < 150; ++step) {
+            if (step == c.lowerIgnores) Physics::IgnoreCollision(s.lower, ground);
+            if (step == c.upperIgnores) Physics::IgnoreCollision(s.upper, ground);
+            if (step == c.lowerHeeds) Physics::IgnoreCollision(s.lower, ground, false);
+            Steps(1);
+        }
+        const float y = s.body->transform().Position().y;
+        if (c.rest < -1.f) {
+            EXPECT_LT(y, -1.f);
+        } else {
+            EXPECT_NEAR(y, c.rest, 0.05f);
+            // Upright and still: hung from its upper shape, not tipped over it.
+            EXPECT_NEAR(s.upper->transform().Position().x, 0.f, 0.05f);
+            EXPECT_LT(glm::length(s.body->GetComponent<Rigidbody>()->Velocity()), 0.05f);
+        }
+    }
+}
