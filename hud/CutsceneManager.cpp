@@ -2,6 +2,9 @@
 
 #include "engine/scene/Time.h"
 #include "hud/Cutscene.h"
+#include "hud/CutscenePanel.h"
+#include "player/Player.h"
+#include "player/PlayerDieManager.h"
 
 #include <algorithm>
 
@@ -14,11 +17,29 @@ void Cutscene::EndScene(bool check) {
 }
 
 void CutsceneManager::Init(Callback callback, Callback forcedCallback) {
+    StopListening();
+    player_ = Game::Character::Player::Current();
+    if (CutscenePanel* panel = CutscenePanel::Instance()) panel->Open();
     sceneIndex_ = 0;
     callback_ = std::move(callback);
     fCallback_ = std::move(forcedCallback);
     init_ = true;
     StartMove();
+    // The player's deaths and returns to life are told by the die manager.
+    if (auto* dm = Game::Character::PlayerDieManager::Instance(); dm && player_) {
+        dieManager_ = dm;
+        diedHandle_ = dm->PlayerDiedEvent.Add([this](float) { StopAllFrame(); });
+        resurrectedHandle_ = dm->PlayerResurrectEvent.Add([this](float) { StopAllFrame(); });
+    }
+}
+
+void CutsceneManager::StopListening() {
+    if (auto* dm = dieManager_.Get()) {
+        if (diedHandle_) dm->PlayerDiedEvent.Remove(diedHandle_);
+        if (resurrectedHandle_) dm->PlayerResurrectEvent.Remove(resurrectedHandle_);
+    }
+    dieManager_ = nullptr;
+    diedHandle_ = resurrectedHandle_ = 0;
 }
 
 void CutsceneManager::StartMove() {
@@ -66,14 +87,21 @@ void CutsceneManager::StopFrame() {
 
 void CutsceneManager::StopScene() {
     if (!init_) return;
+    if (CutscenePanel* panel = CutscenePanel::Instance()) panel->Close();
     init_ = false;
-    if (callback_) callback_();
+    StopListening();
+    // The callback may start this cutscene again.
+    Callback done = std::move(callback_);
+    if (done) done();
 }
 
 void CutsceneManager::StopAllFrame() {
     if (!init_) return;
+    if (CutscenePanel* panel = CutscenePanel::Instance()) panel->Close();
     init_ = false;
-    if (fCallback_) fCallback_();
+    StopListening();
+    Callback forced = fCallback_;
+    if (forced) forced();
     for (const Frame& frame : Scenes)
         for (const auto& w : frame.Scenes)
             if (Cutscene* piece = w.Get(); piece && piece->IsPlaying) piece->EndScene(false);

@@ -4,9 +4,15 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace Game::Character {
+class Player;
+class PlayerDieManager;
+}  // namespace Game::Character
 
 namespace Game::GlobalComponent {
 
@@ -25,9 +31,11 @@ public:
 
     std::vector<Frame> Scenes;
 
-    // Starts the cutscene; `callback` runs at its normal end, `forcedCallback` at a forced stop.
+    // Starts the cutscene; `callback` runs at its normal end, `forcedCallback` at a forced stop
+    // (a frame out of time, or the player dying or coming back to life meanwhile).
     void Init(Callback callback, Callback forcedCallback);
     void Update() override;
+    void OnDestroy() override { StopListening(); }
     // A piece that ended with a check.
     void CheckFrame(Cutscene* piece);
     void StopFrame();
@@ -39,12 +47,16 @@ public:
 
 private:
     void StartMove();
+    void StopListening();
 
     Callback callback_;
     Callback fCallback_;
     int sceneIndex_ = 0;
     bool init_ = false;
     float timer_ = 0.f;
+    engine::Weak<Game::Character::Player> player_;
+    engine::Weak<Game::Character::PlayerDieManager> dieManager_;
+    uint64_t diedHandle_ = 0, resurrectedHandle_ = 0;
 };
 
 }  // namespace Game::GlobalComponent

@@ -64,4 +64,16 @@ protected:
     float visibleRange_ = 107.f;
 };
 
+// On a mark's icon: a tap on the full map that meets the icon reaches its mark.
+class MarkButton : public engine::Behaviour {
+public:
+    void Init(MarkForMiniMap* m) { mark = m; }
+    void OnMarkClick() {
+        if (MarkForMiniMap* m = mark.Get()) m->MarckOnClick();
+    }
+
+private:
+    engine::Weak<MarkForMiniMap> mark;
+};
+
 }  // namespace Game::MiniMap

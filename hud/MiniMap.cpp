@@ -11,6 +11,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/MarkForMiniMap.h"
+#include "hud/Metro.h"
+#include "hud/MetroManager.h"
 #include "vehicles/RoadPoint.h"
 #include "vehicles/TrafficManager.h"
 
@@ -153,6 +156,7 @@ engine::Vec3 MiniMap::FindClosestTrafficPoint(const engine::Vec3& p) {
 }
 
 void MiniMap::LocateUserMark(const engine::Vec3& offset) {
+    if (auto* metros = Game::GlobalComponent::MetroManager::TryInstance(); metros && metros->InMetro) return;
     engine::Camera* cam = MiniMapCamera.Get();
     engine::GameObject* mark = UserMark.Get();
     if (!cam || !mark) return;
@@ -167,6 +171,17 @@ void MiniMap::LocateUserMark(const engine::Vec3& offset) {
     }
     mark->transform().SetPosition(hit.point);
     mark->SetActive(true);
+}
+
+void MiniMap::MarkOnClick(const engine::Vec3& offset) {
+    engine::Camera* cam = MiniMapCamera.Get();
+    if (!cam) return;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(cam->transform().Position() + offset, {0.f, -1.f, 0.f}, &hit, cam->farClipPlane,
+                                  cam->cullingMask))
+        return;
+    if (auto* button = hit.collider ? hit.collider->gameObject().GetComponent<MarkButton>() : nullptr)
+        button->OnMarkClick();
 }
 
 }  // namespace Game::MiniMap

@@ -63,7 +63,10 @@ public:
     void FullMapControll(float h, float v, float z);
     // A tap on the full map (a world offset from the map camera): places the waypoint on the
     // nearest road or sidewalk point, or takes it away when the tap is within 64 m of it.
+    // Nothing while the player rides the metro.
     void LocateUserMark(const engine::Vec3& offset);
+    // A tap on the full map that meets a mark's icon reaches that mark.
+    void MarkOnClick(const engine::Vec3& offset);
     // The nearest road or sidewalk point of the traffic graphs (a sidewalk wins ties), else p.
     static engine::Vec3 FindClosestTrafficPoint(const engine::Vec3& p);
     engine::GameObject* Plane() const { return plane_.Get(); }

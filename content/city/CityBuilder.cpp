@@ -449,9 +449,9 @@ private:
             const float reach = std::max(f.Width(), f.Depth()) + 2.f;
             station->DeathBoxCenter = go->transform().InverseTransformPoint(well);
             station->DeathBoxSize = {reach, 3.f, reach};
-            GameObject* trigger = Child("MetroTrigger", go);
-            trigger->transform().SetPositionAndRotation(well, engine::Quat(1.f, 0.f, 0.f, 0.f));
-            trigger->AddComponent<engine::BoxCollider>(Vec3{f.Width() + 1.f, 3.f, f.Depth() + 1.f})->SetIsTrigger(true);
+            // On the station itself, which hears the player come down into it.
+            go->AddComponent<engine::BoxCollider>(Vec3{f.Width() + 1.f, 3.f, f.Depth() + 1.f}, station->DeathBoxCenter)
+                ->SetIsTrigger(true);
         }
     }
 

@@ -4,6 +4,7 @@
 #include "content/shell/ShellTemplates.h"
 #include "content/shell/HudControls.h"
 #include "content/shell/HudMap.h"
+#include "content/shell/MetroPlacement.h"
 #include "content/shell/MarkSearches.h"
 #include "content/shell/ShellUi.h"
 #include "engine/anim/Animator.h"
@@ -343,6 +344,7 @@ void PlaceGameHud(engine::Scene&) {
     hud->LoosePanel = BuildLevelEndPanel(panelsRoot, "LoosePanel", "LEVEL FAILED", false);
     BuildPausePanel(&RectTransform::Of(pause->gameObject()), hud, manager, game, achievements);
     pause->gameObject().SetActive(false);
+    PlaceMetro(panelsRoot, manager, game);
     engine::GameObject::Create("MarkSearches")->AddComponent<MarkSearches>();
 
     PlaceYesNoDialog();

@@ -5,6 +5,7 @@
 // event path. Run without --scene only: a run that names its scene stays in it.
 #include "content/shell/ShellScenes.h"
 #include "content/shell/ShellTemplates.h"
+#include "content/shell/MetroPlacement.h"
 
 #include "content/Scenes.h"
 #include "content/autoplay/AutoplayRoute.h"
@@ -204,6 +205,7 @@ void RegisterShell() {
     AddPauseLeg();
     AddWeaponChoiceLeg();
     engine::Runner::AddSummaryLine(Summary);
+    RegisterMetro();
 }
 
 // Called by the scene builders, so the run's path is known without listeners that a world reset

@@ -13,6 +13,11 @@
 #include "hud/ChooseWeaponPanel.h"
 #include "hud/InGameLogManager.h"
 #include "hud/LightMapsManager.h"
+#include "hud/Metro.h"
+#include "hud/MetroManager.h"
+#include "hud/MetroMarkForMiniMap.h"
+#include "hud/MetroPanel.h"
+#include "hud/MiniMap.h"
 #include "hud/UIGame.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +176,38 @@ TEST_F(HudScreenshotTest, AWonLevelShowsItsStars) {
     const int stars = CountNear(*img, 255, 204, 38, 10);
     EXPECT_GT(stars, 2 * 3000);
     EXPECT_LT(stars, 3 * 3000);
+}
+
+TEST_F(HudScreenshotTest, TheMetroMapCoversTheHudAndATapChoosesAStation) {
+    static bool chosen = false;
+    chosen = false;
+    Script() = [](int64_t frame) {
+        using namespace Game::GlobalComponent;
+        auto* metros = MetroManager::TryInstance();
+        if (!metros || metros->Metros().size() < 3) return;
+        // The two stations nearest the hero, so both are in the map's view.
+        Metro* from = metros->Metros()[2].Get();
+        Metro* to = metros->Metros()[1].Get();
+        if (frame == 30) {
+            // As at the end of the way in: the full map and the metro panel over the HUD.
+            metros->CurrentMetro = from;
+            metros->InMetro = true;
+            if (auto* map = Game::MiniMap::MiniMap::Instance()) map->ChangeMapSize(true);
+            if (MetroPanel* panel = metros->FindPanel()) panel->Open();
+        }
+        if (frame == 32 && to && to->Mark()) to->Mark()->MarckOnClick();
+        if (frame == 38) chosen = metros->TerminusMetro.Get() == to;
+    };
+    const auto img = Shoot("herocity_hud_metro.png", 40);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_TRUE(chosen) << "the tap chose the station";
+    // The panel darkens the screen's left edge, and its exit button sits at the bottom right.
+    int dark = 0, total = 0;
+    for (int y = img->height / 4; y < img->height * 3 / 4; y += 4)
+        for (int x = 0; x < img->width / 8; x += 4, ++total)
+            if (img->At(x, y)[0] < 40 && img->At(x, y)[1] < 40 && img->At(x, y)[2] < 40) ++dark;
+    EXPECT_GT(dark, total * 9 / 10);
+    EXPECT_GT(CountNear(*img, 191, 64, 51, 12), 4000) << "the exit button";
 }
 
 }  // namespace
