@@ -1,7 +1,10 @@
 #include "combat/ComboManager.h"
 
 #include "app/QualityManager.h"
+#include "combat/ComboStats.h"
 #include "combat/EntityManager.h"
+#include "combat/Weapon.h"
+#include "combat/WeaponController.h"
 #include "core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +12,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "player/HitEntity.h"
+#include "player/Player.h"
+#include "player/PlayerDieManager.h"
+#include "player/PlayerInteractionsManager.h"
 #include "vehicles/VehicleStatus.h"
 
 #include <algorithm>
@@ -25,6 +31,8 @@ double Now() { return engine::Time::Now(); }
 void ComboManager::Start() {
     if (DebugLog) engine::Log::Info("Combo manager started");
     killHandle = EntityManager::Instance()->PlayerKillEvent.Add([this](HitEntity* enemy) { ComboCount(enemy); });
+    if (auto* deaths = Game::Character::PlayerDieManager::Instance())
+        dieHandle = deaths->PlayerDiedEvent.Add([this](float at) { OnPlayerDie(at); });
     if (AutoCalculateMaxTime) {
         // Fewer pedestrians around, more time to find the next victim: 90 / cap in whole numbers.
         const int cap = std::max(1, Game::GlobalComponent::Quality::QualityManager::CountPedestrians());
@@ -42,20 +50,37 @@ void ComboManager::Start() {
 void ComboManager::OnDestroy() {
     if (killHandle) EntityManager::Instance()->PlayerKillEvent.Remove(killHandle);
     killHandle = 0;
+    if (auto* deaths = Game::Character::PlayerDieManager::Instance(); deaths && dieHandle)
+        deaths->PlayerDiedEvent.Remove(dieHandle);
+    dieHandle = 0;
+}
+
+WeaponNameList ComboManager::CurrentWeapon() const {
+    if (PlayerWeapon) return PlayerWeapon();
+    const Game::Character::Player* player = Game::Character::Player::Current();
+    const Game::Weapons::WeaponController* weapons = player ? player->GetWeaponController() : nullptr;
+    const Game::Weapons::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    // Nothing in hand: the kill came from a power.
+    return weapon ? weapon->WeaponNameInList : WeaponNameList::Ability;
+}
+
+bool ComboManager::InVehicle() const {
+    if (PlayerInVehicle) return PlayerInVehicle();
+    const auto* interactions = Game::Character::PlayerInteractionsManager::Instance();
+    return interactions && interactions->inVehicle();
 }
 
 void ComboManager::ComboCount(HitEntity* enemy) {
     if (!enemy || dynamic_cast<Game::Vehicle::VehicleStatus*>(enemy)) return;
-    const bool inVehicle = PlayerInVehicle && PlayerInVehicle();
-    if (Now() - previousKillTime > maxTimeBetweenKills && previousWeapon != WeaponNameList::None) {
-        previousKillTime = Now();
-        previousWeapon = WeaponNameList::None;
-        OverallComboEvent(overallComboInfo);
-        if (!inVehicle) WeaponComboEvent(weaponComboInfo);
-        return;
+    const bool inVehicle = InVehicle();
+    // A kill after the window, before the frame's check reset the chains, starts them over rather
+    // than being lost.
+    if (Now() - previousKillTime > maxTimeBetweenKills) {
+        ResetWeaponCombo();
+        ResetOverallCombo();
     }
     WeaponNameList weapon = static_cast<WeaponNameList>(enemy->KilledByAbillity);
-    if (weapon == WeaponNameList::None) weapon = PlayerWeapon ? PlayerWeapon() : WeaponNameList::Fists;
+    if (weapon == WeaponNameList::None) weapon = CurrentWeapon();
 
     overallComboInfo.ComboMultiplier += 1;
     overallComboInfo.WeaponNameInList = weapon;
@@ -65,6 +90,7 @@ void ComboManager::ComboCount(HitEntity* enemy) {
     weaponComboInfo.LastVictim = enemy;
     previousKillTime = Now();
     previousWeapon = weapon;
+    ComboStats::BestCombo = std::max(ComboStats::BestCombo, overallComboInfo.ComboMultiplier);
 
     OverallComboEvent(overallComboInfo);
     if (!inVehicle) WeaponComboEvent(weaponComboInfo);

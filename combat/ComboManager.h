@@ -2,8 +2,8 @@
 // The kill combo meter: kills by the player that follow each other within the time window form
 // two chains, one over all kills and one per weapon (or ability). Each counted kill raises the
 // chain's notification; the on-screen meter shows the count, the weapon and the time left.
-// Listens to the registry's player-kill notification; the scene wires the player's current
-// weapon, the in-vehicle flag and the death notification.
+// Listens to the registry's player-kill notification and the player's death; the weapon of a kill
+// and the in-vehicle flag are read from the current player unless a hook is set.
 #include "combat/WeaponNameList.h"
 #include "core/SingletonFound.h"
 #include "engine/scene/Object.h"
@@ -30,6 +30,8 @@ public:
         engine::Weak<Game::Character::HitEntity> LastVictim;
     };
     using ComboDelegate = Game::Character::Multicast<const ComboInfo&>;
+    // A timed reward of a combo weapon (its own file).
+    class BaseComboEffect;
 
     bool DebugLog = false;
     float MaxTimeBetweenKills = 3.f;
@@ -42,7 +44,7 @@ public:
     ComboDelegate OverallComboEvent;
     ComboDelegate WeaponComboEvent;
 
-    // Scene wiring: the weapon the player holds, and whether it sits in a vehicle.
+    // Hooks in place of the player's weapon and vehicle seat (checks without a player).
     std::function<Game::Shop::WeaponNameList()> PlayerWeapon;
     std::function<bool()> PlayerInVehicle;
 
@@ -68,6 +70,8 @@ public:
 
 private:
     bool MeterComplete() const;
+    Game::Shop::WeaponNameList CurrentWeapon() const;
+    bool InVehicle() const;
     void ShowMeter(bool shown);
 
     Game::Shop::WeaponNameList previousWeapon = Game::Shop::WeaponNameList::None;
@@ -77,4 +81,5 @@ private:
     ComboInfo weaponComboInfo;
     ComboInfo overallComboInfo;
     Game::Character::Multicast<Game::Character::HitEntity*>::Handle killHandle = 0;
+    Game::Character::Multicast<float>::Handle dieHandle = 0;
 };

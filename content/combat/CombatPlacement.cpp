@@ -201,7 +201,7 @@ Game::Weapons::WeaponController* ArmHero(GameObject& hero) {
         const char* weapon;
     };
     for (const Slot s : {Slot{WeaponSlotTypes::None, kFists}, Slot{WeaponSlotTypes::Melee, kBat},
-                         Slot{WeaponSlotTypes::Additional, kPistol}, Slot{WeaponSlotTypes::Main, kShotgun},
+                         Slot{WeaponSlotTypes::Additional, kHeroPistol}, Slot{WeaponSlotTypes::Main, kShotgun},
                          Slot{WeaponSlotTypes::Heavy, kLauncher}, Slot{WeaponSlotTypes::Universal, kRifle}}) {
         WeaponSlot slot;
         slot.WeaponSlotType = s.type;

@@ -2,6 +2,7 @@
 
 #include "camera/extras/ExplosionSFX.h"
 #include "combat/CombatStats.h"
+#include "combat/ComboStats.h"
 #include "content/combat/CombatLeg.h"
 #include "content/combat/CombatTemplates.h"
 #include "content/combat/WeaponsDemoScene.h"
@@ -18,6 +19,7 @@ void RegisterCombat() {
             sounds->PlaySoundAtPoint(position, engine::AudioSynth::Explosion(), 1.f);
     };
     engine::Runner::AddSummaryLine(Game::Weapons::CombatStats::SummaryLine);
+    engine::Runner::AddSummaryLine(ComboStats::SummaryLine);
     AddCombatLeg();
     RegisterWeaponsDemoScene();
 }

@@ -1,13 +1,21 @@
 #include "content/combat/CombatTemplates.h"
 
+#include "combat/BaseComboVFX.h"
+#include "combat/DamageBurstCombo.h"
 #include "combat/EmitWhileEnabled.h"
+#include "combat/EnrageCombo.h"
+#include "combat/ExperienceBurstCombo.h"
 #include "combat/Explosion.h"
+#include "combat/HPRegenCombo.h"
 #include "combat/MeleeDamageTrigger.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/PowerGuidedMove.h"
 #include "combat/PowerWeapon.h"
 #include "combat/Projectile.h"
 #include "combat/RangeWeaponProjectile.h"
+#include "combat/SpecialWeaponComboController.h"
+#include "combat/SpeedBurstCombo.h"
+#include "combat/TrailedComboVFX.h"
 #include "content/combat/WeaponModels.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
@@ -23,6 +31,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
+
+#include <string>
+#include <type_traits>
 
 namespace content::combat {
 
@@ -118,6 +129,55 @@ void Pistol(GameObject& root) {
     w->ScatterAngle = 1.f;
     w->FireKickPower = 1.f;
     w->DefenceIgnorence = 0.1f;
+}
+
+// The look of a combo reward on the weapon: a glow that lasts while the reward runs, a flash
+// when it starts, and for a trailed one streaks left behind the moving hand.
+template <typename VFX>
+VFX* ComboLook(GameObject& parent, const std::string& name, const engine::Color& color) {
+    GameObject* go = GameObject::Create(name, &parent.transform());
+    auto* vfx = go->AddComponent<VFX>();
+    vfx->ParticleEffects = {Particles(*go, "Glow", color, 0.6f, 0.5f, 0.18f, 30.f, 180.f, true)};
+    vfx->OneshotParticles = {Particles(*go, "Flash", color.WithAlpha(0.9f), 0.f, 0.3f, 0.45f, 0.f, 0.f, false)};
+    if constexpr (std::is_same_v<VFX, Game::Effects::TrailedComboVFX>) {
+        GameObject* trail = GameObject::Create("Trail", &go->transform());
+        auto* streak = Particles(*trail, "Streak", color.WithAlpha(0.7f), 0.05f, 0.6f, 0.08f, 60.f, 5.f, true);
+        trail->AddComponent<Game::Particles::EmitWhileEnabled>()->emitter = streak;
+        trail->SetActive(false);
+        vfx->Trails = {trail};
+    }
+    return vfx;
+}
+
+template <typename Effect>
+Effect* Reward(GameObject& holder, const std::string& name, float duration, Game::Effects::BaseFX* look) {
+    auto* effect = GameObject::Create(name, &holder.transform())->AddComponent<Effect>();
+    effect->EffectDuration = duration;
+    effect->VFX = look;
+    return effect;
+}
+
+// The hero's pistol pays for a chain of its kills: experience and a damage burst from the second,
+// health and a speed burst from the third, and at the fifth a rage that ends the chain and rests
+// the pistol's combos while it lasts.
+void PistolCombos(GameObject& root) {
+    using namespace Game::Effects;
+    GameObject* holder = GameObject::Create("Combos", &root.transform());
+    auto* experience = holder->AddComponent<ExperienceBurstCombo>();
+    auto* health = holder->AddComponent<HPRegenCombo>();
+    auto* damage = Reward<DamageBurstCombo>(*holder, "DamageBurst", 8.f,
+                                            ComboLook<BaseComboVFX>(*holder, "DamageLook", {1.f, 0.3f, 0.15f}));
+    damage->MaxStacks = 5;
+    damage->MultAsStackCount = true;
+    auto* speed = Reward<SpeedBurstCombo>(*holder, "SpeedBurst", 6.f,
+                                          ComboLook<TrailedComboVFX>(*holder, "SpeedLook", {0.3f, 0.8f, 1.f}));
+    speed->MaxStacks = 3;
+    speed->StackableDuration = true;
+    auto* rage = Reward<EnrageCombo>(*holder, "Enrage", 10.f,
+                                     ComboLook<TrailedComboVFX>(*holder, "EnrageLook", {1.f, 0.1f, 0.1f}));
+    rage->IsFinisher = true;
+    auto* combos = root.AddComponent<SpecialWeaponComboController>();
+    combos->comboEffectTriggers = {{2, {experience, damage}}, {3, {health, speed}}, {5, {rage}}};
 }
 
 void Rifle(GameObject& root) {
@@ -268,6 +328,10 @@ void RegisterCombatTemplates() {
     Templates::Register(kFists, Fists);
     Templates::Register(kBat, Bat);
     Templates::Register(kPistol, Pistol);
+    Templates::Register(kHeroPistol, [](GameObject& r) {
+        Pistol(r);
+        PistolCombos(r);
+    });
     Templates::Register(kRifle, Rifle);
     Templates::Register(kShotgun, Shotgun);
     Templates::Register(kLauncher, Launcher);

@@ -5,6 +5,8 @@ namespace content::combat {
 inline constexpr const char* kFists = "WeaponFists";
 inline constexpr const char* kBat = "WeaponBat";
 inline constexpr const char* kPistol = "WeaponGlock";
+// The hero's pistol: the same gun with its combo rewards.
+inline constexpr const char* kHeroPistol = "HeroWeaponGlock";
 inline constexpr const char* kRifle = "WeaponAk74";
 inline constexpr const char* kShotgun = "WeaponShotgun";
 inline constexpr const char* kLauncher = "WeaponLauncher";
