@@ -23,7 +23,6 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <limits>
 
 namespace Game::Character::CharacterController {
 
@@ -38,10 +37,25 @@ constexpr double kClimbWatchdogSeconds = 3.0;
 // anyone sees.
 constexpr float kSettledOnGround = 1e-4f;
 
-bool SameTurnToLastBits(const engine::Quat& a, const engine::Quat& b) {
-    constexpr float kBits = 8.f * std::numeric_limits<float>::epsilon();
-    return std::fabs(a.w - b.w) <= kBits && std::fabs(a.x - b.x) <= kBits && std::fabs(a.y - b.y) <= kBits &&
-           std::fabs(a.z - b.z) <= kBits;
+// Slower than this a person on its feet stands: the clip moves it no visible bit.
+constexpr float kStillSpeed = 0.05f;
+// A turn this small is not made of a person at rest.
+constexpr float kStillTurnDegrees = 0.05f;
+// A wish this strong sends a person on its way (turning on the spot asks for far less): it is
+// moving, and wakes at once, before its clip has it going.
+constexpr float kWalkWish = 0.1f;
+
+// Slower than a visible bit, and not sent on its way.
+bool AtRest(const Vec3& velocity, const Vec3& wish) {
+    return m::SqrMagnitude(Vec3{velocity.x, 0.f, velocity.z}) < kStillSpeed * kStillSpeed &&
+           m::SqrMagnitude(wish) < kWalkWish * kWalkWish;
+}
+
+// Whether a rotation turns by at most `degrees` (read off its axis part, which keeps its precision
+// for small turns, where the real part is 1 to the last bit).
+bool WithinTurn(const engine::Quat& q, float degrees) {
+    const float half = std::sin(degrees * 0.5f / kRad2Deg);
+    return q.x * q.x + q.y * q.y + q.z * q.z <= half * half;
 }
 
 // The yaw of a rotation, as a rotation about world up.
@@ -317,7 +331,11 @@ void AnimationController::ApplyExtraTurnRotation() {
     if (animState != AnimState::Move && animState != AnimState::Crouch && animState != AnimState::Fly) return;
     const float speed = m::Lerp(advancedSettings.stationaryTurnSpeed, advancedSettings.movingTurnSpeed,
                                 m::Clamp01(forwardAmount));
-    TurnBody(turnAmount * speed * StepTime());
+    const float degrees = turnAmount * speed * StepTime();
+    // Turned towards a wish it all but faces, a person at rest would be turned a sliver at every
+    // step, never quite there, and never sleep.
+    if (AnimOnGround && AtRest(velocity, input.camMove) && std::fabs(degrees) <= kStillTurnDegrees) return;
+    TurnBody(degrees);
 }
 
 bool AnimationController::Swimming() const {
@@ -375,12 +393,12 @@ void AnimationController::AnimOnGroundCheck() {
                     if (std::fabs(pos.y - ground) > 0.2f) speed = std::max(speed, advancedSettings.groundStickyEffect);
                     const Vec3 target{pos.x, ground, pos.z};
                     // A body standing settled and upright is held there already: placing it again
-                    // by its last bits would wake it at every step.
-                    const bool still = settled && m::SqrMagnitude(Vec3{velocity.x, 0.f, velocity.z}) < m::Epsilon;
+                    // by its last bits, or straightening a tilt no one sees, would wake it at every step.
+                    const bool still = settled && AtRest(velocity, input.camMove);
                     if (!still)
                         rbody->SetPosition(m::MoveTowards(pos, target, speed * StepTime() * advancedSettings.groundStickyEffect));
                     const engine::Quat upright = YawOnly(rotation);
-                    if (!still || !SameTurnToLastBits(upright, rotation)) rbody->SetRotation(upright);
+                    if (!still || !WithinTurn(upright * m::Inverse(rotation), kStillTurnDegrees)) rbody->SetRotation(upright);
                 }
                 gliding = false;
                 SetUseGravity(false);
@@ -655,16 +673,22 @@ void AnimationController::OnAnimatorMove() {
         if (input.smoothAimRotation) yaw *= dt * 10.f;
         aimTurn = m::AngleAxis(yaw, {0.f, 1.f, 0.f});
     }
-    // The clip's own turn composed after the aim turn, so aiming bodies do turn.
-    const engine::Quat clipTurn = a->deltaRotation();
-    rbody->SetRotation(m::Normalize(clipTurn * aimTurn * rbody->Rotation()));
     // Riding, the ride step drives the body, not the feet.
-    if ((AnimOnGround || Swimming()) && dt > 0 && !Skating()) {
+    const bool onFeet = (AnimOnGround || Swimming()) && dt > 0 && !Skating();
+    Vec3 v{0.f};
+    if (onFeet) {
         const Vec3 d = a->deltaPosition();
-        Vec3 v = Vec3{d.x, 0.f, d.z} * moveSpeedMultiplier / dt;
+        v = Vec3{d.x, 0.f, d.z} * moveSpeedMultiplier / dt;
         if (input.sprint && AnimOnGround) v *= sprintSpeedMultiplier;
-        rbody->SetVelocity(v);
     }
+    // An idle clip's drift and an aim settling ever closer on its target move no one a visible
+    // bit, yet written they would wake the body at every frame: a standing person would never sleep.
+    const bool still = onFeet && animState != AnimState::WallClimb && AtRest(v, input.camMove);
+    if (still) v = Vec3{0.f};
+    // The clip's own turn composed after the aim turn, so aiming bodies do turn.
+    const engine::Quat turn = a->deltaRotation() * aimTurn;
+    if (!still || !WithinTurn(turn, kStillTurnDegrees)) rbody->SetRotation(m::Normalize(turn * rbody->Rotation()));
+    if (onFeet) rbody->SetVelocity(v);
     isAiming = (animState == AnimState::MoveAim || animState == AnimState::FlyAim) && input.attackState &&
                input.attackState->RangedAttackState == RangedAttackState::Shoot;
 }
