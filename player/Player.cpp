@@ -9,6 +9,9 @@
 #include "combat/MeleeWeapon.h"
 #include "combat/WeaponController.h"
 #include "combat/EntityManager.h"
+#include "combat/Explosion.h"
+#include "core/PoolManager.h"
+#include "engine/core/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Rotation.h"
@@ -20,10 +23,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Time.h"
+#include "hud/SoundManager.h"
 #include "player/AnimationController.h"
 #include "player/DontGoThroughThings.h"
 #include "player/StatBar.h"
 #include "player/PlayerDieManager.h"
+#include "player/PlayerManager.h"
 #include "player/SurfaceSensor.h"
 
 #include <cmath>
@@ -284,7 +289,48 @@ bool Player::CheckDrowning() {
 
 void Player::Swim() { IsSwiming = CheckSwiming(); }
 
-void Player::Footsteps() { Human::Footsteps(); }
+Player::FlightSoundLevel Player::FlightSoundFor(float speed, float height, float maxHigh, float gameVolume) {
+    // h is the share of the flight ceiling reached: the wind rises towards it.
+    const float h = maxHigh > 0 ? 1.f - (maxHigh - height) / maxHigh : 0.f;
+    return {speed + 0.75f * h * h, (speed + h * h) * gameVolume};
+}
+
+void Player::Footsteps() {
+    engine::AudioSource* src = AudioSource.Get();
+    const float gameVolume = Game::Managers::SoundManager::instance()->GameSoundValue();
+    if (IsFlying()) {
+        const AnimationController* c = Controller();
+        if (!src || !c) return;
+        if (!src->isPlaying()) {
+            // The clips of the model the scene started with: a replacement model flies with them.
+            const Player* model = this;
+            if (auto* pm = CharacterController::PlayerManager::Instance())
+                if (const Player* def = pm->DefaulPlayer(); def && !def->FlySounds.empty()) model = def;
+            const auto& clips = model->FlySounds;
+            if (!clips.empty()) {
+                const size_t i = clips.size() > 1 ? size_t(engine::Random::Range(0, int(clips.size()))) : 0;
+                PlayClip(clips[i], false);
+                flyingSound = true;
+            }
+        }
+        if (!flyingSound) return;
+        const float speed = std::max(std::fabs(c->GetForwardAmount()), std::fabs(c->GetStrafeAmount()));
+        const FlightSoundLevel level = FlightSoundFor(speed, transform().Position().y, c->MaxHigh, gameVolume);
+        src->pitch = level.pitch;
+        src->volume = level.volume;
+        if (src->isPlaying()) flightSoundSeconds += Step();
+        return;
+    }
+    if (flyingSound) {
+        flyingSound = false;
+        if (src) {
+            if (src->isPlaying()) src->Stop();
+            src->pitch = 1.f;
+            src->volume = gameVolume;
+        }
+    }
+    Human::Footsteps();
+}
 
 void Player::FixedUpdate() {
     Human::FixedUpdate();
@@ -436,12 +482,28 @@ void Player::OnFallImpact(Vec3 velocity) {
 void Player::OnFallImpactSuperhero(Vec3 velocity) {
     const Vec3 w = velocity * TriggerSpeedMults;
     const float speed = m::Magnitude(w);
-    if (engine::Time::TimeSinceLevelLoad() > 2.0 && speed >= TriggerSpeed && !IsInWater)
-        if (auto* fx = Effects::EffectManager::Instance())
-            if (auto* fall = fx->Create<Effects::Fall>()) {
-                fall->ImpactVelocity = speed;
-                fall->Play();
-            }
+    if (engine::Time::TimeSinceLevelLoad() <= 2.0 || speed < TriggerSpeed || IsInWater) return;
+    ++superLandings;
+    if (auto* fx = Effects::EffectManager::Instance())
+        if (auto* fall = fx->Create<Effects::Fall>()) {
+            fall->ImpactVelocity = speed;
+            fall->Play();
+        }
+    LandingExplosion();
+}
+
+void Player::LandingExplosion() {
+    engine::GameObject* prefab = LandingExplosionPrefab.Get();
+    PoolManager* pool = PoolManager::FindInstance();
+    if (!UseSuperLandingExplosion || !prefab || !pool) return;
+    const Vec3 p = rigidbody ? rigidbody->Position() : transform().Position();
+    const SurfaceSensor* s = surfaceSensor.Get();
+    const float ground = s ? s->CurrGroundSurfaceHeight() : p.y;
+    const Vec3& o = LandingExplosionOffset;
+    if (auto* blast = pool->GetFromPool<::Game::Effects::Explosion>(prefab, Vec3{p.x + o.x, ground + o.y, p.z + o.z})) {
+        blast->Init(this, {&gameObject()});
+        ++landingExplosions;
+    }
 }
 
 void Player::OnCollisionEnter(const engine::Collision& collision) {

@@ -11,9 +11,12 @@
 #include "player/Multicast.h"
 #include "player/StatsManager.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+class AudioClip;
 class Collider;
 class Rigidbody;
 }  // namespace engine
@@ -61,9 +64,15 @@ public:
     float StaminaPerSwim = 0.4f;
     float StaminaPerJump = 5.f;
     float StaminaRefillDelay = 1.5f;
+    // A super landing sets off this pooled blast at the landing point + offset (the super-landing
+    // item switches it).
     bool UseSuperLandingExplosion = false;
+    engine::Weak<engine::GameObject> LandingExplosionPrefab;
+    engine::Vec3 LandingExplosionOffset{0.f, 0.03f, 0.f};
     float TriggerSpeed = 5.f;
     engine::Vec3 TriggerSpeedMults{0.f, 1.f, 0.f};
+    // The flight loop's clips; the default model's list is the one played.
+    std::vector<std::shared_ptr<engine::AudioClip>> FlySounds;
     PlayerEnableDisableDelegate PlayerDisableEvent, PlayerEnableEvent;
 
     Player();
@@ -149,6 +158,14 @@ public:
                                        bool canStartSuperFly);
     static const char* ConfigModeFor(MoveState state, const AttackState& attack);
     static float FallDamage(float fallSpeed, float mass);
+    // The flight loop's pitch and volume at a speed (the larger input amount) and a height.
+    struct FlightSoundLevel {
+        float pitch;
+        float volume;
+    };
+    static FlightSoundLevel FlightSoundFor(float speed, float height, float maxHigh, float gameVolume);
+    void LandingExplosion();
+    bool FlyingSound() const { return flyingSound; }
 
     // --- summary figures ---
     double MetresOnFoot() const { return metresOnFoot; }
@@ -158,6 +175,9 @@ public:
     // Times the body came out of the water onto firm ground after swimming.
     int TimesAshore() const { return timesAshore; }
     float LowestClearance() const { return lowestClearance; }
+    double FlightSoundSeconds() const { return flightSoundSeconds; }
+    int SuperLandings() const { return superLandings; }
+    int LandingExplosions() const { return landingExplosions; }
 
     // The physics step's parts, for checks with scripted input.
     void SetInputs(const Inputs& in) { scripted = true, inputs = in; }
@@ -193,6 +213,7 @@ private:
     bool needToSwitchDefMoveState = false;
     double moveStateSwitchTime = -1;
     bool nearWalls = false;
+    bool flyingSound = false;
     bool isShooting = false;
     bool inVehicle = false;
     bool walkHeld = false, aimHeld = false, fireHeld = false;
@@ -210,6 +231,9 @@ private:
     int jumps = 0;
     int landings = 0;
     float lowestClearance = 1e9f;
+    double flightSoundSeconds = 0;
+    int superLandings = 0;
+    int landingExplosions = 0;
     engine::Vec3 lastTracked{0.f};
     bool tracking = false;
 };

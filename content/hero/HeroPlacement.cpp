@@ -2,6 +2,7 @@
 
 #include "content/Mannequin.h"
 #include "content/UiWidgets.h"
+#include "content/combat/CombatTemplates.h"
 #include "content/city/CityMap.h"
 #include "content/hero/HeroAnimatorController.h"
 #include "content/hero/HeroRagdoll.h"
@@ -17,6 +18,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/Templates.h"
+#include "combat/Explosion.h"
 #include "player/AnimationController.h"
 #include "player/CharacterSensor.h"
 #include "player/DontGoThroughThings.h"
@@ -52,6 +55,17 @@ void PlaceCharacterSensor(Game::Character::Player& player) {
     go->transform().SetPosition(player.transform().Position() + sensor->Offset);
 }
 
+// The super landing's blast round the feet: wider and lighter than a rocket's, shielded by walls.
+void LandingBlast(engine::GameObject& root) {
+    auto* e = root.AddComponent<Game::Effects::Explosion>();
+    e->AffectedLayerMask = Layers::kDefaultRaycast & ~(Layers::Bit(L::UI) | Layers::Bit(L::Water));
+    e->ExplosionBlockerLayerMask = Layers::Bit(L::SimpleStaticObject) | Layers::Bit(L::ComplexStaticObject);
+    if (engine::Templates::Has(combat::kFireball)) e->ExplosionFxPrefab = engine::Templates::Get(combat::kFireball);
+    e->ExplosionRange = 6.f;
+    e->MaxDamage = 60.f;
+    e->MaxForce = 900.f;
+}
+
 }  // namespace
 
 engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
@@ -85,6 +99,9 @@ engine::GameObject* BuildHero(const engine::Vec3& position, float yaw) {
     player->SetNPCShootVectorOffset({0.f, 1.4f, 0.f});
     player->footsteps = FootstepClips();
     player->SwimSplashes = SplashClips();
+    player->FlySounds = FlightClips();
+    if (!engine::Templates::Has(kLandingBlast)) engine::Templates::Register(kLandingBlast, LandingBlast);
+    player->LandingExplosionPrefab = engine::Templates::Get(kLandingBlast);
     sensor->player = player;
     auto* c = hero->AddComponent<Game::Character::CharacterController::AnimationController>();
     c->advancedSettings.GroundLayerMask = ground;

@@ -11,6 +11,8 @@ class GameObject;
 namespace content::hero {
 
 inline constexpr const char* kHeroName = "Hero";
+// The pooled blast of a super landing with the landing-explosion item.
+inline constexpr const char* kLandingBlast = "HeroLandingBlast";
 
 // Builds the hero body under nothing at `position`, facing `yaw` degrees.
 engine::GameObject* BuildHero(const engine::Vec3& position, float yaw);

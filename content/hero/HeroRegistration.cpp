@@ -23,7 +23,10 @@ std::string HeroSummary() {
     if (const PlayerDieManager* dm = PlayerDieManager::Instance())
         line += fmt::format(", deaths {}, respawns {}", dm->Deaths(), dm->Respawns());
     if (p->MetresSwum() > 0) line += fmt::format(", {:.0f} m swum, {} times ashore", p->MetresSwum(), p->TimesAshore());
-    if (c && c->UseSuperFly) line += fmt::format(", {:.0f} m flown", c->MetresFlown());
+    if (c && c->UseSuperFly)
+        line += fmt::format(", {:.0f} m flown, {:.0f} s of flight sound", c->MetresFlown(), p->FlightSoundSeconds());
+    if (c && c->useSuperheroLandings)
+        line += fmt::format(", {} super landings, {} landing explosions", p->SuperLandings(), p->LandingExplosions());
     if (c && c->EnableClimbWalls) line += fmt::format(", {} climbs", c->Climbs());
     if (c && c->useRope) line += fmt::format(", {} rope shots", c->RopeShots());
     if (c && !c->Effects.empty()) line += fmt::format(", {} powers", c->PowersUsed());

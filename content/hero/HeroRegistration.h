@@ -7,7 +7,8 @@ namespace content::hero {
 void RegisterHero();
 // "hero: <m> m on foot, <n> jumps, health <h>, state <state>, at (<x>, <y>, <z>)", then
 // ", deaths <n>, respawns <n>" where the scene respawns the hero, and ", <m> m swum, <n> times
-// ashore" once it has swum; empty without a hero.
+// ashore" once it has swum, ", <m> m flown, <s> s of flight sound" with super flight, ", <n> super
+// landings, <n> landing explosions" with super landings; empty without a hero.
 std::string HeroSummary();
 // The scripted walk, run, sprint, jumps, turns and crouch through the city's sidewalks.
 void AddOnFootLeg();

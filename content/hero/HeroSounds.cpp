@@ -62,7 +62,38 @@ std::shared_ptr<engine::AudioClip> Breath() {
     return engine::AudioClip::FromFloats("HeroBreathing", kRate, out);
 }
 
+// Wind: noise through two soft low-passes, swelling in two gusts over the clip. The swell ends
+// where it starts, so a replay joins on without a bump.
+std::shared_ptr<engine::AudioClip> Wind() {
+    constexpr double kSeconds = 2.0;
+    std::vector<float> out(size_t(kSeconds * kRate), 0.f);
+    uint32_t x = 41u;
+    float low = 0, lower = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        x = x * 1664525u + 1013904223u;
+        const float noise = float(x >> 8) / float(1u << 24) * 2.f - 1.f;
+        low += (noise - low) * 0.08f;
+        lower += (low - lower) * 0.3f;
+        const float t = float(i) / float(out.size());
+        const float swell = 0.7f - 0.3f * std::cos(t * 4.f * 3.14159f);
+        out[i] = lower * 1.6f * swell;
+    }
+    // Short fades at the ends hide the seam of the noise.
+    const size_t fade = size_t(0.02 * kRate);
+    for (size_t i = 0; i < fade; ++i) {
+        const float g = float(i) / float(fade);
+        out[i] *= g;
+        out[out.size() - 1 - i] *= g;
+    }
+    return engine::AudioClip::FromFloats("HeroFlightWind", kRate, out);
+}
+
 }  // namespace
+
+std::vector<std::shared_ptr<engine::AudioClip>> FlightClips() {
+    static const std::vector<std::shared_ptr<engine::AudioClip>> clips{Wind()};
+    return clips;
+}
 
 std::shared_ptr<engine::AudioClip> BreathingClip() {
     static const std::shared_ptr<engine::AudioClip> clip = Breath();

@@ -15,5 +15,7 @@ std::vector<std::shared_ptr<engine::AudioClip>> FootstepClips();
 std::vector<std::shared_ptr<engine::AudioClip>> SplashClips();
 // The heavy-breathing loop played while the hero is out of stamina.
 std::shared_ptr<engine::AudioClip> BreathingClip();
+// The wind rushing past in super flight, replayed while flying.
+std::vector<std::shared_ptr<engine::AudioClip>> FlightClips();
 
 }  // namespace content::hero
