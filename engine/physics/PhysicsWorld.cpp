@@ -716,6 +716,7 @@ void WorldImpl::StopBodyWatch(Rigidbody* b) {
     if (!st.queued) return;
     st.queued = false;
     movedBodies.erase(std::remove(movedBodies.begin(), movedBodies.end(), b), movedBodies.end());
+    heldBodies.erase(std::remove(heldBodies.begin(), heldBodies.end(), b), heldBodies.end());
 }
 
 void WorldImpl::MarkBody(Rigidbody* b) {
@@ -938,7 +939,7 @@ btTransform PoseInBody(const Collider& c, const Transform& body, const Vec3& bod
 
 }  // namespace
 
-void WorldImpl::SyncPoses() {
+void WorldImpl::SyncPoses(bool forQueries) {
     // Only what the transform watches reported since the last sync, in the order of the full
     // lists (the order of bounds updates makes the broadphase's pairs, and so the solver's order).
     // Everything taken off the lists has its pose read, which lets its watch report again.
@@ -962,10 +963,20 @@ void WorldImpl::SyncPoses() {
     bodyBatch.clear();
     for (Rigidbody* r : movedBodies) bodyBatch.emplace_back(r->State().listIndex, r);
     movedBodies.clear();
+    // Held bodies are looked at again: one rebuilt since may have become visible.
+    for (Rigidbody* r : heldBodies) bodyBatch.emplace_back(r->State().listIndex, r);
+    heldBodies.clear();
     std::sort(bodyBatch.begin(), bodyBatch.end(), byPlace);
     for (const auto& entry : bodyBatch) {
         Rigidbody* r = entry.second;
         auto& st = r->State();
+        // A kinematic body's pose goes only to its motion state, which the step reads; with parts
+        // of its own on other objects its shape would change, which queries see.
+        if (forQueries && st.inWorld && r->IsKinematic() && st.movingChildren.empty() && !st.hasMovePos &&
+            !st.hasMoveRot) {
+            heldBodies.push_back(r);
+            continue;
+        }
         st.queued = false;
         const Transform& t = r->transform();
         uint64_t v = t.Version();
@@ -1038,9 +1049,9 @@ void WorldImpl::SyncPoses() {
     bodyBatch.clear();
 }
 
-void WorldImpl::Sync() {
+void WorldImpl::Sync(bool forQueries) {
     ProcessDirty();
-    SyncPoses();
+    SyncPoses(forQueries);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -1552,7 +1563,7 @@ void PhysicsWorld::SyncForQueries() {
     auto& w = *impl_;
     // Everything written since the last sync waits on the moved lists, so a query sees each write
     // made before it, and one with nothing written since costs no sync.
-    if (w.anyDirty || !w.movedObjects.empty() || !w.movedBodies.empty()) w.Sync();
+    if (w.anyDirty || !w.movedObjects.empty() || !w.movedBodies.empty()) w.Sync(true);
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::Bullet() {

@@ -142,6 +142,9 @@ struct WorldImpl {
     // each one's place in the full lists (read once for the sort, not at every comparison).
     std::vector<Collider*> movedObjects;
     std::vector<Rigidbody*> movedBodies;
+    // Moved kinematic bodies a query sync passed over (still queued): no query reads their pose,
+    // which only the step takes, so the step's own sync takes them.
+    std::vector<Rigidbody*> heldBodies;
     std::vector<std::pair<size_t, Collider*>> objectBatch;
     std::vector<std::pair<size_t, Rigidbody*>> bodyBatch;
     std::vector<Collider*> colliders;
@@ -223,8 +226,9 @@ struct WorldImpl {
     void RemoveBody(Rigidbody* r);
     void RebuildBody(Rigidbody* r);
     void ProcessDirty();
-    void SyncPoses();
-    void Sync();
+    // `forQueries`: what no query can see waits for the next full sync (held bodies).
+    void SyncPoses(bool forQueries);
+    void Sync(bool forQueries = false);
     void KeepFixedTreeTight();
 
     void ApplyPushes(float dt);

@@ -299,4 +299,46 @@ TEST_F(PhysicsTest, EachQuerySeesWhatWasWrittenSinceTheQueryBeforeIt) {
     }
 }
 
+// A kinematic body takes its pose at the step; what a query in between made of a move must not
+// stand in for what was written after it. Each case moves the body, queries, changes it again
+// and steps once.
+TEST_F(PhysicsTest, AKinematicBodyMovedAroundAQueryStepsFromWhatWasWrittenLast) {
+    Physics::SetGravity(Vec3{0.f});
+    float z = 0.f;  // each case's own lane
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody&)> before, after;  // round the query
+        float x;                                        // where the body is after the step
+    };
+    const std::vector<Case> cases = {
+        {"moved before the query only", [&z](Rigidbody& rb) { rb.transform().SetPosition({5, 0, z}); },
+         [](Rigidbody&) {}, 5.f},
+        {"moved again after it", [&z](Rigidbody& rb) { rb.transform().SetPosition({5, 0, z}); },
+         [&z](Rigidbody& rb) { rb.transform().SetPosition({-5, 0, z}); }, -5.f},
+        {"told to move after it", [&z](Rigidbody& rb) { rb.transform().SetPosition({5, 0, z}); },
+         [&z](Rigidbody& rb) { rb.MovePosition({10, 0, z}); }, 10.f},
+        {"told to move before it, moved after", [&z](Rigidbody& rb) { rb.MovePosition({5, 0, z}); },
+         [&z](Rigidbody& rb) { rb.transform().SetPosition({-5, 0, z}); }, -5.f},
+        {"made dynamic after it", [&z](Rigidbody& rb) { rb.transform().SetPosition({5, 0, z}); },
+         [](Rigidbody& rb) { rb.SetIsKinematic(false); }, 5.f},
+        {"removed after it", [&z](Rigidbody& rb) { rb.transform().SetPosition({5, 0, z}); },
+         [](Rigidbody& rb) { World::Get().DestroyImmediate(&rb); }, 5.f},
+    };
+    for (const Case& c : cases) {
+        z += 10.f;
+        auto* go = GameObject::Create("Mover");
+        go->transform().SetPosition({0, 0, z});
+        auto* box = go->AddComponent<BoxCollider>(Vec3{1.f});
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        Steps(1);
+        c.before(*rb);
+        Below(0.f, z);
+        c.after(*rb);
+        Steps(1);
+        EXPECT_EQ(Below(c.x, z), box) << c.what;
+        EXPECT_EQ(Below(0.f, z), nullptr) << c.what;
+    }
+}
+
 }  // namespace
